@@ -15,4 +15,10 @@ FileError::FileError(std::string path, int line, std::string reason)
       line_(line),
       reason_(std::move(reason)) {}
 
+SystemError::SystemError(const std::string& where, int number)
+    : std::runtime_error(where + "エラーがあります (System Error" + std::to_string(number) +
+                         ")。ご連絡をお願いいたします。"),
+      where_(where),
+      number_(number) {}
+
 }  // namespace korvale::vb

@@ -42,13 +42,17 @@ private:
 };
 
 // An internal consistency failure (QN_SystemError): the program shows the text
-// and ends.  text is the full message as shown.
+// and ends.  where names the failing routine as the caller gives it ("QN_Px の
+// パラメタに"); what() is the full text shown:
+// where + "エラーがあります (System Error" + number + ")。ご連絡をお願いいたします。"
 class SystemError : public std::runtime_error {
 public:
-    SystemError(const std::string& text, int number) : std::runtime_error(text), number_(number) {}
+    SystemError(const std::string& where, int number);
+    const std::string& where() const { return where_; }
     int number() const { return number_; }
 
 private:
+    std::string where_;
     int number_;
 };
 

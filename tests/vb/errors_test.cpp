@@ -10,3 +10,13 @@ TEST(FileErrorTest, NamesFileAndLine) {
 }
 
 }  // namespace korvale::vb
+
+namespace korvale::vb {
+
+TEST(SystemErrorTest, FullTextNamesRoutineAndNumber) {
+    SystemError e("QN_Change に", 100);
+    EXPECT_STREQ(e.what(), "QN_Change にエラーがあります (System Error100)。ご連絡をお願いいたします。");
+    EXPECT_EQ(e.number(), 100);
+}
+
+}  // namespace korvale::vb
