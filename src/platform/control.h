@@ -1,0 +1,293 @@
+// A control of a form: a headless object with the properties and events that
+// the screens use, behaving as the Windows toolkit's controls do.
+//
+// Properties are read with Name() and written with Name(value).  Writes that the
+// toolkit answers with an event raise it at once, synchronously: Text raises
+// Change (when the text differs), Value raises Click on check and option buttons
+// and command buttons, Change on scroll bars, ListIndex raises Click on list and
+// combo boxes.  Out-of-range values throw VbError 380 (Invalid property value).
+//
+// Text positions (SelStart, SelLength, MaxLength) count characters (code
+// points), never bytes.  Event handlers are plain std::function slots; an empty
+// slot means the form has no handler for that event.
+//
+// KeyPress codes are character codes as VB's AscW gives them: the Unicode code
+// point (control characters 8 Backspace, 13 Enter, 27 Escape as usual).  A
+// handler drops the character by setting the code to 0 or replaces it by
+// setting another code.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvale::platform {
+
+class Form;
+
+enum class ControlKind {
+    TextBox,
+    Label,
+    CheckBox,
+    OptionButton,
+    CommandButton,
+    ComboBox,
+    ListBox,
+    Image,
+    PictureBox,
+    Line,
+    Frame,
+    Timer,
+    VScrollBar,
+    Menu,
+};
+
+// The kind's VB class name ("TextBox", "VScrollBar", ...).
+const char* kind_name(ControlKind kind);
+
+// VB's run-time error for a property given a value it does not take.
+inline constexpr int kErrInvalidPropertyValue = 380;
+// VB's run-time error for a method or property a control does not have.
+inline constexpr int kErrNotSupported = 438;
+
+// Check box values.
+inline constexpr int vbUnchecked = 0;
+inline constexpr int vbChecked = 1;
+inline constexpr int vbGrayed = 2;
+
+// Combo box styles.
+inline constexpr int vbComboDropdown = 0;
+inline constexpr int vbComboSimple = 1;
+inline constexpr int vbComboDropdownList = 2;
+
+class Control {
+public:
+    using Handler = std::function<void()>;
+    using KeyHandler = std::function<void(int& keycode, int shift)>;
+    using KeyPressHandler = std::function<void(int& keyascii)>;
+    using MouseHandler = std::function<void(int button, int shift, float x, float y)>;
+
+    // A control belongs to a form (Form::add creates it); parent may be null
+    // for a control used on its own (no focus, no timers).
+    Control(Form* parent, ControlKind kind, std::string name, int index = -1);
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+    ~Control();
+
+    // ---- Identity -------------------------------------------------------
+    const std::string& Name() const { return name_; }
+    int Index() const { return index_; }  // control-array index; -1 when not in an array
+    ControlKind Kind() const { return kind_; }
+    Form* Parent() const { return parent_; }
+    // The frame or picture box the control sits in; null for the form itself.
+    Control* Container() const { return container_; }
+    void Container(Control* container);
+    // "Name" or "Name(3)", for messages.
+    std::string display_name() const;
+
+    // ---- Text (text box, combo box; labels keep Caption) ------------------
+    // Text of a list box is the selected entry (read only).
+    const std::string& Text() const;
+    void Text(std::string_view text);  // selection goes to 0; Change when the text differs
+    int SelStart() const { return sel_start_; }
+    void SelStart(int start);  // clamped to the text length; SelLength becomes 0
+    int SelLength() const { return sel_length_; }
+    void SelLength(int length);  // clamped to what follows SelStart
+    std::string SelText() const;
+    void SelText(std::string_view text);  // replaces the selection; caret after it; Change
+    bool Locked() const { return locked_; }
+    void Locked(bool locked) { locked_ = locked; }
+    bool MultiLine() const { return multi_line_; }
+    void MultiLine(bool multi_line) { multi_line_ = multi_line; }
+    int MaxLength() const { return max_length_; }  // 0: no limit
+    void MaxLength(int max_length);
+    // Number of characters of Text.
+    int text_length() const;
+
+    // ---- Appearance and layout --------------------------------------------
+    bool Enabled() const { return enabled_; }
+    void Enabled(bool enabled);
+    bool Visible() const { return visible_; }
+    void Visible(bool visible);
+    long ForeColor() const { return fore_color_; }
+    void ForeColor(long color) { fore_color_ = color; }
+    long BackColor() const { return back_color_; }
+    void BackColor(long color) { back_color_ = color; }
+    int TabIndex() const { return tab_index_; }
+    void TabIndex(int tab_index);  // renumbers the form's other controls as VB does
+    bool TabStop() const { return tab_stop_; }
+    void TabStop(bool tab_stop) { tab_stop_ = tab_stop; }
+    int Top() const { return top_; }
+    void Top(int top) { top_ = top; }
+    int Left() const { return left_; }
+    void Left(int left) { left_ = left; }
+    int Width() const { return width_; }
+    void Width(int width) { width_ = width; }
+    int Height() const { return height_; }
+    void Height(int height) { height_ = height; }
+    void Move(int left, int top, int width, int height);
+    const std::string& Caption() const { return caption_; }
+    void Caption(std::string_view caption) { caption_ = std::string(caption); }
+    const std::string& Tag() const { return tag_; }
+    void Tag(std::string_view tag) { tag_ = std::string(tag); }
+    const std::string& FontName() const { return font_name_; }
+    void FontName(std::string_view name) { font_name_ = std::string(name); }
+    double FontSize() const { return font_size_; }
+    void FontSize(double size) { font_size_ = size; }
+    bool FontBold() const { return font_bold_; }
+    void FontBold(bool bold) { font_bold_ = bold; }
+    // Place in the z-order among the form's controls: 0 front, 1 back.
+    void ZOrder(int position = 0);
+
+    // ---- Value ------------------------------------------------------------
+    // Check box 0/1/2; option and command button 0 or -1 (True); scroll bar
+    // Min..Max.  Setting an option button True clears the others of its container.
+    int Value() const { return value_; }
+    void Value(int value);
+    // Menu entries.
+    bool Checked() const { return checked_; }
+    void Checked(bool checked) { checked_ = checked; }
+
+    // ---- Lists (list box, combo box) ---------------------------------------
+    std::string List(int index) const;  // "" outside the list, as VB
+    void List(int index, std::string_view text);
+    int ListCount() const { return static_cast<int>(list_.size()); }
+    int ListIndex() const { return list_index_; }  // -1 none
+    void ListIndex(int index);                     // Click; a combo box shows the entry
+    void AddItem(std::string_view text, int index = -1);
+    void RemoveItem(int index);
+    void Clear();  // empties the list (and a combo box's text)
+    long ItemData(int index) const;
+    void ItemData(int index, long data);
+    int Style() const { return style_; }  // combo box style
+    void Style(int style) { style_ = style; }
+    // Whether a combo box's list is dropped down (the toolkit's drop-down state).
+    bool DroppedDown() const { return dropped_down_; }
+    void DroppedDown(bool dropped);  // raises DropDown when it opens
+
+    // ---- Timer ------------------------------------------------------------
+    // Interval in milliseconds; 0 stops the timer.  A timer ticks while
+    // Enabled and Interval > 0; setting either starts the count anew.
+    int Interval() const { return interval_; }
+    void Interval(int ms);
+    // Virtual-clock time of the next tick; meaningful while timer_running().
+    long long next_tick() const { return next_tick_; }
+    bool timer_running() const;
+
+    // ---- Scroll bar ---------------------------------------------------------
+    int Min() const { return min_; }
+    void Min(int min);
+    int Max() const { return max_; }
+    void Max(int max);
+    int SmallChange() const { return small_change_; }
+    void SmallChange(int change) { small_change_ = change; }
+    int LargeChange() const { return large_change_; }
+    void LargeChange(int change) { large_change_ = change; }
+
+    // ---- Focus ------------------------------------------------------------
+    // Moves the focus here (LostFocus of the old control, then GotFocus).
+    // VbError 5 when the control or its form cannot take the focus now.
+    void SetFocus();
+    // Whether the control itself can hold the focus: a focusable kind, and it
+    // and its containers Visible and Enabled.
+    bool can_take_focus() const;
+    bool has_focus() const;
+
+    // ---- Event slots --------------------------------------------------------
+    Handler GotFocus;
+    Handler LostFocus;
+    KeyHandler KeyDown;
+    KeyPressHandler KeyPress;
+    KeyHandler KeyUp;
+    Handler Change;
+    Handler Click;
+    Handler DblClick;
+    MouseHandler MouseDown;
+    MouseHandler MouseMove;
+    MouseHandler MouseUp;
+    Handler Timer;
+    Handler Scroll;
+    Handler DropDown;
+
+    // ---- Raising events (drivers, the form and the pump call these) ---------
+    void raise_got_focus();
+    void raise_lost_focus();
+    void raise_key_down(int& keycode, int shift);
+    void raise_key_press(int& keyascii);
+    void raise_key_up(int& keycode, int shift);
+    void raise_change();
+    void raise_click();
+    void raise_dbl_click();
+    void raise_mouse_down(int button, int shift, float x, float y);
+    void raise_mouse_move(int button, int shift, float x, float y);
+    void raise_mouse_up(int button, int shift, float x, float y);
+    void raise_timer();  // also schedules the next tick
+    void raise_scroll();
+
+    // The user's edit: replaces the selection by text when the control takes
+    // typing (a text box or editable combo box that is not Locked), keeping
+    // within MaxLength, and raises Change.  Returns false when nothing was
+    // inserted.  Program writes use SelText instead (they ignore Locked).
+    bool user_insert(std::string_view text);
+    // The user's Backspace / Delete in a text box: removes the selection, or
+    // the character before / after the caret; raises Change.
+    bool user_backspace();
+    bool user_delete();
+
+private:
+    void set_text_internal(std::string text, int caret);
+    void check_kind(bool ok, const char* what) const;
+    void restart_timer();
+    void clear_other_options();
+
+    Form* parent_;
+    ControlKind kind_;
+    std::string name_;
+    int index_;
+    Control* container_ = nullptr;
+
+    std::string text_;
+    int sel_start_ = 0;
+    int sel_length_ = 0;
+    bool locked_ = false;
+    bool multi_line_ = false;
+    int max_length_ = 0;
+
+    bool enabled_ = true;
+    bool visible_ = true;
+    long fore_color_ = 0x80000008;  // window text
+    long back_color_ = 0x80000005;  // window background
+    int tab_index_ = 0;
+    bool tab_stop_ = true;
+    int top_ = 0;
+    int left_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    std::string caption_;
+    std::string tag_;
+    std::string font_name_;
+    double font_size_ = 9;
+    bool font_bold_ = false;
+
+    int value_ = 0;
+    bool checked_ = false;
+
+    std::vector<std::string> list_;
+    std::vector<long> item_data_;
+    int list_index_ = -1;
+    int style_ = vbComboDropdown;
+    bool dropped_down_ = false;
+
+    int interval_ = 0;
+    long long next_tick_ = 0;
+
+    int min_ = 0;
+    int max_ = 32767;
+    int small_change_ = 1;
+    int large_change_ = 1;
+
+    friend class Form;
+};
+
+}  // namespace korvale::platform
