@@ -137,6 +137,9 @@ public:
     void FontSize(double size) { font_size_ = size; }
     bool FontBold() const { return font_bold_; }
     void FontBold(bool bold) { font_bold_ = bold; }
+    // The picture an image or picture box shows (an identifier of the picture).
+    const std::string& Picture() const { return picture_; }
+    void Picture(std::string_view picture) { picture_ = std::string(picture); }
     // Place in the z-order among the form's controls: 0 front, 1 back.
     void ZOrder(int position = 0);
 
@@ -234,6 +237,12 @@ public:
     // the character before / after the caret; raises Change.
     bool user_backspace();
     bool user_delete();
+    // The user drags a scroll bar's thumb to value: Value follows with Scroll,
+    // and Change comes when the thumb is let go at a new value.
+    void user_thumb(int value);
+    // The user's caret keys in a text box (Left, Right, Home, End; Shift extends
+    // the selection).
+    void user_caret_key(int keycode, int shift);
 
 private:
     void set_text_internal(std::string text, int caret);
@@ -250,6 +259,7 @@ private:
     std::string text_;
     int sel_start_ = 0;
     int sel_length_ = 0;
+    bool caret_at_start_ = false;  // the caret is at the start of the selection
     bool locked_ = false;
     bool multi_line_ = false;
     int max_length_ = 0;
@@ -266,6 +276,7 @@ private:
     int height_ = 0;
     std::string caption_;
     std::string tag_;
+    std::string picture_;
     std::string font_name_;
     double font_size_ = 9;
     bool font_bold_ = false;
@@ -281,6 +292,7 @@ private:
 
     int interval_ = 0;
     long long next_tick_ = 0;
+    bool in_timer_ = false;
 
     int min_ = 0;
     int max_ = 32767;

@@ -1,0 +1,100 @@
+#include "platform/desktop.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/form.h"
+
+namespace korvale::platform {
+
+namespace {
+
+bool same_name(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        return lower(x) == lower(y);
+    });
+}
+
+// Deeper nesting of modal forms than this is a runaway, not a dialog.
+constexpr int kMaxModalDepth = 16;
+
+}  // namespace
+
+Desktop::Desktop(ClockMode mode) : pump_(mode) {}
+
+Desktop::~Desktop() = default;
+
+Control* Desktop::ActiveControl() const { return active_form_ ? active_form_->ActiveControl() : nullptr; }
+
+Form* Desktop::find_form(std::string_view name) const {
+    for (Form* f : forms_) {
+        if (same_name(f->Name(), name)) return f;
+    }
+    return nullptr;
+}
+
+void Desktop::add_form(Form* form) { forms_.push_back(form); }
+
+void Desktop::remove_form(Form* form) {
+    std::erase(forms_, form);
+    std::erase(activation_order_, form);
+    if (active_form_ == form) active_form_ = nullptr;
+}
+
+void Desktop::activate(Form& form) {
+    if (active_form_ == &form) return;
+    Form* old = active_form_;
+    active_form_ = &form;
+    std::erase(activation_order_, &form);
+    activation_order_.push_back(&form);
+    if (old && old->Deactivate) {
+        auto h = old->Deactivate;
+        h();
+    }
+    if (active_form_ == &form && form.Activate) {
+        auto h = form.Activate;
+        h();
+    }
+}
+
+void Desktop::form_closed(Form& form, bool raise_deactivate) {
+    std::erase(activation_order_, &form);
+    if (active_form_ != &form) return;
+    active_form_ = nullptr;
+    if (raise_deactivate && form.Deactivate) {
+        auto h = form.Deactivate;
+        h();
+    }
+    if (active_form_) return;  // the handler activated another form
+    for (auto it = activation_order_.rbegin(); it != activation_order_.rend(); ++it) {
+        if ((*it)->Visible()) {
+            activate(**it);
+            return;
+        }
+    }
+}
+
+void Desktop::run_modal(Form& form) {
+    if (modal_depth_ >= kMaxModalDepth) {
+        throw std::logic_error("modal forms nested too deeply at " + form.Name());
+    }
+    if (!modal_driver) {
+        throw std::logic_error("form " + form.Name() + " was shown modally with nothing to work it");
+    }
+    ++modal_depth_;
+    try {
+        auto driver = modal_driver;
+        driver(form);
+        if (form.Visible()) pump_.DoEvents();
+    } catch (...) {
+        --modal_depth_;
+        throw;
+    }
+    --modal_depth_;
+    if (form.Visible()) {
+        throw std::logic_error("modal form " + form.Name() + " was left open by its driver");
+    }
+}
+
+}  // namespace korvale::platform

@@ -1,0 +1,109 @@
+#include "platform/mouse.h"
+
+#include <algorithm>
+
+#include "platform/control.h"
+#include "platform/desktop.h"
+#include "platform/form.h"
+
+namespace korvale::platform {
+
+namespace {
+
+// The control and every container it sits in are visible and enabled.
+bool reachable(const Control& c) {
+    for (const Control* p = &c; p; p = p->Container()) {
+        if (!p->Visible() || !p->Enabled()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Mouse::press_on(Control& c) {
+    Form* form = c.Parent();
+    if (!form || !form->Loaded() || !form->Visible() || !form->Enabled() || !reachable(c)) return false;
+    if (c.can_take_focus() && form->focused() != &c) form->set_focus(c);
+    else if (desktop_.ActiveForm() != form) desktop_.activate(*form);
+    return true;
+}
+
+void Mouse::click(Control& c, int button, int shift, float x, float y) {
+    if (c.Kind() == ControlKind::Menu) {
+        if (reachable(c)) c.raise_click();
+        return;
+    }
+    if (!press_on(c)) return;
+    c.raise_mouse_down(button, shift, x, y);
+    c.raise_mouse_up(button, shift, x, y);
+    if (button != 1) return;  // only the left button clicks
+    switch (c.Kind()) {
+    case ControlKind::CheckBox:
+        c.Value(c.Value() == vbChecked ? vbUnchecked : vbChecked);
+        break;
+    case ControlKind::OptionButton:
+        if (c.Value() == 0) c.Value(-1);
+        break;
+    default:
+        c.raise_click();
+        break;
+    }
+}
+
+void Mouse::click_at(Control& c, int caret, int button, int shift) {
+    if (!press_on(c)) return;
+    c.SelStart(std::max(0, caret));
+    c.raise_mouse_down(button, shift, 0, 0);
+    c.raise_mouse_up(button, shift, 0, 0);
+    if (button == 1) c.raise_click();
+}
+
+void Mouse::double_click(Control& c, int button, int shift, float x, float y) {
+    click(c, button, shift, x, y);
+    if (!reachable(c) || c.Kind() == ControlKind::Menu) return;
+    c.raise_dbl_click();
+    c.raise_mouse_up(button, shift, x, y);
+}
+
+void Mouse::choose(Control& list, int index) {
+    if (!press_on(list)) return;
+    if (list.Kind() == ControlKind::ComboBox) {
+        list.DroppedDown(true);
+        list.ListIndex(index);
+        list.DroppedDown(false);
+        return;
+    }
+    list.raise_mouse_down(1, 0, 0, 0);
+    list.ListIndex(index);
+    list.raise_mouse_up(1, 0, 0, 0);
+}
+
+void Mouse::drop_down(Control& combo, bool open) {
+    if (!press_on(combo)) return;
+    combo.DroppedDown(open);
+}
+
+void Mouse::scroll_lines(Control& bar, int lines) {
+    if (!press_on(bar)) return;
+    const int lo = std::min(bar.Min(), bar.Max());
+    const int hi = std::max(bar.Min(), bar.Max());
+    const int dir = bar.Min() <= bar.Max() ? 1 : -1;
+    bar.Value(std::clamp(bar.Value() + dir * lines * bar.SmallChange(), lo, hi));
+}
+
+void Mouse::scroll_pages(Control& bar, int pages) {
+    if (!press_on(bar)) return;
+    const int lo = std::min(bar.Min(), bar.Max());
+    const int hi = std::max(bar.Min(), bar.Max());
+    const int dir = bar.Min() <= bar.Max() ? 1 : -1;
+    bar.Value(std::clamp(bar.Value() + dir * pages * bar.LargeChange(), lo, hi));
+}
+
+void Mouse::drag_thumb(Control& bar, int value) {
+    if (!press_on(bar)) return;
+    bar.user_thumb(value);
+}
+
+bool Mouse::close(Form& form) { return form.unload(vbFormControlMenu); }
+
+}  // namespace korvale::platform

@@ -1,0 +1,43 @@
+// The mouse as a person uses it, for tests and the front end.  A click on a
+// control that can take the focus moves the focus there first (LostFocus,
+// GotFocus), then raises MouseDown, MouseUp and Click; a check box toggles and
+// an option button is selected as part of the click.  A double click adds
+// DblClick and a second MouseUp.  Disabled or invisible controls ignore the
+// mouse.
+#pragma once
+
+namespace korvale::platform {
+
+class Control;
+class Desktop;
+class Form;
+
+class Mouse {
+public:
+    explicit Mouse(Desktop& desktop) : desktop_(desktop) {}
+
+    void click(Control& control, int button = 1, int shift = 0, float x = 0, float y = 0);
+    // A click into a text box that leaves the caret at character position caret.
+    void click_at(Control& text_box, int caret, int button = 1, int shift = 0);
+    void double_click(Control& control, int button = 1, int shift = 0, float x = 0, float y = 0);
+    // Picks entry index of a list box, or of a combo box through its drop-down.
+    void choose(Control& list, int index);
+    // Opens or closes a combo box's drop-down list.
+    void drop_down(Control& combo, bool open = true);
+    // Scroll bar: the arrows (lines = +-1 SmallChange steps), the trough
+    // (pages = +-1 LargeChange steps), and the thumb dragged to value
+    // (Scroll while dragging, Change on release).
+    void scroll_lines(Control& bar, int lines);
+    void scroll_pages(Control& bar, int pages);
+    void drag_thumb(Control& bar, int value);
+    // The window's close box: unload with vbFormControlMenu.
+    bool close(Form& form);
+
+private:
+    // Moves the focus for a press on control; false when the control ignores the mouse.
+    bool press_on(Control& control);
+
+    Desktop& desktop_;
+};
+
+}  // namespace korvale::platform
