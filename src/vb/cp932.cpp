@@ -1,0 +1,322 @@
+#include "vb/cp932.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unordered_map>
+
+#include "vb/errors.h"
+
+namespace korvale::vb {
+
+namespace {
+
+constexpr const char* kInvalidCallText = "プロシージャの呼び出し、または引数が不正です。";
+
+bool is_lead_byte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+std::string hex_byte(unsigned char b) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "0x%02X", b);
+    return buf;
+}
+
+std::string code_point_name(char32_t c) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
+    return buf;
+}
+
+// One iconv conversion descriptor, closed on scope exit.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+        if (cd_ == reinterpret_cast<iconv_t>(-1))
+            throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to + ": " +
+                                     std::strerror(errno));
+    }
+    ~Converter() { iconv_close(cd_); }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    // Appends the conversion of in to out.  Returns true on success; on failure
+    // sets fail_offset to the offset in `in` of the sequence that did not convert.
+    bool convert(std::string_view in, std::string& out, std::size_t& fail_offset) {
+        char* ip = const_cast<char*>(in.data());  // iconv does not write its input
+        std::size_t il = in.size();
+        std::size_t start = out.size();
+        out.resize(start + in.size() * 3 + 16);
+        char* op = out.data() + start;
+        std::size_t ol = out.size() - start;
+        while (il > 0) {
+            std::size_t r = iconv(cd_, &ip, &il, &op, &ol);
+            if (r != static_cast<std::size_t>(-1)) break;
+            if (errno == E2BIG) {
+                std::size_t used = static_cast<std::size_t>(op - out.data());
+                out.resize(out.size() * 2);
+                op = out.data() + used;
+                ol = out.size() - used;
+                continue;
+            }
+            fail_offset = static_cast<std::size_t>(ip - in.data());
+            out.resize(static_cast<std::size_t>(op - out.data()));
+            iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+            return false;
+        }
+        out.resize(static_cast<std::size_t>(op - out.data()));
+        return true;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+// The characters that code page 932 can write in more than one byte form, found by
+// decoding every double-byte code once.
+struct DuplicateTable {
+    std::unordered_map<std::uint16_t, char32_t> char_of;  // every code that is one of several forms
+    std::unordered_map<char32_t, std::vector<std::uint16_t>> forms_of;
+};
+
+DuplicateTable build_duplicate_table() {
+    Converter decoder("UTF-8", "CP932");
+    std::unordered_map<char32_t, std::vector<std::uint16_t>> all;
+    std::string out;
+    for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!is_lead_byte(static_cast<unsigned char>(lead))) continue;
+        for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+            if (trail == 0x7F) continue;
+            const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+            out.clear();
+            std::size_t fail = 0;
+            if (!decoder.convert(std::string_view(bytes, 2), out, fail)) continue;
+            std::size_t pos = 0;
+            char32_t c = utf8_next_char(out, pos);
+            if (pos != out.size()) continue;
+            all[c].push_back(static_cast<std::uint16_t>(lead << 8 | trail));
+        }
+    }
+    DuplicateTable table;
+    for (auto& [c, codes] : all) {
+        if (codes.size() < 2) continue;
+        for (std::uint16_t code : codes) table.char_of.emplace(code, c);
+        table.forms_of.emplace(c, std::move(codes));
+    }
+    return table;
+}
+
+const DuplicateTable& duplicate_table() {
+    static const DuplicateTable table = build_duplicate_table();
+    return table;
+}
+
+[[noreturn]] void throw_decode_error(std::string_view bytes, std::size_t offset) {
+    auto b = static_cast<unsigned char>(bytes[offset]);
+    std::string detail = hex_byte(b);
+    if (is_lead_byte(b) && offset + 1 < bytes.size())
+        detail += " " + hex_byte(static_cast<unsigned char>(bytes[offset + 1]));
+    throw Cp932Error(offset, 0, detail,
+                     "Shift-JIS として読めないバイト " + detail + " があります (" +
+                         std::to_string(offset + 1) + " バイト目)");
+}
+
+[[noreturn]] void throw_encode_error(std::string_view text, std::size_t offset) {
+    std::size_t pos = offset;
+    char32_t c = utf8_next_char(text, pos);
+    if (c == kNotUtf8) {
+        std::string detail = hex_byte(static_cast<unsigned char>(text[offset]));
+        throw Cp932Error(offset, 0, detail,
+                         "UTF-8 として読めないバイト " + detail + " があります (" +
+                             std::to_string(offset + 1) + " バイト目)");
+    }
+    std::string detail = "\"" + std::string(text.substr(offset, pos - offset)) + "\" (" + code_point_name(c) + ")";
+    throw Cp932Error(offset, c, detail, "文字 " + detail + " は Shift-JIS で書けません");
+}
+
+// Shift-JIS bytes of one character, or empty when code page 932 cannot hold it.
+std::string encode_char(char32_t c) {
+    if (c == kNotUtf8) return {};
+    Converter encoder("CP932", "UTF-8");
+    std::string out;
+    std::size_t fail = 0;
+    if (!encoder.convert(utf8_encode(c), out, fail)) return {};
+    return out;
+}
+
+}  // namespace
+
+char32_t utf8_next_char(std::string_view text, std::size_t& pos) {
+    auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    auto cont = [&](std::size_t i, unsigned lo = 0x80, unsigned hi = 0xBF) {
+        return i < text.size() && at(i) >= lo && at(i) <= hi;
+    };
+    unsigned char b = at(pos);
+    if (b < 0x80) {
+        ++pos;
+        return b;
+    }
+    if (b >= 0xC2 && b <= 0xDF && cont(pos + 1)) {
+        char32_t c = (b & 0x1Fu) << 6 | (at(pos + 1) & 0x3Fu);
+        pos += 2;
+        return c;
+    }
+    if (b >= 0xE0 && b <= 0xEF) {
+        unsigned lo = b == 0xE0 ? 0xA0 : 0x80;
+        unsigned hi = b == 0xED ? 0x9F : 0xBF;  // no surrogates
+        if (cont(pos + 1, lo, hi) && cont(pos + 2)) {
+            char32_t c = (b & 0x0Fu) << 12 | (at(pos + 1) & 0x3Fu) << 6 | (at(pos + 2) & 0x3Fu);
+            pos += 3;
+            return c;
+        }
+    }
+    if (b >= 0xF0 && b <= 0xF4) {
+        unsigned lo = b == 0xF0 ? 0x90 : 0x80;
+        unsigned hi = b == 0xF4 ? 0x8F : 0xBF;
+        if (cont(pos + 1, lo, hi) && cont(pos + 2) && cont(pos + 3)) {
+            char32_t c = (b & 0x07u) << 18 | (at(pos + 1) & 0x3Fu) << 12 | (at(pos + 2) & 0x3Fu) << 6 |
+                         (at(pos + 3) & 0x3Fu);
+            pos += 4;
+            return c;
+        }
+    }
+    ++pos;
+    return kNotUtf8;
+}
+
+std::string utf8_encode(char32_t c) {
+    std::string s;
+    if (c < 0x80) {
+        s += static_cast<char>(c);
+    } else if (c < 0x800) {
+        s += static_cast<char>(0xC0 | c >> 6);
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        s += static_cast<char>(0xE0 | c >> 12);
+        s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | c >> 18);
+        s += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return s;
+}
+
+std::string cp932_to_utf8(std::string_view bytes, Cp932Forms* forms) {
+    Converter decoder("UTF-8", "CP932");
+    std::string out;
+    std::size_t fail = 0;
+    if (!decoder.convert(bytes, out, fail)) throw_decode_error(bytes, fail);
+    if (forms) {
+        const auto& dup = duplicate_table().char_of;
+        for (std::size_t i = 0; i < bytes.size();) {
+            auto b = static_cast<unsigned char>(bytes[i]);
+            if (!is_lead_byte(b)) {
+                ++i;
+                continue;
+            }
+            auto code = static_cast<std::uint16_t>(b << 8 | static_cast<unsigned char>(bytes[i + 1]));
+            if (auto it = dup.find(code); it != dup.end()) forms->code.emplace(it->second, code);
+            i += 2;
+        }
+    }
+    return out;
+}
+
+std::string utf8_to_cp932(std::string_view text, const Cp932Forms* preferred) {
+    Converter encoder("CP932", "UTF-8");
+    std::string out;
+    std::size_t fail = 0;
+    if (!preferred || preferred->code.empty()) {
+        if (!encoder.convert(text, out, fail)) throw_encode_error(text, fail);
+        return out;
+    }
+    // Convert the runs between recorded characters in bulk, and write each recorded
+    // character in its recorded form.
+    const auto& dup = duplicate_table().char_of;
+    std::size_t run = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t here = pos;
+        char32_t c = utf8_next_char(text, pos);
+        if (c < 0x80) continue;
+        auto it = preferred->code.find(c);
+        if (it == preferred->code.end()) continue;
+        auto known = dup.find(it->second);
+        if (known == dup.end() || known->second != c) continue;  // not a form of c: ignore the record
+        if (!encoder.convert(text.substr(run, here - run), out, fail)) throw_encode_error(text, run + fail);
+        out += static_cast<char>(it->second >> 8);
+        out += static_cast<char>(it->second & 0xFF);
+        run = pos;
+    }
+    if (!encoder.convert(text.substr(run), out, fail)) throw_encode_error(text, run + fail);
+    return out;
+}
+
+std::vector<std::uint16_t> cp932_byte_forms(char32_t c) {
+    const auto& forms = duplicate_table().forms_of;
+    auto it = forms.find(c);
+    return it == forms.end() ? std::vector<std::uint16_t>{} : it->second;
+}
+
+bool is_single_byte(char32_t c) {
+    return c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F) || c == 0x00A5 || c == 0x203E;
+}
+
+Long cp932_length(std::string_view text) {
+    Long n = 0;
+    for (std::size_t pos = 0; pos < text.size();) n += cp932_char_width(utf8_next_char(text, pos));
+    return n;
+}
+
+Integer Asc(std::string_view text) {
+    if (text.empty()) throw VbError(kErrInvalidCall, kInvalidCallText);
+    std::size_t pos = 0;
+    char32_t c = utf8_next_char(text, pos);
+    if (c < 0x80) return static_cast<Integer>(c);
+    std::string bytes = encode_char(c);
+    if (bytes.size() == 1) return static_cast<Integer>(static_cast<unsigned char>(bytes[0]));
+    if (bytes.size() == 2)
+        return static_cast<Integer>(static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[0]) << 8 |
+                                                               static_cast<unsigned char>(bytes[1])));
+    return '?';
+}
+
+Integer AscW(std::string_view text) {
+    if (text.empty()) throw VbError(kErrInvalidCall, kInvalidCallText);
+    std::size_t pos = 0;
+    char32_t c = utf8_next_char(text, pos);
+    if (c == kNotUtf8) c = 0xFFFD;
+    if (c >= 0x10000) c = 0xD800 + ((c - 0x10000) >> 10);  // VB sees the high surrogate first
+    return static_cast<Integer>(static_cast<std::uint16_t>(c));
+}
+
+std::string Chr(Long code) {
+    if (code < -32768 || code > 65535) throw VbError(kErrInvalidCall, kInvalidCallText);
+    if (code < 0) code += 65536;
+    std::string bytes;
+    if (code > 255) bytes += static_cast<char>(code >> 8);
+    bytes += static_cast<char>(code & 0xFF);
+    std::string text;
+    try {
+        text = cp932_to_utf8(bytes);
+    } catch (const Cp932Error&) {
+        throw VbError(kErrInvalidCall, kInvalidCallText);
+    }
+    // Two bytes that are two single-byte characters ("AB" for 0x4142) are no character code.
+    std::size_t pos = 0;
+    utf8_next_char(text, pos);
+    if (pos != text.size()) throw VbError(kErrInvalidCall, kInvalidCallText);
+    return text;
+}
+
+std::string ChrW(Long code) {
+    if (code < -32768 || code > 65535) throw VbError(kErrInvalidCall, kInvalidCallText);
+    if (code < 0) code += 65536;
+    if (code >= 0xD800 && code <= 0xDFFF) throw VbError(kErrInvalidCall, kInvalidCallText);
+    return utf8_encode(static_cast<char32_t>(code));
+}
+
+}  // namespace korvale::vb

@@ -1,0 +1,54 @@
+// Users' text files: Shift-JIS (code page 932) with CR LF line ends, read line by line
+// as VB's Line Input # reads them and written as Print # writes them.  A file is
+// replaced only after its complete new text is on disk.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vb/cp932.h"
+
+namespace korvale::vb {
+
+struct TextFileContent {
+    std::vector<std::string> lines;   // UTF-8, without line ends
+    bool ends_with_line_end = false;  // the last line was followed by CR LF or LF
+    Cp932Forms forms;                 // byte forms the file used for duplicated characters
+};
+
+// Reads a text file.  Lines end in CR LF or a lone LF; a last line without a line end
+// is still a line, and an empty file has no lines.  Throws FileError for a missing
+// file, a folder, no permission, or bytes that are not Shift-JIS (with the line).
+TextFileContent read_text_file(const std::filesystem::path& path);
+
+// The same for bytes already read; path names the file in errors.
+TextFileContent decode_text_file(std::string_view bytes, const std::filesystem::path& path);
+
+// The whole file as bytes (for binary property files).  Throws FileError.
+std::string read_binary_file(const std::filesystem::path& path);
+
+// Shift-JIS bytes of the lines, each followed by CR LF.  Throws FileError naming
+// path and the 1-based line that holds a character code page 932 cannot hold.
+std::string encode_text_file(const std::vector<std::string>& lines, const std::filesystem::path& path,
+                             const Cp932Forms* forms = nullptr);
+
+// Replaces (or creates) the file with bytes: they are written to work_path (a
+// temporary name beside the file when empty), flushed to disk, closed and renamed over
+// the file, which keeps its permissions.  A read-only file (no write permission for its
+// owner) is not replaced.  Throws FileError; on any failure the old file is as it was
+// and no work file is left.
+void replace_file(const std::filesystem::path& path, std::string_view bytes,
+                  const std::filesystem::path& work_path = {});
+
+// Replaces the file with the lines in Shift-JIS, each followed by CR LF; duplicated
+// characters are written in the forms recorded (see Cp932Forms).  Nothing is written
+// when a line cannot be encoded.
+void write_text_file(const std::filesystem::path& path, const std::vector<std::string>& lines,
+                     const Cp932Forms* forms = nullptr, const std::filesystem::path& work_path = {});
+
+// Appends the lines, each followed by CR LF, creating the file when missing (a log).
+void append_text_file(const std::filesystem::path& path, const std::vector<std::string>& lines);
+
+}  // namespace korvale::vb

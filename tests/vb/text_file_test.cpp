@@ -1,0 +1,250 @@
+#include "vb/text_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "vb/errors.h"
+
+namespace korvale::vb {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TextFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "korvale-text-file-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir_, ec);
+    }
+
+    fs::path put(const std::string& name, const std::string& bytes) {
+        fs::path p = dir_ / name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p;
+    }
+    static std::string bytes_of(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir_;
+};
+
+struct Lines {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+    bool ends_with_line_end;
+};
+
+TEST(TextFileLines, SplitAsLineInputDoes) {
+    const Lines cases[] = {
+        {"empty", "", {}, false},
+        {"CR LF", "a\r\nb\r\n", {"a", "b"}, true},
+        {"LF", "a\nb\n", {"a", "b"}, true},
+        {"no final line end", "a\r\nb", {"a", "b"}, false},
+        {"mixed", "a\r\nb\nc", {"a", "b", "c"}, false},
+        {"blank lines", "\r\n\r\nx\r\n\r\n", {"", "", "x", ""}, true},
+        {"lone CR stays in the line", "a\rb\r\n", {"a\rb"}, true},
+        {"Shift-JIS", "\x8A\xBF\x8E\x9A\r\n\xB1\xB2\r\n", {"漢字", "ｱｲ"}, true},
+        {"0x5C trail bytes", "\x95\x5C\x83\x5C\\\r\n", {"表ソ\\"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextFileContent content = decode_text_file(c.bytes, "X.FRM");
+        EXPECT_EQ(content.lines, c.lines);
+        EXPECT_EQ(content.ends_with_line_end, c.ends_with_line_end);
+    }
+}
+
+TEST_F(TextFileTest, InvalidByteNamesFileAndLine) {
+    struct Case {
+        std::string bytes;
+        int line;
+        std::string detail;
+    };
+    const Case cases[] = {
+        {"ok\r\n\x8A\xBF\r\nab\x80" "cd\r\nlast\r\n", 3, "0x80 があります (3 バイト目)"},
+        {"a\r\n\x82\r\n", 2, "0x82 0x0D"},  // lead byte cut off by the line end
+        {"a\nb\n\xFF", 3, "0xFF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        fs::path p = put("BAD.FRM", c.bytes);
+        try {
+            read_text_file(p);
+            ADD_FAILURE() << "read";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.path(), p.string());
+            EXPECT_EQ(e.line(), c.line);
+            std::string what = e.what();
+            EXPECT_EQ(what.rfind(p.string() + "(" + std::to_string(c.line) + "): ", 0), 0u) << what;
+            EXPECT_NE(what.find(c.detail), std::string::npos) << what;
+        }
+    }
+}
+
+TEST_F(TextFileTest, UnreadableFilesAreFileErrors) {
+    fs::create_directory(dir_ / "SUB.FRM");
+    const std::pair<fs::path, std::string> cases[] = {
+        {dir_ / "MISSING.FRM", "ファイルが見つかりません"},
+        {dir_ / "NOFOLDER" / "A.FRM", "ファイルが見つかりません"},
+        {dir_ / "SUB.FRM", "フォルダ"},
+    };
+    for (const auto& [path, reason] : cases) {
+        SCOPED_TRACE(path);
+        for (bool binary : {false, true}) {
+            try {
+                if (binary)
+                    read_binary_file(path);
+                else
+                    read_text_file(path);
+                ADD_FAILURE() << "read";
+            } catch (const FileError& e) {
+                EXPECT_EQ(e.path(), path.string());
+                EXPECT_EQ(e.line(), 0);
+                EXPECT_NE(e.reason().find(reason), std::string::npos) << e.reason();
+            }
+        }
+    }
+}
+
+TEST_F(TextFileTest, BinaryReadKeepsEveryByte) {
+    std::string bytes;
+    for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+    bytes += bytes;
+    EXPECT_EQ(read_binary_file(put("F.FRX", bytes)), bytes);
+}
+
+TEST_F(TextFileTest, WritesShiftJisWithCrLf) {
+    fs::path p = dir_ / "OUT.BAS";
+    write_text_file(p, {"漢字", "\\", "ｱ", "", "～①"});
+    EXPECT_EQ(bytes_of(p), "\x8A\xBF\x8E\x9A\r\n\\\r\n\xB1\r\n\r\n\x81\x60\x87\x40\r\n");
+    EXPECT_EQ(read_text_file(p).lines, (std::vector<std::string>{"漢字", "\\", "ｱ", "", "～①"}));
+    EXPECT_EQ(entries(), std::vector<std::string>{"OUT.BAS"});  // no work file left
+}
+
+TEST_F(TextFileTest, ReplacedFileKeepsTheByteFormsItUsed) {
+    // 纊 in the NEC-selected form and Ⅰ in the IBM form; a regenerated line adds ①.
+    const std::string old = "A = \"\xED\x40\"\r\nB = \"\xFA\x4A\"\r\n";
+    fs::path p = put("FORM1.FRM", old);
+    TextFileContent content = read_text_file(p);
+    content.lines.push_back("C = \"①Ⅰ\"");
+    write_text_file(p, content.lines, &content.forms, dir_ / "FORM1.F~M");
+    EXPECT_EQ(bytes_of(p), old + "C = \"\x87\x40\xFA\x4A\"\r\n");
+    write_text_file(p, content.lines);
+    EXPECT_EQ(bytes_of(p), "A = \"\xFA\x5C\"\r\nB = \"\x87\x54\"\r\nC = \"\x87\x40\x87\x54\"\r\n");
+}
+
+TEST_F(TextFileTest, WorkFileReplacesTheOldFileAndKeepsItsPermissions) {
+    fs::path p = put("FORM1.FRM", "old\r\n");
+    fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    put("FORM1.F~M", "left over from a run that stopped\r\n");
+    write_text_file(p, {"new"}, nullptr, dir_ / "FORM1.F~M");
+    EXPECT_EQ(bytes_of(p), "new\r\n");
+    EXPECT_EQ(fs::status(p).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(entries(), std::vector<std::string>{"FORM1.FRM"});
+}
+
+TEST_F(TextFileTest, FailedReplaceLeavesTheOldFile) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> write;
+        int line;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"unencodable character",
+         [](const fs::path& p) { write_text_file(p, {"ok", "顔😀"}); }, 2, "U+1F600"},
+        {"work file in a missing folder",
+         [this](const fs::path& p) { write_text_file(p, {"new"}, nullptr, dir_ / "NOFOLDER" / "FORM1.F~M"); }, 0,
+         "フォルダが見つかりません"},
+        {"work file is the file itself",
+         [](const fs::path& p) { write_text_file(p, {"new"}, nullptr, p); }, 0, "作業ファイル"},
+        {"work file name taken by a folder",
+         [this](const fs::path& p) {
+             fs::create_directory(dir_ / "FORM1.F~M");
+             write_text_file(p, {"new"}, nullptr, dir_ / "FORM1.F~M");
+         },
+         0, "作業ファイル"},
+        {"read-only file",
+         [](const fs::path& p) {
+             fs::permissions(p, fs::perms::owner_read | fs::perms::group_read);
+             write_text_file(p, {"new"});
+         },
+         0, "読み取り専用"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path p = put("FORM1.FRM", "old \x8A\xBF\r\n");
+        try {
+            c.write(p);
+            ADD_FAILURE() << "written";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.path(), p.string());
+            EXPECT_EQ(e.line(), c.line);
+            EXPECT_NE(e.reason().find(c.reason), std::string::npos) << e.reason();
+        }
+        EXPECT_EQ(bytes_of(p), "old \x8A\xBF\r\n");
+        std::error_code ec;
+        fs::remove(dir_ / "FORM1.F~M", ec);
+        fs::permissions(p, fs::perms::owner_write, fs::perm_options::add);
+        EXPECT_EQ(entries(), std::vector<std::string>{"FORM1.FRM"});
+    }
+}
+
+TEST_F(TextFileTest, FailedRenameRemovesTheWorkFile) {
+    // The target's folder is missing: the work file is written, the rename fails.
+    fs::path work = dir_ / "NEW.F~M";
+    EXPECT_THROW(write_text_file(dir_ / "NOFOLDER" / "NEW.FRM", {"x"}, nullptr, work), FileError);
+    EXPECT_TRUE(entries().empty());
+}
+
+TEST_F(TextFileTest, FolderIsNotReplaced) {
+    fs::create_directory(dir_ / "SUB");
+    EXPECT_THROW(write_text_file(dir_ / "SUB", {"x"}), FileError);
+    EXPECT_TRUE(fs::is_directory(dir_ / "SUB"));
+}
+
+TEST_F(TextFileTest, LinkedFileIsReplacedThroughTheLink) {
+    fs::path real = put("REAL.BAS", "old\r\n");
+    fs::create_symlink(real, dir_ / "LINK.BAS");
+    write_text_file(dir_ / "LINK.BAS", {"new"});
+    EXPECT_TRUE(fs::is_symlink(dir_ / "LINK.BAS"));
+    EXPECT_EQ(bytes_of(real), "new\r\n");
+}
+
+TEST_F(TextFileTest, AppendAddsLinesAndCreatesTheFile) {
+    fs::path log = dir_ / "KORVALE.LOG";
+    append_text_file(log, {"◎ 開始"});
+    append_text_file(log, {"X0 エラー", "● 中断"});
+    EXPECT_EQ(read_text_file(log).lines, (std::vector<std::string>{"◎ 開始", "X0 エラー", "● 中断"}));
+    EXPECT_EQ(bytes_of(log).substr(0, 8), "\x81\x9D \x8A\x4A\x8E\x6E\r");
+
+    EXPECT_THROW(append_text_file(log, {"😀"}), FileError);
+    EXPECT_EQ(read_text_file(log).lines.size(), 3u);  // nothing of the failed append
+}
+
+}  // namespace
+}  // namespace korvale::vb
