@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vb/variant.h"
 
@@ -29,13 +30,46 @@ int Minute(Date d);
 int Second(Date d);
 int Weekday(Date d);  // 1 = Sunday
 
+// Serial day number of a calendar date (proleptic Gregorian, no range check)
+// and whether the date exists.
+long long serial_day(int year, int month, int day);
+bool is_valid_date(int year, int month, int day);
+// The date a serial day stands for, and a serial made of a day and a time of
+// day (0 <= fraction < 1).  VB writes dates before 1899-12-30 with a negative
+// day and a positive time: -1.25 is 1899-12-29 06:00.
+DateParts parts_of_day(long long day);
+Date compose_date(long long day, double time_fraction);
+
+// The modern Japanese eras, oldest first, as ICU's Japanese calendar has them
+// (明治, 大正, 昭和, 平成, 令和, and any later one ICU knows).
+struct JapaneseEra {
+    std::string name;        // "平成"
+    std::string short_name;  // "平"
+    std::string letter;      // "H"
+    int start_year = 0, start_month = 0, start_day = 0;
+};
+const std::vector<JapaneseEra>& japanese_eras();
+
+// The era of a date and its year in that era; nullopt before the first era.
+struct EraDate {
+    const JapaneseEra* era = nullptr;
+    int year = 0;
+};
+std::optional<EraDate> era_of(Date d);
+
 // Recognises a date or time text as VB's CDate/IsDate do in the Japanese locale:
 // "YYYY/MM/DD", "YYYY/M/D", "YYYY-MM-DD", "MM/DD" (current year), era-prefixed
 // "H11/11/14", "平成11年11月14日", "令和元年5月1日", times "H:MM[:SS]", and a date
 // followed by a time.  Returns nullopt for anything else (including 2000/02/30).
+// The one-argument form takes the current year from the system clock.
 std::optional<Date> parse_date_text(std::string_view text);
+std::optional<Date> parse_date_text(std::string_view text, int current_year);
 
 // CStr of a date: "YYYY/MM/DD", "YYYY/MM/DD H:MM:SS" or "H:MM:SS" (time only).
 std::string date_to_text(Date d);
+
+// The date and the time as the run log writes them: "2001年03月04日", "13:05".
+std::string japanese_date_text(Date d);
+std::string hour_minute_text(Date d);
 
 }  // namespace korvale::vb
