@@ -58,10 +58,13 @@ struct EraDate {
 std::optional<EraDate> era_of(Date d);
 
 // Recognises a date or time text as VB's CDate/IsDate do in the Japanese locale:
-// "YYYY/MM/DD", "YYYY/M/D", "YYYY-MM-DD", "MM/DD" (current year), era-prefixed
-// "H11/11/14", "平成11年11月14日", "令和元年5月1日", times "H:MM[:SS]", and a date
-// followed by a time.  Returns nullopt for anything else (including 2000/02/30).
-// The one-argument form takes the current year from the system clock.
+// "YYYY/MM/DD", "YYYY/M/D", "YYYY-MM-DD", "YYYY.MM.DD", "YY/MM/DD" (00-29 are
+// 20xx), "YYYY/MM" (the 1st), "MM/DD" (current year), "1999年11月14日", era-prefixed
+// "H11/11/14", "h11.11.14", "平11/11/14", "平成11年11月14日", "令和元年5月1日", times
+// "H:MM[:SS]", and a date, blanks and a time; blanks around are ignored.  Returns
+// nullopt for anything else, for dates that do not exist (2000/02/30) and for
+// era dates outside their era (H31/5/1, R1/4/30).  The one-argument form takes
+// the current year from the system clock.
 std::optional<Date> parse_date_text(std::string_view text);
 std::optional<Date> parse_date_text(std::string_view text, int current_year);
 

@@ -162,6 +162,9 @@ std::optional<Decimal> parse_decimal(std::string_view text) {
     }
     if (i != text.size()) return std::nullopt;
     d.normalize();
+    // Beyond a Double's range VB does not read the text as a number.
+    const long long magnitude = static_cast<long long>(d.digits.size()) + d.exp;
+    if (!d.is_zero() && (magnitude > 309 || magnitude < -330)) return std::nullopt;
     return d;
 }
 

@@ -234,6 +234,7 @@ TEST(FormatVariantTest, ReadsTheValueAsTheMaskAsks) {
         {Variant("1.2e3"), "0", "1200"},
         {Variant("abc"), "0000", "abc"},  // not a number: the text as it is
         {Variant("12a"), "0000", "12a"},
+        {Variant("1e999999"), "0", "1e999999"},  // beyond a Double: not a number
         {Variant("1999/11/14"), "YYYYMMDD", "19991114"},
         {Variant("H11/11/14"), "YYYYMMDD", "19991114"},
         {Variant("1999/11/14"), "ggee/MM/DD", "平11/11/14"},
