@@ -11,7 +11,15 @@
 #include <string_view>
 #include <variant>
 
+#include "vb/errors.h"
+
 namespace korvale::vb {
+
+inline constexpr int kErrDivisionByZero = 11;
+inline constexpr int kErrInvalidUseOfNull = 94;
+
+// Throws the VbError of that number with VB's own (Japanese-locale) message text.
+[[noreturn]] void throw_vb_error(int number);
 
 using Integer = std::int16_t;
 using Long = std::int32_t;
@@ -56,11 +64,17 @@ public:
     Variant() = default;  // Empty
     Variant(bool b) : v_(b) {}
     Variant(Integer i) : v_(i) {}
-    Variant(Long l) : v_(l) {}
-    // A plain int is typed as VB types a literal: Integer when it fits, else Long.
+    // A plain int is typed as VB types a literal: Integer when it fits, else Long
+    // (long and long long: Double beyond Long).  Long is the same C++ type as int,
+    // so Variant(Long) takes this rule too; from_long makes a Long whatever the value.
     Variant(int i);
     Variant(long i);
     Variant(long long i);
+    static Variant from_long(Long l) {
+        Variant v;
+        v.v_ = l;
+        return v;
+    }
     Variant(double d) : v_(d) {}
     Variant(Currency c) : v_(c) {}
     Variant(Date d) : v_(d) {}
@@ -85,6 +99,7 @@ public:
     bool is_number() const;
 
     // Exact accessors: valid only for the held type (checked; VbError 13 otherwise).
+    // as_long also takes an Integer (see the int constructor).
     bool as_boolean() const;
     Integer as_integer() const;
     Long as_long() const;
@@ -129,7 +144,8 @@ Date CDate(const Variant& v);
 // Val: reads the leading number of a text (blanks ignored anywhere, "&H"/"&O"
 // prefixes, stops at the first other character); always a Double.
 double Val(std::string_view text);
-// Str: like CStr for numbers but with a leading blank for non-negative values.
+// Str: like CStr for numbers but with a leading blank for non-negative values,
+// and without the zero before the point of a fraction (" .5", "-.25"), as VB prints.
 std::string Str(const Variant& v);
 // Fix / Int of a number (Null propagates).
 Variant Fix(const Variant& v);
@@ -137,21 +153,27 @@ Variant Int(const Variant& v);
 Variant Abs(const Variant& v);
 
 // ---- Operators with VB semantics (Null propagates; Empty is 0 or "") ----------
-// Result types follow VB's widening: Integer < Long < Currency < Double; Overflow
-// promotes Integer to Long and Long to Double as VB does for Variants.
+// Result types follow VB's widening: Integer < Long < Currency, Double; + and -
+// keep Currency beside a Double, * gives Double (VB orders the two so); a Date
+// plus or minus a number is a Date, Date - Date a Double; a numeric text counts as
+// a Double.  Overflow promotes Integer to Long and Long to Double as VB does for
+// Variants; Currency and Double overflow raise VbError 6.
 Variant Add(const Variant& a, const Variant& b);  // + : two texts concatenate
 Variant Sub(const Variant& a, const Variant& b);
 Variant Mul(const Variant& a, const Variant& b);
-Variant Div(const Variant& a, const Variant& b);   // / : Double (Currency stays exact)
+// / : Double; Currency over Currency or a whole number stays Currency, exact to four
+// decimals rounded half to even.  x / 0 is Division by zero (11), 0 / 0 Overflow.
+Variant Div(const Variant& a, const Variant& b);
 Variant IDiv(const Variant& a, const Variant& b);  // \ : integer division after rounding
 Variant Mod(const Variant& a, const Variant& b);
 Variant Neg(const Variant& a);
 Variant Concat(const Variant& a, const Variant& b);  // & : Null & x = x; Null & Null = Null
 
 // Comparison: number with number numerically, text with text by code point
-// (Option Compare Binary), a number with a numeric text numerically, Empty as 0
-// or "".  Null on either side gives Null (as a Variant); Compare returns
-// -1/0/1 and throws VbError 94 for Null.
+// (Option Compare Binary), a number with a numeric text numerically (a text that
+// is not a number: Type mismatch, as VB raises beside a numeric operand), a Date
+// with a date text by date, Empty as 0 or "".  Null on either side gives Null (as
+// a Variant); Compare returns -1/0/1 and throws VbError 94 for Null.
 int Compare(const Variant& a, const Variant& b);
 Variant Eq(const Variant& a, const Variant& b);
 Variant Ne(const Variant& a, const Variant& b);

@@ -1,0 +1,323 @@
+#include "vb/strings.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace korvale::vb {
+
+// A byte that starts no well-formed UTF-8 sequence is decoded as U+DC00 + byte (a
+// lone low surrogate, which valid UTF-8 never holds) and encoded back as that byte,
+// so text passes through these functions unchanged even when it is not UTF-8.
+namespace {
+
+constexpr char32_t kRawByteBase = 0xDC00;
+
+bool is_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+[[noreturn]] void invalid_argument() { throw_vb_error(kErrInvalidCall); }
+
+}  // namespace
+
+char32_t next_code_point(std::string_view s, std::size_t& pos) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    unsigned char b0 = byte(pos);
+    if (b0 < 0x80) {
+        ++pos;
+        return b0;
+    }
+    int need = 0;
+    char32_t cp = 0;
+    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        need = 1;
+        cp = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        need = 2;
+        cp = b0 & 0x0F;
+        if (b0 == 0xE0) lo = 0xA0;
+        if (b0 == 0xED) hi = 0x9F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        need = 3;
+        cp = b0 & 0x07;
+        if (b0 == 0xF0) lo = 0x90;
+        if (b0 == 0xF4) hi = 0x8F;
+    }
+    bool ok = need > 0 && pos + need < s.size();
+    for (int i = 1; ok && i <= need; ++i) {
+        unsigned char b = byte(pos + i);
+        if (i == 1 ? (b < lo || b > hi) : !is_continuation(b)) ok = false;
+        else cp = (cp << 6) | (b & 0x3F);
+    }
+    if (!ok) {
+        ++pos;
+        return kRawByteBase + b0;
+    }
+    pos += need + 1;
+    return cp;
+}
+
+void append_code_point(std::string& out, char32_t cp) {
+    if (cp >= kRawByteBase + 0x80 && cp <= kRawByteBase + 0xFF) {
+        out += static_cast<char>(cp - kRawByteBase);
+    } else if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+std::u32string to_code_points(std::string_view s) {
+    std::u32string out;
+    out.reserve(s.size());
+    for (std::size_t pos = 0; pos < s.size();) out += next_code_point(s, pos);
+    return out;
+}
+
+std::string from_code_points(std::u32string_view cps) {
+    std::string out;
+    out.reserve(cps.size());
+    for (char32_t c : cps) append_code_point(out, c);
+    return out;
+}
+
+std::size_t byte_offset(std::string_view s, std::size_t index) {
+    std::size_t pos = 0;
+    for (std::size_t i = 0; i < index && pos < s.size(); ++i) next_code_point(s, pos);
+    return pos;
+}
+
+// ---- Length and parts --------------------------------------------------------------
+
+Long Len(std::string_view s) {
+    Long n = 0;
+    for (std::size_t pos = 0; pos < s.size(); ++n) next_code_point(s, pos);
+    return n;
+}
+
+std::string Left(std::string_view s, Long length) {
+    if (length < 0) invalid_argument();
+    return std::string(s.substr(0, byte_offset(s, static_cast<std::size_t>(length))));
+}
+
+std::string Right(std::string_view s, Long length) {
+    if (length < 0) invalid_argument();
+    Long len = Len(s);
+    if (length >= len) return std::string(s);
+    return std::string(s.substr(byte_offset(s, static_cast<std::size_t>(len - length))));
+}
+
+std::string Mid(std::string_view s, Long start) {
+    if (start < 1) invalid_argument();
+    return std::string(s.substr(byte_offset(s, static_cast<std::size_t>(start) - 1)));
+}
+
+std::string Mid(std::string_view s, Long start, Long length) {
+    if (start < 1 || length < 0) invalid_argument();
+    std::size_t b = byte_offset(s, static_cast<std::size_t>(start) - 1);
+    std::string_view rest = s.substr(b);
+    return std::string(rest.substr(0, byte_offset(rest, static_cast<std::size_t>(length))));
+}
+
+namespace {
+
+void mid_assign(std::string& target, Long start, std::int64_t length, std::string_view replacement) {
+    Long target_len = Len(target);
+    if (start < 1 || start > target_len || length < 0) invalid_argument();
+    std::int64_t n = std::min<std::int64_t>({length, Len(replacement), target_len - start + 1});
+    std::size_t b = byte_offset(target, static_cast<std::size_t>(start) - 1);
+    std::size_t e = b + byte_offset(std::string_view(target).substr(b), static_cast<std::size_t>(n));
+    std::string_view piece = replacement.substr(0, byte_offset(replacement, static_cast<std::size_t>(n)));
+    target.replace(b, e - b, piece);
+}
+
+}  // namespace
+
+void MidAssign(std::string& target, Long start, std::string_view replacement) {
+    mid_assign(target, start, INT64_MAX, replacement);
+}
+
+void MidAssign(std::string& target, Long start, Long length, std::string_view replacement) {
+    mid_assign(target, start, length, replacement);
+}
+
+// ---- Search and comparison -----------------------------------------------------------
+
+namespace {
+
+// Full-width forms of the half-width katakana block U+FF61..U+FF9F, one for one.
+constexpr char32_t kHalfKanaFull[] = {
+    0x3002, 0x300C, 0x300D, 0x3001, 0x30FB, 0x30F2, 0x30A1, 0x30A3, 0x30A5, 0x30A7, 0x30A9, 0x30E3, 0x30E5,
+    0x30E7, 0x30C3, 0x30FC, 0x30A2, 0x30A4, 0x30A6, 0x30A8, 0x30AA, 0x30AB, 0x30AD, 0x30AF, 0x30B1, 0x30B3,
+    0x30B5, 0x30B7, 0x30B9, 0x30BB, 0x30BD, 0x30BF, 0x30C1, 0x30C4, 0x30C6, 0x30C8, 0x30CA, 0x30CB, 0x30CC,
+    0x30CD, 0x30CE, 0x30CF, 0x30D2, 0x30D5, 0x30D8, 0x30DB, 0x30DE, 0x30DF, 0x30E0, 0x30E1, 0x30E2, 0x30E4,
+    0x30E6, 0x30E8, 0x30E9, 0x30EA, 0x30EB, 0x30EC, 0x30ED, 0x30EF, 0x30F3, 0x309B, 0x309C,
+};
+static_assert(sizeof kHalfKanaFull / sizeof kHalfKanaFull[0] == 0xFF9F - 0xFF61 + 1);
+
+// The form a character takes for text comparison: half-width, upper case, katakana.
+char32_t text_fold(char32_t c) {
+    if (c >= 0xFF01 && c <= 0xFF5E) c -= 0xFEE0;  // full-width ASCII
+    else if (c == 0x3000) c = U' ';
+    else if (c >= 0xFF61 && c <= 0xFF9F) c = kHalfKanaFull[c - 0xFF61];
+    if (c >= U'a' && c <= U'z') c -= 0x20;
+    else if ((c >= 0x3041 && c <= 0x3096) || c == 0x309D || c == 0x309E) c += 0x60;  // hiragana
+    return c;
+}
+
+std::u32string prepare(std::string_view s, CompareMethod compare) {
+    std::u32string cps = to_code_points(s);
+    if (compare == CompareMethod::Text)
+        for (char32_t& c : cps) c = text_fold(c);
+    return cps;
+}
+
+}  // namespace
+
+Long InStr(std::string_view s, std::string_view find) { return InStr(1, s, find); }
+
+Long InStr(Long start, std::string_view s, std::string_view find, CompareMethod compare) {
+    if (start < 1) invalid_argument();
+    std::u32string hay = prepare(s, compare);
+    if (hay.empty() || static_cast<std::size_t>(start) > hay.size()) return 0;
+    if (find.empty()) return start;
+    std::size_t at = hay.find(prepare(find, compare), static_cast<std::size_t>(start) - 1);
+    return at == std::u32string::npos ? 0 : static_cast<Long>(at + 1);
+}
+
+Long InStrRev(std::string_view s, std::string_view find, Long start, CompareMethod compare) {
+    if (start == 0 || start < -1) invalid_argument();
+    std::u32string hay = prepare(s, compare);
+    Long len = static_cast<Long>(hay.size());
+    if (start == -1) start = len;
+    if (len == 0 || start > len) return 0;
+    if (find.empty()) return start;
+    std::u32string needle = prepare(find, compare);
+    Long n = static_cast<Long>(needle.size());
+    if (n > start) return 0;
+    std::size_t at = hay.rfind(needle, static_cast<std::size_t>(start - n));
+    return at == std::u32string::npos ? 0 : static_cast<Long>(at + 1);
+}
+
+int StrComp(std::string_view a, std::string_view b, CompareMethod compare) {
+    int c = prepare(a, compare).compare(prepare(b, compare));
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+// ---- Blanks, case, repetition ---------------------------------------------------------
+
+std::string LTrim(std::string_view s) {
+    std::size_t b = s.find_first_not_of(' ');
+    return b == std::string_view::npos ? std::string() : std::string(s.substr(b));
+}
+
+std::string RTrim(std::string_view s) {
+    std::size_t e = s.find_last_not_of(' ');
+    return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
+}
+
+std::string Trim(std::string_view s) { return LTrim(RTrim(s)); }
+
+namespace {
+
+std::string map_case(std::string_view s, bool upper) {
+    std::u32string cps = to_code_points(s);
+    for (char32_t& c : cps) {
+        if (upper) {
+            if ((c >= U'a' && c <= U'z') || (c >= 0xFF41 && c <= 0xFF5A)) c -= 0x20;
+        } else {
+            if ((c >= U'A' && c <= U'Z') || (c >= 0xFF21 && c <= 0xFF3A)) c += 0x20;
+        }
+    }
+    return from_code_points(cps);
+}
+
+}  // namespace
+
+std::string UCase(std::string_view s) { return map_case(s, true); }
+std::string LCase(std::string_view s) { return map_case(s, false); }
+
+std::string Space(Long count) {
+    if (count < 0) invalid_argument();
+    return std::string(static_cast<std::size_t>(count), ' ');
+}
+
+std::string String(Long count, std::string_view character) {
+    if (count < 0 || character.empty()) invalid_argument();
+    std::string_view one = character.substr(0, byte_offset(character, 1));
+    std::string out;
+    out.reserve(one.size() * static_cast<std::size_t>(count));
+    for (Long i = 0; i < count; ++i) out += one;
+    return out;
+}
+
+// ---- Replace, Split, Join ----------------------------------------------------------------
+
+std::string Replace(std::string_view expression, std::string_view find, std::string_view replacement, Long start,
+                    Long count, CompareMethod compare) {
+    if (start < 1 || count < -1) invalid_argument();
+    std::u32string text = to_code_points(expression);
+    if (static_cast<std::size_t>(start) > text.size()) return std::string();
+    text.erase(0, static_cast<std::size_t>(start) - 1);
+    if (find.empty() || count == 0) return from_code_points(text);
+
+    std::u32string folded = text;
+    if (compare == CompareMethod::Text)
+        for (char32_t& c : folded) c = text_fold(c);
+    std::u32string needle = prepare(find, compare);
+    std::u32string with = to_code_points(replacement);
+    std::u32string out;
+    std::size_t pos = 0;
+    for (Long done = 0; count == -1 || done < count; ++done) {
+        std::size_t at = folded.find(needle, pos);
+        if (at == std::u32string::npos) break;
+        out.append(text, pos, at - pos);
+        out += with;
+        pos = at + needle.size();
+    }
+    out.append(text, pos, std::u32string::npos);
+    return from_code_points(out);
+}
+
+std::vector<std::string> Split(std::string_view expression, std::string_view delimiter, Long limit,
+                               CompareMethod compare) {
+    if (limit < -1) invalid_argument();
+    std::vector<std::string> parts;
+    if (expression.empty() || limit == 0) return parts;
+    if (delimiter.empty() || limit == 1) {
+        parts.emplace_back(expression);
+        return parts;
+    }
+    std::u32string text = to_code_points(expression);
+    std::u32string folded = prepare(expression, compare);
+    std::u32string needle = prepare(delimiter, compare);
+    std::size_t pos = 0;
+    while (limit == -1 || static_cast<Long>(parts.size()) < limit - 1) {
+        std::size_t at = folded.find(needle, pos);
+        if (at == std::u32string::npos) break;
+        parts.push_back(from_code_points(std::u32string_view(text).substr(pos, at - pos)));
+        pos = at + needle.size();
+    }
+    parts.push_back(from_code_points(std::u32string_view(text).substr(pos)));
+    return parts;
+}
+
+std::string Join(const std::vector<std::string>& parts, std::string_view delimiter) {
+    std::string out;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) out += delimiter;
+        out += parts[i];
+    }
+    return out;
+}
+
+}  // namespace korvale::vb
