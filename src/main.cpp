@@ -14,6 +14,10 @@ int main(int argc, char** argv) {
         return 2;
     } catch (const korvale::vb::ProgramEnd& end) {
         return end.status();
+    } catch (const korvale::vb::SystemError& error) {
+        // An internal error: the run ends with its text told and a non-zero status.
+        std::fprintf(stderr, "korvale: %s\n", error.what());
+        return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "korvale: %s\n", e.what());
         return 1;

@@ -1,0 +1,328 @@
+#include "analysis/file_paths.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "runtime/message_library.h"
+#include "vb/errors.h"
+
+namespace korvale::analysis {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+// Folds ASCII and full-width Latin capitals to small letters.
+std::string fold_case(std::string_view name) {
+    std::string out(name);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(out[i]);
+        if (c >= 'A' && c <= 'Z') {
+            out[i] = static_cast<char>(c - 'A' + 'a');
+        } else if (c == 0xEF && i + 2 < out.size() && static_cast<unsigned char>(out[i + 1]) == 0xBC) {
+            unsigned char t = static_cast<unsigned char>(out[i + 2]);
+            if (t >= 0xA1 && t <= 0xBA) {  // U+FF21..U+FF3A to U+FF41..U+FF5A
+                out[i + 1] = static_cast<char>(0xBD);
+                out[i + 2] = static_cast<char>(t - 0x20);
+            }
+            i += 2;
+        }
+    }
+    return out;
+}
+
+// The entry of folder equal to name without regard to case (first in byte
+// order), or nullopt.
+std::optional<std::string> find_entry(const std::string& folder, std::string_view name) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return std::nullopt;
+    const std::string wanted = fold_case(name);
+    std::optional<std::string> best;
+    while (const dirent* entry = ::readdir(dir)) {
+        std::string_view entry_name(entry->d_name);
+        if (entry_name == "." || entry_name == "..") continue;
+        if (fold_case(entry_name) == wanted && (!best || entry_name < *best)) best = std::string(entry_name);
+    }
+    ::closedir(dir);
+    return best;
+}
+
+bool exists_no_follow(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// errno of opening path for writing (replacing it or making it), 0 when it
+// can be written.
+int output_fault(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return EISDIR;
+        if ((st.st_mode & S_IWUSR) == 0) return EACCES;  // read-only
+        if (::access(path.c_str(), W_OK) != 0) return errno;
+    } else if (errno != ENOENT) {
+        return errno;
+    }
+    fs::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    if (::stat(folder.c_str(), &st) != 0) return errno;
+    if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+    if (::access(folder.c_str(), W_OK) != 0) return errno;
+    return 0;
+}
+
+// errno of opening path for reading, 0 when it can be read.
+int input_fault(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    struct stat st {};
+    int fault = 0;
+    if (::fstat(fd, &st) != 0) {
+        fault = errno;
+    } else if (S_ISDIR(st.st_mode)) {
+        fault = EISDIR;
+    }
+    ::close(fd);
+    return fault;
+}
+
+}  // namespace
+
+// ---- Splitting ---------------------------------------------------------------------
+
+std::string PathFileName(std::string_view path) {
+    for (std::size_t i = path.size(); i > 0; --i) {
+        if (is_separator(path[i - 1])) return std::string(path.substr(i));
+    }
+    return std::string(path);
+}
+
+std::string PathExtGet(std::string_view path) {
+    for (std::size_t i = path.size(); i > 0; --i) {
+        const char c = path[i - 1];
+        if (c == '.') return std::string(path.substr(i));
+        if (is_separator(c)) return {};
+    }
+    return {};
+}
+
+std::string PathExtCut(std::string_view path) {
+    for (std::size_t i = path.size(); i > 0; --i) {
+        const char c = path[i - 1];
+        if (c == '.') return std::string(path.substr(0, i - 1));
+        if (is_separator(c)) break;
+    }
+    return std::string(path);
+}
+
+std::string CommaCut(std::string_view text) {
+    if (!text.empty() && text.back() == ',') text.remove_suffix(1);
+    return std::string(text);
+}
+
+// ---- Host paths --------------------------------------------------------------------------
+
+std::string resolve_path(std::string_view path) {
+    std::string out;
+    std::size_t pos = 0;
+    bool resolving = true;
+    while (pos <= path.size()) {
+        std::size_t end = pos;
+        while (end < path.size() && !is_separator(path[end])) ++end;
+        const std::string_view name = path.substr(pos, end - pos);
+        if (!name.empty() && name != "." && name != "..") {
+            std::string candidate = out + std::string(name);
+            if (resolving && !exists_no_follow(candidate)) {
+                if (std::optional<std::string> found = find_entry(out, name)) {
+                    candidate = out + *found;
+                } else {
+                    resolving = false;  // nothing below a missing name can be found
+                }
+            }
+            out = std::move(candidate);
+        } else {
+            out += name;
+        }
+        if (end == path.size()) break;
+        out += '/';
+        pos = end + 1;
+    }
+    return out;
+}
+
+FileFault file_fault(int errnum, const std::string& path) {
+    switch (errnum) {
+        case ENOENT: {
+            fs::path folder = fs::path(path).parent_path();
+            std::error_code ec;
+            if (folder.empty() || fs::is_directory(folder, ec)) return {53, "ファイルが見つかりません。"};
+            return {76, "パスが見つかりません。"};
+        }
+        case ENOTDIR: return {76, "パスが見つかりません。"};
+        case EACCES:
+        case EPERM:
+        case ETXTBSY:
+        case EBUSY: return {70, "書き込みできません。"};
+        case EISDIR:
+        case EROFS: return {75, "パス名が無効です。"};
+        case ENOSPC:
+        case EDQUOT: return {61, "ディスクの空き容量が不足しています。"};
+        case EMFILE:
+        case ENFILE: return {67, "ファイルが多すぎます。"};
+        case ENAMETOOLONG: return {52, "ファイル名または番号が不正です。"};
+        default: return {57, "デバイス I/O エラーです。"};
+    }
+}
+
+// ---- Files ---------------------------------------------------------------------------
+
+Boolean FileExist(std::string_view path) {
+    if (path.empty()) return false;
+    return input_fault(resolve_path(path)) == 0;
+}
+
+void FileKill(std::string_view path) {
+    if (path.empty()) return;
+    const std::string host = resolve_path(path);
+    struct stat st {};
+    if (::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    if ((st.st_mode & S_IWUSR) == 0) return;  // read-only: kept
+    ::unlink(host.c_str());
+}
+
+void FileCopyAttr(MessageLog& m, std::string_view source, std::string_view target) {
+    const std::string from = resolve_path(source);
+    const std::string to = resolve_path(target);
+    auto report = [&](const std::string& reason) {
+        MsgBoxLog(m, "ファイル \"" + from + "\" を \"" + to + "\" にコピーできません。" + kCrLf + "   (" + reason + ")",
+                  48);
+    };
+    struct stat st {};
+    if (::stat(from.c_str(), &st) != 0) {
+        report(file_fault(errno, from).text);
+        return;
+    }
+    try {
+        const std::string bytes = vb::read_binary_file(from);
+        vb::replace_file(to, bytes);
+    } catch (const vb::FileError& e) {
+        report(e.what());
+        return;
+    }
+    if (::chmod(to.c_str(), st.st_mode & 07777) != 0) report(file_fault(errno, to).text);
+}
+
+// ---- Opening with a message ------------------------------------------------------------
+
+std::string VbFile::LineInput() {
+    if (Eof()) throw vb::VbError(62, "ファイルにこれ以上データがありません。");
+    return content_.lines[next_++];
+}
+
+void VbFile::Print(std::string_view line) { printed_.emplace_back(line); }
+
+Long VbFile::RecordCount() const {
+    if (record_length_ <= 0) return 0;
+    return static_cast<Long>(records_.size() / static_cast<std::size_t>(record_length_));
+}
+
+std::string VbFile::Get(Long record) const {
+    const std::size_t length = static_cast<std::size_t>(record_length_);
+    std::string out(length, '\0');
+    if (record < 1 || length == 0) return out;
+    const std::size_t offset = static_cast<std::size_t>(record - 1) * length;
+    if (offset < records_.size()) out.replace(0, std::min(length, records_.size() - offset), records_, offset, length);
+    return out;
+}
+
+void VbFile::Put(Long record, std::string_view bytes) {
+    const std::size_t length = static_cast<std::size_t>(record_length_);
+    if (record < 1 || length == 0) throw vb::VbError(63, "レコード番号が不正です。");
+    const std::size_t offset = static_cast<std::size_t>(record - 1) * length;
+    if (records_.size() < offset + length) records_.resize(offset + length, '\0');
+    std::string data(bytes.substr(0, length));
+    data.resize(length, '\0');
+    records_.replace(offset, length, data);
+    records_changed_ = true;
+}
+
+void VbFile::Close() {
+    if (!open_) return;
+    open_ = false;
+    if (mode_ == OpenMode::Output) {
+        vb::write_text_file(path_, printed_, forms_.code.empty() ? nullptr : &forms_);
+    } else if (mode_ == OpenMode::Random && records_changed_) {
+        vb::replace_file(path_, records_);
+    }
+}
+
+Integer FileOpenMsg(MessageLog& m, std::string_view path, OpenMode mode, VbFile& file,
+                    const std::string& description, std::optional<Integer> fifth) {
+    file = VbFile();
+    file.mode_ = mode;
+    file.path_ = resolve_path(path);
+    const std::string host = file.path_.string();
+
+    FileFault fault;
+    auto fail_errno = [&](int e) { fault = file_fault(e, host); };
+    switch (mode) {
+        case OpenMode::Input:
+            if (int e = input_fault(file.path_)) {
+                fail_errno(e);
+            } else {
+                try {
+                    file.content_ = vb::read_text_file(file.path_);
+                } catch (const vb::FileError& e) {
+                    fault = {57, e.what()};
+                }
+            }
+            break;
+        case OpenMode::Output:
+            if (int e = output_fault(file.path_)) fail_errno(e);
+            break;
+        case OpenMode::Random:
+            if (!fifth || *fifth <= 0) throw vb::VbError(vb::kErrInvalidCall, "FileOpenMsg: record length missing");
+            file.record_length_ = *fifth;
+            if (int e = output_fault(file.path_)) {
+                fail_errno(e);
+            } else if (FileExist(host)) {
+                try {
+                    file.records_ = vb::read_binary_file(file.path_);
+                } catch (const vb::FileError& e) {
+                    fault = {57, e.what()};
+                }
+            }
+            break;
+    }
+    if (fault.number == 0) {
+        file.open_ = true;
+        return 0;
+    }
+
+    Integer result = static_cast<Integer>(fault.number);
+    const std::string message = description + " \"" + host + "\" がオープンできません。" + kCrLf + "   (" + fault.text + ")";
+    if (description == "ﾚﾎﾟｰﾄ ﾌｧｲﾙ") {
+        runtime::QN_MsgBox(m.box, message, 16, m.shell.QN_Title);
+    } else if (!fifth) {
+        MsgBoxLog(m, message, 48);
+    } else if (m.state.G_OpenErrQuiet) {
+        MsgBoxLog(m, message, 48, true);
+    } else {
+        const Integer answer =
+            MsgBoxLog(m, message + kCrLf + kCrLf + "ところで、この種のエラーを引き続きご通知しますか？", 51);
+        if (answer == 7) m.state.G_OpenErrQuiet = true;
+        if (answer == 2) result = -1;
+    }
+    return result;
+}
+
+}  // namespace korvale::analysis

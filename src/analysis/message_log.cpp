@@ -1,0 +1,58 @@
+#include "analysis/message_log.h"
+
+#include <ostream>
+
+namespace korvale::analysis {
+
+namespace {
+
+Integer level_of(Integer style) {
+    int level = style % 128;
+    if (level < 0) level += 128;
+    return static_cast<Integer>(level);
+}
+
+}  // namespace
+
+std::string MsgLogLine(std::string_view text, Integer style) {
+    static constexpr std::string_view kIcons = " X?!*    ";
+    const Integer icon = static_cast<Integer>(level_of(style) / 16);
+    int button = style % 8;
+    if (button < 0) button += 8;
+    std::string line;
+    line += kIcons[static_cast<std::size_t>(icon)];
+    line += static_cast<char>('0' + button);
+    line += ' ';
+    line += text;
+    return line;
+}
+
+void LogPrint(MessageLog& m, std::string_view line) { LogPrint(m.log, m.shell, m.box, line); }
+
+Integer MsgBoxLog(MessageLog& m, const std::string& text, Integer style, bool log_only) {
+    const Integer level = level_of(style);
+    const Integer icon = static_cast<Integer>(level / 16);
+    if (level < m.state.G_MinMsgLevel) m.state.G_MinMsgLevel = level;
+
+    const bool information_quiet = icon + m.shell.G_OmitInf > 4;
+    if (!(m.shell.G_Spec == "pqm" && information_quiet)) LogPrint(m, MsgLogLine(text, style));
+
+    if (information_quiet || m.shell.G_Batch || log_only) return 6;
+    if (m.state.G_MsgMode != "Msg" && m.state.G_SpecVarnok && level >= 32) return 6;
+    return static_cast<Integer>(m.box.Show(text, style, m.shell.QN_Title));
+}
+
+platform::BatchMessageBox::Sink batch_box_sink(MessageLog m) {
+    return [m](const platform::MessageBoxRequest& box, int) mutable {
+        LogPrint(m, MsgLogLine(box.prompt, static_cast<Integer>(box.style)));
+    };
+}
+
+void report_system_error(MessageLog& m, const vb::SystemError& error, std::ostream& err) {
+    err << "korvale: " << error.what() << "\n";
+    LogPrint(m, MsgLogLine(error.what(), 48));
+    if (!m.shell.G_Batch) m.box.Show(error.what(), 48, m.shell.QN_Title);
+    LogClose(m.log);
+}
+
+}  // namespace korvale::analysis

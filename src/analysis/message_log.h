@@ -1,0 +1,61 @@
+// The message-and-log routine MsgBoxLog, the single way the tool reports: every
+// message becomes one run-log line (icon character, button digit, blank, text)
+// and, unless the run or the message keeps it quiet, a box whose answer is
+// returned; 6 (Yes) when no box is shown.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "analysis/run_log.h"
+#include "platform/message_box.h"
+#include "runtime/shell_hooks.h"
+#include "vb/errors.h"
+#include "vb/variant.h"
+
+namespace korvale::analysis {
+
+using vb::Boolean;
+using vb::Integer;
+
+// The analysis's message state, one per run.
+struct MessageState {
+    // Lowest message level (style mod 128) since the last project start; the
+    // analysis start sets 64, MsgBoxLog lowers it.
+    Integer G_MinMsgLevel = 64;
+    // "" while a form module is read (the edition code in edition "pqm"),
+    // "Msg" in an ordinary analysis, "MsgLess" in the quiet re-analysis.
+    std::string G_MsgMode;
+    // The current form's specification id is the customer id VARNOK.
+    Boolean G_SpecVarnok = false;
+    // Open failures of FileOpenMsg are only logged (the user answered No).
+    Boolean G_OpenErrQuiet = false;
+};
+
+// What MsgBoxLog and LogPrint reach.
+struct MessageLog {
+    runtime::ShellValues& shell;
+    RunLog& log;
+    MessageState& state;
+    platform::MessageBox& box;
+};
+
+// The log line of a message: " X?!*" by icon (style mod 128 \ 16; no icon,
+// and 5 to 7, a blank), the button digit (style mod 8), a blank, the text.
+std::string MsgLogLine(std::string_view text, Integer style);
+
+// log_only: the log-only argument is present (its value does not matter).
+Integer MsgBoxLog(MessageLog& m, const std::string& text, Integer style, bool log_only = false);
+
+void LogPrint(MessageLog& m, std::string_view line);
+
+// A sink for the batch message box: each box that a batch run still shows
+// becomes its log line, with the default answer it got.
+platform::BatchMessageBox::Sink batch_box_sink(MessageLog m);
+
+// How main() ends a run on an internal error: the text goes to standard error
+// and the run log (as a style-48 message), a box shows it unless the run is a
+// batch run, and the log is closed.
+void report_system_error(MessageLog& m, const vb::SystemError& error, std::ostream& err);
+
+}  // namespace korvale::analysis

@@ -1,0 +1,52 @@
+// The run log: KORVALE.LOG (ZENTRIK.LOG in editions "uxa" and "pqm") in the log
+// folder, Shift-JIS with CR LF.  Opened by the first line of a run, as a new
+// file, or appended to in a batch run, and kept open until the end of the run.
+//
+// A log that cannot be opened is reported once, on standard error and, when a
+// person is there (not batch), in a box; the run goes on without a log.  A
+// failed write is reported once on standard error.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/message_box.h"
+#include "runtime/shell_hooks.h"
+
+namespace korvale::analysis {
+
+struct RunLog {
+    enum class State {
+        NotOpened,  // no line written yet in this run
+        Open,
+        Failed,     // the open failed; nothing more is written in this run
+        Closed,     // closed by the end of the run; a later line is appended
+    };
+    State G_LogFile = State::NotOpened;
+    std::filesystem::path path;  // the file that was opened or tried
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file{nullptr, &std::fclose};
+    bool write_failure_reported = false;
+    std::ostream* diagnostics = &std::cerr;  // where faults of the log itself are told
+};
+
+// "ZENTRIK.LOG" in editions "uxa" and "pqm", "KORVALE.LOG" otherwise.
+std::string RunLogFileName(const runtime::ShellValues& shell);
+// G_LogPath joined with the file name.
+std::filesystem::path RunLogPath(const runtime::ShellValues& shell);
+
+// Writes one line and CR LF, opening the log on first use.  Never throws.
+// Characters that Shift-JIS cannot hold are written as "?", as VB's Print #
+// writes them.
+void LogPrint(RunLog& log, const runtime::ShellValues& shell, platform::MessageBox& box, std::string_view line);
+
+// Closes the log (end of the run).
+void LogClose(RunLog& log);
+
+// The Shift-JIS bytes of a log line (without its line end).
+std::string run_log_bytes(std::string_view line);
+
+}  // namespace korvale::analysis

@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "analysis/message_log.h"
+#include "analysis/run_log.h"
+#include "platform/message_box.h"
+#include "vb/cp932.h"
+
+namespace korvale::analysis {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::MessageBoxRequest;
+
+class MessageLogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("korvale_msglog_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        shell.G_LogPath = dir.string() + "/";
+        shell.QN_Title = "KORVALE";
+        log.diagnostics = &diagnostics;
+    }
+    void TearDown() override {
+        LogClose(log);
+        fs::remove_all(dir);
+    }
+
+    // The log file's bytes.
+    std::string log_bytes(const std::string& name = "KORVALE.LOG") const {
+        std::ifstream in(dir / name, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // The expected bytes of these lines: Shift-JIS, each ended by CR LF.
+    static std::string sjis_lines(std::initializer_list<std::string> lines) {
+        std::string out;
+        for (const std::string& l : lines) out += vb::utf8_to_cp932(l) + "\r\n";
+        return out;
+    }
+
+    fs::path dir;
+    runtime::ShellValues shell;
+    RunLog log;
+    MessageState state;
+    platform::ScriptedMessageBox box;
+    std::ostringstream diagnostics;
+    MessageLog m{shell, log, state, box};
+};
+
+TEST_F(MessageLogTest, LogLineAndBoxByModeAndStyle) {
+    struct Case {
+        const char* what;
+        std::string spec;
+        bool batch;
+        Integer omit_inf;
+        std::string msg_mode;
+        bool varnok;
+        Integer style;
+        bool log_only;
+        int answer;  // scripted answer, 0 none
+        Integer result;
+        bool box_shown;
+        const char* line;  // nullptr: nothing logged
+    } cases[] = {
+        {"information, no switch", "", false, 1, "Msg", false, 64, false, 0, 6, false, "*0 X"},
+        {"information, /tool", "", false, 0, "Msg", false, 64, false, 0, 1, true, "*0 X"},
+        {"information in pqm", "pqm", false, 1, "Msg", false, 64, false, 0, 6, false, nullptr},
+        {"question in batch", "", true, 0, "Msg", false, 36, false, 0, 6, false, "?4 X"},
+        {"exclamation yes/no/cancel", "", false, 1, "Msg", false, 51, false, 7, 7, true, "!3 X"},
+        {"no icon", "", false, 1, "Msg", false, 0, false, 0, 1, true, " 0 X"},
+        {"log-only flag", "", false, 1, "Msg", false, 48, true, 0, 6, false, "!0 X"},
+        {"VARNOK quiet analysis", "", false, 1, "MsgLess", false, 48, false, 0, 1, true, "!0 X"},
+        {"VARNOK quiet analysis, customer", "", false, 1, "MsgLess", true, 48, false, 0, 6, false, "!0 X"},
+        {"VARNOK critical", "", false, 1, "MsgLess", true, 16, false, 0, 1, true, "X0 X"},
+        {"second button default", "", false, 1, "Msg", false, 304, false, 0, 1, true, "!0 X"},
+        {"icon code 6", "", false, 0, "Msg", false, 96 + 4, false, 0, 6, false, " 4 X"},
+        {"critical in pqm is logged", "pqm", false, 1, "Msg", false, 16, false, 0, 1, true, "X0 X"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shell.G_Spec = c.spec;
+        shell.G_Batch = c.batch;
+        shell.G_OmitInf = c.omit_inf;
+        state.G_MsgMode = c.msg_mode;
+        state.G_SpecVarnok = c.varnok;
+        box.clear_shown();
+        if (c.answer) box.push_answer(c.answer);
+        LogClose(log);
+        fs::remove(dir / RunLogFileName(shell));
+        log = RunLog{};
+        log.diagnostics = &diagnostics;
+
+        EXPECT_EQ(MsgBoxLog(m, "X", c.style, c.log_only), c.result);
+        if (c.box_shown) {
+            ASSERT_EQ(box.shown().size(), 1u);
+            EXPECT_EQ(box.shown()[0], (MessageBoxRequest{"X", c.style, "KORVALE"}));
+        } else {
+            EXPECT_TRUE(box.shown().empty());
+        }
+        LogClose(log);
+        EXPECT_EQ(log_bytes(RunLogFileName(shell)), c.line ? std::string(c.line) + "\r\n" : std::string());
+    }
+}
+
+TEST_F(MessageLogTest, LowestLevelIsKeptWhetherShownOrNot) {
+    state.G_MinMsgLevel = 64;
+    shell.G_Spec = "pqm";
+    MsgBoxLog(m, "info", 64);
+    EXPECT_EQ(state.G_MinMsgLevel, 64);
+    shell.G_Batch = true;
+    MsgBoxLog(m, "warn", 48 + 256);
+    EXPECT_EQ(state.G_MinMsgLevel, 48);
+    MsgBoxLog(m, "info", 64);
+    EXPECT_EQ(state.G_MinMsgLevel, 48);
+    MsgBoxLog(m, "plain", 0);
+    EXPECT_EQ(state.G_MinMsgLevel, 0);
+}
+
+TEST_F(MessageLogTest, LogIsShiftJisWithCrLfAndMultiLineTextKeepsItsLineBreaks) {
+    shell.G_Batch = true;
+    LogPrint(m, std::string(80, '-'));
+    MsgBoxLog(m, "フォーム A.FRM がありません。\r\n二行目", 48);
+    LogClose(log);
+    EXPECT_EQ(log_bytes(), sjis_lines({std::string(80, '-'), "!0 フォーム A.FRM がありません。", "二行目"}));
+}
+
+TEST_F(MessageLogTest, CharacterShiftJisCannotHoldIsWrittenAsQuestionMark) {
+    LogPrint(m, "/home/José/A.VBP 😀 ｱ");
+    LogClose(log);
+    EXPECT_EQ(log_bytes(), "/home/Jos?/A.VBP ? " + vb::utf8_to_cp932("ｱ") + "\r\n");
+}
+
+TEST_F(MessageLogTest, LogFileNameByEdition) {
+    for (const char* spec : {"uxa", "pqm"}) {
+        shell.G_Spec = spec;
+        EXPECT_EQ(RunLogFileName(shell), "ZENTRIK.LOG");
+    }
+    for (const char* spec : {"", "wvk", "dzh", "kef"}) {
+        shell.G_Spec = spec;
+        EXPECT_EQ(RunLogFileName(shell), "KORVALE.LOG");
+    }
+    shell.G_Spec = "uxa";
+    LogPrint(m, "a");
+    LogClose(log);
+    EXPECT_EQ(log_bytes("ZENTRIK.LOG"), "a\r\n");
+}
+
+TEST_F(MessageLogTest, InteractiveRunReplacesTheLogAndBatchRunAppends) {
+    LogPrint(m, "first run");
+    LogClose(log);
+    RunLog second;
+    LogPrint(second, shell, box, "second run");
+    LogClose(second);
+    EXPECT_EQ(log_bytes(), "second run\r\n");
+
+    shell.G_Batch = true;
+    RunLog third;
+    LogPrint(third, shell, box, "batch run");
+    LogClose(third);
+    EXPECT_EQ(log_bytes(), "second run\r\nbatch run\r\n");
+}
+
+TEST_F(MessageLogTest, LineAfterTheLogWasClosedIsAppendedNotAFreshLog) {
+    LogPrint(m, "one");
+    LogClose(log);
+    LogPrint(m, "two");
+    LogClose(log);
+    EXPECT_EQ(log_bytes(), "one\r\ntwo\r\n");
+}
+
+TEST_F(MessageLogTest, LogThatCannotBeOpenedIsReportedOnceAndMessagesStillWork) {
+    shell.G_LogPath = (dir / "missing").string() + "/";
+    box.push_answer(platform::vbOK);  // the report of the log
+    box.push_answer(platform::vbNo);
+    EXPECT_EQ(MsgBoxLog(m, "Q1", 36), platform::vbNo);
+    EXPECT_EQ(MsgBoxLog(m, "Q2", 36), platform::vbYes);
+    EXPECT_EQ(log.G_LogFile, RunLog::State::Failed);
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+    ASSERT_EQ(box.shown().size(), 3u);
+    EXPECT_EQ(box.shown()[0].style, 48);
+    EXPECT_EQ(box.shown()[0].prompt.rfind("ﾛｸﾞ ﾌｧｲﾙ \"" + (dir / "missing" / "KORVALE.LOG").string() +
+                                              "\" がオープンできません。\r\n   (",
+                                          0),
+              0u)
+        << box.shown()[0].prompt;
+    EXPECT_EQ(box.shown()[1].prompt, "Q1");
+    const std::string told = diagnostics.str();
+    EXPECT_NE(told.find("KORVALE.LOG cannot be opened"), std::string::npos) << told;
+    EXPECT_EQ(told.find("cannot be opened"), told.rfind("cannot be opened"));  // once
+}
+
+TEST_F(MessageLogTest, LogThatCannotBeOpenedInBatchIsToldOnStandardErrorOnly) {
+    shell.G_Batch = true;
+    shell.G_LogPath = (dir / "missing").string() + "/";
+    EXPECT_EQ(MsgBoxLog(m, "Q", 36), 6);
+    EXPECT_TRUE(box.shown().empty());
+    EXPECT_NE(diagnostics.str().find("cannot be opened"), std::string::npos);
+}
+
+TEST_F(MessageLogTest, BoxesABatchRunStillShowsGoToTheLogWithTheirDefaultAnswer) {
+    platform::BatchMessageBox batch(batch_box_sink(m));
+    EXPECT_EQ(batch.Show("ボディ部に余裕がないために、この操作はできません。", 48, "KORVALE"), platform::vbOK);
+    EXPECT_EQ(batch.Show("続けますか？", 4 + 32 + 256, "KORVALE"), platform::vbNo);
+    LogClose(log);
+    EXPECT_EQ(log_bytes(), sjis_lines({"!0 ボディ部に余裕がないために、この操作はできません。", "?4 続けますか？"}));
+}
+
+TEST_F(MessageLogTest, SystemErrorIsShownLoggedAndTheLogClosed) {
+    std::ostringstream err;
+    const vb::SystemError error("QN_Change に", 100);
+    report_system_error(m, error, err);
+    const std::string text = "QN_Change にエラーがあります (System Error100)。ご連絡をお願いいたします。";
+    ASSERT_EQ(box.shown().size(), 1u);
+    EXPECT_EQ(box.shown()[0], (MessageBoxRequest{text, 48, "KORVALE"}));
+    EXPECT_EQ(log.G_LogFile, RunLog::State::Closed);
+    EXPECT_EQ(log_bytes(), sjis_lines({"!0 " + text}));
+    EXPECT_NE(err.str().find(text), std::string::npos);
+}
+
+TEST_F(MessageLogTest, SystemErrorInBatchWaitsForNobody) {
+    shell.G_Batch = true;
+    std::ostringstream err;
+    report_system_error(m, vb::SystemError("SmrGetPrm に", 7), err);
+    EXPECT_TRUE(box.shown().empty());
+    EXPECT_EQ(log_bytes(), sjis_lines({"!0 SmrGetPrm にエラーがあります (System Error7)。ご連絡をお願いいたします。"}));
+}
+
+}  // namespace
+}  // namespace korvale::analysis
