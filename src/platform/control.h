@@ -11,10 +11,12 @@
 // points), never bytes.  Event handlers are plain std::function slots; an empty
 // slot means the form has no handler for that event.
 //
-// KeyPress codes are character codes as VB's AscW gives them: the Unicode code
-// point (control characters 8 Backspace, 13 Enter, 27 Escape as usual).  A
+// KeyPress codes are character codes as VB's Asc gives them in the Japanese
+// locale (vb::Asc): 0..255 for a single-byte character (ASCII, half-width
+// katakana, control characters 8 Backspace, 13 Enter, 27 Escape), the code page
+// 932 code as a signed 16-bit value for a double-byte one (漢 gives -30017).  A
 // handler drops the character by setting the code to 0 or replaces it by
-// setting another code.
+// setting another code (vb::Chr gives the character back).
 #pragma once
 
 #include <functional>

@@ -7,6 +7,8 @@
 #include "platform/form.h"
 #include "platform/keys.h"
 #include "platform/text_units.h"
+#include "vb/cp932.h"
+#include "vb/errors.h"
 
 namespace korvale::platform {
 
@@ -155,8 +157,13 @@ void Keyboard::insert_char(Control& c, int keyascii) {
         if (c.Kind() == ControlKind::TextBox && c.MultiLine()) c.user_insert("\r\n");
         return;
     }
-    if (keyascii < 32 || keyascii == 127) return;
-    const std::string s = text_units::encode(static_cast<char32_t>(keyascii));
+    if ((keyascii >= 0 && keyascii < 32) || keyascii == 127) return;
+    std::string s;
+    try {
+        s = vb::Chr(keyascii);
+    } catch (const vb::VbError&) {
+        return;  // a handler left a code that is no character: nothing to type
+    }
     if (!s.empty()) c.user_insert(s);
 }
 
@@ -219,7 +226,7 @@ void Keyboard::type_char(char32_t ch, int keycode, int shift) {
             return;
         }
     }
-    const int left = key_press(t, static_cast<int>(ch));
+    const int left = key_press(t, vb::Asc(text_units::encode(ch)));
     if (left != 0 && t.control) insert_char(*t.control, left);
     if (keycode != 0) key_up(keycode, shift);
 }

@@ -36,7 +36,8 @@ public:
     void press(int keycode, int shift = 0);
     // Types text character by character, each with the key that types it on a
     // Japanese keyboard (Shift where the character needs it).  A character
-    // that no key types (kana, kanji) raises KeyPress alone.
+    // that no key types (kana, kanji) raises KeyPress alone.  KeyPress gets the
+    // character's code as VB's Asc gives it (control.h).
     void type(std::string_view text);
     // One character with an explicit key code (0: no key events) and shift state.
     void type_char(char32_t ch, int keycode, int shift);

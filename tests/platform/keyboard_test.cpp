@@ -9,6 +9,7 @@
 #include "platform/form.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
+#include "vb/cp932.h"
 
 namespace korvale::platform {
 namespace {
@@ -106,14 +107,17 @@ TEST(Typing, KeyCodeZeroedInKeyDownStopsTheKeyPress) {
 TEST(Typing, KeyPressMayReplaceOrDropTheCharacter) {
     struct Case {
         const char* what;
-        int replacement;  // -1: leave as typed
+        bool replace;
+        int replacement;
         const char* result;
     };
     const Case cases[] = {
-        {"kept", -1, "a"},
-        {"upper-cased", 'A', "A"},
-        {"replaced by a kanji", 0x5E73 /* 平 */, "平"},
-        {"dropped", 0, ""},
+        {"kept", false, 0, "a"},
+        {"upper-cased", true, 'A', "A"},
+        {"replaced by a kanji", true, vb::Asc("平"), "平"},
+        {"replaced by half-width katakana", true, 0xB1, "ｱ"},
+        {"a code that is no character types nothing", true, 0x81, ""},
+        {"dropped", true, 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -121,20 +125,22 @@ TEST(Typing, KeyPressMayReplaceOrDropTheCharacter) {
         int changes = 0;
         s.item.Change = [&] { ++changes; };
         s.item.KeyPress = [&](int& k) {
-            if (c.replacement >= 0) k = c.replacement;
+            if (c.replace) k = c.replacement;
         };
         s.keys.type("a");
         EXPECT_EQ(s.item.Text(), c.result);
-        EXPECT_EQ(changes, c.replacement == 0 ? 0 : 1);
+        EXPECT_EQ(changes, std::string(c.result).empty() ? 0 : 1);
     }
 }
 
-TEST(Typing, KanaAndKanjiComeAsKeyPressWithTheirCodePoint) {
+// As on Japanese Windows: a single-byte character's code is 0..255 (half-width
+// katakana 161..223), a double-byte one's is its code page 932 code, negative.
+TEST(Typing, KanaAndKanjiComeAsKeyPressWithTheirCodePageValue) {
     TypingScreen s;
-    s.keys.type("ｱ漢");
-    EXPECT_THAT(s.log.lines, ElementsAre("TX_Item.KeyPress 65393", "TX_Item.Change", "TX_Item.KeyPress 28450",
-                                         "TX_Item.Change"));
-    EXPECT_EQ(s.item.Text(), "ｱ漢");
+    s.keys.type("ｱ漢￥");
+    EXPECT_THAT(s.log.lines, ElementsAre("TX_Item.KeyPress 177", "TX_Item.Change", "TX_Item.KeyPress -30017",
+                                         "TX_Item.Change", "TX_Item.KeyPress -32369", "TX_Item.Change"));
+    EXPECT_EQ(s.item.Text(), "ｱ漢￥");
 }
 
 TEST(Typing, KeyPreviewLetsTheFormSeeAndConsumeKeysFirst) {
