@@ -325,10 +325,10 @@ Date DateSerial(int year, int month, int day) {
     const long long m0 = static_cast<long long>(month) - 1;
     y += floor_div(m0, 12);
     const int m = static_cast<int>(m0 - floor_div(m0, 12) * 12) + 1;
-    if (y < -100000 || y > 100000) throw VbError(kErrInvalidCall, "Invalid procedure call or argument");
+    if (y < -100000 || y > 100000) throw_vb_error(kErrInvalidCall);
     const long long serial = days_from_civil(y, m, 1) + kUnixEpochSerial + day - 1;
     if (serial < kFirstSerial || serial > kLastSerial) {
-        throw VbError(kErrInvalidCall, "Invalid procedure call or argument");
+        throw_vb_error(kErrInvalidCall);
     }
     return Date{static_cast<double>(serial)};
 }
