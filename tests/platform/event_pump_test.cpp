@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/desktop.h"
@@ -175,6 +176,20 @@ TEST(RealTimeClock, AdvanceWaitsAndFiresTimersAsTheyFallDue) {
     EXPECT_GE(desktop.pump().now() - start, 30);
     EXPECT_GE(ticks, 1);
     EXPECT_LE(ticks, 7);
+}
+
+TEST(RealTimeClock, DoEventsFiresADueTimerOnceWithoutCatchingUp) {
+    Desktop desktop(ClockMode::RealTime);
+    Form form(desktop, "FR_Real");
+    Control& t = form.add(ControlKind::Timer, "TM_Work");
+    int ticks = 0;
+    t.Timer = [&] { ++ticks; };
+    t.Interval(5);
+    form.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    desktop.DoEvents();
+    EXPECT_EQ(ticks, 1);
+    EXPECT_GT(t.next_tick(), desktop.pump().now() - 1);
 }
 
 }  // namespace
