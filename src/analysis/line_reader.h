@@ -1,0 +1,32 @@
+// Reads a Visual Basic text file (project file, form module) line by line, as
+// Line Input # does: lines end in CR LF or a lone LF.  Each line is decoded
+// from Shift-JIS only when it is taken, so a reader that stops early (at the
+// end of a form description) never trips over bytes it does not need.
+#pragma once
+
+#include <string>
+
+namespace korvale::analysis {
+
+class LineReader {
+public:
+    // Reads the whole file; throws vb::FileError (line 0) when it cannot be read.
+    explicit LineReader(std::string path);
+
+    // Takes the next line into line (UTF-8, no line end); false at the end of
+    // the file.  Throws vb::FileError naming the file and the line when the
+    // line is not Shift-JIS.
+    bool next(std::string& line);
+
+    // 1-based number of the line last taken; 0 before the first.
+    int line_number() const { return line_no_; }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    std::string bytes_;
+    std::size_t pos_ = 0;
+    int line_no_ = 0;
+};
+
+}  // namespace korvale::analysis

@@ -1,0 +1,209 @@
+#include "analysis/project_reader.h"
+
+#include <cctype>
+#include <filesystem>
+#include <optional>
+
+#include "analysis/file_paths.h"
+#include "analysis/line_reader.h"
+#include "vb/errors.h"
+#include "vb/strings.h"
+
+namespace korvale::analysis {
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+// More member-list lines than this and the file is not taken for a project file.
+constexpr int kMaxMemberLines = 520;
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+bool starts_with_key(const std::string& upper_line, std::string_view key) {
+    return upper_line.compare(0, key.size(), key) == 0;
+}
+
+// A folder written the Windows way: a drive path or a UNC path.
+bool is_windows_folder(std::string_view dir) {
+    if (dir.size() >= 2 && is_separator(dir[0]) && is_separator(dir[1])) return true;
+    return dir.size() >= 2 && dir[1] == ':' && std::toupper(static_cast<unsigned char>(dir[0])) >= 'A' &&
+           std::toupper(static_cast<unsigned char>(dir[0])) <= 'Z';
+}
+
+// The root of a folder: "C:\" of a drive folder, "\\server\" of a UNC folder,
+// "/" of a host folder.
+std::string root_of(const std::string& dir) {
+    if (!dir.empty() && dir[0] == '/' && !(dir.size() > 1 && is_separator(dir[1]))) return "/";
+    for (std::size_t i = 2; i < dir.size(); ++i)
+        if (is_separator(dir[i])) return dir.substr(0, i + 1);
+    return dir;
+}
+
+// The project folder as the base of member paths: a host folder is made
+// absolute, so that climbing out of it ends at the real root.
+std::string base_folder(const std::string& dir) {
+    if (dir.empty() || is_windows_folder(dir) || dir[0] == '/') return dir;
+    std::string abs = std::filesystem::absolute(std::filesystem::path(dir)).lexically_normal().string();
+    if (abs.empty() || abs.back() != '/') abs += '/';
+    return abs;
+}
+
+bool is_upper_file(const std::string& upper_file, std::initializer_list<const char*> names) {
+    for (const char* n : names)
+        if (upper_file == n) return true;
+    return false;
+}
+
+void fail_not_project(ProjectState& proj, RunError& err, const std::string& detail) {
+    err.G_RunErr = kErrNotProject;
+    err.G_RunErrText = proj.G_ProjPath + " は、プロジェクトファイルとはみなせません。";
+    if (!detail.empty()) err.G_RunErrText += kCrLf + ("(" + detail + ")");
+}
+
+}  // namespace
+
+bool VbpEndKeyChk(std::string_view line, std::string_view G_VbVer) {
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos) return false;
+    const std::string key = vb::UCase(line.substr(0, eq));
+    if (G_VbVer == "4") return key == "PROJWINSIZE" || key == "NAME";
+    if (G_VbVer == "5" || G_VbVer == "6") return key == "ICONFORM" || key == "STARTUP";
+    return false;
+}
+
+std::string VbpPathResolve(std::string_view path_in, const std::string& source_line, const ProjectState& proj,
+                           MessageLog& m) {
+    std::string path(path_in);
+    if (path.size() >= 2 && path[0] == '\\' && path[1] == '\\') return path;  // UNC path
+    if (path.size() >= 2 && path[1] == ':' && std::toupper(static_cast<unsigned char>(path[0])) >= 'A' &&
+        std::toupper(static_cast<unsigned char>(path[0])) <= 'Z')
+        return path;  // drive path
+
+    const std::string dir = base_folder(proj.G_ProjDir);
+    const bool host = !dir.empty() && dir[0] == '/' && !is_windows_folder(dir);
+    std::string base = dir;
+    if (path.compare(0, 2, "..") == 0) {
+        const std::string root = root_of(dir);
+        while (path.compare(0, 2, "..") == 0) {
+            do {
+                if (!base.empty()) base.pop_back();
+                if (base.empty() || base == "\\\\" || base == "//") {
+                    if (!source_line.empty()) {
+                        MsgBoxLog(m,
+                                  "プロジェクトファイル " + proj.G_ProjPath + " の中の行 " + source_line +
+                                      " の内容が異常です。" + kCrLf +
+                                      "プロジェクトファイルを移動したときの処置が正しくなかったのかもしれません。",
+                                  64);
+                    }
+                    base = root;
+                }
+            } while (base.empty() || !is_separator(base.back()));
+            path.erase(0, std::min<std::size_t>(3, path.size()));
+        }
+    }
+    std::string full = base + path;
+    return host ? resolve_path(full) : full;
+}
+
+void VbpRead(ProjectState& proj, RunError& err, MessageLog& m, runtime::ShellHooks& hooks) {
+    proj.G_VbpRef3 = false;
+    proj.G_VbpRefTxt.clear();
+    proj.G_VbpRef1 = false;
+    proj.G_VbpRef2 = false;
+    proj.G_FormPath.clear();
+    proj.G_ProjTitle.clear();
+    proj.G_Module.clear();
+    proj.G_Module.reserve(100);
+
+    std::optional<LineReader> reader;
+    try {
+        reader.emplace(resolve_path(proj.G_ProjPath));
+    } catch (const vb::FileError& e) {
+        err.G_RunErr = kErrProjectOpen;
+        err.G_RunErrText =
+            "プロジェクトファイル " + proj.G_ProjPath + " がオープンできません。" + kCrLf + "(" + e.reason() + ")";
+        return;
+    }
+
+    const std::string& vb_ver = m.shell.G_VbVer;
+    int member_lines = 0;
+    std::string line;
+    try {
+        bool first = true;
+        while (reader->next(line)) {
+            std::string u = vb::UCase(line);
+            if (first) {
+                first = false;
+                if (starts_with_key(u, "TYPE=")) continue;  // header line of VB 5 and 6 projects
+            }
+            if (VbpEndKeyChk(line, vb_ver)) {
+                while (reader->next(line)) {
+                    if (!starts_with_key(vb::UCase(line), "TITLE=")) continue;
+                    std::string title = vb::Trim(vb::Mid(line, 7));
+                    if (!title.empty() && title.front() == '"') title.erase(0, 1);
+                    if (!title.empty() && title.back() == '"') title.pop_back();
+                    proj.G_ProjTitle = title;
+                    break;
+                }
+                return;
+            }
+            if (member_lines == 0) {
+                proj.G_VbpType = false;
+                for (const char* key : {"FORM=", "USERDOCUMENT=", "MODULE=", "CLASS=", "OBJECT=", "REFERENCE="})
+                    if (starts_with_key(u, key)) proj.G_VbpType = true;
+            }
+            if (++member_lines > kMaxMemberLines) {
+                fail_not_project(proj, err, "");
+                return;
+            }
+
+            std::string path;
+            std::string source_line;
+            bool form = false;
+            if (proj.G_VbpType) {
+                if (starts_with_key(u, "FORM=")) {
+                    path = vb::Trim(line.substr(5));
+                    source_line = line;
+                    form = true;
+                } else if (starts_with_key(u, "USERDOCUMENT=")) {
+                    path = vb::Trim(line.substr(13));
+                    source_line = line;
+                    form = true;
+                } else if (starts_with_key(u, "MODULE=")) {
+                    const std::size_t semi = line.find(';');
+                    if (semi == std::string::npos) {
+                        path = vb::Trim(line.substr(7));  // a module line without its name
+                        source_line = line;
+                    } else {
+                        path = vb::Trim(line.substr(semi + 1));
+                        source_line = line.substr(0, semi);
+                    }
+                } else {
+                    continue;  // Class=, Object=, Reference= and other keys
+                }
+            } else {
+                path = vb::Trim(line);
+                if (path.empty()) continue;
+                source_line = line;
+                // A plain list does not tell forms from modules: form modules and
+                // user documents are known by their extension.
+                const std::string ext = vb::UCase(PathExtGet(path));
+                form = ext == "FRM" || ext == "DOB";
+            }
+
+            path = VbpPathResolve(path, source_line, proj, m);
+            const std::string file = vb::UCase(PathFileName(path));
+            if (is_upper_file(file, {"QN_PROC.BAS", "QN_PROC.KEF", "QN_PROC.OLD"})) proj.G_VbpRef1 = true;
+            if (is_upper_file(file, {"QN_RSMR.BAS", "QN_RSMR.KEF", "QN_RSMR.OLD"})) proj.G_VbpRef2 = true;
+            if (file == "ZB_MODEL.BAS" || file == "RV_MODEL.BAS")
+                MsgBoxLog(m, "Rv_Model.bas はモデルモジュールですので、モジュール名を変更してください。", 64);
+            if (form) hooks.FormSlctAddItem(path);
+            proj.G_Module.push_back(path);
+        }
+    } catch (const vb::FileError& e) {
+        fail_not_project(proj, err, e.what());
+        return;
+    }
+    fail_not_project(proj, err, "");  // the end of the member list was never found
+}
+
+}  // namespace korvale::analysis

@@ -1,0 +1,51 @@
+// The project file (.VBP): its member list (form modules, user documents, code
+// modules) with paths resolved against the project folder, the framework
+// library modules it lists, and its title.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/message_log.h"
+#include "analysis/run_error.h"
+#include "runtime/shell_hooks.h"
+
+namespace korvale::analysis {
+
+// The project's and the current form's paths.  Folders end in a separator.
+struct ProjectState {
+    std::string G_ProjPath;       // the project file
+    std::string G_ProjDir;        // its folder
+    std::string G_FormPath;       // the form module being analysed
+    std::string G_FormPathNoExt;  // G_FormPath less its extension
+    std::string G_FormFile;       // file name of G_FormPath
+    std::string G_FormDir;        // folder of G_FormPath
+
+    std::vector<std::string> G_Module;  // every member, in file order (G_ModuleC is its size)
+    bool G_VbpType = false;   // the member list is in keyed form (Form=, Module=, ...)
+    bool G_VbpRef1 = false;   // the project lists QN_PROC (.BAS, .KEF or .OLD)
+    bool G_VbpRef2 = false;   // the project lists QN_RSMR
+    bool G_VbpRef3 = false;   // set by the module scan: the message library was met
+    std::string G_VbpRefTxt;  // set by the module scan
+    std::string G_ProjTitle;  // the Title line's value, quotes removed
+};
+
+// Reads G_ProjPath: fills the member list, offers every form module and user
+// document to the form selection (hooks.FormSlctAddItem), and takes the title.
+// Failure leaves 16385 (not opened) or 16386 (not a project file, or not
+// Shift-JIS) in err.
+void VbpRead(ProjectState& proj, RunError& err, MessageLog& m, runtime::ShellHooks& hooks);
+
+// The full path of a member path as the project file writes it.  A path that
+// climbs above the root is resolved from the root, with an information
+// message naming source_line (none when source_line is empty).  Paths under a
+// host folder are resolved to the spelling on disk, without regard to case.
+std::string VbpPathResolve(std::string_view path, const std::string& source_line, const ProjectState& proj,
+                           MessageLog& m);
+
+// True when the key of the line ends the member list (ICONFORM or STARTUP for
+// Visual Basic 5 and 6, PROJWINSIZE or NAME for 4).
+bool VbpEndKeyChk(std::string_view line, std::string_view G_VbVer);
+
+}  // namespace korvale::analysis
