@@ -1,6 +1,6 @@
 // The per-form settings: the header values of a form's summary file (rows,
 // font, item height, the option flags, the ten Aux option characters, title,
-// specification id, file system, model number).  The summary-file reader fills
+// SpecID, file system, model number).  The summary-file reader fills
 // them at every analysis, starting from the defaults of the edition; the
 // screen-settings dialog edits them; the writer and the generators read them.
 //
@@ -102,7 +102,7 @@ void SpecIdSet(FormSettings& s, MessageState& messages, const std::string& id);
 void SmrDefaultSet(FormSettings& s, SettingsEnv& env);
 
 // Edition "wvk": the values that the file cannot change there, set again
-// after the file was read (the specification id "Varnok" among them).
+// after the file was read (SpecID "Varnok" among them).
 // Other editions: nothing.
 void apply_forced_settings(FormSettings& s, MessageState& messages, const std::string& edition);
 
