@@ -389,11 +389,12 @@ void FormParser::property_line(const std::string& trimmed) {
     const std::string key = upper(KeyPartGet(trimmed));
     // Properties inside BeginProperty blocks belong to parts of the control
     // (its font, the panels or columns of a third-party control), not to it.
-    if (key == "BEGINPROPERTY") {
+    const std::string word = u.substr(0, u.find(' '));
+    if (word == "BEGINPROPERTY") {
         ++property_block_;
         return;
     }
-    if (key == "ENDPROPERTY") {
+    if (word == "ENDPROPERTY") {
         if (property_block_ > 0) --property_block_;
         return;
     }
