@@ -156,6 +156,9 @@ void FormParser::run() {
     form_.G_Sfx.clear();
     form_.G_RtnSfx.clear();
     form_.G_ItemSfx.clear();
+    form_.G_UserDoc = false;
+    form_.G_ObjKind.clear();
+    form_.G_FormVbVer.clear();
     form_.G_MaxTabIndex = -1;
     reset_counts();
     table_.clear();

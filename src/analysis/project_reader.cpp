@@ -41,8 +41,12 @@ std::string root_of(const std::string& dir) {
 // The project folder as the base of member paths: a host folder is made
 // absolute, so that climbing out of it ends at the real root.
 std::string base_folder(const std::string& dir) {
-    if (dir.empty() || is_windows_folder(dir) || dir[0] == '/') return dir;
-    std::string abs = std::filesystem::absolute(std::filesystem::path(dir)).lexically_normal().string();
+    if (is_windows_folder(dir) || (!dir.empty() && dir[0] == '/')) return dir;
+    std::error_code ec;
+    const std::filesystem::path full =
+        dir.empty() ? std::filesystem::current_path(ec) : std::filesystem::absolute(std::filesystem::path(dir), ec);
+    if (ec) return dir;
+    std::string abs = full.lexically_normal().string();
     if (abs.empty() || abs.back() != '/') abs += '/';
     return abs;
 }
@@ -79,11 +83,12 @@ std::string VbpPathResolve(std::string_view path_in, const std::string& source_l
         return path;  // drive path
 
     const std::string dir = base_folder(proj.G_ProjDir);
-    const bool host = !dir.empty() && dir[0] == '/' && !is_windows_folder(dir);
+    const bool host = !is_windows_folder(dir);
     std::string base = dir;
     if (path.compare(0, 2, "..") == 0) {
         const std::string root = root_of(dir);
         while (path.compare(0, 2, "..") == 0) {
+            // Climb one folder level; above the root, stay at the root.
             do {
                 if (!base.empty()) base.pop_back();
                 if (base.empty() || base == "\\\\" || base == "//") {
@@ -95,8 +100,10 @@ std::string VbpPathResolve(std::string_view path_in, const std::string& source_l
                                   64);
                     }
                     base = root;
+                    if (base.empty() || !is_separator(base.back())) base += host ? '/' : '\\';
+                    break;
                 }
-            } while (base.empty() || !is_separator(base.back()));
+            } while (!is_separator(base.back()));
             path.erase(0, std::min<std::size_t>(3, path.size()));
         }
     }

@@ -7,7 +7,7 @@
 namespace korvale::analysis {
 namespace {
 
-using testing::ReaderTest;
+using formread_test::ReaderTest;
 
 class ControlTableTest : public ReaderTest {
 protected:

@@ -8,8 +8,8 @@ namespace korvale::analysis {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::formread_fixtures;
-using testing::ReaderTest;
+using formread_test::formread_fixtures;
+using formread_test::ReaderTest;
 
 class FormReaderTest : public ReaderTest {
 protected:

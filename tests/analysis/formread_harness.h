@@ -17,7 +17,7 @@
 #include "platform/message_box.h"
 #include "runtime/shell_hooks.h"
 
-namespace korvale::analysis::testing {
+namespace korvale::analysis::formread_test {
 
 namespace fs = std::filesystem;
 
@@ -68,4 +68,4 @@ protected:
     std::vector<std::string> offered;
 };
 
-}  // namespace korvale::analysis::testing
+}  // namespace korvale::analysis::formread_test

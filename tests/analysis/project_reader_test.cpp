@@ -7,8 +7,8 @@
 namespace korvale::analysis {
 namespace {
 
-using testing::formread_fixtures;
-using testing::ReaderTest;
+using formread_test::formread_fixtures;
+using formread_test::ReaderTest;
 namespace fs = std::filesystem;
 
 class ProjectReaderTest : public ReaderTest {
@@ -230,6 +230,16 @@ TEST_F(ProjectReaderTest, RelativeProjectFolder) {
     ASSERT_FALSE(err.failed()) << err.G_RunErrText;
     EXPECT_EQ(proj.G_Module, (std::vector<std::string>{fs::weakly_canonical(scratch).string() + "/lib/M.BAS"}));
     EXPECT_TRUE(shown().empty());
+
+    // A project file named without a folder lies in the current folder.
+    proj.G_ProjPath = "P.vbp";
+    proj.G_ProjDir = "";
+    const std::string cwd_text = cwd.string() == "/" ? "/" : cwd.string() + "/";
+    EXPECT_EQ(VbpPathResolve("a.frm", "", proj, m), cwd_text + "a.frm");
+    std::string climb;
+    for (int i = 0; i < 100; ++i) climb += "..\\";
+    EXPECT_EQ(VbpPathResolve(climb + "a.frm", "Form=x", proj, m), "/a.frm");
+    EXPECT_FALSE(shown().empty());
 }
 
 }  // namespace
