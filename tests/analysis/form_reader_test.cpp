@@ -313,6 +313,25 @@ TEST_F(FormReaderTest, PropertyFileOffsetsBeyond32K) {
     EXPECT_EQ(FrxStringGet((scratch / "none.frx").string(), 0, false), "");
 }
 
+// A label's long caption lies in the property file, as a text does.
+TEST_F(FormReaderTest, CaptionFromThePropertyFile) {
+    const std::string caption = vb::utf8_to_cp932("得意先名");
+    std::string frx = std::string(1, static_cast<char>(caption.size() + 2)) + caption + "\r\n";
+    const std::size_t dollar_at = frx.size();
+    frx += std::string(1, static_cast<char>(6)) + std::string(3, '\0') + "12,345\r\n";
+    write_bytes(scratch / "FR_Cap.frx", frx);
+    char dollar_ref[64];
+    std::snprintf(dollar_ref, sizeof dollar_ref, "      Caption = $\"FR_Cap.frx\":%04zX", dollar_at);
+    read(write_form("FR_Cap.frm", {"VERSION 5.00", "Begin VB.Form FR_Cap", "   Begin VB.Label HD_Tokui",
+                                   "      Caption         =   \"FR_Cap.frx\":0000", "   End",
+                                   "   Begin VB.Label HD_Amount", dollar_ref, "   End", "End"}));
+    ASSERT_EQ(err.G_RunErr, 0);
+    EXPECT_EQ(rec("HD_Tokui").ObjLength, 4);
+    EXPECT_EQ(rec("HD_Tokui").ObjExClass, "N");
+    EXPECT_EQ(rec("HD_Amount").ObjLength, 6);  // a 32-bit length; no line end follows
+    EXPECT_EQ(rec("HD_Amount").ObjExFormat, "##,##0");
+}
+
 TEST_F(FormReaderTest, ContainersTabsAndAdvice) {
     shell.G_Spec = "std";
     read(write_form(
