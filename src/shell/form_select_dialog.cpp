@@ -1,0 +1,216 @@
+#include "shell/form_select_dialog.h"
+
+#include <algorithm>
+
+#include "analysis/file_paths.h"
+#include "analysis/message_log.h"
+#include "platform/keys.h"
+#include "runtime/message_library.h"
+#include "vb/errors.h"
+#include "vb/strings.h"
+
+namespace korvale::shell {
+
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+
+constexpr int kButtonWidth = 1335;
+constexpr int kButtonHeight = 285;
+constexpr int kListTop = 300;
+// A list box shows whole lines only: the toolkit cuts its height down to a
+// whole number of lines (the line height of the list's font, plus the border).
+constexpr int kListLineHeight = 180;
+constexpr int kListBorder = 60;
+
+int whole_lines_height(int height) {
+    const int lines = std::max(1, (height - kListBorder) / kListLineHeight);
+    return lines * kListLineHeight + kListBorder;
+}
+
+std::string help_title(const runtime::ShellValues& shell) {
+    return shell.G_Spec == "uxa" || shell.G_Spec == "pqm" ? "ｕｘａ のヘルプメッセージ" : "KORVALE のヘルプメッセージ";
+}
+
+}  // namespace
+
+FormSelectDialog::FormSelectDialog(platform::Desktop& desktop, FormSelectHost host, FormSelectState& state)
+    : host_(std::move(host)), state_(state), form_(desktop, "frmFormSlct") {
+    using platform::ControlKind;
+    ok_ = &form_.add(ControlKind::CommandButton, "OkBtm");
+    cancel_ = &form_.add(ControlKind::CommandButton, "CanBtn");
+    all_ = &form_.add(ControlKind::CommandButton, "AllBtn");
+    help_btn_ = &form_.add(ControlKind::CommandButton, "HelpBtn");
+    list_ = &form_.add(ControlKind::ListBox, "FormList");
+
+    form_.Caption("生成処理の対象となるﾌｫｰﾑ系ﾓｼﾞｭｰﾙの選択");
+    form_.KeyPreview(true);
+    form_.Move(0, 0, 5610, 3600);
+    ok_->Caption("ＯＫ (Enter)");
+    cancel_->Caption("ｷｬﾝｾﾙ (Esc)");
+    all_->Caption("すべて選択");
+    help_btn_->Caption("ヘルプ (F1)");
+    ok_->Move(0, 0, kButtonWidth, kButtonHeight);
+    cancel_->Move(1380, 0, kButtonWidth, kButtonHeight);
+    all_->Move(2760, 0, kButtonWidth, kButtonHeight);
+    help_btn_->Move(4140, 0, kButtonWidth, kButtonHeight);
+    list_->Move(0, kListTop, 5490, 3000);
+
+    form_.Activate = [this] {
+        state_.G_FormSlctOk = false;
+        focus_list();
+    };
+    form_.Resize = [this] { on_resize(); };
+    form_.KeyDown = [this](int& keycode, int shift) {
+        if (keycode == platform::vbKeyF1) {
+            keycode = 0;
+            help_btn_->raise_click();
+        } else if (keycode == platform::vbKeyA && shift == platform::vbCtrlMask) {
+            keycode = 0;
+            all_->raise_click();
+        } else if (keycode == platform::vbKeyReturn) {
+            keycode = 0;
+            ok_->raise_click();
+        } else if (keycode == platform::vbKeyEscape) {
+            keycode = 0;
+            cancel_->raise_click();
+        }
+    };
+    ok_->Click = [this] {
+        state_.G_FormSlctOk = true;
+        form_.Hide();
+    };
+    list_->DblClick = ok_->Click;
+    cancel_->Click = [this] { form_.Hide(); };
+    all_->Click = [this] {
+        select_all();
+        focus_list();
+    };
+    help_btn_->Click = [this] { show_help(); };
+    // A plain click (or an arrow key) chooses the entry at the cursor alone.
+    list_->Click = [this] {
+        const int index = list_->ListIndex();
+        for (int i = 0; i < list_->ListCount(); ++i) Selected(i, i == index);
+    };
+    for (platform::Control* button : {ok_, cancel_, all_, help_btn_}) {
+        button->MouseUp = [this](int, int, float, float) { focus_list(); };
+    }
+}
+
+bool FormSelectDialog::Selected(int i) const {
+    return i >= 0 && static_cast<std::size_t>(i) < marks_.size() && marks_[static_cast<std::size_t>(i)];
+}
+
+void FormSelectDialog::Selected(int i, bool selected) {
+    if (i < 0 || i >= list_->ListCount()) throw vb::VbError(381, "Invalid property array index");
+    marks_.resize(static_cast<std::size_t>(list_->ListCount()), false);
+    marks_[static_cast<std::size_t>(i)] = selected;
+}
+
+void FormSelectDialog::FormSlctAddItem(const std::string& Pm_Item) {
+    const std::string name = host_.FormObjNameGet ? host_.FormObjNameGet(Pm_Item) : std::string();
+    if (name.empty() || vb::UCase(analysis::PathFileName(Pm_Item)) == "KM4417.FRM") return;
+    list_->AddItem(name + "; " + Pm_Item);
+    marks_.resize(static_cast<std::size_t>(list_->ListCount()), false);
+}
+
+vb::Integer FormSelectDialog::FormSlctCount() const { return static_cast<vb::Integer>(list_->ListCount()); }
+
+std::string FormSelectDialog::FormSlctGetItem(vb::Integer& SelectedFrmPointer) const {
+    const vb::Integer count = FormSlctCount();
+    if (SelectedFrmPointer < 0) SelectedFrmPointer = 0;
+    while (SelectedFrmPointer < count && !Selected(SelectedFrmPointer)) ++SelectedFrmPointer;
+    if (SelectedFrmPointer >= count) {
+        SelectedFrmPointer = count;
+        return {};
+    }
+    const std::string entry = list_->List(SelectedFrmPointer);
+    return vb::Trim(vb::Mid(entry, vb::InStr(entry, ";") + 1));
+}
+
+void FormSelectDialog::FormSlctInit() {
+    RunEnd& end = host_.end;
+    const int count = list_->ListCount();
+    if (end.shell.G_Batch) {
+        select_all();
+        state_.G_FormsSelectedC = static_cast<vb::Integer>(count);
+        return;
+    }
+    if (count == 0) {
+        // Nothing to choose from: no form is chosen (asking would never end).
+        state_.G_FormsSelectedC = 0;
+        return;
+    }
+    Selected(0, true);
+    for (;;) {
+        if (count > 1) {
+            form_.desktop().MousePointer(platform::vbDefault);
+            host_.restore_operable();
+            if (!host_.banner_visible()) host_.help.hide();
+            form_.Show(platform::vbModal);
+            if (!state_.G_FormSlctOk) {
+                analysis::LogPrint(end.log, AbortLine(end.G_ProjPath));
+                SessionFinish(end, false);
+                throw vb::ProgramEnd(runtime::kExitAborted);
+            }
+        }
+        state_.G_FormsSelectedC = static_cast<vb::Integer>(std::count(marks_.begin(), marks_.end(), true));
+        if (state_.G_FormsSelectedC >= 1) return;
+        analysis::MsgBoxLog(end.log,
+                            std::string("生成対象のフォーム類が選択されていません。") + kCrLf + kCrLf +
+                                "生成処理の対象となるフォーム類(一つまたは複数個)を選択してください。",
+                            48);
+    }
+}
+
+void FormSelectDialog::clear() {
+    form_.Hide();
+    list_->Clear();
+    marks_.clear();
+}
+
+void FormSelectDialog::select_all() {
+    marks_.assign(static_cast<std::size_t>(list_->ListCount()), true);
+}
+
+void FormSelectDialog::focus_list() {
+    try {
+        list_->SetFocus();
+    } catch (const vb::VbError&) {
+        // The list cannot take the focus now.
+    }
+}
+
+void FormSelectDialog::show_help() {
+    const std::string text =
+        std::string("生成処理の対象となるフォーム類(一つまたは複数個)を選択してください。") + kCrLf + kCrLf +
+        "矢印キーの押下やマウスでクリックする操作などで、フォーム類の名前を反転状態にすることで選択できます。" + kCrLf +
+        "Shift キーを押しながら操作すると複数の選択が簡単にできます。" + kCrLf +
+        "Ctrl＋ A で全てを選択することができます。" + kCrLf + kCrLf +
+        "注意事項：一般ルーチンの宣言部の一覧（KORVALE イベントルーチン以外）を表示してチェックするには、全てを選択する"
+        "ことが必要です。";
+    runtime::QN_MsgBox(host_.end.log.box, text, 64, help_title(host_.end.shell));
+    focus_list();
+}
+
+void FormSelectDialog::on_resize() {
+    if (resizing_) return;  // the handler's own change of the height
+    resizing_ = true;
+    try {
+        list_->Top(kListTop);
+        list_->Left(0);
+        if (form_.Height() > 1000) {
+            list_->Height(whole_lines_height(form_.Height() - 565));
+            form_.Height(list_->Height() + 700);
+        } else {
+            list_->Height(300);
+        }
+        list_->Width(form_.Width() > 120 ? form_.Width() - 120 : 120);
+    } catch (...) {
+        resizing_ = false;
+        throw;
+    }
+    resizing_ = false;
+}
+
+}  // namespace korvale::shell

@@ -1,0 +1,268 @@
+#include "shell/session_finish.h"
+
+#include <exception>
+#include <ostream>
+#include <vector>
+
+#include "analysis/run_log.h"
+#include "vb/errors.h"
+#include "vb/strings.h"
+
+namespace korvale::shell {
+
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+
+// AppActivate's error when no window has the title.
+constexpr int kErrWindowNotFound = 5;
+
+// A step of the hand-back that failed: VB's error number and text.
+struct IdeStepFailed {
+    int number = kErrWindowNotFound;
+    std::string text;
+};
+
+std::vector<std::string> ide_titles(const std::string& G_VbVer) {
+    if (G_VbVer == "6") return {"Vb6Kickoff - Microsoft Visual Basic"};
+    if (G_VbVer == "5") return {"Vb5Kickoff - Microsoft Visual Basic"};
+    return {"Kick32 - Microsoft Visual Basic", "Kick16 - Microsoft Visual Basic", "Kickoff - Microsoft Visual Basic"};
+}
+
+// The IDE service with VB's failures: a window that cannot be activated or
+// keys that cannot be sent are error 5; a fault of the service itself carries
+// its own text.
+class Ide {
+public:
+    explicit Ide(platform::VbIde& ide) : ide_(ide) {}
+
+    bool activate(const std::string& title) {
+        try {
+            return !title.empty() && ide_.Activate(title);
+        } catch (const std::exception& e) {
+            throw IdeStepFailed{0, e.what()};
+        }
+    }
+    // Activates the window and, only when that worked, sends the keys to it
+    // with wait.  False when either failed.
+    bool send_to(const std::string& title, const std::string& keys) {
+        if (!activate(title)) return false;
+        try {
+            return ide_.SendKeys(keys, true);
+        } catch (const std::exception& e) {
+            throw IdeStepFailed{0, e.what()};
+        }
+    }
+    void must_send_to(const std::string& title, const std::string& keys) {
+        if (!send_to(title, keys)) throw IdeStepFailed{};
+    }
+    // The same where a failure is passed over.
+    bool try_send_to(const std::string& title, const std::string& keys) {
+        try {
+            return send_to(title, keys);
+        } catch (const IdeStepFailed&) {
+            return false;
+        }
+    }
+    bool try_activate(const std::string& title) {
+        try {
+            return activate(title);
+        } catch (const IdeStepFailed&) {
+            return false;
+        }
+    }
+
+private:
+    platform::VbIde& ide_;
+};
+
+// Gives the project back to the IDE: reopens it through the IDE's
+// open-project dialog, leaving the path typed in the dialog's file-name field.
+void hand_back_to_ide(RunEnd& end) {
+    Ide ide(end.ide);
+    std::string step;
+    try {
+        end.help.wait(800);
+        step = "1";
+        const std::string title = VbWindowFind(end);
+        ide.must_send_to(title, "%RE");
+        end.help.wait(200);
+
+        const bool nt = IsWinNT(end.windows);
+        const std::string dialog_keys = nt ? "%I%N" : "%N";
+        std::string dialog;
+        for (int retries = 0;;) {
+            step = "2";
+            ide.try_send_to(title, "%FO");
+            end.help.wait(200);
+            step = "3";
+            if (ide.try_send_to(kOpenProjectTitleJa, dialog_keys)) {
+                dialog = kOpenProjectTitleJa;
+                break;
+            }
+            if (ide.try_send_to(kOpenProjectTitleEn, dialog_keys)) {
+                dialog = kOpenProjectTitleEn;
+                break;
+            }
+            if (retries > 10) throw IdeStepFailed{};
+            ++retries;
+            ide.try_activate(title);
+            end.help.wait(100);
+        }
+
+        if (nt) {
+            step = "4";
+            ide.must_send_to(dialog, "%I%N" + SendKeysLiteral(end.G_ProjPath));
+        } else {
+            // Typed in pieces from one backslash to the next, at most 12
+            // characters at a time.
+            std::string rest = end.G_ProjPath;
+            int piece_step = 3;
+            while (!rest.empty()) {
+                step = std::to_string(++piece_step);
+                const vb::Long k = vb::InStr(2, rest, "\\");
+                std::string piece;
+                if (k > 0 && k <= 13) {
+                    piece = vb::Left(rest, k - 1);
+                    rest = vb::Mid(rest, k);
+                } else {
+                    piece = vb::Left(rest, 12);
+                    rest = vb::Mid(rest, 13);
+                }
+                ide.try_send_to(dialog, SendKeysLiteral(piece));
+                end.desktop.DoEvents();
+            }
+        }
+        end.help.wait(100);
+    } catch (const IdeStepFailed& failed) {
+        if (failed.number == kErrWindowNotFound) {
+            analysis::MsgBoxLog(end.log, "Visual Basic をアクティベートできません(" + step + ")。", 48);
+        } else {
+            analysis::MsgBoxLog(end.log,
+                                std::string("以下の問題があるため、Visual Basic をアクティベートできません。") +
+                                    kCrLf + "(" + failed.text + ")",
+                                48);
+        }
+    }
+}
+
+}  // namespace
+
+std::string SendKeysLiteral(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '+':
+        case '^':
+        case '%':
+        case '~':
+        case '(':
+        case ')':
+        case '{':
+        case '}':
+        case '[':
+        case ']':
+            out += '{';
+            out += c;
+            out += '}';
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string AbortLine(const std::string& G_ProjPath) {
+    return "● " + G_ProjPath + " に関する処理が中断されました。";
+}
+
+std::string VbWindowFind(RunEnd& end) {
+    Ide ide(end.ide);
+    for (const std::string& title : ide_titles(end.shell.G_VbVer)) {
+        if (ide.try_activate(title)) return title;
+    }
+    return {};
+}
+
+vb::Boolean IsWinNT(platform::WindowsApi& windows) { return (windows.GetWinPlatform() & 2) != 0; }
+
+void SessionFinish(RunEnd& end, vb::Boolean ShowLog) {
+    analysis::LogPrint(end.log, std::string(80, '-'));
+
+    if (!vb::Trim(end.command_line).empty() && !end.shell.G_ToolMode) hand_back_to_ide(end);
+
+    analysis::LogClose(end.log.log);
+
+    if (ShowLog && !end.shell.G_Batch) {
+        const std::string path = analysis::RunLogPath(end.shell).string();
+        bool shown = false;
+        try {
+            shown = end.viewer.Show(path);
+        } catch (const std::exception&) {
+        }
+        if (!shown && end.log.log.diagnostics) {
+            *end.log.log.diagnostics << "korvale: the run log " << path << " cannot be shown in the text viewer.\n";
+        }
+    }
+}
+
+vb::Boolean ProcAbort(RunEnd& end) {
+    // No WinHelp window exists here to be closed.
+    analysis::LogPrint(end.log, AbortLine(end.G_ProjPath));
+    SessionFinish(end, true);
+    return true;
+}
+
+void Form_QueryUnload(MainWindowClose& w, int& Cancel, int UnloadMode) {
+    runtime::ShellValues& shell = w.end.shell;
+    std::string text = "強制終了します｡";
+    if (w.pp.InitValStatus != w.pp.Mode) {
+        text += "こうすると、総括表にインプットしたデータ" + shell.G_ChangedSettingsTxt + shell.G_ChangedFuncKeyTxt +
+                "が有効になりません。";
+    } else if (!shell.G_ChangedSettingsTxt.empty() || !shell.G_ChangedFuncKeyTxt.empty()) {
+        text += "こうすると" + shell.G_ChangedSettingsTxt + shell.G_ChangedFuncKeyTxt + "が有効になりません。";
+    }
+
+    switch (UnloadMode) {
+    case platform::vbFormControlMenu:
+    case platform::vbAppTaskManager:
+        if (runtime::QN_MsgBox(w.lib.box, text, 17, shell.QN_Title) == platform::vbOK) {
+            w.end.support.VtqPurgeFilterReq(w.form.Name());
+            analysis::LogPrint(w.end.log, AbortLine(w.end.G_ProjPath));
+            SessionFinish(w.end, true);
+            throw vb::ProgramEnd(runtime::kExitAborted);
+        }
+        Cancel = 1;
+        break;
+    case platform::vbAppWindows:
+        w.pp.Caption = w.form.Caption();
+        runtime::QN_MsgLibrary(w.lib, w.pp, "QueryUnload");
+        Cancel = 1;
+        break;
+    default:
+        break;
+    }
+}
+
+void Form_Unload(MainWindowClose& w, int& Cancel) {
+    w.pp.CloseCode = 11;
+    if (runtime::QN_MsgLibrary(w.lib, w.pp, w.pp.InitValStatus == w.pp.Mode ? "EndCm" : "EndCk")) {
+        Cancel = 1;
+        return;
+    }
+    if (ProcAbort(w.end)) {
+        w.end.support.VtqPurgeFilterReq(w.form.Name());
+        if (w.pp.hIMC != 0) w.end.windows.ImmReleaseContext(w.pp.hIMCHwnd, w.pp.hIMC);
+        throw vb::ProgramEnd(runtime::kExitAborted);
+    }
+    w.pp.CloseCode = -1;
+}
+
+void attach_close_handlers(MainWindowClose& w) {
+    w.form.QueryUnload = [&w](int& cancel, int unload_mode) { Form_QueryUnload(w, cancel, unload_mode); };
+    w.form.Unload = [&w](int& cancel) { Form_Unload(w, cancel); };
+}
+
+}  // namespace korvale::shell
