@@ -79,11 +79,15 @@ inline void install_plain_library(ScreenContext& sc) {
     };
     sc.library.InitValAll = [](ScreenContext& s) {
         QN_PP& pp = s.pp();
+        const Integer saved_De = pp.De;
         for (Integer Px = 0; Px < pp.PrpC; ++Px) {
+            // Body items take their initial values in their own row.
+            if (Px >= pp.BodyPx && Px < pp.EBodyPx) pp.De = static_cast<Integer>((Px - pp.BodyPx) / pp.BodyV);
             QN_CP& cp = s.cp(Px);
             cp.InOutMode = QN_InOutModeOf(QN_DefinedInOut(cp.InOutMode));
             plain_init_cell(s, Px, Cn_Status0);
         }
+        pp.De = saved_De;
         pp.LastDe = 0;
         pp.ActiveDe = -1;
         pp.UnDoDeOp = 0;
