@@ -1,25 +1,49 @@
-// The korvale program: hands the command line to the shell and turns the ways a
-// run can end into an exit status.  Nothing below main() ends the process.
-#include <cstdio>
+// The korvale program: hands the command line to the shell's Session and turns
+// the ways a run can end into an exit status.  Nothing below main() ends the
+// process: the end of a run is vb::ProgramEnd with its status, an internal
+// error vb::SystemError, which is shown (a batch run logs it), logged and
+// answered with a non-zero status.
+#include <cstdlib>
 #include <exception>
+#include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "analysis/message_log.h"
+#include "shell/session.h"
+#include "shell/startup_init.h"
 #include "vb/errors.h"
 
 int main(int argc, char** argv) {
+    using namespace korvale;
     std::vector<std::string> args(argv + 1, argv + argc);
+    std::unique_ptr<shell::Session> session;
     try {
-        std::fprintf(stderr, "korvale: the batch run is not built yet; nothing was generated.\n");
-        return 2;
-    } catch (const korvale::vb::ProgramEnd& end) {
+        shell::ProgramFolder folder =
+            shell::FindProgramFolder(std::getenv("KORVALE_HOME"), shell::ExecutablePath(argc > 0 ? argv[0] : nullptr));
+        session = shell::Session::for_program(std::move(args), std::move(folder), std::cerr);
+        return session->run();
+    } catch (const vb::ProgramEnd& end) {
+        // The message, if any, was shown and logged on the way.
+        if (session) {
+            session->close_log();
+            if (end.status() != 0 && !session->log.path.empty()) {
+                std::cerr << "korvale: the run ended with status " << end.status() << "; its log is "
+                          << session->log.path.string() << "\n";
+            }
+        }
         return end.status();
-    } catch (const korvale::vb::SystemError& error) {
-        // An internal error: the run ends with its text told and a non-zero status.
-        std::fprintf(stderr, "korvale: %s\n", error.what());
+    } catch (const vb::SystemError& error) {
+        if (session) {
+            analysis::report_system_error(session->messages, error, std::cerr);
+        } else {
+            std::cerr << "korvale: " << error.what() << "\n";
+        }
         return 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "korvale: %s\n", e.what());
+        std::cerr << "korvale: " << e.what() << "\n";
+        if (session) session->close_log();
         return 1;
     }
 }

@@ -1,0 +1,157 @@
+#include "shell/command_line.h"
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "analysis/file_paths.h"
+#include "runtime/message_library.h"
+#include "shell/session_finish.h"
+#include "vb/errors.h"
+#include "vb/strings.h"
+
+namespace korvale::shell {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kMakeWithoutProject =
+    "コマンドラインの /make の後にプロジェクトファイルの指定がありません。\r\n"
+    "korvale /make <プロジェクトファイル>.VBP の形で指定してください。";
+
+bool is_directory(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_directory(path, ec);
+}
+
+// The full path of a project path given on the command line.
+std::string full_path(const std::string& path) {
+    if (path.empty() || path.front() == '/' || path.front() == '\\') return path;
+    if (path.size() >= 2 && path[1] == ':') return path;  // a Windows drive path stays as written
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
+    return ec ? path : absolute.string();
+}
+
+// The folder part of a path (before its last separator); "" when it has none.
+std::string folder_of(const std::string& path) {
+    const std::size_t cut = path.find_last_of("/\\");
+    return cut == std::string::npos ? std::string() : path.substr(0, cut);
+}
+
+}  // namespace
+
+std::string CommandLineText(const std::vector<std::string>& args) {
+    std::string text;
+    for (const std::string& arg : args) {
+        if (!text.empty()) text += ' ';
+        const bool quote = arg.find(' ') != std::string::npos && arg.find('"') == std::string::npos;
+        text += quote ? "\"" + arg + "\"" : arg;
+    }
+    return text;
+}
+
+ParsedCommandLine ParseCommandLine(const std::string& command) {
+    ParsedCommandLine parsed;
+    std::string head = vb::LCase(vb::Left(command, 6));
+    std::string rest = vb::Trim(vb::Mid(command, 7));
+    // The arguments cannot end in a blank: a switch word alone is that switch.
+    const std::string whole = vb::LCase(vb::Trim(command));
+    if (whole == "/make" || whole == "/tool" || whole == "/tovb" || whole == "/adin") {
+        head = whole + " ";
+        rest.clear();
+    }
+    if (head == "/make ") parsed.sw = RunSwitch::Make;
+    else if (head == "/tool ") parsed.sw = RunSwitch::Tool;
+    else if (head == "/tovb ") parsed.sw = RunSwitch::Tovb;
+    else if (head == "/adin ") parsed.sw = RunSwitch::Adin;
+    if (parsed.sw == RunSwitch::None) return parsed;
+
+    if (vb::LCase(vb::Left(rest, 9)) == "/omitinf ") {
+        parsed.omit_inf = true;
+        rest = vb::Trim(vb::Mid(rest, 10));
+    } else if (vb::LCase(rest) == "/omitinf") {
+        parsed.omit_inf = true;
+        rest.clear();
+    }
+    if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') rest = rest.substr(1, rest.size() - 2);
+    parsed.path = rest;
+    return parsed;
+}
+
+void ApplyRunMode(const ParsedCommandLine& parsed, runtime::ShellValues& shell, CommandLineState& state) {
+    shell.G_Batch = parsed.sw == RunSwitch::Make;
+    shell.G_ToolMode = parsed.sw != RunSwitch::None;
+    state.G_AddIn = parsed.sw == RunSwitch::Adin;
+    shell.G_OmitInf = (parsed.sw == RunSwitch::None || parsed.omit_inf) ? 1 : 0;
+}
+
+std::string OpenDialogTitle(const std::string& QN_Title) {
+    return "プロジェクトの支援 <支援プロジェクトを指定してください>（" + QN_Title + "）";
+}
+
+namespace {
+
+[[noreturn]] void end_run(CmdLineEnv& env) {
+    analysis::LogPrint(env.messages, AbortLine(env.G_ProjPath));
+    env.hooks.SessionFinish(false);
+    throw vb::ProgramEnd(runtime::kExitAborted);
+}
+
+std::string open_dialog(CmdLineEnv& env) {
+    std::optional<std::string> chosen;
+    try {
+        chosen = env.dialog.Show(kProjectFilter, env.state.current_dir, OpenDialogTitle(env.shell.QN_Title));
+    } catch (const vb::VbError&) {
+        chosen.reset();  // an error of the dialog counts as a cancel
+    }
+    if (chosen && !chosen->empty()) return full_path(*chosen);
+    if (!env.G_ProjPath.empty()) return std::string();
+    end_run(env);
+}
+
+}  // namespace
+
+std::string CmdLinePrjGet(CmdLineEnv& env, Integer first) {
+    if (first == -1) return open_dialog(env);
+
+    env.shell.G_OmitInf = 1;
+    const ParsedCommandLine parsed = ParseCommandLine(env.state.command);
+    ApplyRunMode(parsed, env.shell, env.state);
+
+    if (parsed.sw == RunSwitch::Make) {
+        if (parsed.path.empty()) {
+            // No person can answer a dialog in a batch run: the run ends here.
+            if (env.diagnostics) {
+                *env.diagnostics << "korvale: /make needs a project file: korvale /make <project>.VBP\n";
+            }
+            analysis::MsgBoxLog(env.messages, kMakeWithoutProject, 16);
+            end_run(env);
+        }
+        if (is_directory(parsed.path)) env.state.current_dir = parsed.path;
+        return full_path(parsed.path);
+    }
+    if (parsed.sw != RunSwitch::None) {
+        env.hide_project_selection();
+        if (!parsed.path.empty()) {
+            if (is_directory(parsed.path)) env.state.current_dir = parsed.path;
+            return full_path(parsed.path);
+        }
+    }
+
+    if (env.G_ProjPath.empty()) {
+        IniState& ini = env.ini;
+        const std::string last = IniGet(ini, "Project", "", env.program_folder);
+        if (!last.empty()) {
+            const std::string folder = folder_of(analysis::resolve_path(last));
+            if (is_directory(folder)) env.state.current_dir = folder;
+        } else {
+            const std::string start = vb::Trim(env.state.command);
+            if (is_directory(start)) env.state.current_dir = start;
+        }
+    }
+    return open_dialog(env);
+}
+
+}  // namespace korvale::shell

@@ -1,0 +1,164 @@
+#include "shell/ini_file.h"
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+#include "analysis/file_paths.h"
+#include "vb/errors.h"
+#include "vb/strings.h"
+#include "vb/text_file.h"
+
+namespace korvale::shell {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string join(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    const char last = folder.back();
+    if (last == '/' || last == '\\') return folder + name;
+    return folder + "/" + name;
+}
+
+// The host path of <folder>/<base><ext>, its name found without regard to case.
+std::string ini_path(const std::string& folder, const std::string& base, const std::string& ext) {
+    return analysis::resolve_path(join(folder, base + ext));
+}
+
+bool is_file(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+void tell(IniState& ini, const std::string& text) {
+    if (ini.diagnostics) *ini.diagnostics << "korvale: " << text << "\n";
+}
+
+// The lines of the INI file <base>.INI, restoring it from its backup when only
+// the backup exists.  Nothing when neither can be had.  A file that exists but
+// cannot be read as Shift-JIS counts as opened with no lines, and is told.
+std::optional<vb::TextFileContent> open_ini(IniState& ini, const std::string& folder, const std::string& base) {
+    std::string path = ini_path(folder, base, ".INI");
+    if (!is_file(path)) {
+        const std::string backup = ini_path(folder, base, ".I@I");
+        if (!is_file(backup)) return std::nullopt;
+        std::error_code ec;
+        fs::rename(backup, join(folder, base + ".INI"), ec);
+        if (ec) return std::nullopt;
+        path = ini_path(folder, base, ".INI");
+        if (!is_file(path)) return std::nullopt;
+    }
+    try {
+        return vb::read_text_file(path);
+    } catch (const vb::FileError& e) {
+        if (ini.reported.insert(path).second) tell(ini, std::string(e.what()) + "; its settings are not used.");
+        return vb::TextFileContent{};
+    }
+}
+
+bool opens_section(const std::string& line, const std::string& base) {
+    return vb::UCase(line) == "[" + vb::UCase(base) + "]";
+}
+
+// True when the trimmed line holds key (key immediately followed by "=").
+bool holds_key(const std::string& line, const std::string& key) {
+    const vb::Long n = vb::Len(key) + 1;
+    return vb::UCase(vb::Left(line, n)) == vb::UCase(key) + "=";
+}
+
+std::string unquote(std::string value) {
+    if (!value.empty() && value.front() == '"') value.erase(0, 1);
+    if (!value.empty() && value.back() == '"') value.pop_back();
+    return value;
+}
+
+}  // namespace
+
+std::string IniGet(IniState& ini, const std::string& key, const std::string& default_value,
+                   const std::string& folder) {
+    std::string base = ini.G_IniBase.empty() ? "KORVALE" : ini.G_IniBase;
+    for (;;) {
+        std::optional<vb::TextFileContent> content = open_ini(ini, folder, base);
+        if (content) {
+            ini.G_IniBase = base;
+            bool in_section = false;
+            for (const std::string& raw : content->lines) {
+                const std::string line = vb::Trim(raw);
+                if (opens_section(line, base)) {
+                    in_section = true;
+                } else if (!line.empty() && line.front() == '[') {
+                    in_section = false;
+                } else if (in_section && holds_key(line, key)) {
+                    return unquote(vb::Mid(line, vb::Len(key) + 2));
+                }
+            }
+            return default_value;
+        }
+        if (!ini.G_IniBase.empty() || base == "ZENTRIK") {
+            ini.G_IniBase.clear();
+            return default_value;
+        }
+        base = "ZENTRIK";
+    }
+}
+
+void IniPut(IniState& ini, const std::string& key, const std::string& value, const std::string& folder) {
+    if (ini.G_IniBase.empty()) return;
+    const std::string& base = ini.G_IniBase;
+    const std::string path = ini_path(folder, base, ".INI");
+    if (!is_file(path)) return;
+    vb::TextFileContent content;
+    try {
+        content = vb::read_text_file(path);
+    } catch (const vb::FileError& e) {
+        tell(ini, std::string(e.what()) + "; the key " + key + " is not written.");
+        return;
+    }
+
+    const std::string quoted = "\"" + value + "\"";
+    std::vector<std::string> out;
+    out.reserve(content.lines.size() + 2);
+    bool in_section = false;
+    bool found = false;
+    std::optional<std::size_t> section_end;  // place after the section's last non-empty line
+    for (const std::string& raw : content.lines) {
+        std::string line = vb::Trim(raw);
+        if (opens_section(line, base)) {
+            in_section = true;
+            out.push_back(line);
+            section_end = out.size();
+            continue;
+        }
+        if (!line.empty() && line.front() == '[') in_section = false;
+        if (in_section && holds_key(line, key)) {
+            // The key keeps the spelling the file gave it.
+            line = vb::Left(line, vb::Len(key) + 1) + quoted;
+            found = true;
+        }
+        out.push_back(line);
+        if (in_section && !line.empty()) section_end = out.size();
+    }
+    if (!found) {
+        const std::string entry = key + "=" + quoted;
+        if (section_end) {
+            out.insert(out.begin() + static_cast<std::ptrdiff_t>(*section_end), entry);
+        } else {
+            out.push_back("[" + base + "]");
+            out.push_back(entry);
+        }
+    }
+
+    try {
+        vb::write_text_file(path, out, &content.forms, ini_path(folder, base, ".I~I"));
+    } catch (const vb::FileError& e) {
+        tell(ini, std::string(e.what()) + "; the key " + key + " is not written.");
+        return;
+    }
+    // A backup that an interrupted replacement left is stale now.
+    analysis::FileKill(ini_path(folder, base, ".I@I"));
+}
+
+}  // namespace korvale::shell

@@ -1,0 +1,365 @@
+#include "shell/session.h"
+
+#include <optional>
+#include <ostream>
+
+#include "analysis/form_reader.h"
+#include "platform/keys.h"
+#include "runtime/commands.h"
+#include "runtime/control_display.h"
+#include "runtime/cursor.h"
+#include "runtime/derived_values.h"
+#include "runtime/item_tables.h"
+#include "shell/banner.h"
+#include "shell/row_defaults.h"
+#include "shell/run_end_hooks.h"
+#include "shell/summary_rule_hooks.h"
+#include "vb/strings.h"
+
+namespace korvale::shell {
+
+using vb::Integer;
+using vb::Variant;
+
+// ---- The program's services ---------------------------------------------------------
+
+namespace {
+
+std::string one_line(const std::string& text) { return vb::Replace(text, "\r\n", " / "); }
+
+// Boxes of a run without a display: told, and answered by the default button.
+class NoticeMessageBox : public platform::MessageBox {
+public:
+    explicit NoticeMessageBox(std::ostream& out) : out_(out) {}
+    int Show(const std::string& prompt, int style, const std::string& caption) override {
+        const int answer = platform::message_box_default_answer(style);
+        out_ << "korvale: [" << caption << "] " << one_line(prompt) << "\n"
+             << "korvale:   (no display: answered as by Enter, " << answer << ")\n";
+        return answer;
+    }
+
+private:
+    std::ostream& out_;
+};
+
+// The open dialog of a run without a display: nothing can be chosen.
+class NoticeOpenDialog : public platform::OpenDialog {
+public:
+    explicit NoticeOpenDialog(std::ostream& out) : out_(out) {}
+    std::optional<std::string> Show(const std::string&, const std::string&, const std::string&) override {
+        out_ << "korvale: no display to choose a project in; name it on the command line "
+                "(korvale /tool <project>.VBP, or korvale /make <project>.VBP for the batch run)\n";
+        return std::nullopt;
+    }
+
+private:
+    std::ostream& out_;
+};
+
+// The text viewer of a run without a display: the log's place is told.
+class NoticeTextViewer : public platform::TextViewer {
+public:
+    explicit NoticeTextViewer(std::ostream& out) : out_(out) {}
+    bool Show(const std::string& path) override {
+        out_ << "korvale: the run log is " << path << "\n";
+        return true;
+    }
+
+private:
+    std::ostream& out_;
+};
+
+}  // namespace
+
+platform::Services make_program_services(bool batch, const std::string& program_folder, std::ostream& diagnostics) {
+    if (batch) return platform::make_batch_services(program_folder).services;
+    platform::HeadlessServices h = platform::make_headless_services();
+    h.windows->set_windows_directory(program_folder);
+    h.windows->set_system_directory(program_folder);
+    h.services.message_box = std::make_unique<NoticeMessageBox>(diagnostics);
+    h.services.open_dialog = std::make_unique<NoticeOpenDialog>(diagnostics);
+    h.services.text_viewer = std::make_unique<NoticeTextViewer>(diagnostics);
+    h.services.ide = std::make_unique<platform::NoVbIde>();
+    return std::move(h.services);
+}
+
+std::unique_ptr<Session> Session::for_program(std::vector<std::string> args, ProgramFolder folder,
+                                              std::ostream& diagnostics) {
+    const bool batch = ParseCommandLine(CommandLineText(args)).sw == RunSwitch::Make;
+    platform::Services services = make_program_services(batch, folder.path, diagnostics);
+    SessionOptions options{std::move(args), std::move(folder), &diagnostics};
+    auto session = std::make_unique<Session>(std::move(options), std::move(services));
+    // A modal window has no person to work it: it is told and closed.
+    session->desktop.modal_driver = [&diagnostics](platform::Form& form) {
+        diagnostics << "korvale: no display: the window \"" << form.Caption() << "\" needs a person; it is closed\n";
+        form.Hide();
+    };
+    return session;
+}
+
+// ---- Construction ---------------------------------------------------------------------
+
+namespace {
+
+platform::Services with_folders(platform::Services services, const std::string& folder) {
+    if (auto* host = dynamic_cast<platform::HostWindows*>(services.windows.get())) {
+        if (host->GetWindowsDirectory().empty()) host->set_windows_directory(folder);
+        if (host->GetSystemDirectory().empty()) host->set_system_directory(folder);
+    }
+    return services;
+}
+
+}  // namespace
+
+Session::Session(SessionOptions options_, platform::Services services_)
+    : options(std::move(options_)),
+      own_clock(options.clock ? nullptr : std::make_unique<vb::SystemClock>()),
+      clock(options.clock ? *options.clock : *own_clock),
+      services(with_folders(std::move(services_), options.program_folder.path)),
+      messages{shell, log, a.messages, *services.message_box},
+      message_library{shell, hooks, *services.message_box, *services.sound},
+      main_screen(desktop),
+      help(desktop, main_screen.form(), shell, help_state),
+      run_end{shell,
+              messages,
+              a.project.G_ProjPath,
+              command_line.command,
+              *services.ide,
+              *services.windows,
+              *services.text_viewer,
+              *services.support,
+              desktop,
+              help},
+      form_select(desktop,
+                  FormSelectHost{run_end, help,
+                                 [this](const std::string& path) {
+                                     return analysis::FormObjNameGet(
+                                         path, a.form, a.project, messages, hooks, [this](const std::string& text) {
+                                             runtime::QN_StatusOut(rsmr, qnvb.PP, text, 0);
+                                         });
+                                 },
+                                 [] {}, [this] { return main_screen.banner_visible(); }},
+                  form_select_state),
+      routine_list(desktop,
+                   RoutineListHost{run_end, form_select, a.messages.G_MsgMode, open.G_FormsDone,
+                                   command_line.G_AddIn},
+                   routine_list_state),
+      qnvb_context(rsmr, qnvb, message_library, *services.sound),
+      rules{qnvb,       rsmr,        shell,        hooks,   *services.sound, a.settings, a.controls,
+            a.form.G_BdC, a.form.G_BdN, a.form.G_EdN, a.items, a.G_SmrMissing,  open.G_JustSelected},
+      type_list(desktop, TypeListHost{main_screen.form(), qnvb.PP, *services.sound, shell.G_Spec}),
+      driver_env{a,
+                 messages,
+                 hooks,
+                 qnvb.PP,
+                 analysis_screen,
+                 detail,
+                 clock,
+                 open.G_NextFormIdx,
+                 open.G_FormsDone,
+                 command_line.command,
+                 options.program_folder.path},
+      summary_load{a, rsmr, *services.sound, qnvb, messages, hooks, detail},
+      summary_write{a, qnvb, messages, {}, {}},
+      gen_env{shell,
+              hooks,
+              qnvb,
+              a,
+              messages,
+              open,
+              form_select_state.G_FormsSelectedC,
+              *services.message_box,
+              clock,
+              command_line.command,
+              &main_screen.form(),
+              {},
+              {},
+              {},
+              {},  // GenFormFile: empty until the program has a form generator
+              {}},
+      screen_hooks_env{shell, hooks, qnvb.PP, a, main_screen.form(), help_state},
+      window_close{run_end, message_library, qnvb.PP, main_screen.form()},
+      main_env{shell, rsmr, qnvb, *services.message_box, *services.support, &desktop.pump(),
+               options.program_folder.path},
+      startup_env{shell, startup, ini, messages, main_screen.form(), *services.windows, options.program_folder},
+      cmdline_env{shell,
+                  command_line,
+                  ini,
+                  messages,
+                  hooks,
+                  *services.open_dialog,
+                  a.project.G_ProjPath,
+                  options.program_folder.path},
+      open_env{open, rsmr, qnvb.PP, analysis_driver, a.settings},
+      timer_env{rsmr, qnvb.PP, shell, startup, open, main_screen.timer(), &desktop.pump()} {
+    command_line.command = CommandLineText(options.args);
+    ini.diagnostics = options.diagnostics;
+    log.diagnostics = options.diagnostics;
+    wire();
+}
+
+Session::~Session() = default;
+
+void Session::wire() {
+    runtime::QN_PP& pp = qnvb.PP;
+    platform::Form& main_form = main_screen.form();
+    const std::string& folder = options.program_folder.path;
+
+    // ---- The services' own wiring ------------------------------------------------
+    if (auto* batch_box = dynamic_cast<platform::BatchMessageBox*>(services.message_box.get())) {
+        batch_box->set_sink(analysis::batch_box_sink(messages));
+    }
+
+    // ---- The hook table ------------------------------------------------------------
+    hooks.MsgBoxLog = [this](const std::string& text, Integer style) {
+        return analysis::MsgBoxLog(messages, text, style);
+    };
+    fill_run_end_hooks(hooks, run_end, help, form_select, routine_list);
+    hooks.CmdLinePrjGet = [this](Integer first) { return CmdLinePrjGet(cmdline_env, first); };
+    hooks.IniGet = [this](const std::string& key, const std::string& default_value, const std::string& in) {
+        return IniGet(ini, key, default_value, in);
+    };
+    hooks.IniPut = [this](const std::string& key, const std::string& value, const std::string& in) {
+        IniPut(ini, key, value, in);
+    };
+    hooks.SetLamp = [&main_form](Integer picture) {
+        if (platform::Control* store = main_form.find("IM_Lamp", picture)) {
+            main_form.control("Lamp").Picture(store->Picture());
+        }
+    };
+    hooks.PrjOpenNext = [this] { return PrjOpenNext(open_env); };
+    InstallSummaryRules(hooks, rules);
+    InstallTypeList(hooks, type_list);
+    InstallScreenHooks(hooks, screen_hooks_env, gen_env);
+
+    // ---- The analysis stages and the summary table's loader and writer ----------------
+    analysis_driver.PrjFormExtract = [this](const std::string& mode, const std::string& path) {
+        analysis::PrjFormExtract(driver_env, mode, path);
+    };
+    analysis_driver.PrjAnalyze = [this](const std::string& msg_mode) { analysis::PrjAnalyze(driver_env, msg_mode); };
+    detail.SetCaption = [&main_form](const std::string& caption) { main_form.control("CM_DetailF").Caption(caption); };
+    detail.EnableMenu = [&main_form] { main_form.control("MN_DetailF").Enabled(true); };
+    analysis_screen.reader.BannerVisible = [this] { return main_screen.banner_visible(); };
+    analysis_screen.reader.QN_StatusOut = [this, &pp](const std::string& text, vb::Long colour) {
+        runtime::QN_StatusOut(rsmr, pp, text, colour);
+    };
+    analysis_screen.QN_StatusClear = [this, &pp] { runtime::QN_StatusClear(rsmr, pp, -1); };
+    analysis_screen.MousePointer = [this](bool hourglass) {
+        desktop.MousePointer(hourglass ? platform::vbHourglass : platform::vbDefault);
+    };
+    analysis_screen.ProjectLabel = [&main_form](const std::string& caption) {
+        platform::Control& label = main_form.control("FM_ProjectLabel");
+        label.Caption(caption);
+        label.ZOrder(0);
+    };
+    analysis_screen.DoEvents = [this] { desktop.DoEvents(); };
+    analysis_screen.FormSlctClear = [this] { form_select.clear(); };
+    summary_write.project_text = [this] { return main_screen.head(0).Text(); };
+    summary_write.app_type_text = [this] { return main_screen.head(2).Text(); };
+
+    // ---- The generation driver and the screen hooks ---------------------------------------
+    gen_env.DoEvents = [this] { desktop.DoEvents(); };
+    gen_env.SmrWrite = [this] { analysis::SmrWrite(summary_write); };
+    gen_env.PrjAnalyze = [this](const std::string& msg_mode) { analysis_driver.PrjAnalyze(msg_mode); };
+    gen_env.StatusOut = [this, &pp](const std::string& text, vb::Long colour) {
+        runtime::QN_StatusOut(rsmr, pp, text, colour);
+    };
+    // gen_env.GenFormFile stays empty until the program has a form generator.
+    screen_hooks_env.QNVB_Current = [this] { return analysis::QNVB_Current(summary_load); };
+
+    // ---- The main screen's library ----------------------------------------------------
+    runtime::ScreenContext& sc = qnvb_context;
+    sc.pump = &desktop.pump();
+    sc.support = services.support.get();
+    sc.windows = services.windows.get();
+    sc.events.Select = [this] { return Variant(hooks.PrjOpenNext()); };
+    sc.events.UpdateC = [this] { return Variant(hooks.ScrAfterLoad()); };
+    sc.events.UpdateE = [this] {
+        hooks.ScrReadyInput();
+        return Variant();
+    };
+    sc.events.Current = [this] { return analysis::QNVB_Current(summary_load); };
+    sc.events.Last = [this] { return hooks.SmrRowsRebuildA(); };
+    sc.events.Next = [this] { return hooks.SmrRowsRebuildB(); };
+    sc.events.Update = [this] { return Variant(hooks.GenExecute()); };
+    sc.events.Close = [this] { return Variant(hooks.ProcAbort()); };
+    sc.events.Init = [this] { return Variant(hooks.ScrHookTrue()); };
+    sc.events.Derived = [this, &pp](const Variant& value) {
+        hooks.EditMenu_Event(pp, value);
+        return Variant();
+    };
+    sc.function_key_buttons = {{platform::vbKeyF(5), &main_form.control("CM_DetailF")}};
+    sc.end_on_f10 = true;
+    sc.form_window = main_form.Name();
+    runtime::install_qnvb_item_routines(sc);
+    runtime::install_item_routines(sc);
+
+    // ---- The main window ---------------------------------------------------------------
+    attach_close_handlers(window_close);
+
+    // ---- The shell's own routines -----------------------------------------------------------
+    main_env.TabStop = [this](Integer from, Integer to, vb::Boolean set_in_out) {
+        runtime::QN_TabStop(qnvb_context, Variant(from), Variant(to), set_in_out);
+    };
+    main_env.StartUpInit = [this] { StartUpInit(startup_env); };
+    main_env.HD_AppTypeN_ListInit = [this](platform::Control& list) { HD_AppTypeN_ListInit(rules, list); };
+    main_env.TM_StartUp_Timer = [this] { TM_StartUp_Timer(timer_env); };
+    main_env.TX_CursorRest_GotFocus = [this] { runtime::CursorRestGotFocus(qnvb_context); };
+    main_screen.connect(&main_env);
+
+    startup_env.claim_instance = [this, folder] { return instance.claim(folder); };
+    startup_env.BannerShow = [this] {
+        BannerShow(main_screen.banner(), main_screen.bottom_panel(), shell, startup.G_VersionText);
+    };
+    startup_env.load_routine_list = [this] { routine_list.form().load(); };
+    startup_env.diagnostics = options.diagnostics;
+
+    cmdline_env.hide_project_selection = [this] { main_screen.hide_project_selection(); };
+    cmdline_env.diagnostics = options.diagnostics;
+
+    open_env.CmdLinePrjGet = [this](Integer first) { return hooks.CmdLinePrjGet(first); };
+    open_env.banner_visible = [this] { return main_screen.banner_visible(); };
+    open_env.BannerShow = startup_env.BannerShow;
+    open_env.show_labels = [this] { main_screen.show_labels(); };
+    open_env.clear_routine_list = [this] { routine_list.clear(); };
+    open_env.clear_form_selection = [this] { form_select.clear(); };
+
+    timer_env.load_help_window = [this] { help.load(); };
+    timer_env.clear_form_selection = [this] { form_select.clear(); };
+    timer_env.SelectCm = [this](Integer mode) { return runtime::QN_SelectCm(qnvb_context, mode); };
+    timer_env.EndCm = [this] { runtime::QN_EndCm(qnvb_context); };
+    timer_env.CursorSub = [this](Integer directive) { runtime::QN_CursorSub(qnvb_context, directive); };
+    timer_env.ExecuteX = [this] { return runtime::QN_ExecuteX(qnvb_context); };
+}
+
+// ---- A run ----------------------------------------------------------------------------
+
+namespace {
+
+// The start-up timer's interval: its first tick falls due after it.
+constexpr long long kStartUpTick = 10;
+
+}  // namespace
+
+void Session::start() {
+    // The run mode is known before the start-up, so that its messages already
+    // follow the batch rules; the project opening sets the same flags again.
+    ApplyRunMode(ParseCommandLine(command_line.command), shell, command_line);
+    main_screen.form().Show();
+    desktop.pump().advance(kStartUpTick);
+}
+
+int Session::run() {
+    start();
+    // The summary table now waits for a person, who is not there.
+    if (options.diagnostics) {
+        *options.diagnostics << (shell.G_Batch ? "korvale: the batch run stopped before its end"
+                                               : "korvale: the summary table is ready for editing")
+                             << ", which needs the graphical front end; the run ends here.\n";
+    }
+    analysis::LogPrint(messages, AbortLine(a.project.G_ProjPath));
+    hooks.SessionFinish(false);
+    return runtime::kExitAborted;
+}
+
+}  // namespace korvale::shell

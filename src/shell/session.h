@@ -1,0 +1,149 @@
+// The Session: the one object of a run that owns every subsystem's state (the
+// shell's values and hook table, the screen runtime's shared data and the two
+// tool screens, the analysis of the project, the run log, the platform
+// services, the main screen and the dialogs) and wires them together at
+// start-up: the hook table through which the runtime and the analysis reach
+// the shell, the main screen's library context and the environments of the
+// shell's routines.
+//
+// A run: run() loads the main screen (start-up), lets its start-up timer tick
+// (the project opening and, in a batch run, the batch loop) and ends.  The
+// program has no graphical front end yet: a run that comes to wait for a
+// person (an interactive run once its form is on the screen, or a batch run
+// that stopped early) ends there, saying so, and counts as aborted.
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis_driver.h"
+#include "analysis/analysis_state.h"
+#include "analysis/message_log.h"
+#include "analysis/run_log.h"
+#include "analysis/summary_load.h"
+#include "analysis/summary_writer.h"
+#include "platform/desktop.h"
+#include "platform/services.h"
+#include "runtime/message_library.h"
+#include "runtime/screen_context.h"
+#include "runtime/screen_record.h"
+#include "runtime/shell_hooks.h"
+#include "shell/command_line.h"
+#include "shell/form_select_dialog.h"
+#include "shell/gen_execute.h"
+#include "shell/help_window.h"
+#include "shell/ini_file.h"
+#include "shell/main_screen.h"
+#include "shell/project_open.h"
+#include "shell/routine_list_dialog.h"
+#include "shell/rule_context.h"
+#include "shell/screen_hooks.h"
+#include "shell/session_finish.h"
+#include "shell/startup_init.h"
+#include "shell/startup_timer.h"
+#include "shell/type_list_dialog.h"
+#include "vb/clock.h"
+
+namespace korvale::shell {
+
+struct SessionOptions {
+    std::vector<std::string> args;   // the command line, program name excluded
+    ProgramFolder program_folder;    // INI file, run log, FuncKey.TXT
+    std::ostream* diagnostics;       // where the program tells what no box can
+    const vb::Clock* clock = nullptr;  // the machine's clock when null
+};
+
+// The services of the korvale program: a /make run gets the batch services
+// (boxes answered by their default button and written to the run log); any
+// other run gets stand-ins that tell on diagnostics what would have needed a
+// person (a box, the open dialog, the log in the text viewer) and answer as a
+// person pressing Enter or Esc would, so that the run never waits.
+platform::Services make_program_services(bool batch, const std::string& program_folder, std::ostream& diagnostics);
+
+class Session {
+public:
+    // The Windows and system folders of a HostWindows service that answers
+    // none become the program folder.
+    Session(SessionOptions options, platform::Services services);
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    ~Session();
+
+    // The program's session for a command line: batch services for /make.
+    static std::unique_ptr<Session> for_program(std::vector<std::string> args, ProgramFolder folder,
+                                                std::ostream& diagnostics);
+
+    // Loads the main screen and lets the start-up timer's first tick run.
+    // Returns when the screen waits for a person; the end of the run throws
+    // vb::ProgramEnd (and an internal error vb::SystemError).
+    void start();
+
+    // start(), then the end of a run that would wait for a person: told on
+    // diagnostics, the abort line, SessionFinish; returns the exit status.
+    int run();
+
+    // Closes the run log (main, after the run ended).
+    void close_log() { analysis::LogClose(log); }
+
+    // ---- Platform ----------------------------------------------------------------
+    SessionOptions options;
+    std::unique_ptr<vb::Clock> own_clock;
+    const vb::Clock& clock;
+    platform::Services services;
+    platform::Desktop desktop;
+
+    // ---- Runtime -------------------------------------------------------------------
+    runtime::ShellValues shell;
+    runtime::ShellHooks hooks;
+    runtime::QN_RSMR rsmr;
+    runtime::ScreenQNVB qnvb;
+    runtime::ScreenFuncDef funcdef;
+
+    // ---- Analysis and the run log ------------------------------------------------
+    analysis::AnalysisState a;
+    analysis::RunLog log;
+    analysis::MessageLog messages;
+
+    // ---- Shell state ---------------------------------------------------------------
+    IniState ini;
+    StartupState startup;
+    CommandLineState command_line;
+    ProjectOpenState open;
+    InstanceLock instance;
+    HelpWindowState help_state;
+    FormSelectState form_select_state;
+    RoutineListState routine_list_state;
+    AnalysisDriver analysis_driver;
+
+    // ---- Screens, windows and their environments ------------------------------------
+    runtime::MessageLibrary message_library;
+    MainScreen main_screen;
+    HelpWindow help;
+    RunEnd run_end;
+    FormSelectDialog form_select;
+    RoutineListDialog routine_list;
+    runtime::ScreenContext qnvb_context;
+    RuleContext rules;
+    TypeListDialog type_list;
+    analysis::DetailFControls detail;
+    analysis::AnalysisScreen analysis_screen;
+    analysis::AnalysisDriverEnv driver_env;
+    analysis::SummaryLoad summary_load;
+    analysis::SummaryWrite summary_write;
+    GenExecuteEnv gen_env;
+    ScreenHooksEnv screen_hooks_env;
+    MainWindowClose window_close;
+
+    MainScreenEnv main_env;
+    StartUpEnv startup_env;
+    CmdLineEnv cmdline_env;
+    ProjectOpenEnv open_env;
+    StartupTimerEnv timer_env;
+
+private:
+    void wire();
+};
+
+}  // namespace korvale::shell
