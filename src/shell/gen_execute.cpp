@@ -1,0 +1,214 @@
+#include "shell/gen_execute.h"
+
+#include <cstdint>
+
+#include "analysis/analysis_driver.h"
+#include "analysis/file_paths.h"
+#include "runtime/item_accessors.h"
+#include "runtime/message_library.h"
+#include "shell/screen_hooks.h"
+#include "vb/errors.h"
+
+namespace korvale::shell {
+
+namespace {
+
+using vb::Boolean;
+using vb::Integer;
+using vb::Variant;
+
+bool has_value(const Variant& v) { return !vb::IsNull(v) && !vb::IsEmpty(v); }
+
+std::string text_of(const Variant& v) { return has_value(v) ? vb::CStr(v) : std::string(); }
+
+std::string abort_line(const std::string& G_ProjPath) {
+    return "● " + G_ProjPath + " に関する処理が中断されました。";
+}
+
+// "/tool " runs only rewrite the summary files.
+bool tool_run(const std::string& command) {
+    if (command.size() < 6) return false;
+    std::string head = command.substr(0, 6);
+    for (char& c : head) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return head == "/tool ";
+}
+
+// The status the run ends with when nothing aborted it.
+int finished_status(const GenExecuteEnv& env) { return env.a.G_SeriousErr ? kExitSeriousError : 0; }
+
+[[noreturn]] void end_program(int status) { throw vb::ProgramEnd(status); }
+
+[[noreturn]] void abort_run(GenExecuteEnv& env) {
+    analysis::LogPrint(env.messages, abort_line(env.a.project.G_ProjPath));
+    env.hooks.SessionFinish(true);
+    end_program(runtime::kExitAborted);
+}
+
+Integer ask(GenExecuteEnv& env, const std::string& text, Integer style) {
+    return static_cast<Integer>(runtime::QN_MsgBox(env.box, text, style, env.shell.QN_Title));
+}
+
+// The question whether to go on with the next form; anything but Yes aborts.
+void continue_question(GenExecuteEnv& env, const std::string& text) {
+    const std::string& question = env.a.G_SeriousErr ? std::string(kSeriousGoOnMsg) : text;
+    if (ask(env, question, 36) != platform::vbYes) abort_run(env);
+}
+
+Integer next_form(GenExecuteEnv& env) {
+    env.open.G_NextFormIdx += 1;
+    env.open.G_FirstOpen = 2;
+    return 1;
+}
+
+bool last_form(const GenExecuteEnv& env) { return env.open.G_FormsDone >= env.G_FormsSelectedC; }
+
+}  // namespace
+
+std::string FormNotGeneratedText(const std::string& G_ProjPath, const std::string& G_FormFile) {
+    return G_ProjPath + "(" + G_FormFile + ") のフォームモジュールは生成していません。フォームの生成機能が組み込まれていません。";
+}
+
+Boolean BlockOrderChk(GenExecuteEnv& env) {
+    bool in_order = true;
+    std::string previous = "0";
+    for (Integer De = 0; De < env.screen.PP.LastDe; ++De) {
+        const Variant block = runtime::VL_QNVB_BD_BlockNo(env.screen, De);
+        // A row without a block number has no place in the order.
+        if (!has_value(block)) continue;
+        const std::string current = vb::CStr(block);
+        if (current < previous) {
+            analysis::MsgBoxLog(env.messages, kBlockOrderMsg, 48);
+            in_order = false;
+        }
+        previous = current;
+    }
+    return in_order;
+}
+
+Boolean CapacityChk(GenExecuteEnv& env) {
+    const std::int64_t size = std::int64_t{env.a.items.G_BdN} * env.a.settings.G_BodyRows +
+                              std::int64_t{env.a.items.G_EdN} * env.a.settings.G_EBodyRows +
+                              2 * std::int64_t{env.screen.PP.LastDe};
+    if (size <= kGenCapacityLimit) return true;
+    analysis::MsgBoxLog(env.messages, kCapacityMsg, 48);
+    return false;
+}
+
+Boolean CharNumFormatChk(GenExecuteEnv& env) {
+    for (Integer De = 0; De < env.screen.PP.LastDe; ++De) {
+        if (has_value(runtime::VL_QNVB_BD_FormatCh(env.screen, De))) continue;
+        const std::string type = text_of(runtime::VL_QNVB_BD_TypeNm(env.screen, De));
+        if (type == "字数値" || type == "符字数") {
+            analysis::MsgBoxLog(env.messages, kCharNumFormatMsg, 48);
+            return false;
+        }
+    }
+    return true;
+}
+
+Boolean HdTlArrayDup(const runtime::ScreenQNVB& screen) {
+    const Integer rows = screen.PP.LastDe;
+    for (Integer i = 0; i < rows; ++i) {
+        const Variant a = runtime::VL_QNVB_BD_ObjAbbr(screen, i);
+        if (!has_value(a)) continue;
+        const std::string name = vb::CStr(a);
+        for (Integer j = i + 1; j < rows; ++j) {
+            const Variant b = runtime::VL_QNVB_BD_ObjAbbr(screen, j);
+            if (has_value(b) && vb::CStr(b) == name) return true;
+        }
+    }
+    return false;
+}
+
+void HdTlArrayChk(GenExecuteEnv& env) {
+    if (!HdTlArrayDup(env.screen)) return;
+    analysis::MsgBoxLog(env.messages, kHdTlArrayMsg, 16);
+    env.hooks.SessionFinish(true);
+    end_program(runtime::kExitAborted);
+}
+
+Integer GenExecute(GenExecuteEnv& env) {
+    runtime::QN_PP& pp = env.screen.PP;
+    const std::string& project = env.a.project.G_ProjPath;
+    const std::string& form_file = env.a.project.G_FormFile;
+
+    // The table is saved first: a check that refuses the generation, or ends
+    // the run, then loses nothing of what was typed.
+    env.SmrWrite();
+
+    // Every check reports its findings before the one outcome.
+    bool passed = true;
+    if (env.shell.G_Spec == "dzh") passed = BlockOrderChk(env) && passed;
+    passed = CapacityChk(env) && passed;
+    passed = CharNumFormatChk(env) && passed;
+    if (!passed) {
+        if (env.shell.G_Batch) abort_run(env);
+        env.open.G_JustSelected = true;
+        return 0;
+    }
+
+    env.DoEvents();
+    pp.Operable = false;
+    if (env.main_form) ToolbarPictures(*env.main_form, kToolbarGreyed);
+
+    HdTlArrayChk(env);
+
+    if (tool_run(env.command)) {
+        analysis::LogPrint(env.messages, "◎ " + project + "(" + analysis::PathFileName(env.a.G_SmrFile) +
+                                             ") の書換えを行いました。" + analysis::LogDateTime(env.clock));
+        env.open.G_FormsDone += 1;
+        if (last_form(env)) {
+            env.hooks.SessionFinish(env.a.messages.G_MinMsgLevel < 64);
+            end_program(finished_status(env));
+        }
+        continue_question(env, project + "(" + form_file +
+                                   ") の設定処理が終わりました。更に、次のﾌｫｰﾑ系ﾓｼﾞｭｰﾙの解析処理を行いますか？");
+        return next_form(env);
+    }
+
+    if (pp.InitValStatus == runtime::Cn_ModeDataChanged || env.a.G_SmrChanged || env.a.G_SmrMissing) {
+        env.PrjAnalyze("MsgLess");
+    }
+    analysis::LogPrint(env.messages, std::string(80, '-'));
+    analysis::LogPrint(env.messages, "◎ " + project + "(" + form_file + ") の構成要素の生成処理を開始します。" +
+                                         analysis::LogDateTime(env.clock));
+    if (env.GenFormFile) {
+        env.GenFormFile();
+    } else {
+        analysis::MsgBoxLog(env.messages, FormNotGeneratedText(project, form_file), 48);
+        env.a.G_SeriousErr = true;
+    }
+
+    env.open.G_FormsDone += 1;
+    if (last_form(env)) {
+        if (env.shell.G_Batch) {
+            env.hooks.SessionFinish(false);
+            end_program(finished_status(env));
+        }
+        if (env.a.G_SeriousErr) {
+            ask(env, kSeriousEndMsg, 16);
+            env.hooks.SessionFinish(true);
+            end_program(kExitSeriousError);
+        }
+        if (env.open.G_FormsDone != 1) {
+            const std::string done = project + " に関する " + std::to_string(env.open.G_FormsDone) +
+                                     " 個のﾌｫｰﾑ系ﾓｼﾞｭｰﾙの生成処理が完了しました。";
+            env.StatusOut(done, 0);
+            analysis::LogPrint(env.messages, "◎ " + done);
+        }
+        const Integer answer =
+            ask(env, project + " に関する生成処理が完了しました。ここでログを表示しますか？", 36);
+        env.hooks.SessionFinish(answer == platform::vbYes);
+        end_program(0);
+    }
+
+    if (!env.shell.G_Batch) {
+        continue_question(env, project + "(" + form_file +
+                                   ") の生成処理が終わりました。更に、次のﾌｫｰﾑ系ﾓｼﾞｭｰﾙの解析処理を行いますか？");
+    }
+    return next_form(env);
+}
+
+}  // namespace korvale::shell

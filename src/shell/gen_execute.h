@@ -1,0 +1,108 @@
+// The per-form generation driver GenExecute: the main screen's Update routine,
+// which its Execute command runs in update mode.  It saves the summary table
+// (the summary file and the item-table module), runs the checks that must pass
+// before the form may be generated, re-analyses the form quietly when the table
+// changed since it was analysed, has the form generator regenerate the form,
+// logs the result and then goes on with the next selected form, stays on this
+// one, or ends the run.
+//
+// The table is saved before the checks run, so that a refused generation (or
+// a run that a check ends) never loses what the developer typed.
+//
+// A run that GenExecute ends never returns from it: SessionFinish is called and
+// vb::ProgramEnd is thrown with the run's exit status: 0 when every selected
+// form was generated without a serious error, kExitSeriousError after a
+// serious error, runtime::kExitAborted when the run was aborted.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "analysis/analysis_state.h"
+#include "analysis/message_log.h"
+#include "platform/form.h"
+#include "platform/message_box.h"
+#include "runtime/screen_record.h"
+#include "runtime/shell_hooks.h"
+#include "shell/project_open.h"
+#include "vb/clock.h"
+#include "vb/variant.h"
+
+namespace korvale::shell {
+
+// Exit status of a run that ended after a serious error was reported.
+inline constexpr int kExitSeriousError = 2;
+
+// Above this the generated screen's cell and row arrays exceed what VB can hold.
+inline constexpr long kGenCapacityLimit = 32750;
+
+// What the driver reaches.
+struct GenExecuteEnv {
+    runtime::ShellValues& shell;       // G_Spec, G_Batch, QN_Title
+    runtime::ShellHooks& hooks;        // SessionFinish
+    runtime::ScreenQNVB& screen;       // PP_QNVB (LastDe, Operable, InitValStatus) and the summary rows
+    analysis::AnalysisState& a;        // paths, counts, row settings, G_SeriousErr, G_SmrChanged, G_SmrMissing
+    analysis::MessageLog& messages;    // MsgBoxLog, LogPrint; G_MinMsgLevel
+    ProjectOpenState& open;            // G_FormsDone, G_NextFormIdx, G_FirstOpen, G_JustSelected
+    const vb::Integer& G_FormsSelectedC;
+    platform::MessageBox& box;         // the questions and the final error box (not logged)
+    const vb::Clock& clock;            // date and time of the log lines
+    const std::string& command;        // the command line (Command$)
+    platform::Form* main_form = nullptr;  // FR_QNVB: its toolbar images
+
+    std::function<void()> DoEvents = [] {};
+    // Writes the summary file and the item-table module; reports its own
+    // failures and sets G_SeriousErr.
+    std::function<void()> SmrWrite = [] {};
+    // The second analysis stage ("MsgLess": the quiet re-analysis).
+    std::function<void(const std::string& msg_mode)> PrjAnalyze = [](const std::string&) {};
+    // Regenerates the form module and its companion files.  Empty while the
+    // program has no form generator: the form is then reported as not
+    // generated, which counts as a serious error of the run.
+    std::function<void()> GenFormFile = {};
+    // The main screen's message line (QN_StatusOut): text and colour.
+    std::function<void(const std::string& text, vb::Long colour)> StatusOut = [](const std::string&, vb::Long) {};
+};
+
+// ---- Texts ----------------------------------------------------------------------
+
+inline constexpr const char* kBlockOrderMsg = "ブロック番号が昇順になるようにしてください。";
+inline constexpr const char* kCapacityMsg =
+    "取り扱える範囲を越えるので、ボディ部または拡張ボディ部のデータ行数を少なくしてください。";
+inline constexpr const char* kCharNumFormatMsg =
+    "字数値および符字数には、５桁以上の小数を含むフォーマットの指定が必要です。";
+inline constexpr const char* kHdTlArrayMsg =
+    "ヘッドまたはテールの項目をコントロール配列にすることは禁止ですので、修正してください。";
+inline constexpr const char* kSeriousEndMsg = "以前にお知らせしたように重大なエラーがあります。ログをご覧ください。";
+inline constexpr const char* kSeriousGoOnMsg =
+    "以前にお知らせしたように重大なエラーがありますが、次のﾌｫｰﾑ系ﾓｼﾞｭｰﾙの解析処理を行いますか？";
+
+// The report of a form that was not generated because the program has no form
+// generator.
+std::string FormNotGeneratedText(const std::string& G_ProjPath, const std::string& G_FormFile);
+
+// ---- Checks ---------------------------------------------------------------------
+
+// Edition "dzh": one message per row whose block number is lower (as text)
+// than the block number of the row before it with one.  Rows without a block
+// number are passed over.  True when every row is in order.
+vb::Boolean BlockOrderChk(GenExecuteEnv& env);
+// The size of the generated screen's arrays: G_BdN * G_BodyRows + G_EdN *
+// G_EBodyRows + 2 * LastDe.  True when it stays within kGenCapacityLimit.
+vb::Boolean CapacityChk(GenExecuteEnv& env);
+// The first row of type "字数値" or "符字数" without a format gives the message.
+// True when there is none.
+vb::Boolean CharNumFormatChk(GenExecuteEnv& env);
+// True when two rows in use have the same short name (compared exactly).
+vb::Boolean HdTlArrayDup(const runtime::ScreenQNVB& screen);
+// No two summary rows may share a short name: otherwise a critical message,
+// SessionFinish and the end of the program.  Returns only when none do.
+void HdTlArrayChk(GenExecuteEnv& env);
+
+// ---- Driver ---------------------------------------------------------------------
+
+// 0: stay on this form in update mode; 1: go on with the next selected form.
+// Does not return when the run ends.
+vb::Integer GenExecute(GenExecuteEnv& env);
+
+}  // namespace korvale::shell
