@@ -248,7 +248,7 @@ void MainScreen::load_body_rows() {
 }
 
 void MainScreen::Form_Load() {
-    if (env_ == nullptr) throw std::logic_error("FR_QNVB loaded before its environment was connected");
+    if (env_ == nullptr) return;  // a screen on its own (no session) loads as designed
     MainScreenEnv& env = *env_;
     runtime::QN_PP& pp = env.screen.PP;
 

@@ -1,0 +1,194 @@
+// The korvale program run as a user runs it, with no display: the batch run of
+// the example project on a copy of it, and the runs that must end at once.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "vb/cp932.h"
+#include "vb/strings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSeparator(80, '-');
+
+struct Folder {
+    Folder() {
+        static int serial = 0;
+        path = fs::temp_directory_path() /
+               ("korvale_e2e_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + std::to_string(++serial));
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~Folder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    fs::path path;
+};
+
+struct Outcome {
+    int status = -1;     // exit status; -1 when it did not end by itself
+    std::string errors;  // standard error
+};
+
+// Runs korvale with args, KORVALE_HOME = home, in folder cwd, without a
+// display; killed after a minute (a run must never wait).
+Outcome run_korvale(const std::vector<std::string>& args, const fs::path& home, const fs::path& cwd) {
+    const fs::path err_file = cwd / "stderr.txt";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(cwd.c_str()) != 0) ::_exit(126);
+        ::setenv("KORVALE_HOME", home.c_str(), 1);
+        ::unsetenv("DISPLAY");
+        if (!std::freopen(err_file.c_str(), "w", stderr)) ::_exit(126);
+        std::vector<char*> argv;
+        std::string program = KORVALE_BINARY;
+        argv.push_back(program.data());
+        std::vector<std::string> copy = args;
+        for (std::string& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    Outcome out;
+    int wstatus = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (;;) {
+        const pid_t done = ::waitpid(pid, &wstatus, WNOHANG);
+        if (done == pid) {
+            if (WIFEXITED(wstatus)) out.status = WEXITSTATUS(wstatus);
+            break;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &wstatus, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::ifstream in(err_file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    out.errors = s.str();
+    return out;
+}
+
+std::vector<std::string> log_lines(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    std::vector<std::string> lines = korvale::vb::Split(korvale::vb::cp932_to_utf8(s.str()), "\r\n");
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+bool has_line(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// A line that is prefix followed by the log's date and time.
+bool has_dated_line(const std::vector<std::string>& lines, const std::string& prefix) {
+    static const std::regex stamp("^[0-9]{4}年[0-9]{2}月[0-9]{2}日[0-9]{2}:[0-9]{2}$");
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.rfind(prefix, 0) == 0 && std::regex_match(line.substr(prefix.size()), stamp);
+    });
+}
+
+// The example project on a copy in a temporary folder, which is also the
+// program folder; the program runs from another folder.
+struct ExampleRun : ::testing::Test {
+    ExampleRun() {
+        fs::copy(KORVALE_EXAMPLES_DIR, home.path, fs::copy_options::recursive);
+        fs::create_directories(cwd);
+    }
+    Folder home;
+    fs::path cwd = home.path / "cwd";
+    std::string project = (home.path / "SAMPLE.VBP").string();
+    fs::path log = home.path / "KORVALE.LOG";
+};
+
+TEST_F(ExampleRun, MakeRunsStartUpAnalysisAndTheBatchLoop) {
+    const Outcome out = run_korvale({"/make", project}, home.path, cwd);
+    ASSERT_NE(out.status, -1) << "the batch run did not end by itself";
+    ASSERT_TRUE(fs::exists(log)) << out.errors;
+    EXPECT_FALSE(fs::exists(cwd / "KORVALE.LOG"));
+    const std::vector<std::string> lines = log_lines(log);
+    ASSERT_GE(lines.size(), 3u);
+
+    // The analysis of the project and of each selected form.
+    EXPECT_EQ(lines.front(), kSeparator);
+    EXPECT_TRUE(has_dated_line(lines, "◎ " + project + " の構成要素の解析処理を開始します。")) << lines[1];
+    for (const char* form : {"URIAGE.FRM", "TOKUI.FRM"}) {
+        const std::string at = project + "(" + form + ")";
+        EXPECT_TRUE(has_dated_line(lines, "◎ " + at + " の解析処理が完了しました。")) << form;
+        // The batch loop reached the form's generation.
+        EXPECT_TRUE(has_dated_line(lines, "◎ " + at + " の構成要素の生成処理を開始します。")) << form;
+    }
+    // A message line: the question about a missing summary file, answered OK
+    // without a person (information icon, OK and Cancel).
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.rfind("*1 総括表(SMR) ", 0) == 0; }));
+    // The summary tables were saved before generating.
+    EXPECT_TRUE(fs::exists(home.path / "URIAGE.SMR"));
+    EXPECT_TRUE(fs::exists(home.path / "TOKUI.SMR"));
+    // The end of the run.
+    EXPECT_EQ(lines.back(), kSeparator);
+
+    if (out.status != 0) {
+        // Until the program has its form generator, each form is reported as
+        // not generated, a serious error of the run.
+        EXPECT_EQ(out.status, 2) << out.errors;
+        for (const char* form : {"URIAGE.FRM", "TOKUI.FRM"}) {
+            EXPECT_TRUE(has_line(lines, "!0 " + project + "(" + form +
+                                            ") のフォームモジュールは生成していません。フォームの生成機能が組み"
+                                            "込まれていません。"))
+                << form;
+        }
+    }
+}
+
+TEST_F(ExampleRun, MakeWithoutAProjectEndsWithAMessage) {
+    const Outcome out = run_korvale({"/make"}, home.path, cwd);
+    ASSERT_NE(out.status, -1);
+    EXPECT_NE(out.status, 0);
+    EXPECT_NE(out.errors.find("/make needs a project file"), std::string::npos) << out.errors;
+    const std::vector<std::string> lines = log_lines(log);
+    EXPECT_TRUE(has_line(lines, "X0 コマンドラインの /make の後にプロジェクトファイルの指定がありません。"));
+    EXPECT_TRUE(has_line(lines, "●  に関する処理が中断されました。"));
+}
+
+TEST_F(ExampleRun, InteractiveRunWithoutADisplayEndsAndSaysSo) {
+    const Outcome out = run_korvale({}, home.path, cwd);
+    ASSERT_NE(out.status, -1) << "the run waited for a person";
+    EXPECT_NE(out.status, 0);
+    EXPECT_NE(out.errors.find("no display"), std::string::npos) << out.errors;
+    EXPECT_EQ(log_lines(log), (std::vector<std::string>{"●  に関する処理が中断されました。", kSeparator}));
+}
+
+TEST_F(ExampleRun, ProjectOfTheIniFileIsRemembered) {
+    ASSERT_NE(run_korvale({"/make", project}, home.path, cwd).status, -1);
+    // The analysis wrote the project into the INI file when there is one.
+    std::ofstream(home.path / "KORVALE.INI", std::ios::binary) << "[KORVALE]\r\nLib=kef\r\n";
+    ASSERT_NE(run_korvale({"/make", project}, home.path, cwd).status, -1);
+    std::ifstream in(home.path / "KORVALE.INI", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    EXPECT_EQ(s.str(), "[KORVALE]\r\nLib=kef\r\nProject=\"" + project + "\"\r\n");
+}
+
+}  // namespace

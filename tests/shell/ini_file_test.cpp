@@ -1,0 +1,157 @@
+#include "shell/ini_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "startup_harness.h"
+
+namespace korvale::shell {
+namespace {
+
+using testing::read_bytes;
+using testing::read_sjis_lines;
+using testing::TempFolder;
+using testing::write_sjis;
+
+struct IniTest : ::testing::Test {
+    IniTest() { ini.diagnostics = &diagnostics; }
+    std::string get(const std::string& key, const std::string& def = "<none>") {
+        return IniGet(ini, key, def, folder.str());
+    }
+    TempFolder folder;
+    IniState ini;
+    std::ostringstream diagnostics;
+};
+
+TEST_F(IniTest, ReadsKeysOfItsSectionAsTheFileWritesThem) {
+    write_sjis(folder / "KORVALE.INI", {
+                                           "[Other]",
+                                           "Spec=wrong",
+                                           "  [korvale]  ",
+                                           "Spec=\"uxa\"",
+                                           "Lib=kef",
+                                           "Open=\"uxa",
+                                           "Close=uxa\"",
+                                           "Empty=\"\"",
+                                           "Blank = uxa",
+                                           "Twice=first",
+                                           "Twice=second",
+                                           "  ModPath=C:\\VB\\Mod  ",
+                                           "Kanji=\"販売 管理\"",
+                                           "[Next]",
+                                           "After=no",
+                                       });
+    struct Case {
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"Spec", "uxa"},      {"SPEC", "uxa"},         {"lib", "kef"},      {"Open", "uxa"},
+        {"Close", "uxa"},     {"Empty", ""},           {"Blank", "<none>"}, {"Twice", "first"},
+        {"ModPath", "C:\\VB\\Mod"}, {"Kanji", "販売 管理"}, {"After", "<none>"}, {"Missing", "<none>"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(get(c.key), c.value) << c.key;
+    EXPECT_EQ(ini.G_IniBase, "KORVALE");
+}
+
+TEST_F(IniTest, ZentrikFileServesWhenKorvaleIsMissing) {
+    write_sjis(folder / "ZENTRIK.INI", {"[KORVALE]", "Spec=pqm", "[ZENTRIK]", "Spec=uxa"});
+    EXPECT_EQ(get("Spec"), "uxa");
+    EXPECT_EQ(ini.G_IniBase, "ZENTRIK");
+}
+
+TEST_F(IniTest, NoFileGivesTheDefaultAndNoBase) {
+    EXPECT_EQ(get("Spec", ""), "");
+    EXPECT_EQ(ini.G_IniBase, "");
+    // A failed read while a base is set does not try the other name.
+    write_sjis(folder / "ZENTRIK.INI", {"[ZENTRIK]", "Spec=uxa"});
+    ini.G_IniBase = "KORVALE";
+    EXPECT_EQ(get("Spec", "d"), "d");
+    EXPECT_EQ(ini.G_IniBase, "");
+    EXPECT_EQ(get("Spec", "d"), "uxa");
+}
+
+TEST_F(IniTest, OnlyTheBackupLeftIsRestoredAndRead) {
+    for (const char* base : {"KORVALE", "ZENTRIK"}) {
+        TempFolder each;
+        IniState state;
+        write_sjis(each / (std::string(base) + ".I@I"), {"[" + std::string(base) + "]", "Lib=old"});
+        EXPECT_EQ(IniGet(state, "Lib", "", each.str()), "old") << base;
+        EXPECT_TRUE(std::filesystem::exists(each / (std::string(base) + ".INI"))) << base;
+        EXPECT_FALSE(std::filesystem::exists(each / (std::string(base) + ".I@I"))) << base;
+        EXPECT_EQ(state.G_IniBase, base);
+    }
+}
+
+TEST_F(IniTest, FileThatIsNotShiftJisIsToldWithItsLineAndLeftAlone) {
+    const std::string bytes = "[KORVALE]\r\nSpec=uxa\r\nProject=\x82\r\n";
+    std::ofstream(folder / "KORVALE.INI", std::ios::binary) << bytes;
+    EXPECT_EQ(get("Spec", "std"), "std");
+    EXPECT_NE(diagnostics.str().find("KORVALE.INI(3)"), std::string::npos) << diagnostics.str();
+    IniPut(ini, "Project", "C:\\a.vbp", folder.str());
+    EXPECT_EQ(read_bytes(folder / "KORVALE.INI"), bytes);
+}
+
+TEST_F(IniTest, PutRewritesEveryLineOfTheKeyAndTrimsTheOthers) {
+    write_sjis(folder / "KORVALE.INI",
+               {"  [KORVALE]", "project=old", "  Spec=uxa  ", "PROJECT = other", "Project=\"old2\"", "[Z]", "Project=z"});
+    ASSERT_EQ(get("Spec"), "uxa");
+    IniPut(ini, "Project", "C:\\新\\a.vbp", folder.str());
+    EXPECT_EQ(read_sjis_lines(folder / "KORVALE.INI"),
+              (std::vector<std::string>{"[KORVALE]", "project=\"C:\\新\\a.vbp\"", "Spec=uxa", "PROJECT = other",
+                                        "Project=\"C:\\新\\a.vbp\"", "[Z]", "Project=z"}));
+    EXPECT_FALSE(std::filesystem::exists(folder / "KORVALE.I~I"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "KORVALE.I@I"));
+}
+
+// A key the section lacks goes into the section, so that it is read back even
+// when another section ends the file.
+TEST_F(IniTest, PutAddsAMissingKeyInsideTheSection) {
+    write_sjis(folder / "KORVALE.INI", {"[KORVALE]", "Spec=uxa", "", "[Other]", "X=1"});
+    ASSERT_EQ(get("Spec"), "uxa");
+    IniPut(ini, "Project", "/p/a.vbp", folder.str());
+    EXPECT_EQ(read_sjis_lines(folder / "KORVALE.INI"),
+              (std::vector<std::string>{"[KORVALE]", "Spec=uxa", "Project=\"/p/a.vbp\"", "", "[Other]", "X=1"}));
+    EXPECT_EQ(get("Project"), "/p/a.vbp");
+}
+
+TEST_F(IniTest, PutAddsTheSectionWhenTheFileHasNone) {
+    write_sjis(folder / "KORVALE.INI", {"[Other]", "X=1"});
+    ASSERT_EQ(get("Spec"), "<none>");
+    IniPut(ini, "Project", "/p/a.vbp", folder.str());
+    EXPECT_EQ(read_sjis_lines(folder / "KORVALE.INI"),
+              (std::vector<std::string>{"[Other]", "X=1", "[KORVALE]", "Project=\"/p/a.vbp\""}));
+    EXPECT_EQ(get("Project"), "/p/a.vbp");
+}
+
+TEST_F(IniTest, PutWithoutAFileWritesNothing) {
+    ASSERT_EQ(get("Spec"), "<none>");
+    IniPut(ini, "Project", "/p/a.vbp", folder.str());
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path));
+}
+
+TEST_F(IniTest, ReadOnlyFileIsToldAndKept) {
+    write_sjis(folder / "KORVALE.INI", {"[KORVALE]", "Project=old"});
+    ASSERT_EQ(get("Project"), "old");
+    ::chmod((folder / "KORVALE.INI").c_str(), 0444);
+    const std::string before = read_bytes(folder / "KORVALE.INI");
+    IniPut(ini, "Project", "new", folder.str());
+    EXPECT_EQ(read_bytes(folder / "KORVALE.INI"), before);
+    EXPECT_NE(diagnostics.str().find("Project"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder / "KORVALE.I~I"));
+}
+
+TEST_F(IniTest, ValueThatShiftJisCannotHoldLeavesTheFileAsItWas) {
+    write_sjis(folder / "KORVALE.INI", {"[KORVALE]", "Project=old"});
+    ASSERT_EQ(get("Project"), "old");
+    const std::string before = read_bytes(folder / "KORVALE.INI");
+    IniPut(ini, "Project", "/p/\xF0\x9F\x98\x80.vbp", folder.str());
+    EXPECT_EQ(read_bytes(folder / "KORVALE.INI"), before);
+    EXPECT_FALSE(diagnostics.str().empty());
+}
+
+}  // namespace
+}  // namespace korvale::shell
