@@ -48,8 +48,9 @@ void place_caret(ScreenContext& sc, QN_CP& cp, Control& Ct) {
         return;
     }
     const std::string T = Ct.Text();
-    // A text of blanks only counts as empty: the caret goes to its start.
-    if (vb::Trim(T).empty()) {
+    // A blank text of the item's width counts as text: its caret, too, goes to
+    // the right end, where digits are entered.
+    if (T.empty()) {
         write_caret(pp, Ct, 0, 0);
         return;
     }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "platform/keyboard.h"
 #include "platform/keys.h"
@@ -28,7 +29,8 @@ template <typename Fixture>
 struct TypingScreen : Fixture {
     platform::Keyboard keyboard{this->desktop};
 
-    TypingScreen() {
+    template <typename... Args>
+    explicit TypingScreen(Args&&... args) : Fixture(std::forward<Args>(args)...) {
         install_item_routines(this->sc());
         for (std::size_t tx = 0; tx < this->items.size(); ++tx) wire(static_cast<Integer>(tx));
     }
@@ -54,7 +56,7 @@ struct TypingScreen : Fixture {
     }
 
     // The text of the message line.
-    std::string message() const { return this->message->Caption(); }
+    std::string message_text() const { return this->message->Caption(); }
 
 private:
     void check(Integer line, const Variant& value, Boolean move) {
@@ -147,7 +149,9 @@ private:
 
 // The main screen with the shell's item routines taken from the hook table.
 struct TypingMainScreen : TypingScreen<MainScreenFixture> {
-    TypingMainScreen() { install_qnvb_item_routines(sc()); }
+    explicit TypingMainScreen(int shown_rows = 10) : TypingScreen<MainScreenFixture>(shown_rows) {
+        install_qnvb_item_routines(sc());
+    }
 };
 
 using TypingFuncDefScreen = TypingScreen<FuncDefScreenFixture>;
