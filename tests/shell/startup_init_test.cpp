@@ -137,6 +137,8 @@ TEST_F(StartUpTest, EditionPqmKeepsTheBannerHiddenAndLogsInTheWindowsFolder) {
     EXPECT_EQ(control("Prefix").Caption(), "PF");
     EXPECT_EQ(control("CS_TypeNm").Caption(), "項目型");
     EXPECT_FALSE(screen.banner_visible());
+    env.BannerShow();  // as a project opening shows it: still hidden
+    EXPECT_FALSE(screen.banner_visible());
     EXPECT_TRUE(control("Prefix").Visible());  // labels shown at once
     EXPECT_FALSE(control("CM_SelectCm").Visible());
     EXPECT_FALSE(control("MN_SelectCm").Visible());
