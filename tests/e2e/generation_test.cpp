@@ -1,0 +1,260 @@
+// The batch generation run as a user runs it: korvale /make on small projects
+// in Shift-JIS, copied into a temporary folder that is also the program folder.
+// What the run leaves (summary files, item-table modules, the run log, the
+// untouched form modules) and the exit status it reports.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runtime/message_library.h"
+#include "shell/gen_execute.h"
+#include "vb/cp932.h"
+#include "vb/strings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSeparator(80, '-');
+
+std::string read_bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The lines of a Shift-JIS file with CR LF, in UTF-8.
+std::vector<std::string> sjis_lines(const fs::path& file) {
+    std::vector<std::string> lines = korvale::vb::Split(korvale::vb::cp932_to_utf8(read_bytes(file)), "\r\n");
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+// A log line with the run's date and time at its end reads "<text><date>".
+std::string undated(const std::string& line) {
+    static const std::regex stamp("[0-9]{4}年[0-9]{2}月[0-9]{2}日[0-9]{2}:[0-9]{2}$");
+    return std::regex_replace(line, stamp, "<date>");
+}
+
+// A fixture project of tests/fixtures/e2e copied into a fresh temporary
+// folder, the program folder of the run; the program runs from a folder
+// beside the project.
+struct FixtureRun {
+    explicit FixtureRun(const std::string& fixture) {
+        static int serial = 0;
+        home = fs::temp_directory_path() /
+               ("korvale_gen_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + std::to_string(++serial));
+        fs::remove_all(home);
+        fs::create_directories(home);
+        source = fs::path(KORVALE_FIXTURES_DIR) / "e2e" / fixture;
+        fs::copy(source, home, fs::copy_options::recursive);
+        fs::create_directories(cwd());
+    }
+    ~FixtureRun() {
+        std::error_code ec;
+        fs::remove_all(home, ec);
+    }
+    fs::path cwd() const { return home / "cwd"; }
+    std::string project(const std::string& name) const { return (home / name).string(); }
+    std::vector<std::string> log() const { return sjis_lines(home / "KORVALE.LOG"); }
+
+    // Runs korvale with args without a display; killed after a minute (a
+    // batch run must never wait).  Returns the exit status, -1 when it did not
+    // end by itself.
+    int run(const std::vector<std::string>& args) {
+        const fs::path err_file = home / "stderr.txt";
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::chdir(cwd().c_str()) != 0) ::_exit(126);
+            ::setenv("KORVALE_HOME", home.c_str(), 1);
+            ::unsetenv("DISPLAY");
+            if (!std::freopen(err_file.c_str(), "w", stderr)) ::_exit(126);
+            std::string program = KORVALE_BINARY;
+            std::vector<std::string> copy = args;
+            std::vector<char*> argv{program.data()};
+            for (std::string& a : copy) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(program.c_str(), argv.data());
+            ::_exit(127);
+        }
+        int status = -1;
+        int wstatus = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (;;) {
+            if (::waitpid(pid, &wstatus, WNOHANG) == pid) {
+                if (WIFEXITED(wstatus)) status = WEXITSTATUS(wstatus);
+                break;
+            }
+            if (std::chrono::steady_clock::now() > deadline) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &wstatus, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        errors = read_bytes(err_file);
+        return status;
+    }
+
+    fs::path home;
+    fs::path source;
+    std::string errors;
+};
+
+// True when every expected line appears in lines, in this order (with other
+// lines between them allowed).  Dated lines are compared with "<date>".
+::testing::AssertionResult in_order(const std::vector<std::string>& lines, const std::vector<std::string>& expected) {
+    auto at = lines.begin();
+    for (const std::string& e : expected) {
+        at = std::find_if(at, lines.end(), [&](const std::string& l) { return undated(l) == e; });
+        if (at == lines.end()) return ::testing::AssertionFailure() << "missing in order: " << e;
+        ++at;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+int count(const std::vector<std::string>& lines, const std::string& line) {
+    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+}
+
+std::string not_generated(const std::string& project, const std::string& form) {
+    return "!0 " + korvale::shell::FormNotGeneratedText(project, form);
+}
+
+TEST(GenerationRun, MakeSavesEachSelectedFormsSummaryAndItemTable) {
+    FixtureRun r("gen_shop");
+    const std::string project = r.project("SHOP.VBP");
+    const int status = r.run({"/make", project});
+    ASSERT_NE(status, -1) << "the batch run did not end by itself";
+
+    const std::vector<std::string> lines = r.log();
+    EXPECT_TRUE(in_order(lines, {
+                                    kSeparator,
+                                    "◎ " + project + " の構成要素の解析処理を開始します。<date>",
+                                    "◎ " + project + "(ITEM.FRM) の解析処理が完了しました。<date>",
+                                    kSeparator,
+                                    "◎ " + project + "(ITEM.FRM) の構成要素の生成処理を開始します。<date>",
+                                    not_generated(project, "ITEM.FRM"),
+                                    kSeparator,
+                                    "◎ " + project + "(ORDER.FRM) の構成要素の解析処理を開始します。<date>",
+                                    "◎ " + project + "(ORDER.FRM) の解析処理が完了しました。<date>",
+                                    kSeparator,
+                                    "◎ " + project + "(ORDER.FRM) の構成要素の生成処理を開始します。<date>",
+                                    not_generated(project, "ORDER.FRM"),
+                                }));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), kSeparator);
+    // The form generator is not built in yet: each form is a serious error of
+    // the run, which therefore ends non-zero.
+    EXPECT_EQ(status, korvale::shell::kExitSeriousError) << r.errors;
+
+    // The summary file as read comes back with its rows and function keys.
+    const std::vector<std::string> item_smr = sjis_lines(r.home / "ITEM.SMR");
+    EXPECT_TRUE(in_order(item_smr, {"MaxDetails = 0 0 0 0 1 1 0 0 0 0", "TitleStr = \"販売管理\"",
+                                    "Obj = HD_Code 2202 code 4 - A L N U - - N 1",
+                                    "Obj = HD_Name 2202 name 20 - M L N N - - N 1",
+                                    "Obj = HD_Price 2202 numb 7 - A R N 0 #,##0 - N 1", "F12 = Execute"}));
+    // The item-table module, in Shift-JIS with CR LF, read-only.
+    EXPECT_EQ(read_bytes(r.home / "ITEM.PSI"),
+              korvale::vb::utf8_to_cp932("Attribute VB_Name = \"ITEM0002\"\r\n"
+                                         "Option Explicit\r\n"
+                                         "'プログラム総括情報プロシジャ\r\n"
+                                         "\r\n"
+                                         "Sub QN_PSIR_ITEM() 'Generated.\r\n"
+                                         "   ReDim QN_PSI$(2)\r\n"
+                                         "   QN_PSIC = 3\r\n"
+                                         "   QN_PSI$(0) = \"HD_Code 2202 code 4 - A L N U - - 1 -\"\r\n"
+                                         "   QN_PSI$(1) = \"HD_Name 2202 name 20 - M L N N - - 1 -\"\r\n"
+                                         "   QN_PSI$(2) = \"HD_Price 2202 numb 7 - A R N 0 #,##0 - 1 -\"\r\n"
+                                         "End Sub\r\n"
+                                         "\r\n"));
+    EXPECT_EQ(fs::status(r.home / "ITEM.PSI").permissions() & fs::perms::owner_write, fs::perms::none);
+
+    // A form without a summary file gets one made from its display examples.
+    const std::vector<std::string> order_smr = sjis_lines(r.home / "ORDER.SMR");
+    for (const char* name : {"Obj = HD_OrderNo ", "Obj = TL_Total "}) {
+        EXPECT_TRUE(std::any_of(order_smr.begin(), order_smr.end(),
+                                [&](const std::string& l) { return l.rfind(name, 0) == 0; }))
+            << name;
+    }
+    const std::vector<std::string> order_psi = sjis_lines(r.home / "ORDER.PSI");
+    EXPECT_TRUE(in_order(order_psi, {"Attribute VB_Name = \"ORDER0002\"", "Sub QN_PSIR_ORDER() 'Generated.",
+                                     "   QN_PSIC = 2", "End Sub"}));
+
+    // The form modules are left as they were.
+    for (const char* form : {"ITEM.FRM", "ORDER.FRM"}) {
+        EXPECT_EQ(read_bytes(r.home / form), read_bytes(r.source / form)) << form;
+    }
+}
+
+TEST(GenerationRun, EditionDzhRefusesBlockNumbersOutOfOrderAndAborts) {
+    FixtureRun r("gen_dzh");
+    const std::string project = r.project("BLOCK.VBP");
+    const int status = r.run({"/make", project});
+    ASSERT_NE(status, -1) << "the batch run did not end by itself";
+    EXPECT_EQ(status, korvale::runtime::kExitAborted) << r.errors;
+
+    const std::vector<std::string> lines = r.log();
+    const std::string block_line = "!0 ブロック番号が昇順になるようにしてください。";
+    ASSERT_EQ(count(lines, block_line), 1);
+    // The message, the abort line and the closing separator end the log.
+    const std::size_t at = static_cast<std::size_t>(std::find(lines.begin(), lines.end(), block_line) - lines.begin());
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<long>(at), lines.end()),
+              (std::vector<std::string>{block_line, "● " + project + " に関する処理が中断されました。", kSeparator}));
+    EXPECT_FALSE(in_order(lines, {"◎ " + project + "(BLOCK.FRM) の構成要素の生成処理を開始します。<date>"}));
+
+    // The form is untouched; the table as typed is kept in the summary file.
+    EXPECT_EQ(read_bytes(r.home / "BLOCK.FRM"), read_bytes(r.source / "BLOCK.FRM"));
+    EXPECT_TRUE(in_order(sjis_lines(r.home / "BLOCK.SMR"), {"Obj = HD_Aaa 2202 code 2 - A L N U - - N 1",
+                                                            "Obj = HD_Bbb 2202 code 2 - A L N U - - N 2",
+                                                            "Obj = HD_Ccc 2202 code 2 - A L N U - - N 1",
+                                                            "Obj = HD_Ddd 2202 code 2 - A L N U - - N 3"}));
+}
+
+TEST(GenerationRun, OtherEditionsDoNotCompareBlockNumbers) {
+    FixtureRun r("gen_dzh");
+    fs::remove(r.home / "KORVALE.INI");
+    const std::string project = r.project("BLOCK.VBP");
+    const int status = r.run({"/make", project});
+    ASSERT_NE(status, -1);
+    const std::vector<std::string> lines = r.log();
+    EXPECT_EQ(count(lines, "!0 ブロック番号が昇順になるようにしてください。"), 0);
+    EXPECT_TRUE(in_order(lines, {"◎ " + project + "(BLOCK.FRM) の構成要素の生成処理を開始します。<date>",
+                                 not_generated(project, "BLOCK.FRM"), kSeparator}));
+}
+
+TEST(GenerationRun, NotAProjectFileIsLoggedAndAbortsWithoutABox) {
+    FixtureRun r("gen_notproj");
+    const std::string project = r.project("MEMO.VBP");
+    const int status = r.run({"/make", project});
+    ASSERT_NE(status, -1);
+    EXPECT_NE(status, 0);
+
+    std::vector<std::string> lines = r.log();
+    for (std::string& l : lines) l = undated(l);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         kSeparator,
+                         "◎ " + project + " の構成要素の解析処理を開始します。<date>",
+                         "!0 " + project + " は、プロジェクトファイルとはみなせません。",
+                         "● " + project + " に関する処理が中断されました。",
+                         kSeparator,
+                     }));
+    // Nothing was made beside the project.
+    EXPECT_FALSE(fs::exists(r.home / "MEMO.SMR"));
+}
+
+}  // namespace
