@@ -1,0 +1,211 @@
+#include "analysis/summary_writer.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "analysis/file_paths.h"
+#include "analysis/form_settings.h"
+#include "analysis/summary_load.h"
+#include "runtime/item_accessors.h"
+#include "vb/errors.h"
+#include "vb/strings.h"
+#include "vb/text_file.h"
+
+namespace korvale::analysis {
+
+namespace {
+
+namespace fs = std::filesystem;
+using vb::Integer;
+using vb::Variant;
+
+constexpr Integer kSummaryRows = 300;
+
+std::string text_of(const Variant& v) { return v.is_null() || v.is_empty() ? std::string() : vb::CStr(v); }
+// A token of a line: "-" for an empty cell, so that the later tokens keep their places.
+std::string token(const std::string& text) { return text.empty() ? "-" : text; }
+
+// The cells of one summary row as text.
+struct Row {
+    std::string prefix, abbr, in_out, type, length1, length2, auto_enter, align, fixed, char_class, pre_check,
+        block, format, slist;
+
+    Row(const runtime::ScreenQNVB& s, Integer r)
+        : prefix(text_of(runtime::VL_QNVB_BD_Prefix(s, r))),
+          abbr(text_of(runtime::VL_QNVB_BD_ObjAbbr(s, r))),
+          in_out(text_of(runtime::VL_QNVB_BD_InOutM(s, r))),
+          type(text_of(runtime::VL_QNVB_BD_TypeNm(s, r))),
+          length1(text_of(runtime::VL_QNVB_BD_Length1(s, r))),
+          length2(text_of(runtime::VL_QNVB_BD_Length2(s, r))),
+          auto_enter(text_of(runtime::VL_QNVB_BD_AutoEnt(s, r))),
+          align(text_of(runtime::VL_QNVB_BD_Align(s, r))),
+          fixed(text_of(runtime::VL_QNVB_BD_Fixed(s, r))),
+          char_class(text_of(runtime::VL_QNVB_BD_Class(s, r))),
+          pre_check(text_of(runtime::VL_QNVB_BD_PreCheck(s, r))),
+          block(text_of(runtime::VL_QNVB_BD_BlockNo(s, r))),
+          format(text_of(runtime::VL_QNVB_BD_FormatCh(s, r))),
+          slist(text_of(runtime::VL_QNVB_BD_SLISTPRM(s, r))) {}
+
+    std::string name() const { return prefix + "_" + abbr; }
+    // The tokens shared by the item line and the item-definition line: in/out
+    // code to format mask.
+    std::string common_tokens() const {
+        return token(in_out) + " " + token(TypeNmToCode(type)) + " " + token(length1) + " " + token(length2) + " " +
+               token(auto_enter) + " " + token(align) + " " + token(fixed) + " " + token(char_class) + " " +
+               token(format);
+    }
+};
+
+Integer loaded_rows(const runtime::ScreenQNVB& screen) {
+    return std::clamp<Integer>(screen.PP.LastDe, 0, kSummaryRows);
+}
+
+std::string head_text(const runtime::ScreenQNVB& screen, Integer Px) {
+    return text_of(screen.CP.at(static_cast<std::size_t>(Px)).CuVal);
+}
+
+// The two-digit tab page of a control on the tab control; "-" when none.
+std::string tab_number(const FormState& form, const std::string& name) {
+    const std::string wanted = vb::UCase(name);
+    for (const std::string& entry : form.G_TabItems)
+        if (vb::UCase(vb::Mid(entry, 3)) == wanted) return vb::Left(entry, 2);
+    return "-";
+}
+
+// The object type letter of a control class.
+std::string object_type(const std::string& cls) {
+    if (cls == "LABEL") return "O";
+    if (cls == "COMBOBOX2") return "I";
+    if (cls == "CHECKBOX") return "K";
+    if (cls == "LISTBOX") return "L";
+    if (IsOptionCtrl(cls)) return "R";
+    return "-";
+}
+
+// Lines of the item-definition of a row: one, or one per option button.
+Integer module_lines_of(const AnalysisState& a, const Row& row) {
+    const std::string name = row.name();
+    if (!IsOptionCtrl(ObjClassGet(a.controls, name))) return 1;
+    return static_cast<Integer>(ObjMaxIndexGet(a.controls, name) + 1);
+}
+
+// Gives the owner write permission back; true when it was taken away before.
+bool clear_read_only(const fs::path& path) {
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    if (ec || !fs::is_regular_file(st)) return false;
+    if ((st.permissions() & fs::perms::owner_write) != fs::perms::none) return false;
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ec);
+    return !ec;
+}
+
+// Read-only: nobody may write.
+void set_read_only(const fs::path& path) {
+    std::error_code ec;
+    fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove, ec);
+}
+
+}  // namespace
+
+std::string VbQuoted(const std::string& text) { return vb::Replace(text, "\"", "\"\""); }
+
+std::vector<std::string> SmrFileLines(const SummaryWrite& w) {
+    const AnalysisState& a = w.a;
+    const FormSettings& s = a.settings;
+    std::vector<std::string> lines;
+
+    lines.push_back("Project = " + (w.project_text ? w.project_text() : head_text(w.screen, 0)));
+    const auto n = [](long v) { return std::to_string(v); };
+    lines.push_back("MaxDetails = " + n(s.G_BodyRows + 1) + " " + n(s.G_BodyDspRows + 1) + " " + n(s.G_EBodyRows + 1) +
+                    " " + n(s.G_EBodyDspRows + 1) + " " + n(s.G_BodyCols + 1) + " 1 " + n(s.G_DenbunRows + 1) + " " +
+                    n(s.G_EDenbunRows + 1) + " " + s.G_MaxDet9 + " 0");
+    lines.push_back("AppType = " + (w.app_type_text ? w.app_type_text() : head_text(w.screen, 2)));
+    lines.push_back("Height = " + s.G_Height);
+    lines.push_back("FontName = " + s.G_FontName);
+    lines.push_back("FontSize = " + s.G_FontSize);
+    lines.push_back("CheckOpt = " + s.G_CheckOpt);
+    for (const FormOption& option : FormOptions()) lines.push_back(std::string(option.keyword) + " = " + s.*option.value);
+    lines.push_back("TitleStr = \"" + s.G_TitleStr + "\"");
+    lines.push_back("SpecID = \"" + s.G_SpecID + "\"");
+    lines.push_back("FileSys = \"" + s.G_FileSys + "\"");
+    if (s.G_SpecVarnok) lines.push_back("ModelNo = \"" + s.G_ModelNo + "\"");
+
+    for (Integer r = 0; r < loaded_rows(w.screen); ++r) {
+        const Row row(w.screen, r);
+        const bool is_virtual = vb::Mid(row.prefix, 2, 1) == "V" || row.prefix.empty();
+        lines.push_back(std::string(is_virtual ? "V" : "") + "Obj = " + row.name() + " " + row.common_tokens() + " " +
+                        token(row.slist) + " " + token(row.pre_check) + " " + token(row.block));
+    }
+
+    for (Integer slot = 1; slot <= kFuncKeySlots; ++slot) {
+        const std::string& event = a.keys.G_FuncKey[static_cast<std::size_t>(slot)];
+        if (event.empty() || event == "-") continue;
+        lines.push_back(std::string(slot <= 12 ? "F" : "SF") + std::to_string((slot - 1) % 12 + 1) + " = " + event);
+    }
+    return lines;
+}
+
+std::vector<std::string> PsiModuleLines(const SummaryWrite& w) {
+    const AnalysisState& a = w.a;
+    std::vector<std::string> items;
+    for (Integer r = 0; r < loaded_rows(w.screen); ++r) {
+        const Row row(w.screen, r);
+        const std::string name = row.name();
+        const std::string cls = ObjClassGet(a.controls, name);
+        std::string type = object_type(cls);
+        if (ItemPreCheckGet(w.screen, name) == "X") type = "o";
+        const std::string line = name + " " + row.common_tokens() + " " + tab_number(a.form, name) + " " +
+                                 token(row.block) + " ";
+        const Integer count = module_lines_of(a, row);
+        for (Integer k = 0; k < count; ++k) items.push_back(line + (k == 0 ? type : vb::LCase(type)));
+    }
+
+    const std::string& base = a.form.G_FormBase;
+    const std::size_t n = items.size();
+    std::vector<std::string> lines;
+    lines.push_back("Attribute VB_Name = \"" + VbQuoted(base) + "0002\"");
+    lines.push_back("Option Explicit");
+    lines.push_back("'プログラム総括情報プロシジャ");
+    lines.push_back("");
+    lines.push_back("Sub QN_PSIR" + a.form.G_Sfx + "() 'Generated.");
+    // Without lines there is nothing to dimension: ReDim (-1) would fail.
+    if (n > 0) lines.push_back("   ReDim QN_PSI$(" + std::to_string(n - 1) + ")");
+    lines.push_back("   QN_PSIC = " + std::to_string(n));
+    for (std::size_t k = 0; k < n; ++k)
+        lines.push_back("   QN_PSI$(" + std::to_string(k) + ") = \"" + VbQuoted(items[k]) + "\"");
+    lines.push_back("End Sub");
+    lines.push_back("");
+    return lines;
+}
+
+void SmrWrite(SummaryWrite& w) {
+    AnalysisState& a = w.a;
+    const std::string& crlf = w.messages.shell.G_CrLf;
+
+    // The summary file, replaced through a work file.
+    const std::string smr = resolve_path(a.G_SmrFile);
+    try {
+        vb::write_text_file(smr, SmrFileLines(w));
+    } catch (const vb::FileError& e) {
+        MsgBoxLog(w.messages, "INI ファイルの SmrPath の指定 " + smr + " に誤りがあります。" + crlf + e.what(), 48);
+        a.G_SeriousErr = true;
+    }
+
+    // The item-table module: its read-only mark lifted, the text replaced, the
+    // mark set again (also when the write failed and the old file stays).
+    const std::string psi = resolve_path(a.G_ModBase + ".PSI");
+    const bool was_read_only = clear_read_only(psi);
+    try {
+        vb::write_text_file(psi, PsiModuleLines(w));
+    } catch (const vb::FileError& e) {
+        if (was_read_only) set_read_only(psi);
+        MsgBoxLog(w.messages, "INI ファイルの ModPath の指定 " + psi + " に誤りがあります。" + crlf + e.what(), 48);
+        a.G_SeriousErr = true;
+        return;
+    }
+    set_read_only(psi);
+}
+
+}  // namespace korvale::analysis
