@@ -171,7 +171,7 @@ void QN_CheckSub2(ScreenContext& sc, const Variant& Pm_TxVariant, Integer Pm_Px,
     }
     // The caret goes back to just before the nearest enterable character on
     // its left; it stays when there is none.
-    const std::string text = Ct->Text();
+    const std::string text = keyin::text_of(*Ct);
     int start = Ct->SelStart();
     int ss = start;
     while (ss > 0) {

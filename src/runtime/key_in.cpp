@@ -47,7 +47,7 @@ void place_caret(ScreenContext& sc, QN_CP& cp, Control& Ct) {
         write_caret(pp, Ct, 0, 0);
         return;
     }
-    const std::string T = Ct.Text();
+    const std::string T = text_of(Ct);
     // A blank text of the item's width counts as text: its caret, too, goes to
     // the right end, where digits are entered.
     if (T.empty()) {
@@ -326,7 +326,7 @@ Integer QN_GotFocus(ScreenContext& sc, QN_CP& cp, Control& Ct) {
 
     if (ordinary(cp)) {
         if (right_aligned(cp) && !(pp.Override == 1 && pp.SelValid != 0)) {
-            const std::string T = Ct.Text();
+            const std::string T = text_of(Ct);
             if (width(T) < cp.MaxLength) write_text(pp, Ct, vb::Space(cp.MaxLength - width(T)) + T);
             place_caret(sc, cp, Ct);
         } else {
@@ -402,7 +402,7 @@ void QN_KeyPress(ScreenContext& sc, QN_CP& cp, Control& Ct, Integer& KeyAscii) {
         return;
     }
 
-    std::string T = Ct.Text();
+    std::string T = text_of(Ct);
     const int L = Ct.SelLength();
     int P = Ct.SelStart();
     if (Ct.MultiLine()) pp.MultiLineF = at(T, P) == typed ? 1 : 2;
@@ -564,7 +564,7 @@ Boolean QN_Change(ScreenContext& sc, QN_CP& cp, Control& Ct) {
     QN_PP& pp = sc.pp();
     pp.InitValStatus = Cn_ModeDataChanged;
 
-    std::string T = Ct.Text();
+    std::string T = text_of(Ct);
     int P = Ct.SelStart();
     const int w = cp.MaxLength;
     const std::string cls = class_letter(cp);
@@ -668,7 +668,7 @@ Boolean QN_Change(ScreenContext& sc, QN_CP& cp, Control& Ct) {
                 }
             }
             cp.TpStr = T;
-            write_text(pp, Ct, T);
+            if (T != text_of(Ct)) write_text(pp, Ct, T);
         }
         write_caret(pp, Ct, P, pp.Override);
         A = false;
@@ -739,7 +739,7 @@ Boolean QN_Change(ScreenContext& sc, QN_CP& cp, Control& Ct) {
     if (ordinary(cp)) {
         if (!right_aligned(cp)) P += length(vb::Trim(f)) - length(vb::Trim(T));
         P = std::clamp(P, 0, length(f));
-        if (f != Ct.Text()) write_text(pp, Ct, f);
+        if (f != text_of(Ct)) write_text(pp, Ct, f);
         write_caret(pp, Ct, P, pp.Override);
     }
     cp.TpStr = f;

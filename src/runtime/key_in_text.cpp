@@ -63,6 +63,17 @@ bool in_class(const ScreenContext& sc, const QN_CP& cp, std::string_view c) {
 
 bool is_signed_type(const QN_CP& cp) { return cp.FormatClass == Cn_Snum || cp.FormatClass == Cn_Schn; }
 
+std::string text_of(const platform::Control& Ct) {
+    switch (Ct.Kind()) {
+        case platform::ControlKind::TextBox:
+        case platform::ControlKind::ComboBox:
+        case platform::ControlKind::ListBox:
+            return Ct.Text();
+        default:
+            return {};
+    }
+}
+
 void write_text(QN_PP& pp, platform::Control& Ct, const std::string& text) {
     const Boolean saved = pp.MaskMode;
     pp.MaskMode = true;

@@ -38,6 +38,9 @@ bool in_class(const ScreenContext& sc, const QN_CP& cp, std::string_view c);
 
 bool is_signed_type(const QN_CP& cp);
 
+// The text of a control that has one (text, combo and list boxes), else "".
+std::string text_of(const platform::Control& Ct);
+
 // Writes into the control with PP.MaskMode set, restoring it afterwards.
 void write_text(QN_PP& pp, platform::Control& Ct, const std::string& text);
 void write_caret(QN_PP& pp, platform::Control& Ct, int start, int length);

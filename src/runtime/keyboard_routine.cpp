@@ -21,17 +21,6 @@ using platform::ControlKind;
 using namespace keyin;
 namespace keys = platform;
 
-std::string text_of(const Control& Ct) {
-    switch (Ct.Kind()) {
-        case ControlKind::TextBox:
-        case ControlKind::ComboBox:
-        case ControlKind::ListBox:
-            return Ct.Text();
-        default:
-            return {};
-    }
-}
-
 bool is_list_item(const QN_CP& cp) { return cp.TypeA == Cn_InputOnly || cp.TypeA == Cn_ListBox; }
 
 // One call of the keyboard routine.
