@@ -33,6 +33,8 @@ void close_output(MessageLog& m, VbFile& out, const std::string& description) {
 }  // namespace
 
 void FormDocCopy(MessageLog& m, const std::string& G_DocVbpPath, const std::string& form_path) {
+    // A lone separator is the folder key left unset: there is no place for a copy.
+    if (G_DocVbpPath.empty() || G_DocVbpPath == "\\" || G_DocVbpPath == "/") return;
     const std::string& product = m.shell.G_ProductName;
     const std::string file_name = PathFileName(form_path);
 

@@ -11,7 +11,7 @@
 namespace korvale::analysis {
 
 // Copies the form module at form_path into G_DocVbpPath (a folder ending in a
-// separator).  Every fault is reported (style 48) and ends the copy; none
+// separator; empty or a lone separator means unset, and nothing is done).  Every fault is reported (style 48) and ends the copy; none
 // reaches the caller.
 void FormDocCopy(MessageLog& m, const std::string& G_DocVbpPath, const std::string& form_path);
 

@@ -70,6 +70,16 @@ TEST_F(FormDocCopyTest, CopyNeverReplacesTheFormItself) {
     EXPECT_EQ(bytes_of(form), bytes_of(fixture_modules() / "DOCFORM.FRM"));
 }
 
+TEST_F(FormDocCopyTest, UnsetFolderMakesNoCopy) {
+    const std::string form = fixture("DOCFORM.FRM");
+    const fs::path cwd = fs::current_path();
+    fs::current_path(doc);
+    for (const char* unset : {"", "\\", "/"}) FormDocCopy(m, unset, form);
+    fs::current_path(cwd);
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_TRUE(fs::is_empty(doc));
+}
+
 TEST_F(FormDocCopyTest, MissingFormIsReportedByTheOpen) {
     FormDocCopy(m, doc_path, (dir / "NONE.FRM").string());
     ASSERT_EQ(boxes().size(), 1u);
