@@ -26,7 +26,7 @@ struct MessageState {
     // "" while a form module is read (the edition code in edition "pqm"),
     // "Msg" in an ordinary analysis, "MsgLess" in the quiet re-analysis.
     std::string G_MsgMode;
-    // The current form's specification id is the customer id VARNOK.
+    // The current form's SpecID is the customer id VARNOK.
     Boolean G_SpecVarnok = false;
     // Open failures of FileOpenMsg are only logged (the user answered No).
     Boolean G_OpenErrQuiet = false;

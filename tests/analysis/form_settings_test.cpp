@@ -6,13 +6,13 @@ namespace korvale::analysis {
 namespace {
 
 struct Env {
-    std::string spec;
+    std::string edition_code;
     std::string vbver = "5";
     std::string title;
     MessageState messages;
     std::vector<std::string> captions;
     DetailFControls detail{[this](const std::string& c) { captions.push_back(c); }, [] {}};
-    SettingsEnv env{spec, vbver, title, messages, detail};
+    SettingsEnv env{edition_code, vbver, title, messages, detail};
 };
 
 TEST(FormSettingsTest, DefaultsByEdition) {
@@ -40,7 +40,7 @@ TEST(FormSettingsTest, DefaultsByEdition) {
     };
     for (const auto& c : cases) {
         Env e;
-        e.spec = c.edition;
+        e.edition_code = c.edition;
         FormSettings s;
         SmrDefaultSet(s, e.env);
         EXPECT_EQ(s.*c.setting, c.value) << "edition '" << c.edition << "'";

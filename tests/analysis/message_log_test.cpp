@@ -58,7 +58,7 @@ protected:
 TEST_F(MessageLogTest, LogLineAndBoxByModeAndStyle) {
     struct Case {
         const char* what;
-        std::string spec;
+        std::string edition_code;
         bool batch;
         Integer omit_inf;
         std::string msg_mode;
@@ -86,7 +86,7 @@ TEST_F(MessageLogTest, LogLineAndBoxByModeAndStyle) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        shell.G_Spec = c.spec;
+        shell.G_Spec = c.edition_code;
         shell.G_Batch = c.batch;
         shell.G_OmitInf = c.omit_inf;
         state.G_MsgMode = c.msg_mode;
@@ -139,12 +139,12 @@ TEST_F(MessageLogTest, CharacterShiftJisCannotHoldIsWrittenAsQuestionMark) {
 }
 
 TEST_F(MessageLogTest, LogFileNameByEdition) {
-    for (const char* spec : {"uxa", "pqm"}) {
-        shell.G_Spec = spec;
+    for (const char* edition_code : {"uxa", "pqm"}) {
+        shell.G_Spec = edition_code;
         EXPECT_EQ(RunLogFileName(shell), "ZENTRIK.LOG");
     }
-    for (const char* spec : {"", "wvk", "dzh", "kef"}) {
-        shell.G_Spec = spec;
+    for (const char* edition_code : {"", "wvk", "dzh", "kef"}) {
+        shell.G_Spec = edition_code;
         EXPECT_EQ(RunLogFileName(shell), "KORVALE.LOG");
     }
     shell.G_Spec = "uxa";

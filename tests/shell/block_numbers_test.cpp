@@ -84,14 +84,14 @@ TEST_F(BlockNumbersTest, NewRowContinuesTheBlockOfTheRowAbove) {
 
 TEST_F(BlockNumbersTest, BlockNumberColumnIsEnterableOnlyWhereItMeansSomething) {
     const struct {
-        const char* spec;
+        const char* edition_code;
         bool varnok;
         bool skip;
     } cases[] = {{"", false, true}, {"uxa", false, true}, {"dzh", false, false}, {"", true, false}};
     for (const auto& c : cases) {
-        shell.G_Spec = c.spec;
+        shell.G_Spec = c.edition_code;
         settings.G_SpecVarnok = c.varnok;
-        EXPECT_EQ(BD_BlockNo_Skip(ctx), c.skip) << c.spec << " " << c.varnok;
+        EXPECT_EQ(BD_BlockNo_Skip(ctx), c.skip) << c.edition_code << " " << c.varnok;
     }
 }
 

@@ -70,15 +70,15 @@ TEST_F(HelpWindowTest, MessageModeShowsTheTextOverTheMainScreenAtOnce) {
 
 TEST_F(HelpWindowTest, HelpModeCaptionByEditionAndPlaceKept) {
     struct Case {
-        const char* spec;
+        const char* edition_code;
         const char* caption;
     } cases[] = {{"", "KORVALE のヘルプメッセージ"}, {"wvk", "KORVALE のヘルプメッセージ"},
                  {"uxa", "ｕｘａ のヘルプメッセージ"}, {"pqm", "ｕｘａ のヘルプメッセージ"}};
     for (const Case& c : cases) {
-        shell.G_Spec = c.spec;
+        shell.G_Spec = c.edition_code;
         help.form().Move(111, 222, 5760, 2835);
         help.HelpMsgShow("一行", "");
-        EXPECT_EQ(help.form().Caption(), c.caption) << c.spec;
+        EXPECT_EQ(help.form().Caption(), c.caption) << c.edition_code;
         EXPECT_EQ(help.form().Top(), 222);
         EXPECT_EQ(help.form().Left(), 111);
         EXPECT_EQ(help.form().Height(), 1200);  // one line

@@ -141,7 +141,7 @@ TEST_F(ItemRulesTest, OneCharacterChoicesAreLookedUpAndRewritten) {
     enum Rule { AutoEnt, Align, Fixed, Class };
     struct Case {
         Rule rule;
-        const char* spec;
+        const char* edition_code;
         const char* in;
         int code;
         const char* out;  // the value after the rule (nullptr: Null)
@@ -160,7 +160,7 @@ TEST_F(ItemRulesTest, OneCharacterChoicesAreLookedUpAndRewritten) {
         {Class, "", "X", 440, "X"},     {Class, "", nullptr, 440, nullptr},
     };
     for (const Case& c : cases) {
-        shell.G_Spec = c.spec;
+        shell.G_Spec = c.edition_code;
         Variant v = V(c.in);
         Variant code;
         switch (c.rule) {
@@ -169,8 +169,8 @@ TEST_F(ItemRulesTest, OneCharacterChoicesAreLookedUpAndRewritten) {
             case Fixed: code = BD_Fixed_Check(v); break;
             case Class: code = BD_Class_Check(v); break;
         }
-        EXPECT_EQ(code_of(code), c.code) << c.rule << " " << c.spec << " " << (c.in ? c.in : "Null");
-        EXPECT_EQ(v, V(c.out)) << c.rule << " " << c.spec << " " << (c.in ? c.in : "Null");
+        EXPECT_EQ(code_of(code), c.code) << c.rule << " " << c.edition_code << " " << (c.in ? c.in : "Null");
+        EXPECT_EQ(v, V(c.out)) << c.rule << " " << c.edition_code << " " << (c.in ? c.in : "Null");
     }
 }
 

@@ -104,7 +104,7 @@ TEST_F(RoutineListTest, WhenTheListIsLoggedAndShown) {
         const char* what;
         int forms, chosen, done;
         const char* msg_mode;
-        const char* spec;
+        const char* edition_code;
         vb::Integer omit_inf;
         bool batch, tool, add_in;
         bool logged, shown;
@@ -132,7 +132,7 @@ TEST_F(RoutineListTest, WhenTheListIsLoggedAndShown) {
         project(c.forms, c.chosen);
         G_FormsDone = static_cast<vb::Integer>(c.done);
         G_MsgMode = c.msg_mode;
-        shell.G_Spec = c.spec;
+        shell.G_Spec = c.edition_code;
         shell.G_OmitInf = c.omit_inf;
         shell.G_Batch = c.batch;
         shell.G_ToolMode = c.tool;

@@ -99,8 +99,8 @@ TEST_F(SessionFinishTest, IdeStepLogAndViewerByRunMode) {
 }
 
 TEST_F(SessionFinishTest, LogOfEditionsUxaAndPqmIsZentrik) {
-    for (const char* spec : {"uxa", "pqm"}) {
-        shell.G_Spec = spec;
+    for (const char* edition_code : {"uxa", "pqm"}) {
+        shell.G_Spec = edition_code;
         SessionFinish(end, true);
         EXPECT_EQ(viewer.shown().back(), (dir / "ZENTRIK.LOG").string());
     }

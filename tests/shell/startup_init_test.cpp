@@ -79,7 +79,7 @@ TEST_F(StartUpTest, EditionUxaWithoutLib) {
 
 TEST_F(StartUpTest, EditionAndFlavourFromTheIniValues) {
     struct Case {
-        const char* spec;
+        const char* edition_code;
         const char* lib;
         const char* edition;
         const char* flavour;
@@ -94,7 +94,7 @@ TEST_F(StartUpTest, EditionAndFlavourFromTheIniValues) {
     };
     for (const Case& c : cases) {
         TempFolder each;
-        write_sjis(each / "KORVALE.INI", {"[KORVALE]", std::string("Spec=") + c.spec, std::string("Lib=") + c.lib});
+        write_sjis(each / "KORVALE.INI", {"[KORVALE]", std::string("Spec=") + c.edition_code, std::string("Lib=") + c.lib});
         ProgramFolder folder_each{each.str(), each.str()};
         platform::Desktop d;
         MainScreen s{d};
@@ -104,10 +104,10 @@ TEST_F(StartUpTest, EditionAndFlavourFromTheIniValues) {
         analysis::MessageLog ml{values, log, msg_state, box};
         StartUpEnv e{values, st, is, ml, s.form(), windows, folder_each};
         StartUpInit(e);
-        EXPECT_EQ(values.G_Spec, c.edition) << c.spec;
+        EXPECT_EQ(values.G_Spec, c.edition) << c.edition_code;
         EXPECT_EQ(values.G_Lib, c.flavour) << c.lib;
-        EXPECT_EQ(values.QN_Title, c.title) << c.spec;
-        EXPECT_EQ(s.form().Caption(), c.caption) << c.spec;
+        EXPECT_EQ(values.QN_Title, c.title) << c.edition_code;
+        EXPECT_EQ(s.form().Caption(), c.caption) << c.edition_code;
     }
 }
 

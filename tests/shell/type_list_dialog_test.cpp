@@ -59,7 +59,7 @@ protected:
 
 TEST_F(TypeListDialogTest, CurrentTypeIsPreselected) {
     const struct {
-        const char* spec;
+        const char* edition_code;
         const char* current;
         int selected;
         int count;
@@ -68,17 +68,17 @@ TEST_F(TypeListDialogTest, CurrentTypeIsPreselected) {
         {"wvk", "メモ", 8, 9}, {"wvk", "名称", 7, 9}, {"wvk", "符数", 2, 9},
     };
     for (const auto& c : cases) {
-        shell.G_Spec = c.spec;
+        shell.G_Spec = c.edition_code;
         focus_type_cell(1, c.current);
         EXPECT_TRUE(open().is_null());
-        EXPECT_EQ(selected_on_open, c.selected) << c.spec << " " << c.current;
-        EXPECT_EQ(entries, c.count) << c.spec;
+        EXPECT_EQ(selected_on_open, c.selected) << c.edition_code << " " << c.current;
+        EXPECT_EQ(entries, c.count) << c.edition_code;
     }
 }
 
 TEST_F(TypeListDialogTest, DialogOpensBesideTheRowBelowOrAbove) {
     const struct {
-        const char* spec;
+        const char* edition_code;
         int shown_row;
         int top_offset;  // from the text box's top on the screen
         int height;
@@ -87,11 +87,11 @@ TEST_F(TypeListDialogTest, DialogOpensBesideTheRowBelowOrAbove) {
         {"wvk", 4, 900, 2430},  {"wvk", 5, -1800, 2430},
     };
     for (const auto& c : cases) {
-        shell.G_Spec = c.spec;
+        shell.G_Spec = c.edition_code;
         focus_type_cell(c.shown_row, "数値", 20);
         open();
         const platform::Control& box = form.control("BD_TypeNm", c.shown_row);
-        EXPECT_EQ(shown_top, box.Top() + form.Top() + c.top_offset) << c.spec << " row " << c.shown_row;
+        EXPECT_EQ(shown_top, box.Top() + form.Top() + c.top_offset) << c.edition_code << " row " << c.shown_row;
         EXPECT_EQ(shown_left, form.control("BD_TypeNm", 0).Left() + form.Left() + 60);
         EXPECT_EQ(shown_height, c.height);
         EXPECT_EQ(box.BackColor(), 0xFFFF);  // the row's type box is yellow
