@@ -20,11 +20,6 @@ std::string prefix_of(std::string_view name) { return upper(vb::Left(name, 3)); 
 std::string short_of(std::string_view name) { return vb::Mid(name, 4); }
 bool same_text(std::string_view a, std::string_view b) { return upper(a) == upper(b); }
 
-bool is_option_ctrl(std::string_view cls) {
-    const std::string u = upper(cls);
-    return u == "OPTIONBUTTON" || u == "SSOPTION";
-}
-
 bool one_of(const std::string& prefix, std::initializer_list<const char*> list) {
     return std::any_of(list.begin(), list.end(), [&](const char* p) { return prefix == p; });
 }
@@ -47,7 +42,7 @@ void ObjAppendSub(ControlTable& table, CtrlRec n, MessageLog& m, const std::stri
 
     if (upper(name) == "TX_MESSAGE") table.G_StatusBarKind = upper(n.ObjClass);
 
-    const bool option = is_option_ctrl(n.ObjClass);
+    const bool option = IsOptionCtrl(n.ObjClass);
     if (option) {
         if (same_text(n.ObjFrame, G_FormName)) {
             MsgBoxLog(m, "オブジェクト " + name + " がフレームに含まれていません。", 16);
@@ -147,6 +142,11 @@ void ObjSortByPos(ControlTable& table) {
     }
 }
 
+bool IsOptionCtrl(std::string_view control_class) {
+    const std::string u = upper(control_class);
+    return u == "OPTIONBUTTON" || u == "SSOPTION";
+}
+
 std::string ObjClassGet(const ControlTable& table, std::string_view name) {
     const std::string k = upper(name);
     for (const CtrlRec& e : table.G_Obj)
@@ -188,7 +188,7 @@ std::vector<std::string> FrameRefreshGen(const ControlTable& table, const std::s
     std::string previous;
     for (const CtrlRec& e : table.G_Obj) {
         const std::string k = upper(e.ObjName);
-        if (is_option_ctrl(e.ObjClass) && k != previous)
+        if (IsOptionCtrl(e.ObjClass) && k != previous)
             lines.push_back("   " + form_ref + CtrlRefGet("FM_" + upper(short_of(e.ObjName)), user_doc) + ".Refresh");
         previous = k;
     }

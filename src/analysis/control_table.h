@@ -67,6 +67,9 @@ vb::Integer ObjMaxIndexGet(const ControlTable& table, std::string_view name);
 // Top, ties by Left.
 void ObjSortByPos(ControlTable& table);
 std::string ObjClassGet(const ControlTable& table, std::string_view name);
+
+// "OPTIONBUTTON" or "SSOPTION" in any case.
+bool IsOptionCtrl(std::string_view control_class);
 // Upper-case prefix of the first entry with that short name, skipping CS_,
 // FM_ and LB_ entries; empty when none.
 std::string ObjPrefixGet(const ControlTable& table, std::string_view short_name);

@@ -336,11 +336,6 @@ std::string ItemPreCheckGet(const runtime::ScreenQNVB& screen, std::string_view 
     return {};
 }
 
-bool IsOptionCtrl(std::string_view control_class) {
-    const std::string u = vb::UCase(control_class);
-    return u == "OPTIONBUTTON" || u == "SSOPTION";
-}
-
 bool IsTextCtrl(std::string_view control_class, bool G_SpecVarnok) {
     if (one_of(control_class, {"TEXTBOX", "SSSTEXT", "TEXTBOXX", "COMBOBOX", "COMBOBOX2"})) return true;
     if (control_class == "LABEL") return G_SpecVarnok;

@@ -62,8 +62,6 @@ void SmrDefaultRowsAdd(SummaryLoad& l, vb::Integer& rank, vb::Integer target, vb
 // name, any case); "N" when that cell is empty, "" when no row has the name.
 std::string ItemPreCheckGet(const runtime::ScreenQNVB& screen, std::string_view name);
 
-// "OPTIONBUTTON" or "SSOPTION" in any case.
-bool IsOptionCtrl(std::string_view control_class);
 // The text-like classes (given in upper case); "LABEL" only for the customer id.
 bool IsTextCtrl(std::string_view control_class, bool G_SpecVarnok);
 

@@ -41,11 +41,6 @@ std::string RowControlClass(const RuleContext& ctx, const Variant& prefix, const
     return analysis::ObjClassGet(ctx.controls, text_of(prefix) + "_" + text_of(abbr));
 }
 
-Boolean IsOptionCtrl(const std::string& class_name) {
-    const std::string c = vb::UCase(class_name);
-    return c == "OPTIONBUTTON" || c == "SSOPTION";
-}
-
 // ---- Head items ------------------------------------------------------------------
 
 Variant HD_AppTypeN_Check(const Variant& value) {
@@ -226,7 +221,7 @@ Variant BD_PreCheck_Check(RuleContext& ctx, Variant& value, const Variant& prefi
         if (kind == "HD" || kind == "TL") {
             no_precheck = !(text_like(c) ||
                             one_of(c, {"LABEL", "CHECKBOX", "COMBOBOX", "COMBOBOX2", "LISTBOX"}) ||
-                            IsOptionCtrl(c));
+                            analysis::IsOptionCtrl(c));
         } else if (kind == "BD" || kind == "ED") {
             no_precheck = !(text_like(c) || one_of(c, {"LABEL", "CHECKBOX"}));
         }

@@ -19,9 +19,6 @@ namespace korvale::shell {
 // (prefix + "_" + short name); "" when the form has no such control.
 std::string RowControlClass(const RuleContext& ctx, const Variant& prefix, const Variant& abbr);
 
-// True for the option-button classes.
-Boolean IsOptionCtrl(const std::string& class_name);
-
 // ---- Head items ----------------------------------------------------------------
 
 Variant HD_AppTypeN_Check(const Variant& value);
