@@ -26,6 +26,7 @@
 #include "runtime/item_line.h"
 #include "runtime/screen_record.h"
 #include "runtime/shell_hooks.h"
+#include "support/test_files.h"
 #include "vb/clock.h"
 #include "vb/date.h"
 #include "vb/errors.h"
@@ -75,9 +76,7 @@ struct SummaryScreen {
 class DriverTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("korvale_driver_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        dir = test_support::FreshTestDir("korvale_driver_");
         fs::create_directories(dir / "prog");
         fs::copy(driver_fixtures() / "proj", dir / "proj", fs::copy_options::recursive);
         shell.G_LogPath = (dir / "prog").string() + "/";

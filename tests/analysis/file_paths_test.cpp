@@ -10,6 +10,7 @@
 #include "analysis/file_paths.h"
 #include "analysis/message_log.h"
 #include "platform/message_box.h"
+#include "support/test_files.h"
 #include "vb/cp932.h"
 
 namespace korvale::analysis {
@@ -52,9 +53,7 @@ TEST(PathSplitting, FileNameExtensionAndComma) {
 class FileHelpersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("korvale_paths_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        dir = test_support::FreshTestDir("korvale_paths_");
         fs::create_directories(dir / "Proj" / "Forms");
         shell.G_LogPath = dir.string() + "/";
         shell.QN_Title = "KORVALE";
@@ -71,12 +70,7 @@ protected:
         std::ofstream out(p, std::ios::binary);
         out << bytes;
     }
-    static std::string read(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string read(const fs::path& p) { return test_support::ReadFileBytes(p); }
     static void make_read_only(const fs::path& p) {
         fs::permissions(p, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                         fs::perm_options::remove);

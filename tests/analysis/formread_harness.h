@@ -16,6 +16,7 @@
 #include "analysis/run_log.h"
 #include "platform/message_box.h"
 #include "runtime/shell_hooks.h"
+#include "support/test_files.h"
 
 namespace korvale::analysis::formread_test {
 
@@ -26,10 +27,7 @@ inline fs::path formread_fixtures() { return fs::path(KORVALE_FIXTURES_DIR) / "a
 class ReaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        scratch = fs::temp_directory_path() / ("korvale_formread_" + std::to_string(::getpid()) + "_" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(scratch);
-        fs::create_directories(scratch);
+        scratch = test_support::FreshTestDir("korvale_formread_");
         shell.G_LogPath = scratch.string() + "/";
         shell.QN_Title = "KORVALE";
         shell.G_ProductName = "KORVALE";

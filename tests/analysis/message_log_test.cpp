@@ -8,6 +8,7 @@
 #include "analysis/message_log.h"
 #include "analysis/run_log.h"
 #include "platform/message_box.h"
+#include "support/test_files.h"
 #include "vb/cp932.h"
 
 namespace korvale::analysis {
@@ -19,10 +20,7 @@ using platform::MessageBoxRequest;
 class MessageLogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("korvale_msglog_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = test_support::FreshTestDir("korvale_msglog_");
         shell.G_LogPath = dir.string() + "/";
         shell.QN_Title = "KORVALE";
         log.diagnostics = &diagnostics;
@@ -34,10 +32,7 @@ protected:
 
     // The log file's bytes.
     std::string log_bytes(const std::string& name = "KORVALE.LOG") const {
-        std::ifstream in(dir / name, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
+        return test_support::ReadFileBytes(dir / name);
     }
     // The expected bytes of these lines: Shift-JIS, each ended by CR LF.
     static std::string sjis_lines(std::initializer_list<std::string> lines) {

@@ -26,6 +26,7 @@
 #include "analysis/summary_reader.h"
 #include "platform/message_box.h"
 #include "runtime/shell_hooks.h"
+#include "support/test_files.h"
 #include "vb/cp932.h"
 #include "vb/strings.h"
 #include "vb/text_file.h"
@@ -39,11 +40,7 @@ inline fs::path fixture_modules() { return fs::path(KORVALE_FIXTURES_DIR) / "ana
 class ScanHarness : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("korvale_modscan_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = test_support::FreshTestDir("korvale_modscan_");
         shell.G_LogPath = dir.string() + "/";
         shell.QN_Title = "KORVALE";
         shell.G_ProductName = "KORVALE";

@@ -10,6 +10,7 @@
 
 #include "analysis/run_log.h"
 #include "platform/message_box.h"
+#include "support/test_files.h"
 #include "vb/cp932.h"
 #include "vb/errors.h"
 #include "vb/strings.h"
@@ -24,10 +25,7 @@ const fs::path kFixtures = fs::path(KORVALE_FIXTURES_DIR) / "analysis" / "summar
 class SummaryReaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("korvale_summary_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = test_support::FreshTestDir("korvale_summary_");
         shell.G_LogPath = dir.string() + "/";
         shell.QN_Title = "KORVALE";
         shell.G_OmitInf = 0;  // information messages shown too, so that every message is seen

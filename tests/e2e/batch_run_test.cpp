@@ -1,21 +1,16 @@
 // The korvale program run as a user runs it, with no display: the batch run of
 // the example project on a copy of it, and the runs that must end at once.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "support/korvale_process.h"
 #include "vb/cp932.h"
 #include "vb/strings.h"
 
@@ -28,11 +23,7 @@ const std::string kSeparator(80, '-');
 struct Folder {
     Folder() {
         static int serial = 0;
-        path = fs::temp_directory_path() /
-               ("korvale_e2e_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + std::to_string(++serial));
-        fs::remove_all(path);
-        fs::create_directories(path);
+        path = korvale::test_support::FreshTestDir("korvale_e2e_", "_" + std::to_string(++serial));
     }
     ~Folder() {
         std::error_code ec;
@@ -41,61 +32,15 @@ struct Folder {
     fs::path path;
 };
 
-struct Outcome {
-    int status = -1;     // exit status; -1 when it did not end by itself
-    std::string errors;  // standard error
-};
+using Outcome = korvale::test_support::KorvaleOutcome;
 
 // Runs korvale with args, KORVALE_HOME = home, in folder cwd, without a
 // display; killed after a minute (a run must never wait).
 Outcome run_korvale(const std::vector<std::string>& args, const fs::path& home, const fs::path& cwd) {
-    const fs::path err_file = cwd / "stderr.txt";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::chdir(cwd.c_str()) != 0) ::_exit(126);
-        ::setenv("KORVALE_HOME", home.c_str(), 1);
-        ::unsetenv("DISPLAY");
-        if (!std::freopen(err_file.c_str(), "w", stderr)) ::_exit(126);
-        std::vector<char*> argv;
-        std::string program = KORVALE_BINARY;
-        argv.push_back(program.data());
-        std::vector<std::string> copy = args;
-        for (std::string& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(program.c_str(), argv.data());
-        ::_exit(127);
-    }
-    Outcome out;
-    int wstatus = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    for (;;) {
-        const pid_t done = ::waitpid(pid, &wstatus, WNOHANG);
-        if (done == pid) {
-            if (WIFEXITED(wstatus)) out.status = WEXITSTATUS(wstatus);
-            break;
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &wstatus, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    std::ifstream in(err_file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    out.errors = s.str();
-    return out;
+    return korvale::test_support::RunKorvale(args, home, cwd, cwd / "stderr.txt");
 }
 
-std::vector<std::string> log_lines(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    std::vector<std::string> lines = korvale::vb::Split(korvale::vb::cp932_to_utf8(s.str()), "\r\n");
-    if (!lines.empty() && lines.back().empty()) lines.pop_back();
-    return lines;
-}
+std::vector<std::string> log_lines(const fs::path& file) { return korvale::test_support::SjisFileLines(file); }
 
 bool has_line(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();

@@ -3,23 +3,16 @@
 // What the run leaves (summary files, item-table modules, the run log, the
 // untouched form modules) and the exit status it reports.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "runtime/message_library.h"
 #include "shell/gen_execute.h"
+#include "support/korvale_process.h"
 #include "vb/cp932.h"
 #include "vb/strings.h"
 
@@ -29,19 +22,9 @@ namespace fs = std::filesystem;
 
 const std::string kSeparator(80, '-');
 
-std::string read_bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using korvale::test_support::ReadFileBytes;
+using korvale::test_support::SjisFileLines;
 
-// The lines of a Shift-JIS file with CR LF, in UTF-8.
-std::vector<std::string> sjis_lines(const fs::path& file) {
-    std::vector<std::string> lines = korvale::vb::Split(korvale::vb::cp932_to_utf8(read_bytes(file)), "\r\n");
-    if (!lines.empty() && lines.back().empty()) lines.pop_back();
-    return lines;
-}
 
 // A log line with the run's date and time at its end reads "<text><date>".
 std::string undated(const std::string& line) {
@@ -55,11 +38,7 @@ std::string undated(const std::string& line) {
 struct FixtureRun {
     explicit FixtureRun(const std::string& fixture) {
         static int serial = 0;
-        home = fs::temp_directory_path() /
-               ("korvale_gen_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + std::to_string(++serial));
-        fs::remove_all(home);
-        fs::create_directories(home);
+        home = korvale::test_support::FreshTestDir("korvale_gen_", "_" + std::to_string(++serial));
         source = fs::path(KORVALE_FIXTURES_DIR) / "e2e" / fixture;
         fs::copy(source, home, fs::copy_options::recursive);
         fs::create_directories(cwd());
@@ -70,44 +49,16 @@ struct FixtureRun {
     }
     fs::path cwd() const { return home / "cwd"; }
     std::string project(const std::string& name) const { return (home / name).string(); }
-    std::vector<std::string> log() const { return sjis_lines(home / "KORVALE.LOG"); }
+    std::vector<std::string> log() const { return SjisFileLines(home / "KORVALE.LOG"); }
 
     // Runs korvale with args without a display; killed after a minute (a
     // batch run must never wait).  Returns the exit status, -1 when it did not
     // end by itself.
     int run(const std::vector<std::string>& args) {
-        const fs::path err_file = home / "stderr.txt";
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            if (::chdir(cwd().c_str()) != 0) ::_exit(126);
-            ::setenv("KORVALE_HOME", home.c_str(), 1);
-            ::unsetenv("DISPLAY");
-            if (!std::freopen(err_file.c_str(), "w", stderr)) ::_exit(126);
-            std::string program = KORVALE_BINARY;
-            std::vector<std::string> copy = args;
-            std::vector<char*> argv{program.data()};
-            for (std::string& a : copy) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(program.c_str(), argv.data());
-            ::_exit(127);
-        }
-        int status = -1;
-        int wstatus = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        for (;;) {
-            if (::waitpid(pid, &wstatus, WNOHANG) == pid) {
-                if (WIFEXITED(wstatus)) status = WEXITSTATUS(wstatus);
-                break;
-            }
-            if (std::chrono::steady_clock::now() > deadline) {
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, &wstatus, 0);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        errors = read_bytes(err_file);
-        return status;
+        const korvale::test_support::KorvaleOutcome out =
+            korvale::test_support::RunKorvale(args, home, cwd(), home / "stderr.txt");
+        errors = out.errors;
+        return out.status;
     }
 
     fs::path home;
@@ -163,13 +114,13 @@ TEST(GenerationRun, MakeSavesEachSelectedFormsSummaryAndItemTable) {
     EXPECT_EQ(status, korvale::shell::kExitSeriousError) << r.errors;
 
     // The summary file as read comes back with its rows and function keys.
-    const std::vector<std::string> item_smr = sjis_lines(r.home / "ITEM.SMR");
+    const std::vector<std::string> item_smr = SjisFileLines(r.home / "ITEM.SMR");
     EXPECT_TRUE(in_order(item_smr, {"MaxDetails = 0 0 0 0 1 1 0 0 0 0", "TitleStr = \"販売管理\"",
                                     "Obj = HD_Code 2202 code 4 - A L N U - - N 1",
                                     "Obj = HD_Name 2202 name 20 - M L N N - - N 1",
                                     "Obj = HD_Price 2202 numb 7 - A R N 0 #,##0 - N 1", "F12 = Execute"}));
     // The item-table module, in Shift-JIS with CR LF, read-only.
-    EXPECT_EQ(read_bytes(r.home / "ITEM.PSI"),
+    EXPECT_EQ(ReadFileBytes(r.home / "ITEM.PSI"),
               korvale::vb::utf8_to_cp932("Attribute VB_Name = \"ITEM0002\"\r\n"
                                          "Option Explicit\r\n"
                                          "'プログラム総括情報プロシジャ\r\n"
@@ -185,19 +136,19 @@ TEST(GenerationRun, MakeSavesEachSelectedFormsSummaryAndItemTable) {
     EXPECT_EQ(fs::status(r.home / "ITEM.PSI").permissions() & fs::perms::owner_write, fs::perms::none);
 
     // A form without a summary file gets one made from its display examples.
-    const std::vector<std::string> order_smr = sjis_lines(r.home / "ORDER.SMR");
+    const std::vector<std::string> order_smr = SjisFileLines(r.home / "ORDER.SMR");
     for (const char* name : {"Obj = HD_OrderNo ", "Obj = TL_Total "}) {
         EXPECT_TRUE(std::any_of(order_smr.begin(), order_smr.end(),
                                 [&](const std::string& l) { return l.rfind(name, 0) == 0; }))
             << name;
     }
-    const std::vector<std::string> order_psi = sjis_lines(r.home / "ORDER.PSI");
+    const std::vector<std::string> order_psi = SjisFileLines(r.home / "ORDER.PSI");
     EXPECT_TRUE(in_order(order_psi, {"Attribute VB_Name = \"ORDER0002\"", "Sub QN_PSIR_ORDER() 'Generated.",
                                      "   QN_PSIC = 2", "End Sub"}));
 
     // The form modules are left as they were.
     for (const char* form : {"ITEM.FRM", "ORDER.FRM"}) {
-        EXPECT_EQ(read_bytes(r.home / form), read_bytes(r.source / form)) << form;
+        EXPECT_EQ(ReadFileBytes(r.home / form), ReadFileBytes(r.source / form)) << form;
     }
 }
 
@@ -218,8 +169,8 @@ TEST(GenerationRun, EditionDzhRefusesBlockNumbersOutOfOrderAndAborts) {
     EXPECT_FALSE(in_order(lines, {"◎ " + project + "(BLOCK.FRM) の構成要素の生成処理を開始します。<date>"}));
 
     // The form is untouched; the table as typed is kept in the summary file.
-    EXPECT_EQ(read_bytes(r.home / "BLOCK.FRM"), read_bytes(r.source / "BLOCK.FRM"));
-    EXPECT_TRUE(in_order(sjis_lines(r.home / "BLOCK.SMR"), {"Obj = HD_Aaa 2202 code 2 - A L N U - - N 1",
+    EXPECT_EQ(ReadFileBytes(r.home / "BLOCK.FRM"), ReadFileBytes(r.source / "BLOCK.FRM"));
+    EXPECT_TRUE(in_order(SjisFileLines(r.home / "BLOCK.SMR"), {"Obj = HD_Aaa 2202 code 2 - A L N U - - N 1",
                                                             "Obj = HD_Bbb 2202 code 2 - A L N U - - N 2",
                                                             "Obj = HD_Ccc 2202 code 2 - A L N U - - N 1",
                                                             "Obj = HD_Ddd 2202 code 2 - A L N U - - N 3"}));

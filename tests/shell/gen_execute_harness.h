@@ -25,6 +25,7 @@
 #include "runtime/shell_hooks.h"
 #include "shell/gen_execute.h"
 #include "shell/project_open.h"
+#include "support/test_files.h"
 #include "vb/clock.h"
 #include "vb/cp932.h"
 #include "vb/date.h"
@@ -47,11 +48,7 @@ struct GenOutcome {
 
 struct GenWorld {
     GenWorld() {
-        dir = std::filesystem::temp_directory_path() /
-              ("korvale_genexec_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = test_support::FreshTestDir("korvale_genexec_");
         shell.G_LogPath = dir.string() + "/";
         shell.QN_Title = "uxa KORVALE";
         shell.G_ProductName = "KORVALE";
@@ -119,12 +116,7 @@ struct GenWorld {
     // The lines of the run log, in UTF-8.
     std::vector<std::string> log_lines() {
         analysis::LogClose(log);
-        std::ifstream in(dir / analysis::RunLogFileName(shell), std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        std::vector<std::string> lines = vb::Split(vb::cp932_to_utf8(s.str()), "\r\n");
-        if (!lines.empty() && lines.back().empty()) lines.pop_back();
-        return lines;
+        return test_support::SjisFileLines(dir / analysis::RunLogFileName(shell));
     }
     int count_log(const std::string& line) {
         int n = 0;

@@ -25,6 +25,7 @@
 #include "runtime/shell_hooks.h"
 #include "shell/help_window.h"
 #include "shell/session_finish.h"
+#include "support/test_files.h"
 #include "vb/cp932.h"
 #include "vb/strings.h"
 
@@ -39,11 +40,7 @@ public:
 
 struct RunEndWorld {
     RunEndWorld() {
-        dir = std::filesystem::temp_directory_path() /
-              ("korvale_shellend_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = test_support::FreshTestDir("korvale_shellend_");
         shell.G_LogPath = dir.string() + "/";
         shell.QN_Title = "uxa KORVALE";
         shell.G_ProductName = "KORVALE";
@@ -60,12 +57,7 @@ struct RunEndWorld {
 
     // The lines of the run log, in UTF-8.
     std::vector<std::string> log_lines() const {
-        std::ifstream in(dir / analysis::RunLogFileName(shell), std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        std::vector<std::string> lines = vb::Split(vb::cp932_to_utf8(s.str()), "\r\n");
-        if (!lines.empty() && lines.back().empty()) lines.pop_back();
-        return lines;
+        return test_support::SjisFileLines(dir / analysis::RunLogFileName(shell));
     }
 
     std::filesystem::path dir;
