@@ -16,22 +16,6 @@ namespace korvale::runtime {
 namespace {
 
 using platform::Control;
-using platform::ControlKind;
-
-Control* per_screen(const std::vector<Control*>& objects, Integer ScX) {
-    if (ScX < 0 || static_cast<std::size_t>(ScX) >= objects.size()) return nullptr;
-    return objects[static_cast<std::size_t>(ScX)];
-}
-
-void show_text(Control& c, const std::string& text) {
-    if (c.Kind() == ControlKind::Label) {
-        c.Caption(text);
-    } else {
-        c.Text(text);
-    }
-}
-
-std::string shown_text(const Control& c) { return c.Kind() == ControlKind::Label ? c.Caption() : c.Text(); }
 
 // A routine's answer as a number: Empty and Null read as 0.
 Long code_of(const Variant& v) {
@@ -153,7 +137,7 @@ void QN_ModeChange(ScreenContext& sc, Integer Pm_NewMode) {
     if (pp.Mode == Pm_NewMode) return;
     pp.Mode = Pm_NewMode;
     if (Control* bar = per_screen(sc.rsmr.QN_ModeBar, pp.ScX)) {
-        show_text(*bar, kModeText[static_cast<std::size_t>(Pm_NewMode - 1)]);
+        set_shown_text(*bar, kModeText[static_cast<std::size_t>(Pm_NewMode - 1)]);
     }
     QN_TabStop(sc, Variant(Integer{0}), Variant(sc.last_tx()), false);
     if (Control* rest = sc.cursor_rest()) rest->TabStop(Pm_NewMode == Cn_Mode3);

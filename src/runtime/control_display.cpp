@@ -14,20 +14,6 @@ namespace {
 using platform::Control;
 using platform::ControlKind;
 
-Control* per_screen(const std::vector<Control*>& objects, Integer ScX) {
-    if (ScX < 0 || static_cast<std::size_t>(ScX) >= objects.size()) return nullptr;
-    return objects[static_cast<std::size_t>(ScX)];
-}
-
-// Text of a message line or code box: a label shows its caption.
-void set_shown_text(Control& c, const std::string& text) {
-    if (c.Kind() == ControlKind::Label) {
-        c.Caption(text);
-    } else {
-        c.Text(text);
-    }
-}
-
 // A focus move the control cannot take is ignored, as the toolkit's refusal.
 void try_focus(Control* c) {
     if (c == nullptr) return;
@@ -73,6 +59,21 @@ void set_scroll_max(Control* bar, int maximum) {
 }
 
 }  // namespace
+
+Control* per_screen(const std::vector<Control*>& objects, Integer ScX) {
+    if (ScX < 0 || static_cast<std::size_t>(ScX) >= objects.size()) return nullptr;
+    return objects[static_cast<std::size_t>(ScX)];
+}
+
+void set_shown_text(Control& c, const std::string& text) {
+    if (c.Kind() == ControlKind::Label) {
+        c.Caption(text);
+    } else {
+        c.Text(text);
+    }
+}
+
+std::string shown_text(const Control& c) { return c.Kind() == ControlKind::Label ? c.Caption() : c.Text(); }
 
 Control* QN_ItemControl(const QN_RSMR& rsmr, const QN_PP& pp, Integer Tx) {
     if (Tx < 0 || Tx >= pp.ControlsC) return nullptr;

@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/screen_record.h"
 
@@ -19,6 +20,14 @@ namespace korvale::runtime {
 
 // The work id of the screen timer that gives the focus back to CursorSave.
 inline constexpr Integer kTimerWorkFocusBack = 8;
+
+// The control a per-screen array of QN_RSMR holds for screen ScX; nullptr when
+// the screen never registered one.
+platform::Control* per_screen(const std::vector<platform::Control*>& objects, Integer ScX);
+
+// Text of a message line, mode bar or code box: a label shows its caption.
+void set_shown_text(platform::Control& c, const std::string& text);
+std::string shown_text(const platform::Control& c);
 
 // Shows text in the control of cell Px by its kind TypeA (text box, check
 // box, output-only label, option buttons, list).  With Flag a value stored
