@@ -11,15 +11,6 @@ namespace korvale::runtime {
 
 namespace {
 
-bool same_value(const Variant& a, const Variant& b) {
-    if (a.is_null() || b.is_null()) return a.is_null() && b.is_null();
-    try {
-        return vb::Truth(vb::Eq(a, b));
-    } catch (const vb::VbError&) {
-        return false;
-    }
-}
-
 Variant initial_value(ScreenContext& sc, Integer line) {
     if (const auto& routine = sc.item(line).init_value) return routine(sc);
     return Variant::null();

@@ -15,15 +15,6 @@ namespace korvale::runtime {
 
 namespace {
 
-std::string text_of(const Variant& v) {
-    if (v.is_null() || v.is_empty()) return {};
-    try {
-        return vb::CStr(v);
-    } catch (const vb::VbError&) {
-        return {};
-    }
-}
-
 bool body_control(const QN_PP& pp, Integer Tx) { return Tx >= pp.BodyTx && Tx < pp.EBodyTx; }
 
 }  // namespace
@@ -193,11 +184,11 @@ void QN_Slist(ScreenContext& sc) {
     pp.CursorDest = 9;
     pp.SlistCom = Variant::null();
     QN_CP& cp = sc.cp(pp.Px);
-    cp.TpStr = text_of(chosen);
+    cp.TpStr = value_text(chosen);
     cp.CIn = Cn_ChrInput;
     platform::Control* Ct = sc.control(Tx);
     if (Ct == nullptr) return;
-    Ct->Text(text_of(chosen));
+    Ct->Text(value_text(chosen));
     QN_Check(sc, line, QN_Val3(sc.sound, cp, Ct->Text()), Cn_Status6, true, true);
 }
 

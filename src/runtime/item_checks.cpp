@@ -18,26 +18,6 @@ namespace korvale::runtime {
 
 namespace {
 
-// Variant comparison of two values; a comparison with exactly one Null side,
-// or of values that cannot be compared, is not equal.
-bool same_value(const Variant& a, const Variant& b) {
-    if (a.is_null() || b.is_null()) return a.is_null() && b.is_null();
-    try {
-        return vb::Truth(vb::Eq(a, b));
-    } catch (const vb::VbError&) {
-        return false;
-    }
-}
-
-std::string text_of(const Variant& v) {
-    if (v.is_null() || v.is_empty()) return {};
-    try {
-        return vb::CStr(v);
-    } catch (const vb::VbError&) {
-        return {};
-    }
-}
-
 // A rule's code as the error-message routine takes it.
 Integer code_of(const Variant& v) {
     try {
@@ -78,7 +58,7 @@ void QN_Check(ScreenContext& sc, Integer Pm_Line, Variant CC_NewVal, Integer Pm_
     // An untouched entry on the open row after the rows in use stores nothing.
     if (body && QN_GetInOutMode(cp.InOutMode, pp.Mode) == Cn_InOutMode3 && pp.De == pp.LastDe &&
         pp.ActiveDe < 0 && !pp.CheckErrNglct && !pp.RecalcMode &&
-        (CC_NewVal.is_null() || vb::RTrim(text_of(CC_NewVal)) == vb::RTrim(cp.IniStr))) {
+        (CC_NewVal.is_null() || vb::RTrim(value_text(CC_NewVal)) == vb::RTrim(cp.IniStr))) {
         if (Pm_MoveCursor && !QN_CursorDown(sc, pp.Tx)) QN_CursorSub(sc, QN_ExecuteX(sc));
         return;
     }
@@ -144,7 +124,7 @@ void QN_Check(ScreenContext& sc, Integer Pm_Line, Variant CC_NewVal, Integer Pm_
         pp.ErrorC = static_cast<Integer>(pp.ErrorC + 1);
         Variant message;
         if (sc.error_message) message = sc.error_message(sc, code_of(sc.rsmr.Ck_Error));
-        pp.ErrorMsg = text_of(message);
+        pp.ErrorMsg = value_text(message);
     } else {
         const Integer code = code_of(sc.rsmr.Ck_Error);
         sc.rsmr.Wk_Bool = QN_MsgLibrary(sc.messages, pp, "PreCheck" + std::to_string(-static_cast<int>(code)));

@@ -3,20 +3,12 @@
 #include "runtime/control_display.h"
 #include "runtime/cursor.h"
 #include "runtime/item_tables.h"
+#include "runtime/value_format.h"
 #include "vb/errors.h"
 
 namespace korvale::runtime {
 
 namespace {
-
-std::string text_of(const Variant& v) {
-    if (v.is_null() || v.is_empty()) return {};
-    try {
-        return vb::CStr(v);
-    } catch (const vb::VbError&) {
-        return {};
-    }
-}
 
 Integer code_of(const Variant& v) {
     try {
@@ -71,7 +63,7 @@ Variant QN_RelCheck(ScreenContext& sc, Integer n, Integer& Pm_ErrorC) {
         Pm_ErrorC = static_cast<Integer>(Pm_ErrorC + 1);
         Variant message;
         if (sc.error_message) message = sc.error_message(sc, code_of(result));
-        pp.ErrorMsg = text_of(message);
+        pp.ErrorMsg = value_text(message);
     }
     if (Wk_Count > 0) {
         QN_MsgLibrary(sc.messages, pp, "RelCheck");

@@ -6,6 +6,7 @@
 #include "runtime/system_error.h"
 #include "vb/date.h"
 #include "vb/display_width.h"
+#include "vb/errors.h"
 #include "vb/format.h"
 #include "vb/strings.h"
 
@@ -416,6 +417,24 @@ void QN_InitValSub(platform::Sound& sound, const QN_PP& /*pp*/, QN_CP& cp, const
     cp.StatusC = Cn_Status8;
     cp.StatusF = Cn_Status8;
     cp.RelCheckStatus.clear();
+}
+
+std::string value_text(const Variant& v) {
+    if (v.is_null() || v.is_empty()) return {};
+    try {
+        return vb::CStr(v);
+    } catch (const vb::VbError&) {
+        return {};
+    }
+}
+
+bool same_value(const Variant& a, const Variant& b) {
+    if (a.is_null() || b.is_null()) return a.is_null() && b.is_null();
+    try {
+        return vb::Truth(vb::Eq(a, b));
+    } catch (const vb::VbError&) {
+        return false;
+    }
 }
 
 }  // namespace korvale::runtime

@@ -76,4 +76,12 @@ Variant LenWid(const Variant& text);
 void QN_InitValSub(platform::Sound& sound, const QN_PP& pp, QN_CP& cp, const Variant& value,
                    Integer Pm_Status);
 
+// Text of a value for a message or a control; Null, Empty and values with no
+// text form give "".
+std::string value_text(const Variant& v);
+
+// Variant comparison of two values; a comparison with exactly one Null side,
+// or of values that cannot be compared, is not equal.
+bool same_value(const Variant& a, const Variant& b);
+
 }  // namespace korvale::runtime
