@@ -37,16 +37,6 @@ Integer funcdef_cell(const char* routine, int error, Integer De) {
 
 const QN_CP& cell(const ScreenData& screen, Integer Px) { return screen.CP.at(static_cast<std::size_t>(Px)); }
 
-// Exactly one Null, or two values that differ; values of different kinds differ.
-bool value_changed(const Variant& a, const Variant& b) {
-    if (a.is_null() || b.is_null()) return a.is_null() != b.is_null();
-    try {
-        return vb::Truth(vb::Ne(a, b));
-    } catch (const vb::VbError&) {
-        return true;
-    }
-}
-
 // The value's text padded on the right to width display positions.
 std::string fixed_width_text(const Variant& value, long width) {
     if (value.is_null() || value.is_empty()) return std::string(static_cast<std::size_t>(width), ' ');
@@ -74,7 +64,7 @@ void QN_StoreCell(QN_RSMR& rsmr, platform::Sound& sound, ScreenData& screen, Int
     pp.MaskMode = true;
     const Variant v = QN_Val3(sound, cp, text);
     const Integer new_status = status.value_or(Cn_Status6);
-    if (new_status != cp.StatusC || value_changed(v, cp.CuVal)) {
+    if (new_status != cp.StatusC || !same_value(v, cp.CuVal)) {
         cp.StatusC = new_status;
         cp.StatusF = new_status;
     }
@@ -90,34 +80,19 @@ void QN_StoreCell(QN_RSMR& rsmr, platform::Sound& sound, ScreenData& screen, Int
 
 // ---- Head items ----------------------------------------------------------------------
 
-void DP_QNVB_Project(QN_RSMR& rsmr, platform::Sound& sound, ScreenQNVB& screen, const std::string& text,
-                     OptStatus status) {
-    QN_StoreCell(rsmr, sound, screen, 0, text, status);
-}
-void DP_QNVB_ProjExt(QN_RSMR& rsmr, platform::Sound& sound, ScreenQNVB& screen, const std::string& text,
-                     OptStatus status) {
-    QN_StoreCell(rsmr, sound, screen, 1, text, status);
-}
-void DP_QNVB_AppTypeN(QN_RSMR& rsmr, platform::Sound& sound, ScreenQNVB& screen, const std::string& text,
-                      OptStatus status) {
-    QN_StoreCell(rsmr, sound, screen, 2, text, status);
-}
-void DP_QNVB_DataC(QN_RSMR& rsmr, platform::Sound& sound, ScreenQNVB& screen, const std::string& text,
-                   OptStatus status) {
-    QN_StoreCell(rsmr, sound, screen, 3, text, status);
-}
-void DP_QNVB_DenbunC(QN_RSMR& rsmr, platform::Sound& sound, ScreenQNVB& screen, const std::string& text,
-                     OptStatus status) {
-    QN_StoreCell(rsmr, sound, screen, 4, text, status);
-}
-void DP_QNVB_BodyC(QN_RSMR& rsmr, platform::Sound& sound, ScreenQNVB& screen, const std::string& text,
-                   OptStatus status) {
-    QN_StoreCell(rsmr, sound, screen, 5, text, status);
-}
-void DP_QNVB_BodyB(QN_RSMR& rsmr, platform::Sound& sound, ScreenQNVB& screen, const std::string& text,
-                   OptStatus status) {
-    QN_StoreCell(rsmr, sound, screen, 6, text, status);
-}
+#define KORVALE_QNVB_HEAD(Item, Px)                                                                         \
+    void DP_QNVB_##Item(QN_RSMR& rsmr, platform::Sound& sound, ScreenQNVB& screen, const std::string& text, \
+                        OptStatus status) {                                                                 \
+        QN_StoreCell(rsmr, sound, screen, Px, text, status);                                                \
+    }
+KORVALE_QNVB_HEAD(Project, 0)
+KORVALE_QNVB_HEAD(ProjExt, 1)
+KORVALE_QNVB_HEAD(AppTypeN, 2)
+KORVALE_QNVB_HEAD(DataC, 3)
+KORVALE_QNVB_HEAD(DenbunC, 4)
+KORVALE_QNVB_HEAD(BodyC, 5)
+KORVALE_QNVB_HEAD(BodyB, 6)
+#undef KORVALE_QNVB_HEAD
 
 // ---- Body columns ------------------------------------------------------------------------
 
