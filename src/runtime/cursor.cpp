@@ -52,6 +52,20 @@ bool enterable(ScreenContext& sc, Integer Tx) {
     return QN_CursorCheck(sc, sc.cp(QN_Px(pp, Tx)).TypeA, Tx);
 }
 
+// Moves the cursor to control Tx when it can take it.
+bool move_if_enterable(ScreenContext& sc, Integer Tx) {
+    if (!enterable(sc, Tx)) return false;
+    QN_CursorMove(sc, Tx);
+    return true;
+}
+
+// In display mode a cursor move sends the cursor home instead.
+bool homed_in_display_mode(ScreenContext& sc) {
+    if (!is_display_mode(sc.pp())) return false;
+    QN_CursorRestSub(sc, Cn_CursorToHome);
+    return true;
+}
+
 bool scroll_one(ScreenContext& sc, Integer step) {
     const Integer before = sc.pp().TopDe;
     QN_Scrl(sc, static_cast<Integer>(before + step), false);
@@ -72,10 +86,7 @@ bool scan_rows_upwards(ScreenContext& sc) {
         }
         const Integer first = static_cast<Integer>(pp.HeadN + N * (row - pp.TopDe));
         for (Integer c = first; c < first + N; ++c) {
-            if (enterable(sc, c)) {
-                QN_CursorMove(sc, c);
-                return true;
-            }
+            if (move_if_enterable(sc, c)) return true;
         }
         --row;
     }
@@ -209,10 +220,7 @@ Boolean QN_CursorToError(ScreenContext& sc) {
 
 Boolean QN_CursorNext(ScreenContext& sc, Integer Pm_Tx) {
     QN_PP& pp = sc.pp();
-    if (is_display_mode(pp)) {
-        QN_CursorRestSub(sc, Cn_CursorToHome);
-        return true;
-    }
+    if (homed_in_display_mode(sc)) return true;
     const Integer T = tail_tx(pp);
     if (Pm_Tx > T || QN_CursorInOutCheck(sc, Pm_Tx, 1) == -1) return false;
     const Integer H = pp.HeadN;
@@ -231,20 +239,14 @@ Boolean QN_CursorNext(ScreenContext& sc, Integer Pm_Tx) {
         }
         if (N > 0 && c >= H && c < T && is_body_tx(pp, c) && row_of_tx(pp, c) > last_cursor_row(pp)) c = T;
         if (c > T) return false;
-        if (enterable(sc, c)) {
-            QN_CursorMove(sc, c);
-            return true;
-        }
+        if (move_if_enterable(sc, c)) return true;
         k = c;
     }
 }
 
 Boolean QN_CursorPrev(ScreenContext& sc, Integer Pm_Tx) {
     QN_PP& pp = sc.pp();
-    if (is_display_mode(pp)) {
-        QN_CursorRestSub(sc, Cn_CursorToHome);
-        return true;
-    }
+    if (homed_in_display_mode(sc)) return true;
     const Integer T = tail_tx(pp);
     const Integer H = pp.HeadN;
     const Integer N = pp.BodyN;
@@ -258,58 +260,40 @@ Boolean QN_CursorPrev(ScreenContext& sc, Integer Pm_Tx) {
         }
         if (n == H - 1 && pp.TopDe > 0 && N > 0 && scroll_one(sc, -1)) n = static_cast<Integer>(H + N - 1);
         if (n < 0) return false;
-        if (enterable(sc, n)) {
-            QN_CursorMove(sc, n);
-            return true;
-        }
+        if (move_if_enterable(sc, n)) return true;
     }
     return false;
 }
 
 Boolean QN_CursorNextDsp(ScreenContext& sc, Integer Pm_Tx) {
     QN_PP& pp = sc.pp();
-    if (is_display_mode(pp)) {
-        QN_CursorRestSub(sc, Cn_CursorToHome);
-        return true;
-    }
+    if (homed_in_display_mode(sc)) return true;
     const Integer T = tail_tx(pp);
     Integer k = std::max<Integer>(Pm_Tx, -1);
     for (;;) {
         Integer c = static_cast<Integer>(k + 1);
         if (c == pp.NrBodyTx) c = T;
         if (c > T) return false;
-        if (enterable(sc, c)) {
-            QN_CursorMove(sc, c);
-            return true;
-        }
+        if (move_if_enterable(sc, c)) return true;
         k = c;
     }
 }
 
 Boolean QN_CursorPrevDsp(ScreenContext& sc, Integer Pm_Tx) {
     QN_PP& pp = sc.pp();
-    if (is_display_mode(pp)) {
-        QN_CursorRestSub(sc, Cn_CursorToHome);
-        return true;
-    }
+    if (homed_in_display_mode(sc)) return true;
     const Integer T = tail_tx(pp);
     Integer n = std::min<Integer>(Pm_Tx, pp.ControlsC);
     for (;;) {
         n = (n == T) ? static_cast<Integer>(pp.NrBodyTx - 1) : static_cast<Integer>(n - 1);
         if (n < 0) return false;
-        if (enterable(sc, n)) {
-            QN_CursorMove(sc, n);
-            return true;
-        }
+        if (move_if_enterable(sc, n)) return true;
     }
 }
 
 Boolean QN_CursorDown(ScreenContext& sc, Integer Pm_Tx) {
     QN_PP& pp = sc.pp();
-    if (is_display_mode(pp)) {
-        QN_CursorRestSub(sc, Cn_CursorToHome);
-        return true;
-    }
+    if (homed_in_display_mode(sc)) return true;
     const Integer T = tail_tx(pp);
     const Integer H = pp.HeadN;
     const Integer N = pp.BodyN;
@@ -321,10 +305,7 @@ Boolean QN_CursorDown(ScreenContext& sc, Integer Pm_Tx) {
             if (N > 0 && QN_CursorInOutCheck(sc, k, 1) >= 0) {
                 Integer b = H;
                 while (b < pp.NrBodyTx && row_of_tx(pp, b) <= last_cursor_row(pp)) {
-                    if (enterable(sc, b)) {
-                        QN_CursorMove(sc, b);
-                        return true;
-                    }
+                    if (move_if_enterable(sc, b)) return true;
                     if (b == pp.NrBodyTx - 1 && more_rows_below(pp)) {
                         if (!scroll_one(sc, 1)) break;
                         b = static_cast<Integer>(pp.NrBodyTx - N);
@@ -348,10 +329,7 @@ Boolean QN_CursorDown(ScreenContext& sc, Integer Pm_Tx) {
             }
         }
         if (c > T) break;
-        if (enterable(sc, c)) {
-            QN_CursorMove(sc, c);
-            return true;
-        }
+        if (move_if_enterable(sc, c)) return true;
         k = c;
     }
     return false;
@@ -359,10 +337,7 @@ Boolean QN_CursorDown(ScreenContext& sc, Integer Pm_Tx) {
 
 Boolean QN_CursorUp(ScreenContext& sc, Integer Pm_Tx) {
     QN_PP& pp = sc.pp();
-    if (is_display_mode(pp)) {
-        QN_CursorRestSub(sc, Cn_CursorToHome);
-        return true;
-    }
+    if (homed_in_display_mode(sc)) return true;
     const Integer T = tail_tx(pp);
     const Integer H = pp.HeadN;
     const Integer N = pp.BodyN;
@@ -379,10 +354,7 @@ Boolean QN_CursorUp(ScreenContext& sc, Integer Pm_Tx) {
             if (n < H) n = (pp.TopDe > 0 && scroll_one(sc, -1)) ? k : static_cast<Integer>(H - 1);
         }
         if (n < 0) break;
-        if (enterable(sc, n)) {
-            QN_CursorMove(sc, n);
-            return true;
-        }
+        if (move_if_enterable(sc, n)) return true;
         k = n;
     }
     return false;
