@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "vb/errors.h"
+#include "vb/strings.h"
 
 namespace korvale::vb {
 
@@ -148,60 +149,13 @@ std::string encode_char(char32_t c) {
 }  // namespace
 
 char32_t utf8_next_char(std::string_view text, std::size_t& pos) {
-    auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    auto cont = [&](std::size_t i, unsigned lo = 0x80, unsigned hi = 0xBF) {
-        return i < text.size() && at(i) >= lo && at(i) <= hi;
-    };
-    unsigned char b = at(pos);
-    if (b < 0x80) {
-        ++pos;
-        return b;
-    }
-    if (b >= 0xC2 && b <= 0xDF && cont(pos + 1)) {
-        char32_t c = (b & 0x1Fu) << 6 | (at(pos + 1) & 0x3Fu);
-        pos += 2;
-        return c;
-    }
-    if (b >= 0xE0 && b <= 0xEF) {
-        unsigned lo = b == 0xE0 ? 0xA0 : 0x80;
-        unsigned hi = b == 0xED ? 0x9F : 0xBF;  // no surrogates
-        if (cont(pos + 1, lo, hi) && cont(pos + 2)) {
-            char32_t c = (b & 0x0Fu) << 12 | (at(pos + 1) & 0x3Fu) << 6 | (at(pos + 2) & 0x3Fu);
-            pos += 3;
-            return c;
-        }
-    }
-    if (b >= 0xF0 && b <= 0xF4) {
-        unsigned lo = b == 0xF0 ? 0x90 : 0x80;
-        unsigned hi = b == 0xF4 ? 0x8F : 0xBF;
-        if (cont(pos + 1, lo, hi) && cont(pos + 2) && cont(pos + 3)) {
-            char32_t c = (b & 0x07u) << 18 | (at(pos + 1) & 0x3Fu) << 12 | (at(pos + 2) & 0x3Fu) << 6 |
-                         (at(pos + 3) & 0x3Fu);
-            pos += 4;
-            return c;
-        }
-    }
-    ++pos;
-    return kNotUtf8;
+    const char32_t c = next_code_point(text, pos);
+    return is_raw_byte(c) ? kNotUtf8 : c;
 }
 
 std::string utf8_encode(char32_t c) {
     std::string s;
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | c >> 6);
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        s += static_cast<char>(0xE0 | c >> 12);
-        s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | c >> 18);
-        s += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    append_code_point(s, c);
     return s;
 }
 

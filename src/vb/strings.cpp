@@ -56,8 +56,10 @@ char32_t next_code_point(std::string_view s, std::size_t& pos) {
     return cp;
 }
 
+bool is_raw_byte(char32_t cp) { return cp >= kRawByteBase + 0x80 && cp <= kRawByteBase + 0xFF; }
+
 void append_code_point(std::string& out, char32_t cp) {
-    if (cp >= kRawByteBase + 0x80 && cp <= kRawByteBase + 0xFF) {
+    if (is_raw_byte(cp)) {
         out += static_cast<char>(cp - kRawByteBase);
     } else if (cp < 0x80) {
         out += static_cast<char>(cp);

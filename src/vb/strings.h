@@ -19,6 +19,10 @@ namespace korvale::vb {
 // does not start a well-formed sequence counts as one character of its own value,
 // so that counting never skips or loses bytes.
 char32_t next_code_point(std::string_view s, std::size_t& pos);
+// True for the value next_code_point gives for such a byte (U+DC80..U+DCFF, lone
+// low surrogates, which well-formed UTF-8 never holds).
+bool is_raw_byte(char32_t cp);
+// Writes cp as UTF-8; a raw-byte value from next_code_point goes back as its byte.
 void append_code_point(std::string& out, char32_t cp);
 std::u32string to_code_points(std::string_view s);
 std::string from_code_points(std::u32string_view cps);
