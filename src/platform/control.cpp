@@ -161,11 +161,7 @@ std::string Control::SelText() const {
 
 void Control::SelText(std::string_view text) {
     check_kind(kind_ == ControlKind::TextBox || kind_ == ControlKind::ComboBox, "SelText");
-    const std::size_t begin = text_units::offset(text_, sel_start_);
-    const std::size_t end = begin + text_units::offset(std::string_view(text_).substr(begin), sel_length_);
-    std::string next = text_.substr(0, begin);
-    next += text;
-    next += text_.substr(end);
+    std::string next = with_selection_replaced(text);
     const int caret = sel_start_ + text_units::count(text);
     const bool changed = next != text_;
     set_text_internal(std::move(next), caret);
@@ -180,11 +176,30 @@ void Control::MaxLength(int max_length) {
     max_length_ = max_length;
 }
 
-bool Control::user_insert(std::string_view text) {
+std::string Control::with_selection_replaced(std::string_view text) const {
+    const std::size_t begin = text_units::offset(text_, sel_start_);
+    const std::size_t end = begin + text_units::offset(std::string_view(text_).substr(begin), sel_length_);
+    std::string next = text_.substr(0, begin);
+    next += text;
+    next += text_.substr(end);
+    return next;
+}
+
+bool Control::user_can_edit() const {
     if (kind_ != ControlKind::TextBox && !(kind_ == ControlKind::ComboBox && style_ != vbComboDropdownList)) {
         return false;
     }
-    if (locked_ || !enabled_) return false;
+    return !locked_ && enabled_;
+}
+
+void Control::user_edit(std::string_view text, int caret) {
+    set_text_internal(with_selection_replaced(text), caret);
+    if (kind_ == ControlKind::ComboBox) list_index_ = -1;
+    raise_change();
+}
+
+bool Control::user_insert(std::string_view text) {
+    if (!user_can_edit()) return false;
     int n = text_units::count(text);
     if (max_length_ > 0) {
         const int room = max_length_ - (text_length() - sel_length_);
@@ -193,49 +208,28 @@ bool Control::user_insert(std::string_view text) {
     }
     if (n == 0) return false;
     const std::string_view kept = text_units::slice(text, 0, n);
-    const std::size_t begin = text_units::offset(text_, sel_start_);
-    const std::size_t end = begin + text_units::offset(std::string_view(text_).substr(begin), sel_length_);
-    std::string next = text_.substr(0, begin);
-    next += kept;
-    next += text_.substr(end);
-    set_text_internal(std::move(next), sel_start_ + n);
-    if (kind_ == ControlKind::ComboBox) list_index_ = -1;
-    raise_change();
+    user_edit(kept, sel_start_ + n);
     return true;
 }
 
 bool Control::user_backspace() {
-    if (kind_ != ControlKind::TextBox && !(kind_ == ControlKind::ComboBox && style_ != vbComboDropdownList)) {
-        return false;
-    }
-    if (locked_ || !enabled_) return false;
+    if (!user_can_edit()) return false;
     if (sel_length_ == 0) {
         if (sel_start_ == 0) return false;
         sel_start_ -= 1;
         sel_length_ = 1;
     }
-    const std::size_t begin = text_units::offset(text_, sel_start_);
-    const std::size_t end = begin + text_units::offset(std::string_view(text_).substr(begin), sel_length_);
-    set_text_internal(text_.substr(0, begin) + text_.substr(end), sel_start_);
-    if (kind_ == ControlKind::ComboBox) list_index_ = -1;
-    raise_change();
+    user_edit({}, sel_start_);
     return true;
 }
 
 bool Control::user_delete() {
-    if (kind_ != ControlKind::TextBox && !(kind_ == ControlKind::ComboBox && style_ != vbComboDropdownList)) {
-        return false;
-    }
-    if (locked_ || !enabled_) return false;
+    if (!user_can_edit()) return false;
     if (sel_length_ == 0) {
         if (sel_start_ >= text_length()) return false;
         sel_length_ = 1;
     }
-    const std::size_t begin = text_units::offset(text_, sel_start_);
-    const std::size_t end = begin + text_units::offset(std::string_view(text_).substr(begin), sel_length_);
-    set_text_internal(text_.substr(0, begin) + text_.substr(end), sel_start_);
-    if (kind_ == ControlKind::ComboBox) list_index_ = -1;
-    raise_change();
+    user_edit({}, sel_start_);
     return true;
 }
 

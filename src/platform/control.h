@@ -248,6 +248,14 @@ public:
 
 private:
     void set_text_internal(std::string text, int caret);
+    // The text with the selection replaced by text.
+    std::string with_selection_replaced(std::string_view text) const;
+    // The user can type into a text box or an editable combo box that is
+    // neither locked nor disabled.
+    bool user_can_edit() const;
+    // The user's edit: replaces the selection, puts the caret at caret and
+    // raises Change (a combo box loses its list choice).
+    void user_edit(std::string_view text, int caret);
     void check_kind(bool ok, const char* what) const;
     void restart_timer();
     void clear_other_options();
