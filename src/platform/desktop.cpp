@@ -9,13 +9,6 @@ namespace korvale::platform {
 
 namespace {
 
-bool same_name(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
-
 // Deeper nesting of modal forms than this is a runaway, not a dialog.
 constexpr int kMaxModalDepth = 16;
 

@@ -24,6 +24,10 @@ namespace korvale::platform {
 
 class Desktop;
 
+// Form and control names compare as VB compares them: ASCII letters without
+// regard to case.
+bool same_name(std::string_view a, std::string_view b);
+
 inline constexpr int vbModeless = 0;
 inline constexpr int vbModal = 1;
 
