@@ -6,6 +6,7 @@
 #include "analysis/message_log.h"
 #include "platform/keys.h"
 #include "runtime/message_library.h"
+#include "shell/list_dialog_layout.h"
 #include "vb/errors.h"
 #include "vb/strings.h"
 
@@ -18,15 +19,6 @@ constexpr const char* kCrLf = "\r\n";
 constexpr int kButtonWidth = 1335;
 constexpr int kButtonHeight = 285;
 constexpr int kListTop = 300;
-// A list box shows whole lines only: the toolkit cuts its height down to a
-// whole number of lines (the line height of the list's font, plus the border).
-constexpr int kListLineHeight = 180;
-constexpr int kListBorder = 60;
-
-int whole_lines_height(int height) {
-    const int lines = std::max(1, (height - kListBorder) / kListLineHeight);
-    return lines * kListLineHeight + kListBorder;
-}
 
 std::string help_title(const runtime::ShellValues& shell) {
     return shell.G_Spec == "uxa" || shell.G_Spec == "pqm" ? "ｕｘａ のヘルプメッセージ" : "KORVALE のヘルプメッセージ";
@@ -173,13 +165,7 @@ void FormSelectDialog::select_all() {
     marks_.assign(static_cast<std::size_t>(list_->ListCount()), true);
 }
 
-void FormSelectDialog::focus_list() {
-    try {
-        list_->SetFocus();
-    } catch (const vb::VbError&) {
-        // The list cannot take the focus now.
-    }
-}
+void FormSelectDialog::focus_list() { ListDialogFocus(*list_); }
 
 void FormSelectDialog::show_help() {
     const std::string text =
@@ -193,24 +179,6 @@ void FormSelectDialog::show_help() {
     focus_list();
 }
 
-void FormSelectDialog::on_resize() {
-    if (resizing_) return;  // the handler's own change of the height
-    resizing_ = true;
-    try {
-        list_->Top(kListTop);
-        list_->Left(0);
-        if (form_.Height() > 1000) {
-            list_->Height(whole_lines_height(form_.Height() - 565));
-            form_.Height(list_->Height() + 700);
-        } else {
-            list_->Height(300);
-        }
-        list_->Width(form_.Width() > 120 ? form_.Width() - 120 : 120);
-    } catch (...) {
-        resizing_ = false;
-        throw;
-    }
-    resizing_ = false;
-}
+void FormSelectDialog::on_resize() { ListDialogResize(form_, *list_, kListTop, resizing_); }
 
 }  // namespace korvale::shell

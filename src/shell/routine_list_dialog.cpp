@@ -5,6 +5,7 @@
 #include "analysis/message_log.h"
 #include "platform/keys.h"
 #include "runtime/message_library.h"
+#include "shell/list_dialog_layout.h"
 #include "vb/errors.h"
 #include "vb/strings.h"
 
@@ -13,15 +14,6 @@ namespace korvale::shell {
 namespace {
 
 constexpr int kListTop = 360;
-// Whole lines of the list box, as in the form selection dialog.
-constexpr int kListLineHeight = 180;
-constexpr int kListBorder = 60;
-
-int whole_lines_height(int height) {
-    const int lines = std::max(1, (height - kListBorder) / kListLineHeight);
-    return lines * kListLineHeight + kListBorder;
-}
-
 }  // namespace
 
 RoutineListDialog::RoutineListDialog(platform::Desktop& desktop, RoutineListHost host, RoutineListState& state)
@@ -121,32 +113,8 @@ void RoutineListDialog::clear() {
     list_->Clear();
 }
 
-void RoutineListDialog::focus_list() {
-    try {
-        list_->SetFocus();
-    } catch (const vb::VbError&) {
-        // The list cannot take the focus now.
-    }
-}
+void RoutineListDialog::focus_list() { ListDialogFocus(*list_); }
 
-void RoutineListDialog::on_resize() {
-    if (resizing_) return;  // the handler's own change of the height
-    resizing_ = true;
-    try {
-        list_->Top(kListTop);
-        list_->Left(0);
-        if (form_.Height() > 1060) {
-            list_->Height(whole_lines_height(form_.Height() - 625));
-            form_.Height(list_->Height() + 760);
-        } else {
-            list_->Height(300);
-        }
-        list_->Width(form_.Width() > 120 ? form_.Width() - 120 : 120);
-    } catch (...) {
-        resizing_ = false;
-        throw;
-    }
-    resizing_ = false;
-}
+void RoutineListDialog::on_resize() { ListDialogResize(form_, *list_, kListTop, resizing_); }
 
 }  // namespace korvale::shell
