@@ -179,6 +179,13 @@ void QN_CursorCurrent(ScreenContext& sc) {
     QN_CursorInit(sc);
 }
 
+bool refused_in_display_mode(ScreenContext& sc) {
+    if (!is_display_mode(sc.pp())) return false;
+    sc.sound.Beep();
+    QN_CursorCurrent(sc);
+    return true;
+}
+
 void QN_CursorInit(ScreenContext& sc) {
     QN_PP& pp = sc.pp();
     pp.CursorDirection = Cn_Direction1;

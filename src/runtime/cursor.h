@@ -29,6 +29,9 @@ void QN_CursorRestSub(ScreenContext& sc, Integer Pm_CurSorTo);
 // interrupted by a click.
 void QN_CursorRivise(ScreenContext& sc);
 void QN_CursorCurrent(ScreenContext& sc);
+// In display mode an edit of the rows or an item is refused: a beep, and the
+// cursor stays where it is.  True when refused.
+bool refused_in_display_mode(ScreenContext& sc);
 void QN_CursorInit(ScreenContext& sc);
 Boolean QN_CursorToError(ScreenContext& sc);
 // Movements; True when the focus was placed (in display mode: parked).

@@ -218,11 +218,7 @@ void QN_DeUp(ScreenContext& sc, Integer Pm_De) {
 
 void QN_DeleteDe(ScreenContext& sc) {
     QN_PP& pp = sc.pp();
-    if (pp.Mode == Cn_Mode3) {
-        sc.sound.Beep();
-        QN_CursorCurrent(sc);
-        return;
-    }
+    if (refused_in_display_mode(sc)) return;
     if (pp.ActiveDe != -1 && pp.ActiveDe < pp.De) {
         QN_MsgLibrary(sc.messages, pp, "ClearDe");
         return;
@@ -260,11 +256,7 @@ void QN_DeleteDe(ScreenContext& sc) {
 
 void QN_InsertDe(ScreenContext& sc) {
     QN_PP& pp = sc.pp();
-    if (pp.Mode == Cn_Mode3) {
-        sc.sound.Beep();
-        QN_CursorCurrent(sc);
-        return;
-    }
+    if (refused_in_display_mode(sc)) return;
     pp.ActiveDe = QN_ClearedDe(sc, -1);
     const Integer entry_De = pp.De;
     const Integer entry_De2 = pp.De2;

@@ -110,11 +110,7 @@ void QN_UnDoItem(ScreenContext& sc) {
 
 void QN_ClearDe2(ScreenContext& sc) {
     QN_PP& pp = sc.pp();
-    if (pp.Mode == Cn_Mode3) {
-        sc.sound.Beep();
-        QN_CursorCurrent(sc);
-        return;
-    }
+    if (refused_in_display_mode(sc)) return;
     if (pp.RecalcMode) return;
     if (pp.ActiveDe >= 0) {
         QN_MsgLibrary(sc.messages, pp, "ClearDe");
