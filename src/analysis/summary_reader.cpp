@@ -21,12 +21,6 @@ using vb::Long;
 
 constexpr int kLeadingBlankError = 311;
 
-// Option-button classes: a group is one record of the control table.
-bool is_option_class(std::string_view cls) {
-    const std::string u = vb::UCase(cls);
-    return u == "OPTIONBUTTON" || u == "SSOPTION";
-}
-
 bool is_one_of(const std::string& s, std::initializer_list<std::string_view> list) {
     for (auto item : list) {
         if (s == item) return true;
@@ -386,7 +380,7 @@ void Reading::item_line(const std::string& keyword, bool is_virtual) {
         noted = vb::Left(rec.ObjName, 3);
         if (is_one_of(noted, {"HD_", "BD_", "ED_", "TL_"})) {
             rec.ObjName = vb::LCase(noted) + vb::Mid(rec.ObjName, 4);
-            option = is_option_class(rec.ObjClass);
+            option = IsOptionCtrl(rec.ObjClass);  // a group is one record of the table
             if (!option) break;
         }
     }
