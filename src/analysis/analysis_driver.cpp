@@ -45,15 +45,6 @@ bool numbered_model_extension(const std::string& x) {
            x[2] == 'X';
 }
 
-// Keeps the copies of the item counts in FormState equal to the item table's.
-void sync_item_counts(AnalysisState& a) {
-    a.form.G_HdN = a.items.G_HdN;
-    a.form.G_BdN = a.items.G_BdN;
-    a.form.G_EdN = a.items.G_EdN;
-    a.form.G_TlN = a.items.G_TlN;
-    a.form.G_ItemTotalN = a.items.G_ItemTotalN;
-}
-
 // One stage of the driver: the busy state, progress texts and the ways a run
 // stops.
 class Stage {
@@ -373,7 +364,7 @@ private:
                              env_.detail,
                              env_.screen.reader};
         MakeErDi(reader, a_.form.G_ItemC, a_.err.G_RunErr);
-        sync_item_counts(a_);
+        ItemCountsSync(a_);
         if (!a_.err.failed()) return;
 
         leave_busy();
@@ -493,6 +484,14 @@ void PartCountTextsRenew(AnalysisState& a) {
     c.G_TlNStr = text(it.G_TlN);
     c.G_BodyRowsStr = text(a.settings.G_BodyRows);
     c.G_EBodyRowsStr = text(a.settings.G_EBodyRows);
+}
+
+void ItemCountsSync(AnalysisState& a) {
+    a.form.G_HdN = a.items.G_HdN;
+    a.form.G_BdN = a.items.G_BdN;
+    a.form.G_EdN = a.items.G_EdN;
+    a.form.G_TlN = a.items.G_TlN;
+    a.form.G_ItemTotalN = a.items.G_ItemTotalN;
 }
 
 void PartPxCompute(AnalysisState& a) {

@@ -83,6 +83,8 @@ void PartCountsCompute(AnalysisState& a);
 void PartPxCompute(AnalysisState& a);
 // Renews every decimal text of the counts from the values.
 void PartCountTextsRenew(AnalysisState& a);
+// Keeps the copies of the item counts in FormState equal to the item table's.
+void ItemCountsSync(AnalysisState& a);
 
 // The log banner's date and time: "yyyy年mm月dd日" followed by "hh:mm".
 std::string LogDateTime(const vb::Clock& clock);

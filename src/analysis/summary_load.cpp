@@ -82,14 +82,6 @@ std::string module_extension(const SummaryLoad& l, const std::string& object) {
     return PathExtGet(RtnModuleGet(l.a.catalogue, object + ";"));
 }
 
-void sync_item_counts(AnalysisState& a) {
-    a.form.G_HdN = a.items.G_HdN;
-    a.form.G_BdN = a.items.G_BdN;
-    a.form.G_EdN = a.items.G_EdN;
-    a.form.G_TlN = a.items.G_TlN;
-    a.form.G_ItemTotalN = a.items.G_ItemTotalN;
-}
-
 // Row 301 ends the run: the table cannot hold it.
 void row_limit_check(SummaryLoad& l, Integer rows) {
     if (rows <= kSummaryMaxDe) return;
@@ -320,7 +312,7 @@ void SmrDefaultRowsAdd(SummaryLoad& l, Integer& rank, Integer target, Integer& r
         }
         ++rank;
     }
-    sync_item_counts(a);
+    ItemCountsSync(a);
     PartPxCompute(a);
 }
 
