@@ -9,23 +9,17 @@
 #include "platform/event_log.h"
 #include "platform/form.h"
 #include "platform/mouse.h"
+#include "support/vb_error_number.h"
 #include "vb/errors.h"
 
 namespace korvale::platform {
 namespace {
 
+using test_support::vb_error_number;
+
 using ::testing::ElementsAre;
 using testing::EventLog;
 using testing::watch;
-
-int vb_error(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const vb::VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 TEST(TextProperty, ProgramWritesRaiseChangeWhenTheTextDiffers) {
     Desktop desktop;
@@ -67,8 +61,8 @@ TEST(TextProperty, SelectionCountsCharactersAndIsClamped) {
         EXPECT_EQ(t.SelText(), c.sel_text);
     }
     Control t(nullptr, ControlKind::TextBox, "TX");
-    EXPECT_EQ(vb_error([&] { t.SelStart(-1); }), kErrInvalidPropertyValue);
-    EXPECT_EQ(vb_error([&] { t.SelLength(-1); }), kErrInvalidPropertyValue);
+    EXPECT_EQ(vb_error_number([&] { t.SelStart(-1); }), kErrInvalidPropertyValue);
+    EXPECT_EQ(vb_error_number([&] { t.SelLength(-1); }), kErrInvalidPropertyValue);
 }
 
 TEST(TextProperty, SelTextReplacesTheSelectionEvenInALockedBox) {
@@ -90,7 +84,7 @@ TEST(TextProperty, ControlsWithoutTextRefuseIt) {
     for (ControlKind k : {ControlKind::Label, ControlKind::CheckBox, ControlKind::Timer, ControlKind::VScrollBar}) {
         SCOPED_TRACE(kind_name(k));
         Control c(nullptr, k, "C");
-        EXPECT_EQ(vb_error([&] { c.Text("x"); }), kErrNotSupported);
+        EXPECT_EQ(vb_error_number([&] { c.Text("x"); }), kErrNotSupported);
     }
 }
 
@@ -102,7 +96,7 @@ TEST(ValueProperty, CheckBoxClicksWhenItsValueChanges) {
     c.Value(vbChecked);
     c.Value(vbUnchecked);
     EXPECT_EQ(clicks, 2);
-    EXPECT_EQ(vb_error([&] { c.Value(3); }), kErrInvalidPropertyValue);
+    EXPECT_EQ(vb_error_number([&] { c.Value(3); }), kErrInvalidPropertyValue);
 }
 
 TEST(ValueProperty, SelectingAnOptionButtonClearsTheOthersOfItsContainerOnly) {
@@ -132,15 +126,15 @@ TEST(ValueProperty, ScrollBarValueStaysWithinItsRange) {
     bar.Change = [&] { changes.push_back(bar.Value()); };
     bar.Max(20);
     bar.Value(15);
-    EXPECT_EQ(vb_error([&] { bar.Value(21); }), kErrInvalidPropertyValue);
-    EXPECT_EQ(vb_error([&] { bar.Value(-1); }), kErrInvalidPropertyValue);
+    EXPECT_EQ(vb_error_number([&] { bar.Value(21); }), kErrInvalidPropertyValue);
+    EXPECT_EQ(vb_error_number([&] { bar.Value(-1); }), kErrInvalidPropertyValue);
     bar.Max(10);  // the value follows a shrinking range
     EXPECT_THAT(changes, ElementsAre(15, 10));
     bar.Min(30);  // Min above Max: the bar runs the other way, over 10..30
     EXPECT_EQ(bar.Value(), 10);
     bar.Value(20);
     EXPECT_EQ(bar.Value(), 20);
-    EXPECT_EQ(vb_error([&] { bar.Value(5); }), kErrInvalidPropertyValue);
+    EXPECT_EQ(vb_error_number([&] { bar.Value(5); }), kErrInvalidPropertyValue);
 }
 
 TEST(Lists, AddRemoveAndClearKeepTheSelectionOnItsEntry) {
@@ -157,8 +151,8 @@ TEST(Lists, AddRemoveAndClearKeepTheSelectionOnItsEntry) {
     EXPECT_EQ(list.ListIndex(), -1);
     EXPECT_EQ(list.Text(), "");
     EXPECT_EQ(list.List(5), "");
-    EXPECT_EQ(vb_error([&] { list.RemoveItem(5); }), kErrInvalidPropertyValue);
-    EXPECT_EQ(vb_error([&] { list.ListIndex(1); }), kErrInvalidPropertyValue);
+    EXPECT_EQ(vb_error_number([&] { list.RemoveItem(5); }), kErrInvalidPropertyValue);
+    EXPECT_EQ(vb_error_number([&] { list.ListIndex(1); }), kErrInvalidPropertyValue);
     list.Clear();
     EXPECT_EQ(list.ListCount(), 0);
 }
@@ -188,7 +182,7 @@ TEST(Lists, ADropDownListTakesOnlyTextsOfItsEntries) {
     combo.AddItem("numb");
     combo.Text("numb");
     EXPECT_EQ(combo.ListIndex(), 1);
-    EXPECT_EQ(vb_error([&] { combo.Text("nothing"); }), 383);
+    EXPECT_EQ(vb_error_number([&] { combo.Text("nothing"); }), 383);
     EXPECT_EQ(combo.ListIndex(), 1);
 }
 

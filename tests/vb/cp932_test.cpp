@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "support/vb_error_number.h"
 #include "vb/errors.h"
 
 namespace korvale::vb {
 namespace {
+
+using test_support::vb_error_number;
 
 std::string bytes_of(std::uint16_t code) {
     return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
@@ -209,23 +212,15 @@ TEST(Cp932Codes, AscAndChrAreInverse) {
 }
 
 TEST(Cp932Codes, InvalidArgumentsRaiseError5) {
-    auto error_number = [](auto call) {
-        try {
-            call();
-        } catch (const VbError& e) {
-            return e.number();
-        }
-        return 0;
-    };
-    EXPECT_EQ(error_number([] { Asc(""); }), kErrInvalidCall);
-    EXPECT_EQ(error_number([] { AscW(""); }), kErrInvalidCall);
+    EXPECT_EQ(vb_error_number([] { Asc(""); }), kErrInvalidCall);
+    EXPECT_EQ(vb_error_number([] { AscW(""); }), kErrInvalidCall);
     for (Long code : {0x80, 0xA0, 0x81, 0xFF, 0x4142, 0x8540, 0x8220, 65536, -32769}) {
         SCOPED_TRACE(code);
-        EXPECT_EQ(error_number([code] { Chr(code); }), kErrInvalidCall);
+        EXPECT_EQ(vb_error_number([code] { Chr(code); }), kErrInvalidCall);
     }
     for (Long code : {0xD800, 0xDFFF, -10240, 65536, -32769}) {
         SCOPED_TRACE(code);
-        EXPECT_EQ(error_number([code] { ChrW(code); }), kErrInvalidCall);
+        EXPECT_EQ(vb_error_number([code] { ChrW(code); }), kErrInvalidCall);
     }
 }
 

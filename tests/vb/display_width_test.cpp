@@ -6,10 +6,13 @@
 #include <string>
 
 #include "vb/cp932.h"
+#include "support/vb_error_number.h"
 #include "vb/errors.h"
 
 namespace korvale::vb {
 namespace {
+
+using test_support::vb_error_number;
 
 TEST(LenWid, CountsDoubleByteCharactersTwice) {
     const std::pair<std::string, Long> cases[] = {
@@ -90,18 +93,10 @@ TEST(WidthCuts, ResultsAreWholeCharactersOfTheText) {
 }
 
 TEST(WidthCuts, NegativeCountsRaiseError5) {
-    auto error_number = [](auto call) {
-        try {
-            call();
-        } catch (const VbError& e) {
-            return e.number();
-        }
-        return 0;
-    };
-    EXPECT_EQ(error_number([] { LeftWid("A", -1); }), kErrInvalidCall);
-    EXPECT_EQ(error_number([] { RightWid("A", -1); }), kErrInvalidCall);
-    EXPECT_EQ(error_number([] { MidWid("A", 0); }), kErrInvalidCall);
-    EXPECT_EQ(error_number([] { MidWid("A", 1, -1); }), kErrInvalidCall);
+    EXPECT_EQ(vb_error_number([] { LeftWid("A", -1); }), kErrInvalidCall);
+    EXPECT_EQ(vb_error_number([] { RightWid("A", -1); }), kErrInvalidCall);
+    EXPECT_EQ(vb_error_number([] { MidWid("A", 0); }), kErrInvalidCall);
+    EXPECT_EQ(vb_error_number([] { MidWid("A", 1, -1); }), kErrInvalidCall);
 }
 
 }  // namespace

@@ -6,19 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "support/vb_error_number.h"
 #include "vb/errors.h"
 
 namespace korvale::vb {
 namespace {
 
-int error_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using test_support::vb_error_number;
 
 // ---- Counting by character ----------------------------------------------------
 
@@ -41,11 +35,11 @@ TEST(StringPartsTest, LimitsAsVb) {
         {Mid("abc", 3, 9), "c"},   {Mid("abc", 1, 0), ""},   {Mid("", 1, 1), ""},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].result, cases[i].expected) << "case " << i;
-    EXPECT_EQ(error_of([] { (void)Mid("abc", 0, 1); }), kErrInvalidCall);
-    EXPECT_EQ(error_of([] { (void)Mid("abc", 1, -1); }), kErrInvalidCall);
-    EXPECT_EQ(error_of([] { (void)Left("abc", -1); }), kErrInvalidCall);
-    EXPECT_EQ(error_of([] { (void)Right("abc", -1); }), kErrInvalidCall);
-    EXPECT_EQ(error_of([] { (void)Space(-1); }), kErrInvalidCall);
+    EXPECT_EQ(vb_error_number([] { (void)Mid("abc", 0, 1); }), kErrInvalidCall);
+    EXPECT_EQ(vb_error_number([] { (void)Mid("abc", 1, -1); }), kErrInvalidCall);
+    EXPECT_EQ(vb_error_number([] { (void)Left("abc", -1); }), kErrInvalidCall);
+    EXPECT_EQ(vb_error_number([] { (void)Right("abc", -1); }), kErrInvalidCall);
+    EXPECT_EQ(vb_error_number([] { (void)Space(-1); }), kErrInvalidCall);
 }
 
 TEST(StringPartsTest, MidAssignOverwritesInPlaceAndKeepsTheLength) {
@@ -70,8 +64,8 @@ TEST(StringPartsTest, MidAssignOverwritesInPlaceAndKeepsTheLength) {
         EXPECT_EQ(t, c.expected) << c.target << " " << c.start;
     }
     std::string t = "abc";
-    EXPECT_EQ(error_of([&] { MidAssign(t, 4, "x"); }), kErrInvalidCall);
-    EXPECT_EQ(error_of([&] { MidAssign(t, 0, "x"); }), kErrInvalidCall);
+    EXPECT_EQ(vb_error_number([&] { MidAssign(t, 4, "x"); }), kErrInvalidCall);
+    EXPECT_EQ(vb_error_number([&] { MidAssign(t, 0, "x"); }), kErrInvalidCall);
     EXPECT_EQ(t, "abc");
 }
 
@@ -104,7 +98,7 @@ TEST(InStrTest, Table) {
     for (const auto& c : cases)
         EXPECT_EQ(InStr(c.start, c.s, c.find, c.compare), c.expected) << c.s << " / " << c.find << " from " << c.start;
     EXPECT_EQ(InStr("a.b.c", "."), 2);
-    EXPECT_EQ(error_of([] { (void)InStr(0, "abc", "a"); }), kErrInvalidCall);
+    EXPECT_EQ(vb_error_number([] { (void)InStr(0, "abc", "a"); }), kErrInvalidCall);
 }
 
 TEST(InStrRevTest, Table) {
@@ -119,7 +113,7 @@ TEST(InStrRevTest, Table) {
         {"abc", "abcd", -1, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(InStrRev(c.s, c.find, c.start), c.expected) << c.s << " " << c.start;
-    EXPECT_EQ(error_of([] { (void)InStrRev("abc", "a", 0); }), kErrInvalidCall);
+    EXPECT_EQ(vb_error_number([] { (void)InStrRev("abc", "a", 0); }), kErrInvalidCall);
 }
 
 TEST(StrCompTest, BinaryAndText) {
@@ -160,8 +154,8 @@ TEST(RepeatTest, SpaceAndString) {
     EXPECT_EQ(String(3, "ab"), "aaa");
     EXPECT_EQ(String(2, "漢字"), "漢漢");
     EXPECT_EQ(String(0, "x"), "");
-    EXPECT_EQ(error_of([] { (void)String(2, ""); }), kErrInvalidCall);
-    EXPECT_EQ(error_of([] { (void)String(-1, "x"); }), kErrInvalidCall);
+    EXPECT_EQ(vb_error_number([] { (void)String(2, ""); }), kErrInvalidCall);
+    EXPECT_EQ(vb_error_number([] { (void)String(-1, "x"); }), kErrInvalidCall);
 }
 
 // ---- Replace, Split, Join ----------------------------------------------------------------

@@ -6,22 +6,15 @@
 #include <functional>
 #include <string>
 
+#include "support/vb_error_number.h"
 #include "vb/errors.h"
 
 namespace korvale::vb {
 namespace {
 
-Variant cur(std::int64_t scaled) { return Variant(Currency{scaled}); }
+using test_support::vb_error_number;
 
-// Runs f and returns the VB error number it raised, 0 when it raised none.
-int error_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
+Variant cur(std::int64_t scaled) { return Variant(Currency{scaled}); }
 
 // ---- Construction and type --------------------------------------------------
 
@@ -41,9 +34,9 @@ TEST(VariantTypeTest, IntegerLiteralsTakeTheNarrowestVbType) {
 }
 
 TEST(VariantTypeTest, AccessorOfAnotherTypeIsTypeMismatch) {
-    EXPECT_EQ(error_of([] { (void)Variant("1").as_integer(); }), kErrTypeMismatch);
-    EXPECT_EQ(error_of([] { (void)Variant(1.5).as_currency(); }), kErrTypeMismatch);
-    EXPECT_EQ(error_of([] { (void)Variant::from_long(1).as_integer(); }), kErrTypeMismatch);
+    EXPECT_EQ(vb_error_number([] { (void)Variant("1").as_integer(); }), kErrTypeMismatch);
+    EXPECT_EQ(vb_error_number([] { (void)Variant(1.5).as_currency(); }), kErrTypeMismatch);
+    EXPECT_EQ(vb_error_number([] { (void)Variant::from_long(1).as_integer(); }), kErrTypeMismatch);
 }
 
 TEST(VariantTypeTest, EmptyAndNullAreDistinct) {
@@ -54,8 +47,8 @@ TEST(VariantTypeTest, EmptyAndNullAreDistinct) {
     EXPECT_FALSE(IsEmpty(Variant::null()));
     EXPECT_EQ(CStr(Variant()), "");
     EXPECT_EQ(CInt(Variant()), 0);
-    EXPECT_EQ(error_of([] { (void)CStr(Variant::null()); }), kErrInvalidUseOfNull);
-    EXPECT_EQ(error_of([] { (void)CInt(Variant::null()); }), kErrInvalidUseOfNull);
+    EXPECT_EQ(vb_error_number([] { (void)CStr(Variant::null()); }), kErrInvalidUseOfNull);
+    EXPECT_EQ(vb_error_number([] { (void)CInt(Variant::null()); }), kErrInvalidUseOfNull);
 }
 
 // ---- Text of numbers -------------------------------------------------------------
@@ -103,8 +96,8 @@ TEST(NumberTextTest, CStrHasNoLeadingBlankAndStrHasOne) {
 
 TEST(NumberTextTest, StrOfNumericTextReadsItAsNumber) {
     EXPECT_EQ(Str(Variant("12")), " 12");
-    EXPECT_EQ(error_of([] { (void)Str(Variant("abc")); }), kErrTypeMismatch);
-    EXPECT_EQ(error_of([] { (void)Str(Variant::null()); }), kErrInvalidUseOfNull);
+    EXPECT_EQ(vb_error_number([] { (void)Str(Variant("abc")); }), kErrTypeMismatch);
+    EXPECT_EQ(vb_error_number([] { (void)Str(Variant::null()); }), kErrInvalidUseOfNull);
 }
 
 // ---- Val ----------------------------------------------------------------------------
@@ -149,8 +142,8 @@ TEST(ValTest, ReadsTheLeadingNumber) {
 }
 
 TEST(ValTest, OutOfRangeIsOverflow) {
-    EXPECT_EQ(error_of([] { (void)Val("1e400"); }), kErrOverflow);
-    EXPECT_EQ(error_of([] { (void)Val("&H100000000"); }), kErrOverflow);
+    EXPECT_EQ(vb_error_number([] { (void)Val("1e400"); }), kErrOverflow);
+    EXPECT_EQ(vb_error_number([] { (void)Val("&H100000000"); }), kErrOverflow);
     EXPECT_EQ(Val("1e-400"), 0);
 }
 
@@ -175,9 +168,9 @@ TEST(IsNumericTest, Table) {
 
 TEST(ConversionTest, TextThatIsNotANumberIsTypeMismatch) {
     for (const char* t : {"", "abc", "1a", "True"}) {
-        EXPECT_EQ(error_of([&] { (void)CDbl(Variant(t)); }), kErrTypeMismatch) << t;
-        EXPECT_EQ(error_of([&] { (void)CCur(Variant(t)); }), kErrTypeMismatch) << t;
-        EXPECT_EQ(error_of([&] { (void)CInt(Variant(t)); }), kErrTypeMismatch) << t;
+        EXPECT_EQ(vb_error_number([&] { (void)CDbl(Variant(t)); }), kErrTypeMismatch) << t;
+        EXPECT_EQ(vb_error_number([&] { (void)CCur(Variant(t)); }), kErrTypeMismatch) << t;
+        EXPECT_EQ(vb_error_number([&] { (void)CInt(Variant(t)); }), kErrTypeMismatch) << t;
     }
     EXPECT_EQ(CDbl(Variant(" 1,234.5 ")), 1234.5);
     EXPECT_EQ(CLng(Variant("&HFFFF")), -1);
@@ -203,12 +196,12 @@ TEST(RoundingTest, CIntAndCLngRoundHalfToEven) {
 }
 
 TEST(RoundingTest, OutOfRangeIsOverflow) {
-    EXPECT_EQ(error_of([] { (void)CInt(Variant(32767.5)); }), kErrOverflow);
-    EXPECT_EQ(error_of([] { (void)CInt(Variant(-32768.6)); }), kErrOverflow);
-    EXPECT_EQ(error_of([] { (void)CInt(Variant(40000)); }), kErrOverflow);
-    EXPECT_EQ(error_of([] { (void)CInt(Variant("1e10")); }), kErrOverflow);
-    EXPECT_EQ(error_of([] { (void)CLng(Variant(2147483647.5)); }), kErrOverflow);
-    EXPECT_EQ(error_of([] { (void)CLng(Variant(1e300)); }), kErrOverflow);
+    EXPECT_EQ(vb_error_number([] { (void)CInt(Variant(32767.5)); }), kErrOverflow);
+    EXPECT_EQ(vb_error_number([] { (void)CInt(Variant(-32768.6)); }), kErrOverflow);
+    EXPECT_EQ(vb_error_number([] { (void)CInt(Variant(40000)); }), kErrOverflow);
+    EXPECT_EQ(vb_error_number([] { (void)CInt(Variant("1e10")); }), kErrOverflow);
+    EXPECT_EQ(vb_error_number([] { (void)CLng(Variant(2147483647.5)); }), kErrOverflow);
+    EXPECT_EQ(vb_error_number([] { (void)CLng(Variant(1e300)); }), kErrOverflow);
     EXPECT_EQ(CLng(Variant(-2147483648.4)), -2147483647 - 1);
 }
 
@@ -236,9 +229,9 @@ TEST(CurrencyTest, ReadsTextExactlyWithFourDecimals) {
         {"&H10", 160000},
     };
     for (const auto& c : cases) EXPECT_EQ(CCur(Variant(c.text)).scaled, c.scaled) << c.text;
-    EXPECT_EQ(error_of([] { (void)CCur(Variant("922337203685477.5808")); }), kErrOverflow);
-    EXPECT_EQ(error_of([] { (void)CCur(Variant("1e20")); }), kErrOverflow);
-    EXPECT_EQ(error_of([] { (void)CCur(Variant(1e16)); }), kErrOverflow);
+    EXPECT_EQ(vb_error_number([] { (void)CCur(Variant("922337203685477.5808")); }), kErrOverflow);
+    EXPECT_EQ(vb_error_number([] { (void)CCur(Variant("1e20")); }), kErrOverflow);
+    EXPECT_EQ(vb_error_number([] { (void)CCur(Variant(1e16)); }), kErrOverflow);
 }
 
 TEST(CurrencyTest, ArithmeticIsExact) {
@@ -275,9 +268,9 @@ TEST(CurrencyTest, MultiplicationAndDivisionRoundToFourDecimalsHalfEven) {
         EXPECT_EQ(q.as_currency().scaled, c.quotient) << CStr(c.a) << " / " << CStr(c.b);
         EXPECT_EQ(Mul(c.a, c.b).as_currency().scaled, c.product) << CStr(c.a) << " * " << CStr(c.b);
     }
-    EXPECT_EQ(error_of([] { (void)Mul(cur(123456789012340000), Variant(100)); }), kErrOverflow);
-    EXPECT_EQ(error_of([] { (void)Add(cur(INT64_MAX), cur(1)); }), kErrOverflow);
-    EXPECT_EQ(error_of([] { (void)Div(cur(1), cur(0)); }), kErrDivisionByZero);
+    EXPECT_EQ(vb_error_number([] { (void)Mul(cur(123456789012340000), Variant(100)); }), kErrOverflow);
+    EXPECT_EQ(vb_error_number([] { (void)Add(cur(INT64_MAX), cur(1)); }), kErrOverflow);
+    EXPECT_EQ(vb_error_number([] { (void)Div(cur(1), cur(0)); }), kErrDivisionByZero);
 }
 
 TEST(CurrencyTest, DoubleBesideCurrency) {
@@ -326,13 +319,13 @@ TEST(IntegerArithmeticTest, OverflowPromotesIntegerToLongAndLongToDouble) {
 }
 
 TEST(IntegerArithmeticTest, ErrorsAsVbRaisesThem) {
-    EXPECT_EQ(error_of([] { (void)IDiv(Variant(1), Variant(0)); }), kErrDivisionByZero);
-    EXPECT_EQ(error_of([] { (void)Mod(Variant(1), Variant()); }), kErrDivisionByZero);
-    EXPECT_EQ(error_of([] { (void)Div(Variant(1), Variant(0)); }), kErrDivisionByZero);
-    EXPECT_EQ(error_of([] { (void)Div(Variant(0), Variant(0)); }), kErrOverflow);
-    EXPECT_EQ(error_of([] { (void)IDiv(Variant::from_long(-2147483647 - 1), Variant(-1)); }), kErrOverflow);
-    EXPECT_EQ(error_of([] { (void)Mul(Variant(1e300), Variant(1e300)); }), kErrOverflow);
-    EXPECT_EQ(error_of([] { (void)Add(Variant("abc"), Variant(1)); }), kErrTypeMismatch);
+    EXPECT_EQ(vb_error_number([] { (void)IDiv(Variant(1), Variant(0)); }), kErrDivisionByZero);
+    EXPECT_EQ(vb_error_number([] { (void)Mod(Variant(1), Variant()); }), kErrDivisionByZero);
+    EXPECT_EQ(vb_error_number([] { (void)Div(Variant(1), Variant(0)); }), kErrDivisionByZero);
+    EXPECT_EQ(vb_error_number([] { (void)Div(Variant(0), Variant(0)); }), kErrOverflow);
+    EXPECT_EQ(vb_error_number([] { (void)IDiv(Variant::from_long(-2147483647 - 1), Variant(-1)); }), kErrOverflow);
+    EXPECT_EQ(vb_error_number([] { (void)Mul(Variant(1e300), Variant(1e300)); }), kErrOverflow);
+    EXPECT_EQ(vb_error_number([] { (void)Add(Variant("abc"), Variant(1)); }), kErrTypeMismatch);
 }
 
 // ---- Text in arithmetic ------------------------------------------------------------------
@@ -365,7 +358,7 @@ TEST(NullTest, PropagatesThroughOperatorsAndComparisons) {
         EXPECT_TRUE(Ne(other, n).is_null());
         EXPECT_TRUE(Lt(n, other).is_null());
         EXPECT_TRUE(Ge(other, n).is_null());
-        EXPECT_EQ(error_of([&] { (void)Compare(n, other); }), kErrInvalidUseOfNull);
+        EXPECT_EQ(vb_error_number([&] { (void)Compare(n, other); }), kErrInvalidUseOfNull);
     }
     EXPECT_TRUE(Neg(n).is_null());
     EXPECT_TRUE(Fix(n).is_null());
@@ -378,9 +371,9 @@ TEST(NullTest, PropagatesThroughOperatorsAndComparisons) {
     // An If reads Null as False; an explicit conversion refuses it.
     EXPECT_FALSE(Truth(n));
     EXPECT_FALSE(Truth(Eq(n, Variant(1))));
-    EXPECT_EQ(error_of([&] { (void)CBool(n); }), kErrInvalidUseOfNull);
-    EXPECT_EQ(error_of([&] { (void)CCur(n); }), kErrInvalidUseOfNull);
-    EXPECT_EQ(error_of([&] { (void)CDbl(n); }), kErrInvalidUseOfNull);
+    EXPECT_EQ(vb_error_number([&] { (void)CBool(n); }), kErrInvalidUseOfNull);
+    EXPECT_EQ(vb_error_number([&] { (void)CCur(n); }), kErrInvalidUseOfNull);
+    EXPECT_EQ(vb_error_number([&] { (void)CDbl(n); }), kErrInvalidUseOfNull);
 }
 
 // ---- Comparison ------------------------------------------------------------------------------
@@ -435,8 +428,8 @@ TEST(CompareTest, Table) {
 }
 
 TEST(CompareTest, NumberAgainstTextThatIsNotANumberIsTypeMismatch) {
-    EXPECT_EQ(error_of([] { (void)Eq(Variant(0), Variant("abc")); }), kErrTypeMismatch);
-    EXPECT_EQ(error_of([] { (void)Lt(Variant(""), cur(0)); }), kErrTypeMismatch);
+    EXPECT_EQ(vb_error_number([] { (void)Eq(Variant(0), Variant("abc")); }), kErrTypeMismatch);
+    EXPECT_EQ(vb_error_number([] { (void)Lt(Variant(""), cur(0)); }), kErrTypeMismatch);
 }
 
 TEST(CompareTest, ResultIsBooleanVariant) {
@@ -459,8 +452,8 @@ TEST(TruthTest, Table) {
         {Variant("0.5"), true},
     };
     for (const auto& c : cases) EXPECT_EQ(Truth(c.value), c.truth) << (c.value.is_string() ? c.value.as_string() : CStr(c.value));
-    EXPECT_EQ(error_of([] { (void)Truth(Variant("abc")); }), kErrTypeMismatch);
-    EXPECT_EQ(error_of([] { (void)Truth(Variant("")); }), kErrTypeMismatch);
+    EXPECT_EQ(vb_error_number([] { (void)Truth(Variant("abc")); }), kErrTypeMismatch);
+    EXPECT_EQ(vb_error_number([] { (void)Truth(Variant("")); }), kErrTypeMismatch);
 }
 
 // ---- Fix, Int, Abs -----------------------------------------------------------------------------
@@ -491,8 +484,8 @@ TEST(DateConversionTest, TextsAndNumbers) {
     EXPECT_TRUE(IsDate(Variant(Date{0})));
     EXPECT_FALSE(IsDate(Variant("2000/02/30")));
     EXPECT_FALSE(IsDate(Variant(36526)));
-    EXPECT_EQ(error_of([] { (void)CDate(Variant("abc")); }), kErrTypeMismatch);
-    EXPECT_EQ(error_of([] { (void)CDate(Variant(1e10)); }), kErrOverflow);
+    EXPECT_EQ(vb_error_number([] { (void)CDate(Variant("abc")); }), kErrTypeMismatch);
+    EXPECT_EQ(vb_error_number([] { (void)CDate(Variant(1e10)); }), kErrOverflow);
     // Date arithmetic: a Date plus days is a Date; two Dates subtract to a Double.
     EXPECT_EQ(Add(Variant(Date{36526}), Variant(1)), Variant(Date{36527}));
     EXPECT_EQ(Sub(Variant(Date{36527}), Variant(Date{36526})), Variant(1.0));
