@@ -10,6 +10,7 @@
 #include "analysis/file_paths.h"
 #include "analysis/message_log.h"
 #include "platform/message_box.h"
+#include "support/analysis_messages.h"
 #include "support/test_files.h"
 #include "vb/cp932.h"
 
@@ -50,14 +51,12 @@ TEST(PathSplitting, FileNameExtensionAndComma) {
     EXPECT_EQ(CommaCut(""), "");
 }
 
-class FileHelpersTest : public ::testing::Test {
+class FileHelpersTest : public ::testing::Test, protected test_support::AnalysisMessages {
 protected:
     void SetUp() override {
         dir = test_support::FreshTestDir("korvale_paths_");
         fs::create_directories(dir / "Proj" / "Forms");
-        shell.G_LogPath = dir.string() + "/";
-        shell.QN_Title = "KORVALE";
-        log.diagnostics = &diagnostics;
+        log_in(dir);
     }
     void TearDown() override {
         LogClose(log);
@@ -81,12 +80,6 @@ protected:
     }
 
     fs::path dir;
-    runtime::ShellValues shell;
-    RunLog log;
-    MessageState state;
-    platform::ScriptedMessageBox box;
-    std::ostringstream diagnostics;
-    MessageLog m{shell, log, state, box};
 };
 
 TEST_F(FileHelpersTest, WindowsPathsResolveOnTheHostWithoutRegardToCase) {

@@ -16,6 +16,7 @@
 #include "analysis/run_log.h"
 #include "platform/message_box.h"
 #include "runtime/shell_hooks.h"
+#include "support/analysis_messages.h"
 #include "support/test_files.h"
 
 namespace korvale::analysis::formread_test {
@@ -24,15 +25,13 @@ namespace fs = std::filesystem;
 
 inline fs::path formread_fixtures() { return fs::path(KORVALE_FIXTURES_DIR) / "analysis" / "formread"; }
 
-class ReaderTest : public ::testing::Test {
+class ReaderTest : public ::testing::Test, protected test_support::AnalysisMessages {
 protected:
     void SetUp() override {
         scratch = test_support::FreshTestDir("korvale_formread_");
-        shell.G_LogPath = scratch.string() + "/";
-        shell.QN_Title = "KORVALE";
+        log_in(scratch);
         shell.G_ProductName = "KORVALE";
         shell.G_OmitInf = 0;  // every message reaches a box, so that the test sees it
-        log.diagnostics = &diagnostics;
         hooks.FormSlctAddItem = [this](const std::string& path) { offered.push_back(path); };
     }
     void TearDown() override {
@@ -56,12 +55,6 @@ protected:
     }
 
     fs::path scratch;
-    runtime::ShellValues shell;
-    RunLog log;
-    MessageState state;
-    platform::ScriptedMessageBox box;
-    std::ostringstream diagnostics;
-    MessageLog m{shell, log, state, box};
     runtime::ShellHooks hooks;
     std::vector<std::string> offered;
 };

@@ -8,6 +8,7 @@
 #include "analysis/message_log.h"
 #include "analysis/run_log.h"
 #include "platform/message_box.h"
+#include "support/analysis_messages.h"
 #include "support/test_files.h"
 #include "vb/cp932.h"
 
@@ -17,13 +18,11 @@ namespace {
 namespace fs = std::filesystem;
 using platform::MessageBoxRequest;
 
-class MessageLogTest : public ::testing::Test {
+class MessageLogTest : public ::testing::Test, protected test_support::AnalysisMessages {
 protected:
     void SetUp() override {
         dir = test_support::FreshTestDir("korvale_msglog_");
-        shell.G_LogPath = dir.string() + "/";
-        shell.QN_Title = "KORVALE";
-        log.diagnostics = &diagnostics;
+        log_in(dir);
     }
     void TearDown() override {
         LogClose(log);
@@ -42,12 +41,6 @@ protected:
     }
 
     fs::path dir;
-    runtime::ShellValues shell;
-    RunLog log;
-    MessageState state;
-    platform::ScriptedMessageBox box;
-    std::ostringstream diagnostics;
-    MessageLog m{shell, log, state, box};
 };
 
 TEST_F(MessageLogTest, LogLineAndBoxByModeAndStyle) {

@@ -26,6 +26,7 @@
 #include "analysis/summary_reader.h"
 #include "platform/message_box.h"
 #include "runtime/shell_hooks.h"
+#include "support/analysis_messages.h"
 #include "support/test_files.h"
 #include "vb/cp932.h"
 #include "vb/strings.h"
@@ -37,14 +38,12 @@ namespace fs = std::filesystem;
 
 inline fs::path fixture_modules() { return fs::path(KORVALE_FIXTURES_DIR) / "analysis" / "modules"; }
 
-class ScanHarness : public ::testing::Test {
+class ScanHarness : public ::testing::Test, protected test_support::AnalysisMessages {
 protected:
     void SetUp() override {
         dir = test_support::FreshTestDir("korvale_modscan_");
-        shell.G_LogPath = dir.string() + "/";
-        shell.QN_Title = "KORVALE";
+        log_in(dir);
         shell.G_ProductName = "KORVALE";
-        log.diagnostics = &diagnostics;
         state.G_MsgMode = "Msg";
         hooks.RoutineAppend = [this](const std::string& h, const std::string& k) { appended.push_back(k + h); };
         hooks.RoutineDelete = [this](const std::string& h, const std::string& k) { deleted.push_back(k + h); };
@@ -123,12 +122,6 @@ protected:
     std::string flags_of(std::size_t item) const { return items.G_Item.at(item).substr(kItemFlagsOffset, kRoutineFlagCount); }
 
     fs::path dir;
-    runtime::ShellValues shell;
-    RunLog log;
-    MessageState state;
-    platform::ScriptedMessageBox box;
-    std::ostringstream diagnostics;
-    MessageLog m{shell, log, state, box};
     runtime::ShellHooks hooks;
     ReaderScreen screen;
     ProjectState project;
