@@ -9,12 +9,12 @@ namespace korvale::shell {
 namespace {
 
 using testing::SummaryTable;
+using testing::V;
+using testing::code_of;
 using vb::Variant;
 
-Variant V(const char* s) { return s ? Variant(s) : Variant::null(); }
 Variant N(int n) { return Variant(n); }
 const Variant kNull = Variant::null();
-int code_of(const Variant& v) { return v.is_empty() || v.is_null() ? 0 : vb::CInt(v); }
 
 class RelationRulesTest : public ::testing::Test, public SummaryTable {};
 

@@ -12,9 +12,8 @@ namespace korvale::shell {
 namespace {
 
 using testing::SummaryTable;
+using testing::V;
 using vb::Variant;
-
-Variant V(const char* s) { return s ? Variant(s) : Variant::null(); }
 
 // The main screen's library, as far as a typed name goes: after a valid entry
 // in BD_ObjAbbr it runs the derived routines of the row in their order and

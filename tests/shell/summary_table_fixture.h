@@ -25,6 +25,11 @@
 
 namespace korvale::shell::testing {
 
+// A text cell value; nullptr stands for Null.
+inline vb::Variant V(const char* s) { return s ? vb::Variant(s) : vb::Variant::null(); }
+// The message code a rule returned; 0 when it returned nothing.
+inline int code_of(const vb::Variant& v) { return v.is_empty() || v.is_null() ? 0 : vb::CInt(v); }
+
 inline constexpr const char* kHeadNames[] = {"HD_Project", "HD_ProjExt", "HD_AppTypeN", "HD_DataC",
                                              "HD_DenbunC", "HD_BodyC",   "HD_BodyB"};
 inline constexpr const char* kBodyNames[] = {"BD_Prefix",  "BD_ObjAbbr", "BD_ObjExt",   "BD_InOutM",
