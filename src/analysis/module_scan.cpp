@@ -116,6 +116,30 @@ private:
     bool failed_ = false;
 };
 
+// The body lines of a module, after its header, taken as logical lines.
+class ModuleBody {
+public:
+    ModuleBody(ModuleScan& s, const std::string& path, std::vector<std::string> physical)
+        : s_(s), path_(path), lines_(std::move(physical)) {}
+
+    // The next body line; false at the end of the module or when its header
+    // was refused (failed()).
+    bool next(std::string& line) {
+        while (lines_.next(line)) {
+            if (header_.body_line(s_, path_, line)) return true;
+            if (header_.failed()) return false;
+        }
+        return false;
+    }
+    bool failed() const { return header_.failed(); }
+
+private:
+    ModuleScan& s_;
+    const std::string& path_;
+    ModuleLines lines_;
+    HeaderRule header_;
+};
+
 // A library module of the wrong version: the run ends.
 [[noreturn]] void version_mismatch(ModuleScan& s, const std::string& file_name) {
     MsgBoxLog(s.messages, "モジュール " + file_name + " のバージョンレベルが合っていないので、生成できません。", 16);
@@ -145,14 +169,9 @@ void LibModuleChk(ModuleScan& s, const std::string& path, const std::string& fil
     if (!open_module(s, path, physical)) return;
     show_progress(s, file_name);
 
-    ModuleLines lines(std::move(physical));
-    HeaderRule header;
+    ModuleBody body(s, path, std::move(physical));
     std::string line;
-    while (lines.next(line)) {
-        if (!header.body_line(s, path, line)) {
-            if (header.failed()) return;
-            continue;
-        }
+    while (body.next(line)) {
         const std::string upper = vb::UCase(line);
         if (begins(upper, "'COMMON LIBRARY ")) {
             const std::string mark = vb::Mid(upper, 17, 3);
@@ -163,6 +182,7 @@ void LibModuleChk(ModuleScan& s, const std::string& path, const std::string& fil
         if (begins(upper, "REM ") || begins(line, "'")) continue;
         break;
     }
+    if (body.failed()) return;
     version_mismatch(s, file_name);
 }
 
@@ -175,14 +195,9 @@ void ModuleRead(ModuleScan& s, const std::string& path, const std::string& file_
     show_progress(s, file_name);
 
     const bool library_module = begins(vb::UCase(file_name), "QN_");
-    ModuleLines lines(std::move(physical));
-    HeaderRule header;
+    ModuleBody body(s, path, std::move(physical));
     std::string line;
-    while (lines.next(line)) {
-        if (!header.body_line(s, path, line)) {
-            if (header.failed()) return;
-            continue;
-        }
+    while (body.next(line)) {
         const std::string upper = vb::UCase(line);
 
         if (begins(upper, "REM ")) {
