@@ -1,0 +1,85 @@
+// The generation context of one form: what every emitter of the form code,
+// screen library, routine and database generators reads and writes while the
+// form is generated.  The driver makes one per form; emitters take it by
+// reference and keep nothing of their own between calls.
+//
+//  - the analysis of the form (read-only): paths, control table, item table,
+//    routine catalogue, derivation lists, counts and per-form settings;
+//  - the shell's values (edition G_Spec, flavour G_Lib, G_VbVer, ...);
+//  - the summary table in the main screen's cells (read through the VL_QNVB_
+//    accessors; PP.LastDe rows in use);
+//  - the message-and-log routine and the run's serious-error mark;
+//  - the per-generation state (GenState): the current outputs, the call-style
+//    texts, the derivation marks and the control table as extended by the
+//    standard controls.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "analysis/analysis_state.h"
+#include "analysis/control_table.h"
+#include "analysis/message_log.h"
+#include "generate/library/output_sink.h"
+#include "runtime/screen_record.h"
+#include "runtime/shell_hooks.h"
+#include "vb/variant.h"
+
+namespace korvale::generate {
+
+// The call-style texts of a form (G_CallArgs .. G_CallEmpty2): how generated
+// code calls a framework routine of the form's screen, in the record style
+// ("QN_Name_<FormBase>(...)") or the class style of flavour "kef"
+// ("QN_Name(PP_<FormBase>, ...)").
+struct CallStyle {
+    std::string G_CallArgs;
+    std::string G_CtlExpr;
+    std::string G_CallArgs2;
+    std::string G_CallNoArgs2;
+    std::string G_CallEmpty2;
+};
+
+// G_Sfx is "_" + form base; the second family keeps the record style under
+// "kef" when G_ProjOpt1 is set.
+CallStyle MakeCallStyle(const std::string& G_FormBase, const std::string& G_Lib, bool G_ProjOpt1);
+
+// State that lives for one generation and that several emitters share.
+struct GenState {
+    // The output every emitter prints to (Print #G_OutNo) and the second one
+    // open at the same time (the message-layout file).  Owned by the driver.
+    OutputSink* G_OutNo = nullptr;
+    OutputSink* G_OutNo2 = nullptr;
+
+    CallStyle calls;
+
+    // The control table of the form as extended by the standard controls that
+    // the description rewrite adds; the code section is dispatched over it.
+    analysis::ControlTable controls;
+    // The largest TabIndex of the description, raised for each added control.
+    vb::Integer G_MaxTabIndex = -1;
+
+    bool G_DocCopy = false;
+    bool G_SkltnWritten = false;
+    bool G_DesWritten = false;
+
+    // One mark per derivation pair, written only by the generators.
+    std::vector<vb::Integer> G_DervSrc;
+};
+
+struct GenContext {
+    const analysis::AnalysisState& a;
+    const runtime::ShellValues& shell;
+    // The summary table: the main screen's cells and record (PP.LastDe).
+    const runtime::ScreenQNVB& qnvb;
+    analysis::MessageLog& messages;
+    // The run's serious-error mark (G_SeriousErr): a pending serious error keeps
+    // the form and its companion outputs as they were.
+    bool& G_SeriousErr;
+
+    GenState g;
+
+    // Print #G_OutNo.
+    OutputSink& out() const { return *g.G_OutNo; }
+};
+
+}  // namespace korvale::generate

@@ -1,0 +1,67 @@
+// One output file of a generation (Print #G_OutNo): the lines are collected in
+// memory as the code page 932 bytes they will have on disk, each ended by
+// CR LF, and reach the disk only when the driver commits every output of the
+// form together.  So a generation that fails half way leaves no half-written
+// file behind, and the old files stay as they were.
+//
+// Two paths write into a sink: print() for text the generators make (UTF-8,
+// encoded here), and print_raw() for a line the merge copies from the old
+// module unchanged, which keeps its own bytes.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "vb/cp932.h"
+#include "vb/variant.h"
+
+namespace korvale::generate {
+
+class OutputSink {
+public:
+    // path names the file in messages and is where commit() writes; forms are
+    // the byte forms of the file being replaced, so that a duplicated
+    // character the generator writes keeps the form the old file used.
+    explicit OutputSink(std::filesystem::path path = {}, vb::Cp932Forms forms = {});
+
+    // Print #n, text: the text and CR LF.  A character code page 932 cannot
+    // hold is not written: the sink records the first such fault (see
+    // failed()) and the line is written with "?" in its place, so that the
+    // count of lines stays right for later messages.
+    void print(std::string_view text);
+    // Print #n, text;  : the text without a line end (the next print ends the
+    // line).
+    void put(std::string_view text);
+    // A whole line of bytes as read from the old file (no line end in it).
+    void print_raw(std::string_view cp932_bytes);
+
+    // Lines completed so far.
+    vb::Long lines() const { return lines_; }
+    const std::string& bytes() const { return bytes_; }
+    const std::filesystem::path& path() const { return path_; }
+    const vb::Cp932Forms& forms() const { return forms_; }
+
+    // The first fault met (a character that cannot be written): its line
+    // (1-based) and reason; failed() is false when none.
+    bool failed() const { return !fault_.empty(); }
+    vb::Long fault_line() const { return fault_line_; }
+    const std::string& fault() const { return fault_; }
+
+    // Replaces the file at path() with the bytes through work_path (a name
+    // beside it when empty).  Throws vb::FileError; a pending fault is thrown
+    // as one before anything is written.
+    void commit(const std::filesystem::path& work_path = {}) const;
+
+private:
+    std::filesystem::path path_;
+    vb::Cp932Forms forms_;
+    std::string bytes_;
+    bool open_line_ = false;
+    vb::Long lines_ = 0;
+    std::string fault_;
+    vb::Long fault_line_ = 0;
+    void append_text(std::string_view text);
+};
+
+}  // namespace korvale::generate
