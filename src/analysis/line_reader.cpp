@@ -11,6 +11,11 @@ namespace korvale::analysis {
 LineReader::LineReader(std::string path) : path_(std::move(path)), bytes_(vb::read_binary_file(path_)) {}
 
 bool LineReader::next(std::string& line) {
+    std::string raw;
+    return next(line, raw);
+}
+
+bool LineReader::next(std::string& line, std::string& raw_line) {
     if (pos_ >= bytes_.size()) return false;
     std::size_t end = bytes_.find('\n', pos_);
     std::size_t next = end == std::string::npos ? bytes_.size() : end + 1;
@@ -19,8 +24,9 @@ bool LineReader::next(std::string& line) {
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
     pos_ = next;
     ++line_no_;
+    raw_line.assign(raw);
     try {
-        line = vb::cp932_to_utf8(raw);
+        line = vb::cp932_to_utf8(raw, &forms_);
     } catch (const vb::Cp932Error& e) {
         throw vb::FileError(path_, line_no_, e.what());
     }

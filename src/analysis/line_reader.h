@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "vb/cp932.h"
+
 namespace korvale::analysis {
 
 class LineReader {
@@ -17,6 +19,13 @@ public:
     // the file.  Throws vb::FileError naming the file and the line when the
     // line is not Shift-JIS.
     bool next(std::string& line);
+    // The same, also giving the line's own bytes (Shift-JIS, no line end), for a
+    // writer that copies lines it does not change byte for byte.
+    bool next(std::string& line, std::string& raw);
+    // No line left (EOF(n)).
+    bool at_end() const { return pos_ >= bytes_.size(); }
+    // Byte forms of duplicated characters in the lines taken so far.
+    const vb::Cp932Forms& forms() const { return forms_; }
 
     // 1-based number of the line last taken; 0 before the first.
     int line_number() const { return line_no_; }
@@ -27,6 +36,7 @@ private:
     std::string bytes_;
     std::size_t pos_ = 0;
     int line_no_ = 0;
+    vb::Cp932Forms forms_;
 };
 
 }  // namespace korvale::analysis

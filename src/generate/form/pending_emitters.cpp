@@ -1,0 +1,21 @@
+// Emitters of the code section not written yet.  Until one is, the driver's
+// call of it prints nothing and the form module stays whole and loadable: the
+// old generated procedures of that kind are dropped by the merge, the
+// hand-made ones kept.  Each emitter moves to a file of its own when written.
+#include "generate/form/code_emitters.h"
+
+namespace korvale::generate::form {
+
+void GenBody(GenContext&, const std::string&, const std::string&) {}
+void GenCM(GenContext&, const std::string&, const std::string&, vb::Integer) {}
+void GenCS(GenContext&, const std::string&, const std::string&, vb::Integer) {}
+void GenFM(GenContext&, const std::string&, const std::string&, vb::Integer) {}
+void GenForm(GenContext&) {}
+void GenHeadTail(GenContext&, const std::string&, const std::string&, vb::Integer) {}
+void GenMN(GenContext&, const std::string&, vb::Integer) {}
+void GenSSTab(GenContext&, const std::string&) {}
+void GenTM(GenContext&, const std::string&) {}
+void GenTX(GenContext&, const std::string&, const std::string&) {}
+void GenVS(GenContext&, const std::string&, const std::string&) {}
+
+}  // namespace korvale::generate::form
