@@ -16,4 +16,10 @@ CallStyle MakeCallStyle(const std::string& G_FormBase, const std::string& G_Lib,
     return kef;
 }
 
+OutputSink& OpenOutput(GenContext& ctx, const std::filesystem::path& path, vb::Cp932Forms forms) {
+    ctx.g.outputs.push_back(std::make_unique<OutputSink>(path, std::move(forms)));
+    ctx.g.G_OutNo = ctx.g.outputs.back().get();
+    return *ctx.g.G_OutNo;
+}
+
 }  // namespace korvale::generate

@@ -14,6 +14,8 @@
 //    standard controls.
 #pragma once
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,11 @@ struct GenState {
 
     CallStyle calls;
 
+    // Every output of the generation, in the order written: the form module
+    // first, then its companions.  The driver replaces the files together once
+    // the generation is whole; until then nothing reaches the disk.
+    std::vector<std::unique_ptr<OutputSink>> outputs;
+
     // The control table of the form as extended by the standard controls that
     // the description rewrite adds; the code section is dispatched over it.
     analysis::ControlTable controls;
@@ -81,5 +88,9 @@ struct GenContext {
     // Print #G_OutNo.
     OutputSink& out() const { return *g.G_OutNo; }
 };
+
+// Opens a new output of the generation for path (kept in g.outputs) and makes
+// it the current one (G_OutNo).  forms: the byte forms of the file it replaces.
+OutputSink& OpenOutput(GenContext& ctx, const std::filesystem::path& path, vb::Cp932Forms forms = {});
 
 }  // namespace korvale::generate

@@ -36,6 +36,11 @@ public:
     // A whole line of bytes as read from the old file (no line end in it).
     void print_raw(std::string_view cp932_bytes);
 
+    // A companion output that the generator keeps read-only: an old file
+    // without write permission is replaced all the same, and the new file is
+    // left read-only (its owner's write permission cleared).
+    bool lock = false;
+
     // Lines completed so far.
     vb::Long lines() const { return lines_; }
     const std::string& bytes() const { return bytes_; }
