@@ -334,6 +334,10 @@ bool IsTextCtrl(std::string_view control_class, bool G_SpecVarnok) {
     return false;
 }
 
+bool NumClassFun(std::string_view type) {
+    return one_of(type, {"数値", "字数値", "符数", "符字数", "numb", "chnu", "snum", "schn"});
+}
+
 std::string TypeNmToCode(const std::string& name) {
     const std::string trimmed = vb::Trim(name);
     for (const TypeName& t : kTypeNames)

@@ -65,6 +65,10 @@ std::string ItemPreCheckGet(const runtime::ScreenQNVB& screen, std::string_view 
 // The text-like classes (given in upper case); "LABEL" only for the customer id.
 bool IsTextCtrl(std::string_view control_class, bool G_SpecVarnok);
 
+// True when the data-type name or code is exactly one of the numeric types
+// ("数値", "字数値", "符数", "符字数", "numb", "chnu", "snum", "schn").
+bool NumClassFun(std::string_view type);
+
 // Data-type name to code ("数値" -> "numb"), the name trimmed; any other text
 // comes back unchanged.  TypeCodeToNm the other way.
 std::string TypeNmToCode(const std::string& name);

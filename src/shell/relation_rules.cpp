@@ -3,9 +3,12 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "analysis/summary_load.h"
 #include "vb/strings.h"
 
 namespace korvale::shell {
+
+using analysis::NumClassFun;
 
 namespace {
 
@@ -44,12 +47,6 @@ vb::Long first_section_decimals(const std::string& format) {
 }
 
 }  // namespace
-
-Boolean NumClassFun(const std::string& type) {
-    for (std::string_view t : {"数値", "字数値", "符数", "符字数", "numb", "chnu", "snum", "schn"})
-        if (type == t) return true;
-    return false;
-}
 
 Variant RelCheck_DataC(const Variant& body_c, const Variant& data_c, const Variant& body_b) {
     // Rows shown over all column blocks must not exceed the data rows.

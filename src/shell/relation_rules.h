@@ -11,9 +11,6 @@
 
 namespace korvale::shell {
 
-// True for the numeric data types and their display-type codes.
-Boolean NumClassFun(const std::string& type);
-
 Variant RelCheck_DataC(const Variant& body_c, const Variant& data_c, const Variant& body_b);
 Variant RelCheck_AlignFixed(const Variant& align, const Variant& fixed);
 Variant RelCheck_ClassLength(const Variant& class_, const Variant& length1);
