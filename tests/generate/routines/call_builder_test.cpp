@@ -139,23 +139,23 @@ TEST_F(CallBuilderTest, UnresolvedParametersWarnAndPassUndefined) {
     }
 }
 
+// Runs f and expects the internal error of a malformed list with number.
+template <typename F>
+void expect_list_error(F f, int number) {
+    try {
+        f();
+        ADD_FAILURE() << "no error";
+    } catch (const vb::SystemError& e) {
+        EXPECT_EQ(e.where(), "ConvDclParmL$ に");
+        EXPECT_EQ(e.number(), number);
+    }
+}
+
 TEST_F(CallBuilderTest, MalformedListsAreInternalErrors) {
-    for (const char* params : {"\\NO", ",PP,", "PP", "PP,,X,"}) {
+    for (const std::string params : {"\\NO", ",PP,", "PP", "PP,,X,"}) {
         SCOPED_TRACE(params);
-        try {
-            ConvArgParmL(ctx, params, "");
-            FAIL() << "no error";
-        } catch (const vb::SystemError& e) {
-            EXPECT_EQ(e.where(), "ConvDclParmL$ に");
-            EXPECT_EQ(e.number(), 860);
-        }
-        try {
-            ConvDclParmL(ctx, params);
-            FAIL() << "no error";
-        } catch (const vb::SystemError& e) {
-            EXPECT_EQ(e.where(), "ConvDclParmL$ に");
-            EXPECT_EQ(e.number(), 850);
-        }
+        expect_list_error([&] { ConvArgParmL(ctx, params, ""); }, 860);
+        expect_list_error([&] { ConvDclParmL(ctx, params); }, 850);
     }
 }
 
