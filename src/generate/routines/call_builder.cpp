@@ -1,12 +1,12 @@
 #include "generate/routines/call_builder.h"
 
-#include <initializer_list>
 #include <string_view>
 
 #include "analysis/control_table.h"
 #include "analysis/item_table.h"
 #include "analysis/message_log.h"
 #include "analysis/summary_load.h"
+#include "generate/routines/routine_frame.h"
 #include "runtime/item_accessors.h"
 #include "runtime/system_error.h"
 #include "vb/strings.h"
@@ -18,22 +18,6 @@ namespace {
 const char* const kListError = "ConvDclParmL$ に";
 constexpr int kArgListError = 860;
 constexpr int kDclListError = 850;
-
-// The kind of a name: its first three characters in upper case.
-std::string prefix_of(std::string_view name) { return vb::UCase(vb::Left(name, 3)); }
-
-bool is_one_of(std::string_view s, std::initializer_list<std::string_view> set) {
-    for (std::string_view e : set)
-        if (s == e) return true;
-    return false;
-}
-
-// An item with a control on the form.
-bool is_control_kind(std::string_view prefix) { return is_one_of(prefix, {"HD_", "BD_", "ED_", "TL_"}); }
-// A data item: with a control or virtual.
-bool is_data_kind(std::string_view prefix) {
-    return is_control_kind(prefix) || is_one_of(prefix, {"HV_", "BV_", "EV_", "TV_"});
-}
 
 bool same_name(std::string_view a, std::string_view b) { return vb::UCase(a) == vb::UCase(b); }
 
@@ -68,12 +52,12 @@ public:
         : ctx_(ctx),
           fb_(ctx.a.form.G_FormBase),
           own_short_(vb::Mid(own_item, 4)),
-          own_is_control_(is_control_kind(prefix_of(own_item))),
+          own_is_control_(IsControlItemKind(NamePrefix(own_item))),
           flags_(flags),
           matching_(matching) {}
 
     std::string operator()(const std::string& name) {
-        const std::string prefix = prefix_of(name);
+        const std::string prefix = NamePrefix(name);
         const std::string x = vb::Mid(name, 4);
         const std::string upper = vb::UCase(name);
 
@@ -117,8 +101,8 @@ public:
         if (is_own_item(name)) return matching_ ? std::string() : own_value();
 
         const std::string item = analysis::ObjItemNameGet(ctx_.g.controls, name);
-        const std::string kind = prefix_of(item);
-        if (is_data_kind(kind)) return matching_ ? std::string() : current_value(name, item);
+        const std::string kind = NamePrefix(item);
+        if (IsDataItemKind(kind)) return matching_ ? std::string() : current_value(name, item);
         if (kind == "CM_" || kind == "MN_") {
             if (!(flags_ & kArgCommandIndex)) return name;
             if (!same_name(name, own_short_)) return "-1";
@@ -134,17 +118,17 @@ private:
     // any data item; "" otherwise.
     std::string control_item(const std::string& x) const {
         const std::string item = analysis::ObjItemNameGet(ctx_.g.controls, x);
-        return is_control_kind(prefix_of(item)) ? item : std::string();
+        return IsControlItemKind(NamePrefix(item)) ? item : std::string();
     }
     std::string data_item(const std::string& x) const {
         const std::string item = analysis::ObjItemNameGet(ctx_.g.controls, x);
-        return is_data_kind(prefix_of(item)) ? item : std::string();
+        return IsDataItemKind(NamePrefix(item)) ? item : std::string();
     }
 
     std::string cell_index(const std::string& item) const {
         const analysis::PartCounts& c = ctx_.a.counts;
         const vb::Long n = analysis::ItemNoGet(ctx_.a.items, item);
-        const std::string kind = prefix_of(item);
+        const std::string kind = NamePrefix(item);
         if (kind == "HD_" || kind == "HV_") return decimal(n + c.G_HdPx);
         if (kind == "TL_" || kind == "TV_") return decimal(n + c.G_TlPx);
         if (kind == "BD_" || kind == "BV_") return decimal(n + c.G_BdPx) + " + " + c.G_BdNStr + " * PP_" + fb_ + ".De";
@@ -154,7 +138,7 @@ private:
     std::string control_index(const std::string& item) const {
         const analysis::PartCounts& c = ctx_.a.counts;
         const vb::Long n = analysis::ItemNoGet(ctx_.a.items, item);
-        const std::string kind = prefix_of(item);
+        const std::string kind = NamePrefix(item);
         const bool by_index = (flags_ & kArgEventIndex) != 0;
         if (kind == "HD_") return decimal(n + c.G_HdTx);
         if (kind == "TL_") return decimal(n + c.G_TlTx);
@@ -211,7 +195,7 @@ std::string ConvArgParmL(GenContext& ctx, const std::string& params, const std::
 std::string ConvDclParmL(const GenContext& ctx, const std::string& params) {
     const bool old = ctx.shell.G_Lib == "old";
     return convert_list(params, kDclListError, [&](const std::string& name) -> std::string {
-        const std::string prefix = prefix_of(name);
+        const std::string prefix = NamePrefix(name);
         const std::string upper = vb::UCase(name);
         const std::string x = vb::Mid(name, 4);
         if (prefix == "CT_") return x + " As Control";
@@ -221,7 +205,7 @@ std::string ConvDclParmL(const GenContext& ctx, const std::string& params) {
         // The body of the routine passes a PM_ parameter on under its name
         // without the prefix, so that is the name it declares.
         if (prefix == "PM_") return "ByVal " + x;
-        if (is_data_kind(prefix_of(analysis::ObjItemNameGet(ctx.g.controls, name)))) return {};
+        if (IsDataItemKind(NamePrefix(analysis::ObjItemNameGet(ctx.g.controls, name)))) return {};
         return "ByVal " + name;
     });
 }

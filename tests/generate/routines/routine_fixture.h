@@ -65,6 +65,10 @@ protected:
         a.settings.G_EBodyRows = 4;
         a.settings.G_EBodyDspRows = 1;
         a.settings.G_NullZero = "0";
+        a.settings.G_RRelCheck = "0";
+        a.settings.G_ItemColor = "0";
+        a.settings.G_NotYetInput = "0";
+        a.settings.G_Auxili = "0101110010";
         analysis::ItemCountsSync(a);
         analysis::PartCountsCompute(a);
 
