@@ -230,11 +230,7 @@ private:
             Line(ctx_, "   Ck_Error = 0");
             if (pqm_) {
                 Line(ctx_, "   If " + n_.PP + ".RecalcMode Then");
-                Line(ctx_, "   ElseIf .ErrorFlag Then");
-                XGenCkErrorBlock(ctx_, b, 6, kCkErrorFlag);
-                Line(ctx_, "   Else");
-                XGenCkErrorBlock(ctx_, b, 6, kCkOrdinary);
-                Line(ctx_, "   End If");
+                error_flag_branches(b, "   ElseIf .ErrorFlag Then");
             } else {
                 Line(ctx_, "   If Not " + n_.PP + ".RecalcMode Then");
                 XGenCkErrorBlock(ctx_, b, 6, kCkOrdinary);
@@ -244,11 +240,7 @@ private:
             lookup(b, "Check", "CheckSet");
             if (null_zero_ == "1" && b.flags == kArgNewValByRef) Line(ctx_, conversion);
             if (pqm_) {
-                Line(ctx_, "   If .ErrorFlag Then");
-                XGenCkErrorBlock(ctx_, b, 6, kCkErrorFlag);
-                Line(ctx_, "   Else");
-                XGenCkErrorBlock(ctx_, b, 6, kCkOrdinary);
-                Line(ctx_, "   End If");
+                error_flag_branches(b, "   If .ErrorFlag Then");
             } else {
                 XGenCkErrorBlock(ctx_, b, 3, kCkOrdinary);
             }
@@ -256,6 +248,16 @@ private:
             XGenCkErrorBlock(ctx_, b, 3, kCkNoRoutine);
         }
         if (pqm_) Line(ctx_, "   .ErrorFlag = (QN_IsError(Ck_Error) <> 0)");
+    }
+
+    // Edition "pqm": the check of a cell in error passes its previous values
+    // as constants.
+    void error_flag_branches(const CkErrorBlock& b, const std::string& error_flag_test) {
+        Line(ctx_, error_flag_test);
+        XGenCkErrorBlock(ctx_, b, 6, kCkErrorFlag);
+        Line(ctx_, "   Else");
+        XGenCkErrorBlock(ctx_, b, 6, kCkOrdinary);
+        Line(ctx_, "   End If");
     }
 
     // The check routine of the event, else the one that takes the value by
