@@ -61,25 +61,6 @@ bool exists_no_follow(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-// errno of opening path for writing (replacing it or making it), 0 when it
-// can be written.
-int output_fault(const fs::path& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) return EISDIR;
-        if ((st.st_mode & S_IWUSR) == 0) return EACCES;  // read-only
-        if (::access(path.c_str(), W_OK) != 0) return errno;
-    } else if (errno != ENOENT) {
-        return errno;
-    }
-    fs::path folder = path.parent_path();
-    if (folder.empty()) folder = ".";
-    if (::stat(folder.c_str(), &st) != 0) return errno;
-    if (!S_ISDIR(st.st_mode)) return ENOTDIR;
-    if (::access(folder.c_str(), W_OK) != 0) return errno;
-    return 0;
-}
-
 // errno of opening path for reading, 0 when it can be read.
 int input_fault(const fs::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -184,6 +165,24 @@ FileFault file_fault(int errnum, const std::string& path) {
 }
 
 // ---- Files ---------------------------------------------------------------------------
+
+int output_fault(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return EISDIR;
+        if ((st.st_mode & S_IWUSR) == 0) return EACCES;  // read-only
+        if (::access(path.c_str(), W_OK) != 0) return errno;
+    } else if (errno != ENOENT) {
+        return errno;
+    }
+    fs::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    if (::stat(folder.c_str(), &st) != 0) return errno;
+    if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+    if (::access(folder.c_str(), W_OK) != 0) return errno;
+    return 0;
+}
+
 
 Boolean FileExist(std::string_view path) {
     if (path.empty()) return false;

@@ -60,6 +60,10 @@ FileFault file_fault(int errnum, const std::string& path);
 // an unreadable file counts as absent).
 Boolean FileExist(std::string_view path);
 
+// The errno of opening the file for writing (replacing it or making it); 0
+// when it can be written.  A read-only file cannot.
+int output_fault(const std::filesystem::path& path);
+
 // Deletes the file.  Nothing is reported: a missing file, a folder and a
 // read-only file (which is kept) are passed over.
 void FileKill(std::string_view path);

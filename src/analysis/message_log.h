@@ -30,6 +30,10 @@ struct MessageState {
     Boolean G_SpecVarnok = false;
     // Open failures of FileOpenMsg are only logged (the user answered No).
     Boolean G_OpenErrQuiet = false;
+    // A file that a generation writes on the side (the documentation file)
+    // could not be written: it was reported and the generation went on; the
+    // run ends with the serious-error status all the same.
+    Boolean output_failed = false;
 };
 
 // What MsgBoxLog and LogPrint reach.

@@ -1,7 +1,9 @@
 // The file-open dialog service: given a VB filter text ("ﾌﾟﾛｼﾞｪｸﾄ(*.VBP)|*.VBP|"),
-// the folder to start in and a title, it answers the chosen path or nothing when
-// the person cancelled.  The headless stand-in answers from a script; with none
-// left it cancels, which is also what a batch run gets.
+// the folder to start in, a title and optionally the file name offered and the
+// extension added to a name typed without one, it answers the chosen path or
+// nothing when the person cancelled.  Only an existing file can be chosen.  The
+// headless stand-in answers from a script; with none left it cancels, which is
+// also what a batch run gets.
 #pragma once
 
 #include <deque>
@@ -15,20 +17,25 @@ struct OpenDialogRequest {
     std::string filter;
     std::string initial_dir;
     std::string title;
+    std::string file_name;    // offered in the name box ("" none)
+    std::string default_ext;  // added to a name typed without extension ("" none)
     friend bool operator==(const OpenDialogRequest&, const OpenDialogRequest&) = default;
 };
 
 class OpenDialog {
 public:
     virtual ~OpenDialog() = default;
-    virtual std::optional<std::string> Show(const std::string& filter, const std::string& initial_dir,
-                                            const std::string& title) = 0;
+    virtual std::optional<std::string> Show(const OpenDialogRequest& request) = 0;
+    std::optional<std::string> Show(const std::string& filter, const std::string& initial_dir,
+                                    const std::string& title) {
+        return Show(OpenDialogRequest{filter, initial_dir, title, "", ""});
+    }
 };
 
 class ScriptedOpenDialog : public OpenDialog {
 public:
-    std::optional<std::string> Show(const std::string& filter, const std::string& initial_dir,
-                                    const std::string& title) override;
+    using OpenDialog::Show;
+    std::optional<std::string> Show(const OpenDialogRequest& request) override;
 
     void push_choice(std::string path) { choices_.push_back(std::move(path)); }
     void push_cancel() { choices_.push_back(std::nullopt); }

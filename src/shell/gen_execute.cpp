@@ -35,8 +35,12 @@ bool tool_run(const std::string& command) {
     return head == "/tool ";
 }
 
-// The status the run ends with when nothing aborted it.
-int finished_status(const GenExecuteEnv& env) { return env.a.G_SeriousErr ? kExitSeriousError : 0; }
+// The status the run ends with when nothing aborted it: a serious error, or a
+// side output (the documentation file) that could not be written, makes it
+// non-zero.
+int finished_status(const GenExecuteEnv& env) {
+    return env.a.G_SeriousErr || env.messages.state.output_failed ? kExitSeriousError : 0;
+}
 
 [[noreturn]] void end_program(int status) { throw vb::ProgramEnd(status); }
 
@@ -201,7 +205,7 @@ Integer GenExecute(GenExecuteEnv& env) {
         const Integer answer =
             ask(env, project + " に関する生成処理が完了しました。ここでログを表示しますか？", 36);
         env.hooks.SessionFinish(answer == platform::vbYes);
-        end_program(0);
+        end_program(finished_status(env));
     }
 
     if (!env.shell.G_Batch) {

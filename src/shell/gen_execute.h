@@ -12,7 +12,8 @@
 // A run that GenExecute ends never returns from it: SessionFinish is called and
 // vb::ProgramEnd is thrown with the run's exit status: 0 when every selected
 // form was generated without a serious error, kExitSeriousError after a
-// serious error, runtime::kExitAborted when the run was aborted.
+// serious error or a side output that could not be written,
+// runtime::kExitAborted when the run was aborted.
 #pragma once
 
 #include <functional>

@@ -46,7 +46,8 @@ private:
 class NoticeOpenDialog : public platform::OpenDialog {
 public:
     explicit NoticeOpenDialog(std::ostream& out) : out_(out) {}
-    std::optional<std::string> Show(const std::string&, const std::string&, const std::string&) override {
+    using platform::OpenDialog::Show;
+    std::optional<std::string> Show(const platform::OpenDialogRequest&) override {
         out_ << "korvale: no display to choose a project in; name it on the command line "
                 "(korvale /tool <project>.VBP, or korvale /make <project>.VBP for the batch run)\n";
         return std::nullopt;

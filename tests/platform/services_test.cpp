@@ -78,7 +78,7 @@ TEST(ScriptedOpenDialog, ChoicesCancelsAndRecords) {
     EXPECT_EQ(dialog.Show("f", "d", "t"), std::nullopt);
     EXPECT_EQ(dialog.Show("f", "d", "t"), std::nullopt);  // nothing scripted: cancel
     ASSERT_EQ(dialog.shown().size(), 3u);
-    EXPECT_EQ(dialog.shown()[0], (OpenDialogRequest{"ﾌﾟﾛｼﾞｪｸﾄ(*.VBP)|*.VBP|", "/p", "開く"}));
+    EXPECT_EQ(dialog.shown()[0], (OpenDialogRequest{"ﾌﾟﾛｼﾞｪｸﾄ(*.VBP)|*.VBP|", "/p", "開く", "", ""}));
 }
 
 TEST(Windows, FoldersPlatformAndImeRelease) {

@@ -365,6 +365,28 @@ TEST(GenExecuteBatch, NoQuestionsAndTheExitStatusTellsSeriousErrors) {
     }
 }
 
+TEST(GenExecuteGeneration, AFailedSideOutputLetsTheRunFinishButEndsItNonZero) {
+    // The generator reported a documentation file it could not write and went
+    // on: no serious-error box, the usual end, but not the status of success.
+    for (const bool batch : {true, false}) {
+        SCOPED_TRACE(batch ? "batch" : "interactive");
+        GenWorld w;
+        w.shell.G_Batch = batch;
+        w.rows(1);
+        w.env.GenFormFile = [&w] { w.a.messages.output_failed = true; };
+        const GenOutcome out = w.run();
+        ASSERT_TRUE(out.status.has_value());
+        EXPECT_EQ(*out.status, kExitSeriousError);
+        EXPECT_FALSE(w.a.G_SeriousErr);
+        if (batch) {
+            EXPECT_TRUE(w.box.shown().empty());
+        } else {
+            ASSERT_EQ(w.box.shown().size(), 1u);
+            EXPECT_EQ(w.box.shown()[0].prompt, kProj + " に関する生成処理が完了しました。ここでログを表示しますか？");
+        }
+    }
+}
+
 TEST(GenExecuteGeneration, WithoutFormGeneratorTheFormIsReportedAndTheRunFails) {
     GenWorld w;
     w.shell.G_Batch = true;
