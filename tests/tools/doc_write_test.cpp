@@ -279,7 +279,8 @@ TEST_F(DocTest, ItemRoutineListHasARowOfFlagsPerItem) {
         DocItemRtnList(env, lines);
         ASSERT_EQ(lines.size(), 15u);
         EXPECT_EQ(lines[2], dashes(wide ? 84 : 55));
-        EXPECT_EQ(lines[3], "ｵﾌﾞｼﾞｪｸﾄ名" + std::string(wide ? 30 : 1, ' ') + "|O|V|k|P|H|S|R|M|c|d|T|X|B|I|N|U|G|C|D|L|K|F");
+        EXPECT_EQ(lines[3],
+                  "ｵﾌﾞｼﾞｪｸﾄ名" + std::string(wide ? 30 : 1, ' ') + "|O|V|k|P|H|S|R|M|c|d|T|X|B|I|N|U|G|C|D|L|K|F");
         const std::string pad(wide ? 29 : 0, ' ');
         // A name of 11 positions fills the short column exactly.
         EXPECT_EQ(lines[5], "HD_OrderNo1" + pad + "| |V| | | | | | | | | | | | | | | | | | | |F");

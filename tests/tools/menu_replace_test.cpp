@@ -176,7 +176,8 @@ TEST_F(MenuReplaceTest, FormMenuIsReplacedByTheModelsAndTheQuestionFollows) {
                                  "Attribute VB_Name = \"FR_ORDER\"",
                              }));
     const std::string model_path = model(kModel);
-    for (const auto& [answer, result] : {std::pair{platform::vbYes, kMenuReplGenerate}, {platform::vbNo, kMenuReplDone}}) {
+    for (const auto& [answer, result] :
+         {std::pair{platform::vbYes, kMenuReplGenerate}, {platform::vbNo, kMenuReplDone}}) {
         SCOPED_TRACE(answer);
         box.clear_shown();
         EXPECT_EQ(replace_with(model_path, answer), result);
@@ -418,7 +419,8 @@ TEST_F(MenuReplaceTest, UnreadableFilesAreReportedWithTheirLine) {
 
 TEST_F(MenuReplaceTest, FormThatCannotBeReplacedStaysWhole) {
     const std::string model_path = model(kModel);
-    const std::string before = sjis({"VERSION 5.00", "Begin VB.Form FR_ORDER", "   Begin VB.Menu mnu1", "   End", "End"});
+    const std::string before =
+        sjis({"VERSION 5.00", "Begin VB.Form FR_ORDER", "   Begin VB.Menu mnu1", "   End", "End"});
     write_bytes(form_path(), before);
 
     // A read-only form module.

@@ -2,20 +2,11 @@
 
 #include "analysis/analysis_driver.h"
 #include "analysis/file_paths.h"
+#include "tools/fault_text.h"
 #include "vb/errors.h"
 #include "vb/text_file.h"
 
 namespace korvale::tools {
-
-namespace {
-
-// A fault of the file as the message quotes it: the line, when it has one,
-// and the reason.
-std::string fault_text(const vb::FileError& e) {
-    return e.line() > 0 ? std::to_string(e.line()) + " 行目: " + e.reason() : e.reason();
-}
-
-}  // namespace
 
 bool DocLongLayout(const DocEnv& env) { return env.a.settings.G_LongItemN != "0"; }
 
@@ -57,7 +48,7 @@ void DocWrite(DocEnv& env) {
     } catch (const vb::FileError& e) {
         analysis::MsgBoxLog(env.messages,
                             "ドキュメント " + path + " の出力中にエラーが発生しました。" + env.shell.G_CrLf + "(" +
-                                fault_text(e) + ")",
+                                FaultText(e) + ")",
                             48);
         env.messages.state.output_failed = true;
     }

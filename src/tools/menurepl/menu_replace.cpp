@@ -11,6 +11,7 @@
 #include "platform/form.h"
 #include "runtime/control_display.h"
 #include "runtime/message_library.h"
+#include "tools/fault_text.h"
 #include "vb/errors.h"
 #include "vb/strings.h"
 #include "vb/text_file.h"
@@ -26,11 +27,6 @@ const char* const kDialogFilter = "フォーム(*.FRM)|*.FRM|";
 bool begins(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
 
 std::string without_leading_blanks(std::string_view line) { return vb::LTrim(line); }
-
-// The line of a fault with its reason, as a message quotes it.
-std::string fault_text(const vb::FileError& e) {
-    return e.line() > 0 ? std::to_string(e.line()) + " 行目: " + e.reason() : e.reason();
-}
 
 // Lines of a module read with a LineReader.
 ModuleLineSource source_of(analysis::LineReader& reader) {
@@ -168,7 +164,8 @@ bool MenuFilterModel(const ModuleLineSource& next, std::vector<std::string>& wor
         if (MenuBlockOpens(line.text)) {
             const std::string t = vb::UCase(without_leading_blanks(line.text));
             const vb::Long length = vb::Len(t);
-            if (depth == 1 && ((begins(t, "BEGIN MENU ") && length > 11) || (begins(t, "BEGIN VB.MENU ") && length > 14))) {
+            const bool menu = (begins(t, "BEGIN MENU ") && length > 11) || (begins(t, "BEGIN VB.MENU ") && length > 14);
+            if (depth == 1 && menu) {
                 in_menu = true;
                 copied.push_back(without_leading_blanks(line.raw));
             }
@@ -204,13 +201,13 @@ bool MenuModelCopy(MenuReplEnv& env, std::vector<std::string>& work) {
             analysis::MsgBoxLog(env.messages, "メニューのひな型のﾌｫｰﾑﾓｼﾞｭｰﾙの内容が正しくありません。", 48);
         } catch (const vb::FileError& e) {
             analysis::MsgBoxLog(env.messages,
-                                "メニューのひな型のﾌｫｰﾑﾓｼﾞｭｰﾙの内容が正しくありません。" + crlf + "(" + fault_text(e) + ")",
+                                "メニューのひな型のﾌｫｰﾑﾓｼﾞｭｰﾙの内容が正しくありません。" + crlf + "(" + FaultText(e) + ")",
                                 48);
         }
         return false;
     } catch (const vb::FileError& e) {
         analysis::MsgBoxLog(env.messages,
-                            "メニューのひな型のﾌｫｰﾑﾓｼﾞｭｰﾙがオープンできません。" + crlf + "(" + fault_text(e) + ")", 48);
+                            "メニューのひな型のﾌｫｰﾑﾓｼﾞｭｰﾙがオープンできません。" + crlf + "(" + FaultText(e) + ")", 48);
         return false;
     }
 }
@@ -244,7 +241,7 @@ Integer MenuReplace(MenuReplEnv& env) {
         reader.emplace(p.G_FormPath);
         reader->next(first.text, first.raw);
     } catch (const vb::FileError& e) {
-        analysis::MsgBoxLog(env.messages, form_text + " がオープンできません。" + s.G_CrLf + "(" + fault_text(e) + ")",
+        analysis::MsgBoxLog(env.messages, form_text + " がオープンできません。" + s.G_CrLf + "(" + FaultText(e) + ")",
                             48);
         return kMenuReplNone;
     }
@@ -267,7 +264,7 @@ Integer MenuReplace(MenuReplEnv& env) {
         end = MenuFilterForm(
             source_of(*reader), [&env](std::vector<std::string>& out) { return MenuModelCopy(env, out); }, work);
     } catch (const vb::FileError& e) {
-        read_fault = s.G_CrLf + "(" + fault_text(e) + ")";
+        read_fault = s.G_CrLf + "(" + FaultText(e) + ")";
     }
     if (end != MenuFilterEnd::Done) {
         analysis::FileKill(work_path);
