@@ -166,12 +166,15 @@ FileFault file_fault(int errnum, const std::string& path) {
 
 // ---- Files ---------------------------------------------------------------------------
 
-int output_fault(const fs::path& path) {
+int output_fault(const fs::path& path, bool unlock) {
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) return EISDIR;
-        if ((st.st_mode & S_IWUSR) == 0) return EACCES;  // read-only
-        if (::access(path.c_str(), W_OK) != 0) return errno;
+        if ((st.st_mode & S_IWUSR) == 0) {
+            if (!unlock) return EACCES;  // read-only
+        } else if (::access(path.c_str(), W_OK) != 0) {
+            return errno;
+        }
     } else if (errno != ENOENT) {
         return errno;
     }
@@ -183,6 +186,25 @@ int output_fault(const fs::path& path) {
     return 0;
 }
 
+FileFault OutputOpenFault(const std::string& host_path, bool unlock) {
+    const int e = output_fault(host_path, unlock);
+    return e == 0 ? FileFault{} : file_fault(e, host_path);
+}
+
+bool clear_read_only(const std::string& host_path) {
+    std::error_code ec;
+    const fs::file_status st = fs::status(host_path, ec);
+    if (ec || !fs::is_regular_file(st)) return false;
+    if ((st.permissions() & fs::perms::owner_write) != fs::perms::none) return false;
+    fs::permissions(host_path, fs::perms::owner_write, fs::perm_options::add, ec);
+    return !ec;
+}
+
+void set_read_only(const std::string& host_path) {
+    std::error_code ec;
+    fs::permissions(host_path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove, ec);
+}
 
 Boolean FileExist(std::string_view path) {
     if (path.empty()) return false;

@@ -56,13 +56,24 @@ FileFault file_fault(int errnum, const std::string& path);
 
 // ---- Files ---------------------------------------------------------------------
 
+// output_fault as the fault VB reports (number 0 when none).
+FileFault OutputOpenFault(const std::string& host_path, bool unlock = false);
+
+// The read-only mark of a host file.  clear_read_only gives the owner write
+// permission back and answers true when it had been taken away (false also
+// when there is no such file); set_read_only takes every write permission
+// away.  Failures are ignored.
+bool clear_read_only(const std::string& host_path);
+void set_read_only(const std::string& host_path);
+
 // True when the path names a file that can be opened for reading (a folder or
 // an unreadable file counts as absent).
 Boolean FileExist(std::string_view path);
 
 // The errno of opening the file for writing (replacing it or making it); 0
-// when it can be written.  A read-only file cannot.
-int output_fault(const std::filesystem::path& path);
+// when it can be written.  A read-only file cannot, unless unlock (its mark
+// is cleared before it is replaced).
+int output_fault(const std::filesystem::path& path, bool unlock = false);
 
 // Deletes the file.  Nothing is reported: a missing file, a folder and a
 // read-only file (which is kept) are passed over.

@@ -90,23 +90,6 @@ Integer module_lines_of(const AnalysisState& a, const Row& row) {
     return static_cast<Integer>(ObjMaxIndexGet(a.controls, name) + 1);
 }
 
-// Gives the owner write permission back; true when it was taken away before.
-bool clear_read_only(const fs::path& path) {
-    std::error_code ec;
-    const fs::file_status st = fs::status(path, ec);
-    if (ec || !fs::is_regular_file(st)) return false;
-    if ((st.permissions() & fs::perms::owner_write) != fs::perms::none) return false;
-    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ec);
-    return !ec;
-}
-
-// Read-only: nobody may write.
-void set_read_only(const fs::path& path) {
-    std::error_code ec;
-    fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove, ec);
-}
-
 }  // namespace
 
 std::string VbQuoted(const std::string& text) { return vb::Replace(text, "\"", "\"\""); }

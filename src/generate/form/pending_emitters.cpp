@@ -1,8 +1,10 @@
-// Emitters of the code section not written yet.  Until one is, the driver's
-// call of it prints nothing and the form module stays whole and loadable: the
-// old generated procedures of that kind are dropped by the merge, the
-// hand-made ones kept.  Each emitter moves to a file of its own when written.
+// Emitters of the code section and of the library not written yet.  Until one
+// is, the driver's call of it prints nothing and the form module stays whole
+// and loadable: the old generated procedures of that kind are dropped by the
+// merge, the hand-made ones kept; likewise the library module lacks that
+// routine.  Each emitter moves to a file of its own when written.
 #include "generate/form/code_emitters.h"
+#include "generate/form/library_routines.h"
 
 namespace korvale::generate::form {
 
@@ -17,5 +19,8 @@ void GenSSTab(GenContext&, const std::string&) {}
 void GenTM(GenContext&, const std::string&) {}
 void GenTX(GenContext&, const std::string&, const std::string&) {}
 void GenVS(GenContext&, const std::string&, const std::string&) {}
+
+void GenCopyCp(GenContext&) {}
+void GenFuncKey(GenContext&) {}
 
 }  // namespace korvale::generate::form

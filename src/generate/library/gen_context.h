@@ -15,6 +15,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,8 +70,31 @@ struct GenState {
     bool G_SkltnWritten = false;
     bool G_DesWritten = false;
 
+    // The documentation copy of the per-screen library (written while
+    // G_DocCopy is set): the header, the declarations and what the per-item
+    // database and data-mode emitters print to it beside the library.
+    OutputSink* G_DocNo = nullptr;
+    // An item of the form has its selection-list routine (SList flag): set by
+    // the library writer before it calls the emitters.
+    bool G_ScrLibFlag = false;
+
+    // The per-screen library could not be written: the new form must not
+    // replace the old one either, so that the form and its library never
+    // disagree (both stay as they were).
+    bool G_LibNotWritten = false;
+
     // One mark per derivation pair, written only by the generators.
     std::vector<vb::Integer> G_DervSrc;
+};
+
+// The main screen's progress display that a generation reports through.
+struct GenProgress {
+    // Shows the text in the help window under the caption; an empty text hides it.
+    std::function<void(const std::string& text, const std::string& caption)> HelpMsgShow;
+    // The status line: text and colour (0 black, 255 red).
+    std::function<void(const std::string& text, vb::Long colour)> QN_StatusOut;
+    // Lets the window handle its pending events.
+    std::function<void()> DoEvents;
 };
 
 struct GenContext {
@@ -82,6 +106,19 @@ struct GenContext {
     // The run's serious-error mark (G_SeriousErr): a pending serious error keeps
     // the form and its companion outputs as they were.
     bool& G_SeriousErr;
+
+    // The program folder (QN_AppPath), where the framework modules are taken
+    // from, and the Windows folder (G_WinPath); each ends in a separator.
+    const std::string& QN_AppPath;
+    const std::string& G_WinPath;
+    // The project-file reader's facts that the project lists QN_PROC
+    // (G_VbpRef1) and QN_RSMR (G_VbpRef2) and has a message-library module
+    // (G_VbpRef3): the project-file rewrite sets each when it adds the module,
+    // so that later forms of the run do not add it again.
+    bool& G_VbpRef1;
+    bool& G_VbpRef2;
+    bool& G_VbpRef3;
+    GenProgress& progress;
 
     GenState g;
 

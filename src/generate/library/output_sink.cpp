@@ -1,5 +1,6 @@
 #include "generate/library/output_sink.h"
 
+#include "analysis/file_paths.h"
 #include "vb/errors.h"
 #include "vb/text_file.h"
 
@@ -52,7 +53,14 @@ void OutputSink::print_raw(std::string_view cp932_bytes) {
 
 void OutputSink::commit(const std::filesystem::path& work_path) const {
     if (failed()) throw vb::FileError(path_.string(), static_cast<int>(fault_line_), fault_);
-    vb::replace_file(path_, bytes_, work_path);
+    const bool was_read_only = (unlock || lock) && analysis::clear_read_only(path_.string());
+    try {
+        vb::replace_file(path_, bytes_, work_path);
+    } catch (const vb::FileError&) {
+        if (was_read_only) analysis::set_read_only(path_.string());
+        throw;
+    }
+    if (lock) analysis::set_read_only(path_.string());
 }
 
 }  // namespace korvale::generate

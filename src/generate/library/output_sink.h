@@ -36,9 +36,11 @@ public:
     // A whole line of bytes as read from the old file (no line end in it).
     void print_raw(std::string_view cp932_bytes);
 
-    // A companion output that the generator keeps read-only: an old file
-    // without write permission is replaced all the same, and the new file is
-    // left read-only (its owner's write permission cleared).
+    // unlock: an old file without write permission is replaced all the same
+    // (the read-only mark is cleared first, and set again when the
+    // replacement fails).  lock: a companion output that the generator keeps
+    // read-only: unlocked as above, and the new file is left read-only.
+    bool unlock = false;
     bool lock = false;
 
     // Lines completed so far.
@@ -54,8 +56,8 @@ public:
     const std::string& fault() const { return fault_; }
 
     // Replaces the file at path() with the bytes through work_path (a name
-    // beside it when empty).  Throws vb::FileError; a pending fault is thrown
-    // as one before anything is written.
+    // beside it when empty), minding unlock and lock.  Throws vb::FileError; a
+    // pending fault is thrown as one before anything is written.
     void commit(const std::filesystem::path& work_path = {}) const;
 
 private:

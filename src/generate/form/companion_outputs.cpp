@@ -1,0 +1,277 @@
+#include "generate/form/companion_outputs.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/control_table.h"
+#include "analysis/file_paths.h"
+#include "analysis/item_table.h"
+#include "analysis/line_reader.h"
+#include "generate/form/library_call_list.h"
+#include "generate/library/library_writer.h"
+#include "runtime/item_accessors.h"
+#include "vb/errors.h"
+#include "vb/strings.h"
+#include "vb/text_file.h"
+
+namespace korvale::generate::form {
+
+namespace {
+
+using analysis::MsgBoxLog;
+using analysis::PathFileName;
+using analysis::resolve_path;
+
+// A folder setting counts as set when it is more than a lone separator.
+bool folder_set(const std::string& folder) { return !folder.empty() && folder != "\\" && folder != "/"; }
+
+std::string text_of(const vb::Variant& v) { return v.is_null() || v.is_empty() ? std::string() : vb::CStr(v); }
+
+// The byte forms of the file an output replaces (none when there is none yet).
+vb::Cp932Forms old_forms(const std::string& path) {
+    try {
+        return vb::read_text_file(path).forms;
+    } catch (const vb::FileError&) {
+        return {};
+    }
+}
+
+class Companions {
+public:
+    explicit Companions(GenContext& ctx) : ctx_(ctx), a_(ctx.a) {}
+
+    void run() {
+        const analysis::ProjectState& p = a_.project;
+        const std::string lib_name = p.G_ProjPath + "(" + analysis::PathExtCut(p.G_FormFile) + ".FPR)";
+        ctx_.progress.DoEvents();
+        ctx_.progress.HelpMsgShow(lib_name + " の構成要素を生成しています。", ctx_.shell.QN_Title);
+        ctx_.progress.QN_StatusOut(lib_name + " の生成中です(40)。", 0);
+        const analysis::IniFolders& f = a_.folders;
+        out_dir_ = folder_set(f.G_MdlPath) ? f.G_MdlPath : folder_set(f.G_ModPath) ? f.G_ModPath : p.G_FormDir;
+        base_ = PathFileName(a_.G_ModBase);
+
+        library();
+
+        ctx_.progress.DoEvents();
+        key_item_ = key_item();
+        ctx_.g.G_SkltnWritten = false;
+        const bool model = vb::Mid(a_.settings.G_CheckOpt, 2, 1) == "1";
+        const bool varnok = a_.settings.G_SpecVarnok;
+        if (model) {
+            if (varnok) {
+                if (folder_set(f.G_SkltnPath)) {
+                    if (name_allowed("ModelNo", a_.settings.G_ModelNo, base_ + ".D" + a_.settings.G_ModelNo + "1")) {
+                        for (const char* letter : {"D", "E", "G"}) skeleton(letter);
+                    }
+                } else {
+                    MsgBoxLog(ctx_.messages, "スケルトンのパスを示す INI ファイルの SkltnPath パラメタが指定されていません。",
+                              48);
+                }
+            } else {
+                not_written(out_path(base_ + ".Dxx"));
+            }
+        }
+
+        ctx_.progress.DoEvents();
+        ctx_.g.G_DesWritten = false;
+        if (!model) return;
+        if (name_allowed("キー項目の略称", key_item_, key_item_ + ".des")) {
+            not_written(out_path(key_item_ + ".des"));
+            if (varnok) not_written(out_path(key_item_ + ".csv"));
+        }
+        if (!varnok) data_access_per_item();
+        selection_lists();
+    }
+
+private:
+    GenContext& ctx_;
+    const analysis::AnalysisState& a_;
+    std::string out_dir_;
+    std::string base_;
+    std::string key_item_;
+
+    std::string out_path(const std::string& file_name) const { return resolve_path(out_dir_ + file_name); }
+
+    // The first entries of the item table, one per item of the form.
+    std::vector<std::string> item_entries() const {
+        const analysis::ItemTable& t = a_.items;
+        const std::size_t n = static_cast<std::size_t>(std::max<vb::Long>(
+            0, static_cast<vb::Long>(t.G_HdN) + t.G_BdN + t.G_EdN + t.G_TlN));
+        return {t.G_Item.begin(), t.G_Item.begin() + static_cast<std::ptrdiff_t>(std::min(n, t.G_Item.size()))};
+    }
+
+    static bool flag_set(const std::string& entry, analysis::RoutineFlag flag) {
+        const std::size_t at = analysis::kItemFlagsOffset + flag - 1;
+        return entry.size() > at && entry[at] == '1';
+    }
+
+    // Step 2: the per-screen library, unlocked and locked.
+    void library() {
+        const std::string path = resolve_path(a_.G_ModBase + ".FPR");
+        if (analysis::OutputOpenFault(path, true).number != 0) {
+            MsgBoxLog(ctx_.messages,
+                      path + "がオープンできません。INI ファイルの ModPath の指定 " + path + " の誤りかもしれません。", 48);
+            ctx_.G_SeriousErr = true;
+            ctx_.g.G_LibNotWritten = true;
+            return;
+        }
+        OutputSink& lib = OpenOutput(ctx_, path, old_forms(path));
+        lib.lock = true;
+        GenLib0001(ctx_, path, LibRoutines);
+    }
+
+    std::string key_item() const {
+        for (vb::Integer row = 0; row < ctx_.qnvb.PP.LastDe; ++row) {
+            if (text_of(runtime::VL_QNVB_BD_SLISTPRM(ctx_.qnvb, row)) == "K")
+                return text_of(runtime::VL_QNVB_BD_ObjAbbr(ctx_.qnvb, row));
+        }
+        return a_.form.G_FormBase;
+    }
+
+    // A value of the summary table that an output's file name is made of
+    // must name a file in the output folder: one that climbs out of it,
+    // names another folder or a drive, or holds a line break is refused.
+    bool name_allowed(const std::string& what, const std::string& value, const std::string& file_name) {
+        if (NameStaysInFolder(value)) return true;
+        MsgBoxLog(ctx_.messages,
+                  "ファイル名に使う" + what + " \"" + value + "\" にフォルダを示す文字 (..  \\  /  :) が含まれているため、" +
+                      file_name + " は生成しません。",
+                  48);
+        ctx_.G_SeriousErr = true;
+        return false;
+    }
+
+    // Model code whose writer the program does not have yet: reported, and a
+    // serious error, so that a run that was asked for it does not pass as
+    // complete.
+    void not_written(const std::string& path) {
+        MsgBoxLog(ctx_.messages,
+                  "ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ " + a_.project.G_FormPath + " のモデルコード " + path +
+                      " は、生成する機能がまだないため書き込んでいません。",
+                  48);
+        ctx_.G_SeriousErr = true;
+    }
+
+    void open_failure(const std::string& path) {
+        MsgBoxLog(ctx_.messages,
+                  path + "がオープンできません。INI ファイルの ModPath または MdlPath の指定 " + path +
+                      " の誤りかもしれません。",
+                  48);
+    }
+
+    // A skeleton template copied with the form base in place of "フォーム略称".
+    void skeleton(const std::string& letter) {
+        const std::string& model_no = a_.settings.G_ModelNo;
+        const std::string template_name = a_.folders.G_SkltnPath + "Skeleton." + letter + "0" + model_no;
+        const std::string template_path = resolve_path(template_name);
+        std::optional<analysis::LineReader> in;
+        try {
+            in.emplace(template_path);
+        } catch (const vb::FileError&) {
+            MsgBoxLog(ctx_.messages,
+                      "スケルトン " + template_name +
+                          " をオープンできません。INI ファイルの SkltnPath の指定に誤りがあるかもしれません。",
+                      48);
+            return;
+        }
+        struct Line {
+            std::string text;
+            std::string raw;
+            bool changed;
+        };
+        std::vector<Line> lines;
+        try {
+            std::string text;
+            std::string raw;
+            static constexpr std::string_view kToken = "フォーム略称";
+            while (in->next(text, raw)) {
+                bool changed = false;
+                for (std::size_t at = text.find(kToken); at != std::string::npos;
+                     at = text.find(kToken, at + a_.form.G_FormBase.size())) {
+                    text.replace(at, kToken.size(), a_.form.G_FormBase);
+                    changed = true;
+                }
+                lines.push_back({text, raw, changed});
+            }
+        } catch (const vb::FileError& e) {
+            MsgBoxLog(ctx_.messages,
+                      "スケルトン " + template_name + " の " + std::to_string(e.line()) + " 行目を読めません。" +
+                          ctx_.shell.G_CrLf + "(" + e.reason() + ")",
+                      48);
+            return;
+        }
+
+        const bool d = letter == "D";
+        const std::string path = out_path(base_ + "." + letter + model_no + (d ? "1" : "x"));
+        if (analysis::OutputOpenFault(path, d).number != 0) {
+            open_failure(path);
+            return;
+        }
+        OutputSink* current = ctx_.g.G_OutNo;
+        OutputSink& out = OpenOutput(ctx_, path, in->forms());
+        for (const Line& l : lines) {
+            if (l.changed) {
+                out.print(l.text);
+            } else {
+                out.print_raw(l.raw);
+            }
+        }
+        ctx_.g.G_OutNo = current;
+        if (d) {
+            out.lock = true;
+            ctx_.g.G_SkltnWritten = true;
+        }
+    }
+
+    // Step 7: a data-access module per item with an Open routine, the key
+    // item's being the .des.
+    void data_access_per_item() {
+        for (const std::string& entry : item_entries()) {
+            if (!flag_set(entry, analysis::kFlagOpen)) continue;
+            const std::string short_name = analysis::ItemEntryShortName(entry);
+            if (vb::UCase(short_name) == vb::UCase(key_item_)) continue;
+            ctx_.progress.DoEvents();
+            if (name_allowed("項目の略称", short_name, short_name + ".DBS")) not_written(out_path(short_name + ".DBS"));
+        }
+    }
+
+    // Step 8: a selection-list form per item with a SList routine or a
+    // selection-list kind.
+    void selection_lists() {
+        for (const std::string& entry : item_entries()) {
+            const std::string full_name = analysis::ItemEntryName(entry);
+            std::string kind;
+            for (vb::Integer row = 0; row < ctx_.qnvb.PP.LastDe; ++row) {
+                const std::string name = text_of(runtime::VL_QNVB_BD_Prefix(ctx_.qnvb, row)) + "_" +
+                                         text_of(runtime::VL_QNVB_BD_ObjAbbr(ctx_.qnvb, row));
+                if (vb::UCase(name) != vb::UCase(full_name)) continue;
+                kind = text_of(runtime::VL_QNVB_BD_SLISTPRM(ctx_.qnvb, row));
+                break;
+            }
+            if (!flag_set(entry, analysis::kFlagSList) && kind.empty()) continue;
+            ctx_.progress.DoEvents();
+            if (analysis::ObjExist(a_.controls, "CM_SLIST") && kind != "S" && kind != "K") {
+                MsgBoxLog(ctx_.messages,
+                          "もしも " + full_name + " の選択リストの表示をモードレスにするのであれば、CM_SList は使用できません。",
+                          64);
+            }
+            const std::string short_name = analysis::ItemEntryShortName(entry);
+            if (name_allowed("項目の略称", short_name, short_name + ".FRS")) not_written(out_path(short_name + ".FRS"));
+        }
+    }
+};
+
+}  // namespace
+
+void WriteCompanionOutputs(GenContext& ctx) { Companions(ctx).run(); }
+
+bool NameStaysInFolder(std::string_view value) {
+    if (value.find("..") != std::string_view::npos || value.find_first_of("\\/:") != std::string_view::npos) return false;
+    for (unsigned char c : value)
+        if (c < 0x20) return false;
+    return true;
+}
+
+}  // namespace korvale::generate::form

@@ -1,0 +1,535 @@
+#include "generate/form/project_file.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "analysis/file_paths.h"
+#include "analysis/form_reader.h"
+#include "analysis/line_reader.h"
+#include "analysis/project_reader.h"
+#include "generate/form/companion_outputs.h"
+#include "runtime/shell_hooks.h"
+#include "vb/errors.h"
+#include "vb/strings.h"
+
+namespace korvale::generate::form {
+
+namespace {
+
+using analysis::MsgBoxLog;
+using analysis::PathExtCut;
+using analysis::PathExtGet;
+using analysis::PathFileName;
+
+// More kept lines than fit the rewrite's buffer: the file is not taken for a
+// project file.
+constexpr std::size_t kMaxKeptLines = 550;
+
+bool is_sep(char c) { return c == '\\' || c == '/'; }
+
+bool begins(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
+
+bool folder_set(const std::string& folder) { return !folder.empty() && folder != "\\" && folder != "/"; }
+
+// A project-file line and its own bytes, kept by the read pass.
+struct Kept {
+    std::string text;
+    std::string raw;
+};
+
+// A line to write: its own bytes when raw is set, else the text.
+struct OutLine {
+    std::string text;
+    const std::string* raw = nullptr;
+};
+
+// Whether a line (upper case) refers to the file name f (upper case): f after
+// a folder separator or a blank in the path part of the line, that is after
+// the module name of a keyword-format line ("Module=QN_PROC; QN_PROC.BAS").
+bool refers_to(const std::string& upper_line, const std::string& f, bool keyword_format) {
+    std::size_t s = 0;  // index of the blank after the line's first ";"
+    if (keyword_format) {
+        const std::size_t at = upper_line.find("; ");
+        if (at != std::string::npos) s = at + 1;
+    }
+    for (std::size_t pos = upper_line.find(f, 1); pos != std::string::npos; pos = upper_line.find(f, pos + 1)) {
+        const std::size_t before = pos - 1;
+        if (is_sep(upper_line[before]) && before > s) return true;
+        if (upper_line[before] == ' ' && before >= s) return true;
+    }
+    return false;
+}
+
+// A value shown in a message: its line breaks made visible.
+std::string shown(const std::string& value) {
+    std::string out;
+    for (char c : value) {
+        if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool holds_line_break(std::string_view value) {
+    for (unsigned char c : value)
+        if (c < 0x20) return true;
+    return false;
+}
+
+class ProjectRewrite {
+public:
+    ProjectRewrite(GenContext& ctx, const std::string& title) : ctx_(ctx), a_(ctx.a), title_(title) {}
+
+    void run() {
+        const analysis::ProjectState& p = a_.project;
+        proj_ = analysis::resolve_path(p.G_ProjPath);
+        keyword_ = p.G_VbpType;
+        mod_name_ = PathFileName(a_.G_ModBase);
+        mod_upper_ = vb::UCase(mod_name_);
+        base_upper_ = vb::UCase(a_.form.G_FormBase);
+        model_no_upper_ = vb::UCase(a_.settings.G_ModelNo);
+        model_ = vb::Left(a_.settings.G_Auxili, 1) == "1" && a_.settings.G_SpecVarnok;
+        ext_ = vb::UCase(ctx_.shell.G_Lib);
+        if (ctx_.shell.G_Spec == "pqm" && ctx_.shell.G_Lib != "kef") ext_ = "BAS";
+
+        if (!read_pass()) return;
+        if (!end_key_present()) {
+            MsgBoxLog(ctx_.messages,
+                      "プロジェクトファイル " + p.G_ProjPath + " の内容が異常です。" + ctx_.shell.G_CrLf +
+                          "(モジュールの一覧の終わりを示す行 " + end_keys() + " がありません)",
+                      48);
+            ctx_.G_SeriousErr = true;
+            return;
+        }
+        rel_ = RelPathFun(p.G_ProjPath, a_.G_ModBase);
+        if (!values_fit()) return;
+
+        const analysis::FileFault fault = analysis::OutputOpenFault(proj_);
+        if (fault.number != 0) {
+            MsgBoxLog(ctx_.messages,
+                      "プロジェクトファイル " + p.G_ProjPath + " がオープンできません。" + ctx_.shell.G_CrLf + "(" +
+                          fault.text + ")",
+                      48);
+            return;
+        }
+        open_doc();
+        title_ok_ = title_fits();
+        write_pass();
+
+        OutputSink* current = ctx_.g.G_OutNo;
+        OutputSink& out = OpenOutput(ctx_, proj_, forms_);
+        for (const OutLine& l : project_) l.raw ? out.print_raw(*l.raw) : out.print(l.text);
+        if (doc_) {
+            OutputSink& doc = OpenOutput(ctx_, doc_path_, forms_);
+            for (const OutLine& l : doc_lines_) l.raw ? doc.print_raw(*l.raw) : doc.print(l.text);
+        }
+        ctx_.g.G_OutNo = current;
+    }
+
+private:
+    GenContext& ctx_;
+    const analysis::AnalysisState& a_;
+    const std::string& title_;
+
+    std::string proj_;
+    bool keyword_ = false;
+    std::string mod_name_, mod_upper_, base_upper_, model_no_upper_, ext_, rel_;
+    bool model_ = false;
+    vb::Cp932Forms forms_;
+
+    std::vector<Kept> kept_;
+    bool title_seen_ = false;
+    bool d1_found_ = false, other_d_found_ = false, dem_found_ = false, des_found_ = false;
+    bool title_ok_ = true;
+
+    bool doc_ = false;
+    std::string doc_path_;
+    std::vector<OutLine> project_;
+    std::vector<OutLine> doc_lines_;
+
+    bool refers(const std::string& upper_line, const std::string& f) const {
+        return refers_to(upper_line, f, keyword_);
+    }
+
+    std::string end_keys() const {
+        return ctx_.shell.G_VbVer == "4" ? "ProjWinSize= または Name=" : "IconForm= または Startup=";
+    }
+
+    // The read pass: every line the rewrite does not own is kept.  False when
+    // the file cannot be read or is too long (each reported).
+    bool read_pass() {
+        const std::string& proj_path = a_.project.G_ProjPath;
+        std::optional<analysis::LineReader> in;
+        try {
+            in.emplace(proj_);
+        } catch (const vb::FileError& e) {
+            MsgBoxLog(ctx_.messages,
+                      "プロジェクトファイル " + proj_path + " がオープンできません。" + ctx_.shell.G_CrLf + "(" +
+                          e.reason() + ")",
+                      48);
+            return false;
+        }
+        try {
+            Kept line;
+            while (in->next(line.text, line.raw)) {
+                if (keep(line.text)) kept_.push_back(line);
+                if (kept_.size() >= kMaxKeptLines) {
+                    MsgBoxLog(ctx_.messages, "プロジェクトファイル " + proj_path + " の内容が異常です。", 48);
+                    ctx_.G_SeriousErr = true;
+                    return false;
+                }
+            }
+        } catch (const vb::FileError& e) {
+            MsgBoxLog(ctx_.messages,
+                      "プロジェクトファイル " + proj_path + " の " + std::to_string(e.line()) + " 行目を読めません。" +
+                          ctx_.shell.G_CrLf + "(" + e.reason() + ")",
+                      48);
+            ctx_.G_SeriousErr = true;
+            return false;
+        }
+        forms_ = in->forms();
+        return true;
+    }
+
+    // Whether the read pass keeps a line: the lines the generation owns (the
+    // form's own library and item-table lines, the server reference, QN_WID,
+    // and in model coding the form's screen-parts and message-buffer lines)
+    // are dropped, to be written anew.
+    bool keep(const std::string& line) {
+        const std::string u = vb::UCase(line);
+        if (begins(u, "REFERENCE=")) {
+            for (const char* dll : {"QN_DLLV6.DLL#", "QN_DLLV5.DLL#", "QN_DLL32.DLL#"}) {
+                for (const char* sep : {"\\", "/"})
+                    if (u.find(std::string(sep) + dll) != std::string::npos) return false;
+            }
+            return true;
+        }
+        if (begins(u, "TITLE=")) {
+            title_seen_ = true;
+            return true;
+        }
+        const std::string ext = vb::LCase(PathExtGet(line));
+        if (ext == "fpr") return !refers(u, mod_upper_ + ".FPR");
+        if (ext == "psi") return !refers(u, mod_upper_ + ".PSI");
+        if (ext == "bas") return !refers(u, "QN_WID.BAS");
+        if (!model_) return true;
+
+        const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+        const bool digits = ext.size() == 3 && digit(ext[1]) && digit(ext[2]);
+        if (digits && ext[0] != 'd') return true;
+        if (digits) {
+            if (!refers(u, mod_upper_ + ".D")) return true;
+            if (refers(u, mod_upper_ + ".D" + model_no_upper_ + "1")) {
+                d1_found_ = true;
+                return false;
+            }
+            if (refers(u, mod_upper_ + ".D" + model_no_upper_)) {
+                other_d_found_ = true;
+                return true;
+            }
+            return false;  // the form's screen parts of another model number
+        }
+        if (refers(u, base_upper_ + ".DEM")) {
+            dem_found_ = true;
+            return true;
+        }
+        if (refers(u, base_upper_ + ".DES")) {
+            des_found_ = true;
+            return false;
+        }
+        return !refers(u, mod_upper_ + ".DXX");
+    }
+
+    bool end_key_present() const {
+        for (const Kept& k : kept_)
+            if (analysis::VbpEndKeyChk(k.text, ctx_.shell.G_VbVer)) return true;
+        return false;
+    }
+
+    // Paths and names written into module and reference lines must not carry
+    // a line break: it would add a line of its own to the project file.
+    bool values_fit() {
+        std::vector<std::pair<std::string, std::string>> values = {{"モジュールのパス", rel_}};
+        const bool adds_module = !ctx_.G_VbpRef1 || !ctx_.G_VbpRef2 || !ctx_.G_VbpRef3 || ctx_.shell.G_Lib == "kef";
+        if (adds_module) values.push_back({"プログラムのフォルダ", ctx_.QN_AppPath});
+        if (ctx_.shell.G_Lib == "kef") values.push_back({"Windows のフォルダ", ctx_.G_WinPath});
+        if (model_) values.push_back({"ModelNo", a_.settings.G_ModelNo});
+        for (const auto& [what, value] : values) {
+            if (!holds_line_break(value) && (what != "ModelNo" || NameStaysInFolder(value))) continue;
+            MsgBoxLog(ctx_.messages,
+                      "プロジェクトファイル " + a_.project.G_ProjPath + " に書き込む" + what + " \"" + shown(value) +
+                          "\" が行の区切りやフォルダを示す文字を含むため、プロジェクトファイルを更新しません。",
+                      48);
+            ctx_.G_SeriousErr = true;
+            return false;
+        }
+        return true;
+    }
+
+    // The title is written between double quotes on a line of its own.
+    bool title_fits() {
+        if (title_.find('"') == std::string::npos && !holds_line_break(title_)) return true;
+        MsgBoxLog(ctx_.messages,
+                  "タイトル \"" + shown(title_) +
+                      "\" にはダブルクォーテーションまたは改行が含まれているため、プロジェクトファイル " +
+                      a_.project.G_ProjPath + " のタイトルは変更しません。",
+                  48);
+        return false;
+    }
+
+    void open_doc() {
+        const std::string& folder = a_.folders.G_DocVbpPath;
+        if (!folder_set(folder) || vb::Mid(a_.settings.G_CheckOpt, 3, 1) != "1") return;
+        doc_path_ = analysis::resolve_path(folder + PathFileName(a_.project.G_ProjPath));
+        std::error_code ec;
+        const bool same_file = std::filesystem::equivalent(doc_path_, proj_, ec) ||
+                               std::filesystem::path(doc_path_).lexically_normal() ==
+                                   std::filesystem::path(proj_).lexically_normal();
+        if (same_file || analysis::OutputOpenFault(doc_path_).number != 0) {
+            MsgBoxLog(ctx_.messages,
+                      "INI ファイルの DocVbpPath の指定 " + folder +
+                          " に誤りがあるためか、ﾄﾞｷｭﾒﾝﾀ向け ｻﾌﾞVbp の生成ができません。",
+                      48);
+            return;
+        }
+        doc_ = true;
+    }
+
+    void both(const std::string& line) {
+        project_.push_back({line});
+        doc(line);
+    }
+    void doc(const std::string& line) {
+        if (doc_) doc_lines_.push_back({line});
+    }
+
+    std::string title_line() const { return "Title=\"" + title_ + "\""; }
+
+    void write_pass() {
+        bool inserted = false;
+        bool title_written = false;
+        for (const Kept& k : kept_) {
+            const std::string u = vb::UCase(k.text);
+            if (!inserted) {
+                if (analysis::VbpEndKeyChk(k.text, ctx_.shell.G_VbVer)) {
+                    insert();
+                    inserted = true;
+                    project_.push_back({k.text, &k.raw});
+                    if (doc_) doc_lines_.push_back({k.text, &k.raw});
+                } else {
+                    module_list_line(k, u);
+                }
+                continue;
+            }
+            if (begins(u, "TITLE=") && title_ok_) {
+                both(title_line());
+                continue;
+            }
+            if (!title_seen_ && !title_written && title_ok_ &&
+                (begins(u, "EXENAME32=") || begins(u, "EXENAME=") || begins(u, "NAME="))) {
+                both(title_line());
+                title_written = true;
+            }
+            project_.push_back({k.text, &k.raw});
+            if (doc_) doc_lines_.push_back({k.text, &k.raw});
+        }
+    }
+
+    // A line of the module list before the insertion point.
+    void module_list_line(const Kept& k, const std::string& u) {
+        const std::string ext = vb::LCase(PathExtGet(k.text));
+        const bool flavour_ext = ext == "kef" || ext == "bas" || ext == "old";
+        if (begins(u, "FORM=") && doc_) {
+            const std::string form_file = vb::Trim(vb::Mid(k.text, 6));
+            if (!framework_form_name(form_file).empty()) {
+                project_.push_back({k.text, &k.raw});
+                doc("Form=" + PathFileName(form_file));
+                return;
+            }
+        }
+        const std::string& msg_lib = a_.project.G_VbpRefTxt;
+        if (flavour_ext && refers(u, "QN_PROC.")) {
+            project_.push_back({PathExtCut(k.text) + "." + ext_});
+            doc("Module=QN_PROC; QN_PROC." + ext_);
+        } else if (flavour_ext && refers(u, "QN_RSMR.")) {
+            project_.push_back({PathExtCut(k.text) + "." + ext_});
+            doc("Module=QN_RSMR; QN_RSMR." + ext_);
+        } else if (flavour_ext && ctx_.G_VbpRef3 && !msg_lib.empty() && refers(u, msg_lib)) {
+            project_.push_back({PathExtCut(k.text) + "." + ext_});
+            doc("Module=QN_MSGL0; " + msg_lib + ext_);
+        } else if (ext == "fpr") {
+            project_.push_back({k.text, &k.raw});
+            if (doc_) doc_lines_.push_back({k.text, &k.raw});
+        } else if (ext == "psi") {
+            project_.push_back({k.text, &k.raw});
+        } else {
+            project_.push_back({k.text, &k.raw});
+            doc(VbpAbsPathFun(k.text));
+        }
+    }
+
+    // PENDING(i18): the shared VbpAbsPathFun replaces this.
+    std::string VbpAbsPathFun(const std::string& line) {
+        const std::size_t eq = line.find('=');
+        if (eq == std::string::npos) return line;
+        const std::string key = vb::UCase(line.substr(0, eq));
+        std::size_t at = eq + 1;
+        if (key == "MODULE" || key == "CLASS") {
+            const std::size_t semi = line.find(';', at);
+            if (semi == std::string::npos) return line;
+            at = semi + 1;
+            while (at < line.size() && line[at] == ' ') ++at;
+        } else if (key != "FORM" && key != "USERCONTROL" && key != "PROPERTYPAGE" && key != "USERDOCUMENT" &&
+                   key != "RELATEDDOC") {
+            return line;
+        }
+        return line.substr(0, at) + analysis::VbpPathResolve(vb::Trim(line.substr(at)), "", a_.project, ctx_.messages);
+    }
+
+    // The "FR_" object name of a form file of the project; "" when it holds
+    // none.  The form module's own analysis is left as it is.
+    std::string framework_form_name(const std::string& form_file) {
+        analysis::FormState scratch;
+        runtime::ShellHooks hooks;
+        // The help window is hidden while the project file is rewritten:
+        // there is nothing to show again after a message.
+        hooks.HelpMsgShow = [](const std::string&, const std::string&) {};
+        const std::string path = analysis::VbpPathResolve(form_file, "", a_.project, ctx_.messages);
+        const std::string name = analysis::FormObjNameGet(path, scratch, a_.project, ctx_.messages, hooks);
+        return vb::UCase(vb::Left(name, 3)) == "FR_" ? name : std::string();
+    }
+
+    // A framework module the project lacks: added from the program folder.
+    void add_framework_module(const std::string& module, bool& listed, const std::string& message_middle) {
+        if (listed) return;
+        const std::string file = module + "." + ext_;
+        project_.push_back({"Module=" + module + "; " + ctx_.QN_AppPath + file});
+        doc("Module=" + module + "; " + file);
+        MsgBoxLog(ctx_.messages,
+                  "プロジェクト " + a_.project.G_ProjPath + message_middle + ctx_.shell.G_CrLf + "モジュール " +
+                      ctx_.QN_AppPath + file + " を追加しておきます。",
+                  48);
+        listed = true;
+    }
+
+    void insert() {
+        const std::string& base = a_.form.G_FormBase;
+        const std::string& model_no = a_.settings.G_ModelNo;
+        if (!keyword_) {
+            project_.push_back({rel_ + ".FPR"});
+            project_.push_back({rel_ + ".PSI"});
+            doc(mod_name_ + ".FPR");
+            MsgBoxLog(ctx_.messages,
+                      "プロジェクトファイル " + a_.project.G_ProjPath + " を Visual Basic " + ctx_.shell.G_VbVer +
+                          ".0 の新形式に変更してください。",
+                      48);
+            return;
+        }
+        // The framework modules the project lacks come first: once added they
+        // stay where they are, and the form's own lines, written anew at every
+        // run, follow them; so a second run changes nothing.
+        const std::string ext_text = "." + ext_;
+        add_framework_module("QN_PROC", ctx_.G_VbpRef1, " の中にモジュール QN_PROC" + ext_text + " がありません。");
+        add_framework_module("QN_RSMR", ctx_.G_VbpRef2, " の中にモジュール QN_RSMR" + ext_text + " がありません。");
+        add_framework_module("QN_MSGL0", ctx_.G_VbpRef3,
+                             " の中に QN_MSGL0" + ext_text + " に相当するモジュールがありません。");
+
+        project_.push_back({"Module=" + base + "0001; " + rel_ + ".FPR"});
+        project_.push_back({"Module=" + base + "0002; " + rel_ + ".PSI"});
+        if (model_ && !other_d_found_ && (ctx_.g.G_SkltnWritten || d1_found_))
+            project_.push_back({"Module=" + base + "D0" + model_no + "; " + rel_ + ".D" + model_no + "1"});
+        if (model_ && !dem_found_ && (ctx_.g.G_DesWritten || des_found_))
+            project_.push_back({"Module=" + base + "0200; " + base + ".DES"});
+        doc("Module=" + mod_name_ + "0001; " + mod_name_ + ".FPR");
+
+
+        if (ctx_.shell.G_Lib != "kef") return;
+        if (a_.settings.G_WidCompati == "1") {
+            project_.push_back({"Module=QN_WID; " + ctx_.QN_AppPath + "QN_WID.BAS"});
+            doc("Module=QN_WID; QN_WID.BAS");
+        }
+        both(server_reference());
+    }
+
+    std::string server_reference() const {
+        const std::string& win = ctx_.G_WinPath;
+        const std::string& ver = ctx_.shell.G_VbVer;
+        if (ver == "6")
+            return "Reference=*\\G{7D21A9B4-5E08-4C3F-B1A6-2F90D3E8C5A1}#16.0#0#" + win +
+                   "Qn_dllv6.dll#uxa KORVALE In-process OLE Server V6";
+        if (ver == "5")
+            return "Reference=*\\G{7D21A9B4-5E08-4C3F-B1A6-2F90D3E8C5A1}#15.0#0#" + win +
+                   "Qn_dllv5.dll#uxa KORVALE In-process OLE Server V5";
+        return "Reference=*\\G{4B8E07C2-9A13-4F6D-A2E5-C71D08F3B694}#11.0#0#" + win +
+               "QN_DLL32.dll#uxa KORVALE In-process OLE Server";
+    }
+};
+
+// A host path made absolute (a path of a Windows drive or share is left as it is).
+std::string absolute_host(const std::string& path) {
+    const bool windows = (path.size() >= 2 && path[1] == ':') || (path.size() >= 2 && is_sep(path[0]) && is_sep(path[1]));
+    if (windows || path.empty() || path[0] == '/') return path;
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec);
+    return ec ? path : full.lexically_normal().string();
+}
+
+std::string with_backslashes(std::string text) {
+    for (char& c : text)
+        if (c == '/') c = '\\';
+    return text;
+}
+
+}  // namespace
+
+void GenVbp(GenContext& ctx, const std::string& title) { ProjectRewrite(ctx, title).run(); }
+
+std::string RelPathFun(const std::string& base_in, const std::string& path_in) {
+    const std::string base_abs = absolute_host(base_in);
+    const std::string path_abs = absolute_host(path_in);
+    std::string base = with_backslashes(base_abs);
+    std::string path = with_backslashes(path_abs);
+    auto same_head = [&](std::size_t n) { return vb::UCase(vb::Left(base, n)) == vb::UCase(vb::Left(path, n)); };
+
+    if (begins(base, "\\\\")) {
+        // A network share: the server part up to the backslash after it.
+        const std::size_t p = base.find('\\', 3);
+        if (p == std::string::npos || !same_head(p + 1)) return path_in;
+        base.erase(0, p + 1);
+        path.erase(0, p + 1);
+    } else if (base.size() >= 3 && base[1] == ':' && base[2] == '\\') {
+        // A drive path: the drive letter, the colon and the backslash.
+        const std::size_t p = base.find('\\', 3);
+        if (p == std::string::npos || !same_head(2) || p + 1 < 5) return path_in;
+        base.erase(0, 3);
+        path.erase(0, 3);
+    } else if (begins(base_abs, "/")) {
+        // A host path: the root.
+        if (base.find('\\', 1) == std::string::npos || !begins(path_abs, "/")) return path_in;
+        base.erase(0, 1);
+        path.erase(0, 1);
+    } else {
+        return path_in;
+    }
+
+    for (std::size_t q = base.find('\\'); q != std::string::npos; q = base.find('\\')) {
+        if (!same_head(q + 1)) break;
+        base.erase(0, q + 1);
+        path.erase(0, q + 1);
+    }
+    std::string up;
+    for (char c : base)
+        if (c == '\\') up += "..\\";
+    return up + path;
+}
+
+}  // namespace korvale::generate::form

@@ -1,0 +1,60 @@
+// Routine emitters not written yet.  Until one is, its call in the library
+// module's call list prints nothing, and the module stays whole and loadable.
+// Each emitter moves to a file of its own when written.
+#include "generate/routines/routine_emitters.h"
+
+namespace korvale::generate::routines {
+
+void XGenQnDerived(GenContext&) {}
+void XGenQnFurigana(GenContext&) {}
+void XGenQnRelCheck(GenContext&) {}
+void XGenQnSetCheck(GenContext&) {}
+void XGenQnInitValAll(GenContext&) {}
+void XGenQnInitValBd(GenContext&) {}
+void XGenQnInitValBdEdDe(GenContext&, const std::string&) {}
+void XGenQnInitValHdTl(GenContext&, const std::string&) {}
+void XGenQnInitValSub(GenContext&) {}
+void XGenQnRecalcAll(GenContext&) {}
+void XGenQnRecalcAll2(GenContext&) {}
+void XGenQnRecalcBdEd(GenContext&, const std::string&) {}
+void XGenQnRecalcBdEdDe(GenContext&, const std::string&) {}
+void XGenQnRecalcHdTl(GenContext&, const std::string&) {}
+void XGenQnHelp(GenContext&) {}
+void XGenQnMaster(GenContext&) {}
+void XGenQnRelInf(GenContext&) {}
+void XGenQnSlist(GenContext&) {}
+void XGenQnClearItm(GenContext&) {}
+void XGenQnCopyItem(GenContext&) {}
+void XGenQnUnDoItem(GenContext&) {}
+void XGenQnAppendC(GenContext&) {}
+void XGenQnCancel(GenContext&) {}
+void XGenQnCurrent(GenContext&) {}
+void XGenQnDeleteCm(GenContext&) {}
+void XGenQnExecute(GenContext&) {}
+void XGenQnFirst(GenContext&) {}
+void XGenQnHardcopy(GenContext&) {}
+void XGenQnIndicate(GenContext&) {}
+void XGenQnLast(GenContext&) {}
+void XGenQnLater(GenContext&) {}
+void XGenQnNextCm(GenContext&) {}
+void XGenQnPrev(GenContext&) {}
+void XGenQnSelectCm(GenContext&) {}
+void XGenQnTerm(GenContext&) {}
+void XGenQnUpdateC(GenContext&) {}
+void XGenQnClearDe(GenContext&) {}
+void XGenQnClearDe2(GenContext&) {}
+void XGenQnClearedDe(GenContext&) {}
+void XGenQnCopyDe(GenContext&) {}
+void XGenQnDeDown(GenContext&) {}
+void XGenQnDeleteDe(GenContext&) {}
+void XGenQnDeleteDR(GenContext&) {}
+void XGenQnDeRestore(GenContext&) {}
+void XGenQnDeSave(GenContext&) {}
+void XGenQnDeSub(GenContext&) {}
+void XGenQnDeUp(GenContext&) {}
+void XGenQnInsertDe(GenContext&) {}
+void XGenQnIsClearedDe(GenContext&) {}
+void XGenQnUnDoDe(GenContext&) {}
+void XGenQnKeyDown(GenContext&) {}
+
+}  // namespace korvale::generate::routines

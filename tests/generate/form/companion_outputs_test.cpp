@@ -1,0 +1,211 @@
+// The outputs written beside a generated form: the per-screen library (kept
+// read-only), the skeleton copies of the VARNOK id, and the model-code outputs
+// this program has no writers for yet, which are reported as not written.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "analysis/control_table.h"
+#include "generate/form/companion_outputs.h"
+#include "generate/gen_harness.h"
+#include "support/test_files.h"
+#include "vb/cp932.h"
+
+namespace korvale::generate::form {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+using test_support::GenHarness;
+using test_support::ReadFileBytes;
+
+bool read_only(const fs::path& file) {
+    return (fs::status(file).permissions() & fs::perms::owner_write) == fs::perms::none;
+}
+
+void write_sjis(const fs::path& file, const std::string& utf8) {
+    std::ofstream(file, std::ios::binary) << vb::utf8_to_cp932(utf8);
+}
+
+struct Companions : ::testing::Test {
+    Companions() : h(test_support::FreshTestDir("korvale_comp_")) {
+        h.counts(2, 0, 0, 0, 0, 1);
+        h.item(0, "HD_Code", {analysis::kFlagOpen});
+        h.item(1, "HD_Kokyaku", {analysis::kFlagOpen});
+        h.item(0, "TL_Total");
+        h.row("HD", "Code");
+        h.row("HD", "Kokyaku");
+        h.row("TL", "Total");
+    }
+    ~Companions() override {
+        std::error_code ec;
+        fs::permissions(h.dir, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(h.dir);
+    }
+
+    // The log lines after the run's first, without the icon and button.
+    std::vector<std::string> messages() const {
+        std::vector<std::string> out;
+        for (const std::string& l : h.log_lines()) out.push_back(l.substr(3));
+        return out;
+    }
+    std::string not_written(const std::string& file) const {
+        return "ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ " + h.a.project.G_FormPath + " のモデルコード " + (h.dir / file).string() +
+               " は、生成する機能がまだないため書き込んでいません。";
+    }
+
+    GenHarness h;
+};
+
+TEST_F(Companions, WithoutModelCodingOnlyTheLibraryIsWritten) {
+    WriteCompanionOutputs(h.ctx);
+    ASSERT_EQ(h.ctx.g.outputs.size(), 1u);
+    const OutputSink& lib = *h.ctx.g.outputs[0];
+    EXPECT_EQ(lib.path(), h.dir / "FR_Order.FPR");
+    EXPECT_TRUE(lib.lock);
+    EXPECT_EQ(GenHarness::lines_of(lib).front(), "Attribute VB_Name = \"Order0001\"");
+    EXPECT_THAT(h.check({"FR_Order.FPR"}), IsEmpty());
+    EXPECT_FALSE(h.a.G_SeriousErr);
+    EXPECT_THAT(h.log_lines(), IsEmpty());
+    const std::string shown = h.a.project.G_ProjPath + "(FR_Order.FPR)";
+    EXPECT_THAT(h.help_texts, ElementsAre(shown + " の構成要素を生成しています。"));
+    EXPECT_THAT(h.status_texts, ElementsAre(shown + " の生成中です(40)。"));
+}
+
+TEST_F(Companions, AReadOnlyLibraryIsRewrittenAndReadOnlyAgain) {
+    const fs::path fpr = h.dir / "FR_Order.FPR";
+    write_sjis(fpr, "Attribute VB_Name = \"Old0001\"\r\n");
+    fs::permissions(fpr, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+
+    WriteCompanionOutputs(h.ctx);
+    h.commit();
+    EXPECT_EQ(ReadFileBytes(fpr).substr(0, 31), "Attribute VB_Name = \"Order0001\"");
+    EXPECT_TRUE(read_only(fpr));
+    EXPECT_THAT(h.log_lines(), IsEmpty());
+}
+
+TEST_F(Companions, ALibraryThatCannotBeOpenedKeepsTheFormAsItWas) {
+    h.a.G_ModBase = (h.dir / "nosuch" / "FR_Order").string();
+    WriteCompanionOutputs(h.ctx);
+    const std::string file = h.a.G_ModBase + ".FPR";
+    EXPECT_THAT(h.log_lines(), ElementsAre("!0 " + file + "がオープンできません。INI ファイルの ModPath の指定 " + file +
+                                           " の誤りかもしれません。"));
+    EXPECT_TRUE(h.a.G_SeriousErr);
+    EXPECT_TRUE(h.ctx.g.G_LibNotWritten);
+    EXPECT_THAT(h.ctx.g.outputs, IsEmpty());
+}
+
+TEST_F(Companions, ModelCodeIsReportedAsNotWrittenPerOutput) {
+    h.a.settings.G_CheckOpt = "010";
+    // HD_Code also has a selection-list routine; TL_Total a selection-list kind.
+    h.a.items.G_Item[0][analysis::kItemFlagsOffset + analysis::kFlagSList - 1] = '1';
+    h.qnvb.CP[7 + 15 * 2 + 14].CuVal = vb::Variant(std::string("F"));
+    WriteCompanionOutputs(h.ctx);
+
+    EXPECT_THAT(messages(), ElementsAreArray(std::vector<std::string>{
+                                not_written("FR_Order.Dxx"), not_written("Order.des"), not_written("Code.DBS"),
+                                not_written("Kokyaku.DBS"), not_written("Code.FRS"), not_written("Total.FRS")}));
+    EXPECT_TRUE(h.a.G_SeriousErr);
+    EXPECT_FALSE(h.ctx.g.G_LibNotWritten);
+    ASSERT_EQ(h.ctx.g.outputs.size(), 1u);  // the library alone
+}
+
+TEST_F(Companions, TheKeyItemNamesTheDataAccessModuleAndHasNoDbsOfItsOwn) {
+    h.a.settings.G_CheckOpt = "010";
+    h.qnvb.CP[7 + 15 * 1 + 14].CuVal = vb::Variant(std::string("K"));
+    h.a.folders.G_MdlPath = (h.dir / "MDL").string() + "\\";
+    fs::create_directories(h.dir / "mdl");
+    WriteCompanionOutputs(h.ctx);
+    auto in_mdl = [&](const std::string& file) {
+        return "ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ " + h.a.project.G_FormPath + " のモデルコード " + (h.dir / "mdl" / file).string() +
+               " は、生成する機能がまだないため書き込んでいません。";
+    };
+    EXPECT_THAT(messages(), ElementsAre(in_mdl("FR_Order.Dxx"), in_mdl("Kokyaku.des"), in_mdl("Code.DBS"),
+                                        in_mdl("Kokyaku.FRS")));
+}
+
+TEST_F(Companions, SelectionListAdviceWithACmSlistButton) {
+    h.a.settings.G_CheckOpt = "010";
+    analysis::CtrlRec button;
+    button.ObjName = "CM_SList";
+    button.ObjClass = "COMMANDBUTTON";
+    h.a.controls.G_Obj.push_back(button);
+    h.qnvb.CP[7 + 15 * 2 + 14].CuVal = vb::Variant(std::string("F"));
+    WriteCompanionOutputs(h.ctx);
+    const std::vector<std::string> log = h.log_lines();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2],
+              "*0 もしも TL_Total の選択リストの表示をモードレスにするのであれば、CM_SList は使用できません。");
+    EXPECT_EQ(log.back(), "!0 " + not_written("Total.FRS"));
+}
+
+TEST_F(Companions, ValuesThatWouldLeaveTheOutputFolderAreRefused) {
+    h.a.settings.G_CheckOpt = "010";
+    h.qnvb.CP[7 + 15 * 1 + 1].CuVal = vb::Variant(std::string("..\\..\\x"));
+    h.qnvb.CP[7 + 15 * 1 + 14].CuVal = vb::Variant(std::string("K"));
+    WriteCompanionOutputs(h.ctx);
+    const std::vector<std::string> log = messages();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[1], "ファイル名に使うキー項目の略称 \"..\\..\\x\" にフォルダを示す文字 (..  \\  /  :) が含まれているため、"
+                      "..\\..\\x.des は生成しません。");
+    EXPECT_TRUE(h.a.G_SeriousErr);
+    for (const char* value : {"a/b", "c:", "..", "x\ny"}) EXPECT_FALSE(NameStaysInFolder(value)) << value;
+    for (const char* value : {"Kokyaku", "受注", "A.B"}) EXPECT_TRUE(NameStaysInFolder(value)) << value;
+}
+
+struct Skeletons : Companions {
+    Skeletons() {
+        h.a.settings.G_CheckOpt = "010";
+        h.a.settings.G_SpecVarnok = true;
+        h.a.settings.G_ModelNo = "0";
+        fs::create_directories(h.dir / "skl");
+        h.a.folders.G_SkltnPath = (h.dir / "SKL").string() + "\\";
+        write_sjis(h.dir / "skl" / "Skeleton.D00",
+                   "Attribute VB_Name = \"フォーム略称D00\"\r\nCall QN_Init_フォーム略称(フォーム略称)\r\n' ①\r\n");
+        write_sjis(h.dir / "skl" / "Skeleton.G00", "' G\r\n");
+    }
+};
+
+TEST_F(Skeletons, CopiedWithTheFormBaseAndTheDCopyKeptReadOnly) {
+    const fs::path d = h.dir / "FR_Order.D01";
+    write_sjis(d, "old\r\n");
+    fs::permissions(d, fs::perms::owner_write, fs::perm_options::remove);
+    WriteCompanionOutputs(h.ctx);
+
+    const std::string template_e = h.a.folders.G_SkltnPath + "Skeleton.E00";
+    EXPECT_THAT(messages(), ElementsAre("スケルトン " + template_e +
+                                            " をオープンできません。INI ファイルの SkltnPath の指定に誤りがあるかもしれません。",
+                                        not_written("Order.des"), not_written("Order.csv")));
+    EXPECT_TRUE(h.ctx.g.G_SkltnWritten);
+    EXPECT_FALSE(h.ctx.g.G_DesWritten);
+    ASSERT_NE(h.output("FR_Order.D01"), nullptr);
+    ASSERT_NE(h.output("FR_Order.G0x"), nullptr);
+    EXPECT_EQ(h.output("FR_Order.E0x"), nullptr);
+    EXPECT_EQ(h.ctx.g.G_OutNo, h.output("FR_Order.FPR"));
+    EXPECT_TRUE(h.output("FR_Order.D01")->lock);
+    EXPECT_FALSE(h.output("FR_Order.G0x")->lock);
+
+    h.commit();
+    EXPECT_EQ(ReadFileBytes(d), vb::utf8_to_cp932("Attribute VB_Name = \"OrderD00\"\r\nCall QN_Init_Order(Order)\r\n' ①\r\n"));
+    EXPECT_TRUE(read_only(d));
+    EXPECT_EQ(ReadFileBytes(h.dir / "FR_Order.G0x"), "' G\r\n");
+}
+
+TEST_F(Skeletons, WithoutTheSkeletonFolderOneWarning) {
+    h.a.folders.G_SkltnPath = "\\";
+    WriteCompanionOutputs(h.ctx);
+    EXPECT_THAT(messages(), ElementsAre("スケルトンのパスを示す INI ファイルの SkltnPath パラメタが指定されていません。",
+                                        not_written("Order.des"), not_written("Order.csv")));
+    EXPECT_FALSE(h.ctx.g.G_SkltnWritten);
+    EXPECT_EQ(h.ctx.g.outputs.size(), 1u);
+}
+
+}  // namespace
+}  // namespace korvale::generate::form
