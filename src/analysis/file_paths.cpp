@@ -110,6 +110,8 @@ std::string CommaCut(std::string_view text) {
     return std::string(text);
 }
 
+bool FolderSet(std::string_view folder) { return !folder.empty() && folder != "\\" && folder != "/"; }
+
 // ---- Host paths --------------------------------------------------------------------------
 
 std::string resolve_path(std::string_view path) {
@@ -138,6 +140,12 @@ std::string resolve_path(std::string_view path) {
         pos = end + 1;
     }
     return out;
+}
+
+bool SameFile(const std::string& host_a, const std::string& host_b) {
+    std::error_code ec;
+    if (fs::equivalent(host_a, host_b, ec)) return true;
+    return fs::path(host_a).lexically_normal() == fs::path(host_b).lexically_normal();
 }
 
 FileFault file_fault(int errnum, const std::string& path) {

@@ -35,6 +35,10 @@ std::string PathExtCut(std::string_view path);
 // The text less one trailing comma.
 std::string CommaCut(std::string_view text);
 
+// A folder setting of the INI file counts as set when it is more than a lone
+// separator (its key's empty value).
+bool FolderSet(std::string_view folder);
+
 // ---- Host paths -----------------------------------------------------------------
 
 // The host path of a path as VB files write it: "\" becomes "/", and each name
@@ -43,6 +47,10 @@ std::string CommaCut(std::string_view text);
 // letters); when several do, the first in byte order.  Names that match nothing
 // stay as written, so that a file about to be made keeps its given name.
 std::string resolve_path(std::string_view path);
+
+// True when two host paths name the same file: the same existing file, or
+// the same path once "." and ".." are taken out.
+bool SameFile(const std::string& host_a, const std::string& host_b);
 
 // A fault of the file system as VB reports it: its run-time error number and
 // text ("ファイルが見つかりません。").

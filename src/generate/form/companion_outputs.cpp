@@ -24,8 +24,6 @@ using analysis::MsgBoxLog;
 using analysis::PathFileName;
 using analysis::resolve_path;
 
-// A folder setting counts as set when it is more than a lone separator.
-bool folder_set(const std::string& folder) { return !folder.empty() && folder != "\\" && folder != "/"; }
 
 std::string text_of(const vb::Variant& v) { return v.is_null() || v.is_empty() ? std::string() : vb::CStr(v); }
 
@@ -49,7 +47,7 @@ public:
         ctx_.progress.HelpMsgShow(lib_name + " の構成要素を生成しています。", ctx_.shell.QN_Title);
         ctx_.progress.QN_StatusOut(lib_name + " の生成中です(40)。", 0);
         const analysis::IniFolders& f = a_.folders;
-        out_dir_ = folder_set(f.G_MdlPath) ? f.G_MdlPath : folder_set(f.G_ModPath) ? f.G_ModPath : p.G_FormDir;
+        out_dir_ = analysis::FolderSet(f.G_MdlPath) ? f.G_MdlPath : analysis::FolderSet(f.G_ModPath) ? f.G_ModPath : p.G_FormDir;
         base_ = PathFileName(a_.G_ModBase);
 
         library();
@@ -61,7 +59,7 @@ public:
         const bool varnok = a_.settings.G_SpecVarnok;
         if (model) {
             if (varnok) {
-                if (folder_set(f.G_SkltnPath)) {
+                if (analysis::FolderSet(f.G_SkltnPath)) {
                     if (name_allowed("ModelNo", a_.settings.G_ModelNo, base_ + ".D" + a_.settings.G_ModelNo + "1")) {
                         for (const char* letter : {"D", "E", "G"}) skeleton(letter);
                     }
@@ -97,8 +95,7 @@ private:
     // The first entries of the item table, one per item of the form.
     std::vector<std::string> item_entries() const {
         const analysis::ItemTable& t = a_.items;
-        const std::size_t n = static_cast<std::size_t>(std::max<vb::Long>(
-            0, static_cast<vb::Long>(t.G_HdN) + t.G_BdN + t.G_EdN + t.G_TlN));
+        const std::size_t n = static_cast<std::size_t>(std::max<vb::Integer>(0, t.G_ItemTotalN));
         return {t.G_Item.begin(), t.G_Item.begin() + static_cast<std::ptrdiff_t>(std::min(n, t.G_Item.size()))};
     }
 
@@ -107,14 +104,13 @@ private:
         return entry.size() > at && entry[at] == '1';
     }
 
-    // Step 2: the per-screen library, unlocked and locked.
+    // The per-screen library, kept read-only.
     void library() {
         const std::string path = resolve_path(a_.G_ModBase + ".FPR");
         if (analysis::OutputOpenFault(path, true).number != 0) {
             MsgBoxLog(ctx_.messages,
                       path + "がオープンできません。INI ファイルの ModPath の指定 " + path + " の誤りかもしれません。", 48);
             ctx_.G_SeriousErr = true;
-            ctx_.g.G_LibNotWritten = true;
             return;
         }
         OutputSink& lib = OpenOutput(ctx_, path, old_forms(path));
@@ -225,8 +221,8 @@ private:
         }
     }
 
-    // Step 7: a data-access module per item with an Open routine, the key
-    // item's being the .des.
+    // A data-access module per item with an Open routine, the key item's
+    // being the .des.
     void data_access_per_item() {
         for (const std::string& entry : item_entries()) {
             if (!flag_set(entry, analysis::kFlagOpen)) continue;
@@ -237,8 +233,8 @@ private:
         }
     }
 
-    // Step 8: a selection-list form per item with a SList routine or a
-    // selection-list kind.
+    // A selection-list form per item with a SList routine or a selection-list
+    // kind.
     void selection_lists() {
         for (const std::string& entry : item_entries()) {
             const std::string full_name = analysis::ItemEntryName(entry);

@@ -33,7 +33,6 @@ bool is_sep(char c) { return c == '\\' || c == '/'; }
 
 bool begins(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
 
-bool folder_set(const std::string& folder) { return !folder.empty() && folder != "\\" && folder != "/"; }
 
 // A project-file line and its own bytes, kept by the read pass.
 struct Kept {
@@ -288,13 +287,9 @@ private:
 
     void open_doc() {
         const std::string& folder = a_.folders.G_DocVbpPath;
-        if (!folder_set(folder) || vb::Mid(a_.settings.G_CheckOpt, 3, 1) != "1") return;
+        if (!analysis::FolderSet(folder) || vb::Mid(a_.settings.G_CheckOpt, 3, 1) != "1") return;
         doc_path_ = analysis::resolve_path(folder + PathFileName(a_.project.G_ProjPath));
-        std::error_code ec;
-        const bool same_file = std::filesystem::equivalent(doc_path_, proj_, ec) ||
-                               std::filesystem::path(doc_path_).lexically_normal() ==
-                                   std::filesystem::path(proj_).lexically_normal();
-        if (same_file || analysis::OutputOpenFault(doc_path_).number != 0) {
+        if (analysis::SameFile(doc_path_, proj_) || analysis::OutputOpenFault(doc_path_).number != 0) {
             MsgBoxLog(ctx_.messages,
                       "INI ファイルの DocVbpPath の指定 " + folder +
                           " に誤りがあるためか、ﾄﾞｷｭﾒﾝﾀ向け ｻﾌﾞVbp の生成ができません。",

@@ -78,11 +78,6 @@ struct GenState {
     // the library writer before it calls the emitters.
     bool G_ScrLibFlag = false;
 
-    // The per-screen library could not be written: the new form must not
-    // replace the old one either, so that the form and its library never
-    // disagree (both stay as they were).
-    bool G_LibNotWritten = false;
-
     // One mark per derivation pair, written only by the generators.
     std::vector<vb::Integer> G_DervSrc;
 };

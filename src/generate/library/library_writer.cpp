@@ -1,8 +1,5 @@
 #include "generate/library/library_writer.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "analysis/file_paths.h"
 #include "analysis/item_table.h"
 
@@ -10,8 +7,6 @@ namespace korvale::generate {
 
 namespace {
 
-// The documentation folder is set when it is more than a lone separator.
-bool folder_set(const std::string& folder) { return !folder.empty() && folder != "\\" && folder != "/"; }
 
 // Opens the documentation copy beside the library (the library stays the
 // current output); false, with the message, when it cannot be opened.  A copy
@@ -20,11 +15,8 @@ bool folder_set(const std::string& folder) { return !folder.empty() && folder !=
 bool open_doc_copy(GenContext& ctx, const std::string& lib_path) {
     const std::string& doc_folder = ctx.a.folders.G_DocVbpPath;
     const std::string path = analysis::resolve_path(doc_folder + analysis::PathFileName(lib_path));
-    std::error_code ec;
-    const bool same_file = std::filesystem::equivalent(path, analysis::resolve_path(lib_path), ec) ||
-                           std::filesystem::path(path).lexically_normal() ==
-                               std::filesystem::path(analysis::resolve_path(lib_path)).lexically_normal();
-    if (!folder_set(doc_folder) || same_file || analysis::OutputOpenFault(path).number != 0) {
+    const bool same_file = analysis::SameFile(path, analysis::resolve_path(lib_path));
+    if (!analysis::FolderSet(doc_folder) || same_file || analysis::OutputOpenFault(path).number != 0) {
         analysis::MsgBoxLog(ctx.messages,
                             "INI ファイルの DocVbpPath の指定 " + doc_folder +
                                 " に誤りがあるために、ﾄﾞｷｭﾒﾝﾀ向け ﾓｼﾞｭｰﾙ の生成ができません。",
@@ -50,7 +42,7 @@ bool GenLib0001(GenContext& ctx, const std::string& lib_path, LibCallList call_l
     const std::string& base = a.form.G_FormBase;
     const analysis::ItemTable& items = a.items;
     // Items of the form: head, one body row, one extended-body row, tail.
-    const vb::Long item_count = static_cast<vb::Long>(items.G_HdN) + items.G_BdN + items.G_EdN + items.G_TlN;
+    const vb::Long item_count = items.G_ItemTotalN;
 
     // Selection-list flag: the first item with its SList routine decides.
     ctx.g.G_ScrLibFlag = false;

@@ -53,7 +53,7 @@ void OutputSink::print_raw(std::string_view cp932_bytes) {
 
 void OutputSink::commit(const std::filesystem::path& work_path) const {
     if (failed()) throw vb::FileError(path_.string(), static_cast<int>(fault_line_), fault_);
-    const bool was_read_only = (unlock || lock) && analysis::clear_read_only(path_.string());
+    const bool was_read_only = lock && analysis::clear_read_only(path_.string());
     try {
         vb::replace_file(path_, bytes_, work_path);
     } catch (const vb::FileError&) {

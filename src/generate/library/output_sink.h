@@ -36,11 +36,10 @@ public:
     // A whole line of bytes as read from the old file (no line end in it).
     void print_raw(std::string_view cp932_bytes);
 
-    // unlock: an old file without write permission is replaced all the same
-    // (the read-only mark is cleared first, and set again when the
-    // replacement fails).  lock: a companion output that the generator keeps
-    // read-only: unlocked as above, and the new file is left read-only.
-    bool unlock = false;
+    // A companion output that the generator keeps read-only: an old file
+    // without write permission is replaced all the same (its mark is cleared
+    // first, and set again when the replacement fails), and the new file is
+    // left read-only.
     bool lock = false;
 
     // Lines completed so far.
@@ -56,7 +55,7 @@ public:
     const std::string& fault() const { return fault_; }
 
     // Replaces the file at path() with the bytes through work_path (a name
-    // beside it when empty), minding unlock and lock.  Throws vb::FileError; a
+    // beside it when empty), minding lock.  Throws vb::FileError; a
     // pending fault is thrown as one before anything is written.
     void commit(const std::filesystem::path& work_path = {}) const;
 

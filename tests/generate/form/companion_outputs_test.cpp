@@ -98,7 +98,6 @@ TEST_F(Companions, ALibraryThatCannotBeOpenedKeepsTheFormAsItWas) {
     EXPECT_THAT(h.log_lines(), ElementsAre("!0 " + file + "がオープンできません。INI ファイルの ModPath の指定 " + file +
                                            " の誤りかもしれません。"));
     EXPECT_TRUE(h.a.G_SeriousErr);
-    EXPECT_TRUE(h.ctx.g.G_LibNotWritten);
     EXPECT_THAT(h.ctx.g.outputs, IsEmpty());
 }
 
@@ -113,7 +112,6 @@ TEST_F(Companions, ModelCodeIsReportedAsNotWrittenPerOutput) {
                                 not_written("FR_Order.Dxx"), not_written("Order.des"), not_written("Code.DBS"),
                                 not_written("Kokyaku.DBS"), not_written("Code.FRS"), not_written("Total.FRS")}));
     EXPECT_TRUE(h.a.G_SeriousErr);
-    EXPECT_FALSE(h.ctx.g.G_LibNotWritten);
     ASSERT_EQ(h.ctx.g.outputs.size(), 1u);  // the library alone
 }
 

@@ -1,6 +1,6 @@
 // How an output replaces its file when the driver commits it: a read-only old
-// file is replaced only by an output that unlocks it, and a locked output is
-// left read-only; a failed replacement leaves the old file and its mark.
+// file is replaced only by a locked output, which is left read-only; a failed
+// replacement leaves the old file and its mark.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,14 +25,14 @@ TEST(OutputSinkCommit, UnlockAndLockOfReadOnlyFiles) {
     const fs::path dir = test_support::FreshTestDir("korvale_sink_");
     struct Case {
         const char* what;
-        bool old_read_only, unlock, lock;
+        bool old_read_only, lock;
         bool replaced, read_only_after;
     } cases[] = {
-        {"plain over a writable file", false, false, false, true, false},
-        {"plain over a read-only file", true, false, false, false, true},
-        {"unlocked over a read-only file", true, true, false, true, false},
-        {"locked over a read-only file", true, false, true, true, true},
-        {"locked, new file", false, false, true, true, true},
+        {"plain over a writable file", false, false, true, false},
+        {"plain over a read-only file", true, false, false, true},
+        {"locked over a writable file", false, true, true, true},
+        {"locked over a read-only file", true, true, true, true},
+        {"locked, new file", false, true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -44,10 +44,9 @@ TEST(OutputSinkCommit, UnlockAndLockOfReadOnlyFiles) {
             std::ofstream(file, std::ios::binary) << "old\r\n";
             if (c.old_read_only) analysis::set_read_only(file.string());
         }
-        EXPECT_EQ(analysis::OutputOpenFault(file.string(), c.unlock || c.lock).number == 0, c.replaced);
+        EXPECT_EQ(analysis::OutputOpenFault(file.string(), c.lock).number == 0, c.replaced);
 
         OutputSink out(file);
-        out.unlock = c.unlock;
         out.lock = c.lock;
         out.print("new");
         if (c.replaced) {
@@ -60,7 +59,7 @@ TEST(OutputSinkCommit, UnlockAndLockOfReadOnlyFiles) {
         EXPECT_EQ(read_only(file), c.read_only_after);
     }
 
-    // A replacement that fails after the unlock puts the mark back.
+    // A replacement that fails after the mark was cleared puts it back.
     const fs::path file = dir / "FR_Order.FPR";
     analysis::set_read_only(file.string());
     OutputSink out(file);
