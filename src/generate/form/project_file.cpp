@@ -368,12 +368,13 @@ private:
             project_.push_back({k.text, &k.raw});
         } else {
             project_.push_back({k.text, &k.raw});
-            doc(VbpAbsPathFun(k.text));
+            doc(absolute_module_line(k.text));
         }
     }
 
-    // PENDING(i18): the shared VbpAbsPathFun replaces this.
-    std::string VbpAbsPathFun(const std::string& line) {
+    // A module line for the documentation sub-project, which lies in another
+    // folder: the line's path made absolute against the project folder.
+    std::string absolute_module_line(const std::string& line) {
         const std::size_t eq = line.find('=');
         if (eq == std::string::npos) return line;
         const std::string key = vb::UCase(line.substr(0, eq));

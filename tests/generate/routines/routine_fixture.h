@@ -172,7 +172,22 @@ protected:
     runtime::ScreenQNVB qnvb;
     bool serious = false;
     OutputSink out;
-    GenContext ctx{a, msg.shell, qnvb, msg.m, serious, {}};
+    // The routine emitters show no progress and add no project modules.
+    std::string program_folder = "/opt/korvale/";
+    std::string windows_folder = "/opt/windows/";
+    GenProgress progress{[](const std::string&, const std::string&) {}, [](const std::string&, vb::Long) {}, [] {}};
+    GenContext ctx{a,
+                   msg.shell,
+                   qnvb,
+                   msg.m,
+                   serious,
+                   program_folder,
+                   windows_folder,
+                   a.project.G_VbpRef1,
+                   a.project.G_VbpRef2,
+                   a.project.G_VbpRef3,
+                   progress,
+                   {}};
 };
 
 }  // namespace korvale::generate::routines::testing
