@@ -1,0 +1,167 @@
+// A form being generated, as the form generator's tests set it up: the
+// analysis of FR_Order (form base "Order", file ORDER.FRM) with the per-form
+// settings that keep font and height, summary rows in the main screen's cells,
+// item-table entries and controls added by each test, and a generation
+// context whose output is kept in memory.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis_state.h"
+#include "analysis/control_table.h"
+#include "analysis/item_table.h"
+#include "analysis/line_reader.h"
+#include "analysis/routine_catalogue.h"
+#include "generate/form/description_rewrite.h"
+#include "generate/library/gen_context.h"
+#include "runtime/screen_record.h"
+#include "support/analysis_messages.h"
+#include "support/test_files.h"
+#include "vb/cp932.h"
+#include "vb/strings.h"
+
+namespace korvale::generate::form::testing {
+
+class FormGen : public ::testing::Test, public test_support::AnalysisMessages {
+protected:
+    void SetUp() override {
+        dir = test_support::FreshTestDir("korvale_formgen_");
+        log_in(dir);
+        state.G_MsgMode = "Msg";
+        analysis::FormState& f = a.form;
+        f.G_FormName = "FR_Order";
+        f.G_FormBase = "Order";
+        f.G_FormObjKind = "FR_Order";
+        f.G_FormRef = "FR_Order";
+        f.G_Sfx = f.G_RtnSfx = "_Order";
+        f.G_ItemSfx = "_Order_";
+        f.G_ObjKind = "Screen";
+        a.project.G_FormFile = "Order.frm";
+        analysis::FormSettings& s = a.settings;
+        s.G_FontName = "(現状のまま)";
+        s.G_FontSize = "現状";
+        s.G_Height = "現状";
+        s.G_UniScrl = "0";
+        s.G_ItemColor = "0";
+        s.G_AppType = "E";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    // A summary row: part, short name, type, display length, alignment,
+    // character class, format characters.
+    void row(const std::string& prefix, const std::string& abbr, const std::string& type, int length,
+             const std::string& align, const std::string& cls, const std::string& format = "") {
+        const int base = 7 + 15 * qnvb.PP.LastDe;
+        auto set = [&](int column, const vb::Variant& v) { qnvb.CP[static_cast<std::size_t>(base + column)].CuVal = v; };
+        set(0, vb::Variant(prefix));
+        set(1, vb::Variant(abbr));
+        set(4, vb::Variant(type));
+        set(5, vb::Variant(static_cast<vb::Integer>(length)));
+        set(8, vb::Variant(align));
+        set(10, vb::Variant(cls));
+        set(13, format.empty() ? vb::Variant::null() : vb::Variant(format));
+        ++qnvb.PP.LastDe;
+    }
+
+    // An item-table entry: its full name and the attribute tokens after the
+    // name on its item line (in/out, type, length, digits, auto-enter,
+    // alignment, ...).
+    void item(const std::string& name, const std::string& attributes, const std::string& flags = "") {
+        std::string entry = analysis::ItemEntryMake(a.items.G_ItemN(), "    ", name);
+        for (std::size_t i = 0; i < flags.size(); ++i) entry[analysis::kItemFlagsOffset + i] = flags[i];
+        a.items.G_Item.push_back(entry);
+        a.items.G_ItemAttr.push_back("- " + attributes + " ");
+    }
+
+    void control(const std::string& name, const std::string& cls, vb::Integer index = -1) {
+        analysis::CtrlRec r;
+        r.ObjName = name;
+        r.ObjFile = "ORDER.FRM";
+        r.ObjClass = vb::UCase(cls);
+        r.ObjIndex = index;
+        r.ObjFrame = a.form.G_FormName;
+        analysis::ObjAppendSub(a.controls, r, m, a.form.G_FormName, serious);
+    }
+    void standard_controls_present() {
+        for (const char* n : {"TM_StartUp", "TX_CursorRest", "TX_Message", "TX_Mode"})
+            control(n, vb::UCase(n).starts_with("TM_") ? "Timer" : "TextBox");
+    }
+
+    // A routine of the developer's, without parameters.
+    void routine(const std::string& object, const std::string& event, const std::string& name) {
+        analysis::RtnInsertSorted(a.catalogue, analysis::RtnEntryMake("F", object, vb::UCase(event), ",", "/p/A.BAS"),
+                                  name);
+    }
+
+    // The context of the generation, made when first asked for: the control
+    // table and the largest TabIndex as the analysis left them.
+    GenContext& gen() {
+        if (!ctx) {
+            ctx.reset(new GenContext{a, shell, qnvb, m, serious, GenState{}});
+            ctx->g.calls = MakeCallStyle(a.form.G_FormBase, shell.G_Lib, a.catalogue.G_HasNextCtrl);
+            ctx->g.controls = a.controls;
+            ctx->g.G_MaxTabIndex = a.form.G_MaxTabIndex;
+            OpenOutput(*ctx, dir / "Order.F~M");
+        }
+        return *ctx;
+    }
+
+    std::vector<std::string> output() {
+        std::vector<std::string> lines = vb::Split(vb::cp932_to_utf8(gen().out().bytes()), "\r\n");
+        if (!lines.empty() && lines.back().empty()) lines.pop_back();
+        return lines;
+    }
+    // A procedure's text as the generator writes it, each line ended by CR LF.
+    std::string output_text() { return vb::cp932_to_utf8(gen().out().bytes()); }
+
+    // A file of these lines in Shift-JIS with CR LF.
+    std::filesystem::path sjis_file(const std::string& name, const std::vector<std::string>& lines) {
+        const std::filesystem::path p = dir / name;
+        std::ofstream o(p, std::ios::binary);
+        for (const std::string& l : lines) o << vb::utf8_to_cp932(l) << "\r\n";
+        return p;
+    }
+
+    // The description rewrite over a form module of these lines, its VERSION
+    // line (the first) taken as the driver takes it; what follows the
+    // description is left in next_line.
+    DescResult rewrite(const std::vector<std::string>& lines) {
+        analysis::LineReader in(sjis_file("Order.frm", lines).string());
+        std::string line;
+        in.next(line);
+        const DescResult r = RewriteDescription(gen(), in, desc);
+        next_line = in.next(line) ? line : "<end>";
+        return r;
+    }
+
+    std::vector<std::string> shown_texts() const {
+        std::vector<std::string> t;
+        for (const auto& b : box.shown()) t.push_back(std::to_string(b.style) + " " + b.prompt);
+        return t;
+    }
+
+    std::filesystem::path dir;
+    analysis::AnalysisState a;
+    runtime::ScreenQNVB qnvb;
+    bool serious = false;
+    std::unique_ptr<GenContext> ctx;
+    DescState desc;
+    std::string next_line;
+};
+
+// The lines joined with CR LF, each ended by one: a procedure as written.
+inline std::string Joined(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const std::string& l : lines) s += l + "\r\n";
+    return s;
+}
+
+}  // namespace korvale::generate::form::testing
