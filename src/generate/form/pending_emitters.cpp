@@ -15,10 +15,6 @@ void GenFM(GenContext&, const std::string&, const std::string&, vb::Integer) {}
 void GenForm(GenContext&) {}
 void GenHeadTail(GenContext&, const std::string&, const std::string&, vb::Integer) {}
 void GenMN(GenContext&, const std::string&, vb::Integer) {}
-void GenSSTab(GenContext&, const std::string&) {}
-void GenTM(GenContext&, const std::string&) {}
-void GenTX(GenContext&, const std::string&, const std::string&) {}
-void GenVS(GenContext&, const std::string&, const std::string&) {}
 
 void GenCopyCp(GenContext&) {}
 void GenFuncKey(GenContext&) {}

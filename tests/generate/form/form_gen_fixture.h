@@ -21,6 +21,7 @@
 #include "generate/library/gen_context.h"
 #include "runtime/screen_record.h"
 #include "support/analysis_messages.h"
+#include "support/generated_module_check.h"
 #include "support/test_files.h"
 #include "vb/cp932.h"
 #include "vb/strings.h"
@@ -118,6 +119,10 @@ protected:
         std::vector<std::string> lines = vb::Split(vb::cp932_to_utf8(gen().out().bytes()), "\r\n");
         if (!lines.empty() && lines.back().empty()) lines.pop_back();
         return lines;
+    }
+    // What VB would refuse in the output taken as a module.
+    std::vector<std::string> problems() {
+        return test_support::CheckGeneratedModules({test_support::ModuleText{"Order.frm", output()}}, {});
     }
     // A procedure's text as the generator writes it, each line ended by CR LF.
     std::string output_text() { return vb::cp932_to_utf8(gen().out().bytes()); }
