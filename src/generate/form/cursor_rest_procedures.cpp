@@ -2,31 +2,20 @@
 
 #include "analysis/control_table.h"
 #include "generate/form/developer_routine_call.h"
+#include "generate/routines/routine_frame.h"
 
 namespace korvale::generate::form {
 
 namespace {
 
-// The texts every procedure of the box uses.
-struct Names {
-    std::string base, pp, cp, sfx, args, args2, noargs2, ctl;
-    explicit Names(const GenContext& ctx)
-        : base(ctx.a.form.G_FormBase),
-          pp("PP_" + base),
-          cp("CP_" + base),
-          sfx(ctx.a.form.G_RtnSfx),
-          args(ctx.g.calls.G_CallArgs),
-          args2(ctx.g.calls.G_CallArgs2),
-          noargs2(ctx.g.calls.G_CallNoArgs2),
-          ctl(ctx.g.calls.G_CtlExpr) {}
-};
+using routines::Names;
 
 // The focus goes to control tx_expr unless its item is output-only or an
 // option button, or the control is hidden, disabled or out of the tab order.
 void FocusTo(OutputSink& out, const Names& n, const std::string& ind, const std::string& tx_expr,
              const std::string& before_focus, const std::string& after_focus) {
-    const std::string type = n.cp + "(QN_Px(" + n.pp + ", " + tx_expr + ")).TypeA";
-    const std::string control = n.ctl + "+ " + tx_expr + ")";
+    const std::string type = n.CP + "(QN_Px(" + n.PP + ", " + tx_expr + ")).TypeA";
+    const std::string control = n.CtlExpr + "+ " + tx_expr + ")";
     out.print(ind + "If " + type + " = Cn_OutputOnly Then");
     out.print(ind + "ElseIf " + type + " = Cn_OptionButtonH Or " + type + " = Cn_OptionButtonC Then");
     out.print(ind + "Else");
@@ -46,11 +35,11 @@ void FocusTo(OutputSink& out, const Names& n, const std::string& ind, const std:
 void PagedPart(GenContext& ctx, const Names& n, const std::string& key, const std::string& top, const char* part,
                const std::string& scroll) {
     OutputSink& out = ctx.out();
-    if (!scroll.empty()) out.print("      Wk_TopDe = " + n.pp + "." + top);
-    out.print("      If (" + n.pp + ".ScrollObject And " + part + ") > 0 Then");
+    if (!scroll.empty()) out.print("      Wk_TopDe = " + n.PP + "." + top);
+    out.print("      If (" + n.PP + ".ScrollObject And " + part + ") > 0 Then");
     if (!scroll.empty()) out.print("         " + scroll);
-    out.print("         " + n.pp + ".PageUpDownObject = " + part);
-    PrintRoutineCall(ctx, "         If Wk_TopDe = " + n.pp + "." + top + " Then Wk_Var = ", key);
+    out.print("         " + n.PP + ".PageUpDownObject = " + part);
+    PrintRoutineCall(ctx, "         If Wk_TopDe = " + n.PP + "." + top + " Then Wk_Var = ", key);
     out.print("      End If");
 }
 
@@ -61,10 +50,11 @@ void PageKey(GenContext& ctx, const Names& n, const std::string& sign, const std
     const bool body = ctx.a.form.G_BdC > 0;
     const bool together = ctx.a.settings.G_UniScrl == "1";
     const bool ext = !together && ctx.a.form.G_EdC > 0;
-    const std::string scroll = "Call QN_Scrl" + n.sfx + "(" + n.pp + ".TopDe " + sign + " " + n.pp + ".ScrlMaxL, " +
-                               n.pp + ".Mode <> Cn_Mode3)";
-    const std::string escroll = "Call QN_EScrl" + n.sfx + "(" + n.pp + ".TopEDe " + sign + " " + n.pp +
-                                ".EScrlMaxL, " + n.pp + ".Mode <> Cn_Mode3)";
+    const std::string& sfx = ctx.a.form.G_RtnSfx;
+    const std::string scroll = "Call QN_Scrl" + sfx + "(" + n.PP + ".TopDe " + sign + " " + n.PP + ".ScrlMaxL, " +
+                               n.PP + ".Mode <> Cn_Mode3)";
+    const std::string escroll = "Call QN_EScrl" + sfx + "(" + n.PP + ".TopEDe " + sign + " " + n.PP +
+                                ".EScrlMaxL, " + n.PP + ".Mode <> Cn_Mode3)";
     if (RoutineExists(ctx, key)) {
         if (body) {
             PagedPart(ctx, n, key, "TopDe", "1", scroll);
@@ -72,8 +62,8 @@ void PageKey(GenContext& ctx, const Names& n, const std::string& sign, const std
         }
         if (ext) PagedPart(ctx, n, key, "TopEDe", "2", escroll);
     } else {
-        if (body) out.print("      If (" + n.pp + ".ScrollObject And 1) > 0 Then " + scroll);
-        if (ext) out.print("      If (" + n.pp + ".ScrollObject And 2) > 0 Then " + escroll);
+        if (body) out.print("      If (" + n.PP + ".ScrollObject And 1) > 0 Then " + scroll);
+        if (ext) out.print("      If (" + n.PP + ".ScrollObject And 2) > 0 Then " + escroll);
     }
 }
 
@@ -85,7 +75,7 @@ std::string FunctionKeyLast(const GenContext& ctx) {
 
 void CursorRestGotFocus(GenContext& ctx) {
     const Names n(ctx);
-    const std::string& pp = n.pp;
+    const std::string& pp = n.PP;
     const bool pages = !ctx.a.form.G_TabItems.empty();
     OutputSink& out = ctx.out();
 
@@ -100,7 +90,7 @@ void CursorRestGotFocus(GenContext& ctx) {
     if (ctx.a.settings.G_ItemColor != "1") {
         out.print("      " + pp + ".BrightOnOff = Cn_ClNormalBack");
     } else {
-        out.print("      " + pp + ".BrightOnOff = QN_BackColor(CL_" + n.base + "(" + pp + ".Px) Mod 10)");
+        out.print("      " + pp + ".BrightOnOff = QN_BackColor(CL_" + n.FormBase + "(" + pp + ".Px) Mod 10)");
     }
     out.print("      " + pp + ".SSCommand5Ajst = False");
     out.print("   ElseIf " + pp + ".NextTx = Cn_NextTxCleared Then");
@@ -114,21 +104,21 @@ void CursorRestGotFocus(GenContext& ctx) {
         out.print("               Wk_Tx = 0");
         out.print("               Do While Wk_Tx < " + pp + ".ControlsC");
         out.print("                  Wk_Px = QN_Px(" + pp + ", Wk_Tx)");
-        out.print("                  If QN_GetInOutMode(" + n.cp + "(Wk_Px).InOutMode, " + pp +
-                  ".Mode) >= Cn_InOutMode2 And QN_IsEnable(" + n.cp + "(Wk_Px).BlockNo, " + pp +
+        out.print("                  If QN_GetInOutMode(" + n.CP + "(Wk_Px).InOutMode, " + pp +
+                  ".Mode) >= Cn_InOutMode2 And QN_IsEnable(" + n.CP + "(Wk_Px).BlockNo, " + pp +
                   ".ActiveBlockNo) Then");
-        out.print("                     Select Case " + n.cp + "(Wk_Px).TabTab");
+        out.print("                     Select Case " + n.CP + "(Wk_Px).TabTab");
         out.print("                        Case -1");
         out.print("                        Case SS_Tab.Tab");
         out.print("                        Case Else");
-        out.print("                           SS_Tab.Tab = " + n.cp + "(Wk_Px).TabTab");
+        out.print("                           SS_Tab.Tab = " + n.CP + "(Wk_Px).TabTab");
         out.print("                     End Select");
         out.print("                     Exit Do");
         out.print("                  End If");
         out.print("                  Wk_Tx = Wk_Tx + 1");
         out.print("               Loop");
     }
-    out.print("               If QN_CursorNext" + n.args2 + "-1) Then TX_CursorRest.TabStop = False");
+    out.print("               If QN_CursorNext" + n.CallArgs2 + "-1) Then TX_CursorRest.TabStop = False");
     out.print("            Else");
     FocusTo(out, n, "               ", pp + ".CursorToWhere", pp + ".NextTx = " + pp + ".CursorToWhere", "");
     out.print("            End If");
@@ -152,7 +142,8 @@ void CursorRestGotFocus(GenContext& ctx) {
 
 void CursorRestKeyDown(GenContext& ctx) {
     const Names n(ctx);
-    const std::string& pp = n.pp;
+    const std::string& pp = n.PP;
+    const std::string& sfx = ctx.a.form.G_RtnSfx;
     const bool body = ctx.a.form.G_BdC > 0;
     const bool ext = ctx.a.form.G_EdC > 0;
     const bool varnok = ctx.a.settings.G_SpecVarnok;
@@ -165,7 +156,7 @@ void CursorRestKeyDown(GenContext& ctx) {
     if (ctx.shell.G_Lib == "kef") {
         // The screen object handles every key but the function keys.
         out.print("   If KeyCode >= vbKeyF1 And KeyCode <= " + FunctionKeyLast(ctx) + " Then");
-        out.print("      Wk_Int = QN_FuncKey" + n.sfx + "(KeyCode, Shift)");
+        out.print("      Wk_Int = QN_FuncKey" + sfx + "(KeyCode, Shift)");
         out.print("      If KeyCode <> vbKeyF10 Or Shift <> 0 Then KeyCode = 0");
         out.print("   Else");
         out.print("      Call " + pp + ".QN_KeyDownTX(KeyCode, Shift)");
@@ -175,7 +166,7 @@ void CursorRestKeyDown(GenContext& ctx) {
         return;
     }
 
-    const std::string& tx_count = ctx.a.counts.G_TxCStr;
+    const std::string& tx_count = n.TxC;
     // The arrows scroll in display mode and move the cursor otherwise.
     struct Arrow {
         const char* branch;
@@ -183,19 +174,19 @@ void CursorRestKeyDown(GenContext& ctx) {
     };
     const Arrow arrows[] = {
         {"   If KeyCode = vbKeyUp And Shift = 0 Then", pp + ".TopDe - " + pp + ".ScrlMaxL",
-         pp + ".TopEDe - " + pp + ".EScrlMaxL", "Cn_Direction4 '4: Up", "QN_CursorUp" + n.sfx + "(" + tx_count + ")"},
+         pp + ".TopEDe - " + pp + ".EScrlMaxL", "Cn_Direction4 '4: Up", "QN_CursorUp" + sfx + "(" + tx_count + ")"},
         {"   ElseIf KeyCode = vbKeyDown And Shift = 0 Then", pp + ".TopDe + " + pp + ".ScrlMaxL",
-         pp + ".TopEDe + " + pp + ".EScrlMaxL", "Cn_Direction3 '3: Down", "QN_CursorDown" + n.sfx + "(-1)"},
+         pp + ".TopEDe + " + pp + ".EScrlMaxL", "Cn_Direction3 '3: Down", "QN_CursorDown" + sfx + "(-1)"},
         {"   ElseIf KeyCode = vbKeyRight And Shift = 0 Then", pp + ".TopDe + 1", pp + ".TopEDe + 1",
-         "Cn_Direction1 '1: Next", "QN_CursorNext" + n.args2 + "-1)"},
+         "Cn_Direction1 '1: Next", "QN_CursorNext" + n.CallArgs2 + "-1)"},
         {"   ElseIf KeyCode = vbKeyLeft And Shift = 0 Then", pp + ".TopDe - 1", pp + ".TopEDe - 1",
-         "Cn_Direction2 '2: Prev", "QN_CursorPrev" + n.args2 + tx_count + ")"},
+         "Cn_Direction2 '2: Prev", "QN_CursorPrev" + n.CallArgs2 + tx_count + ")"},
     };
     for (const Arrow& a : arrows) {
         out.print(a.branch);
         out.print("      If " + pp + ".Mode = Cn_Mode3 Then");
-        if (body) out.print("         Call QN_Scrl" + n.sfx + "(" + a.step + ", False)");
-        if (ext) out.print("         Call QN_EScrl" + n.sfx + "(" + a.estep + ", False)");
+        if (body) out.print("         Call QN_Scrl" + sfx + "(" + a.step + ", False)");
+        if (ext) out.print("         Call QN_EScrl" + sfx + "(" + a.estep + ", False)");
         out.print("      Else");
         out.print("         " + pp + ".CursorDirection = " + a.direction);
         out.print("         Wk_Bool = " + a.cursor);
@@ -214,35 +205,35 @@ void CursorRestKeyDown(GenContext& ctx) {
     out.print("   ElseIf KeyCode = vbKeyEnd And Shift = 0 Then");
     out.print("      " + pp + ".CursorDirection = Cn_Direction2 '2: Prev");
     if (body)
-        out.print("      If " + pp + ".Mode = Cn_Mode3 Then Call QN_Scrl" + n.sfx + "(" + ctx.a.counts.G_BodyRowsStr +
+        out.print("      If " + pp + ".Mode = Cn_Mode3 Then Call QN_Scrl" + sfx + "(" + n.BodyRows +
                   ", False)");
     if (ext)
-        out.print("      If " + pp + ".Mode = Cn_Mode3 Then Call QN_EScrl" + n.sfx + "(" +
-                  ctx.a.counts.G_EBodyRowsStr + ", False)");
+        out.print("      If " + pp + ".Mode = Cn_Mode3 Then Call QN_EScrl" + sfx + "(" +
+                  n.EBodyRows + ", False)");
     out.print("      If " + pp + ".Mode <> Cn_Mode3 Then");
-    out.print("         If QN_CursorPrevDsp" + n.args2 + tx_count + ") Then Call QN_CursorRestSub" + n.args +
+    out.print("         If QN_CursorPrevDsp" + n.CallArgs2 + tx_count + ") Then Call QN_CursorRestSub" + n.CallArgs +
               "Cn_CursorToRest)");
     out.print("      End If");
 
     out.print("   ElseIf KeyCode = vbKeyHome And Shift = 0 Then");
     out.print("      " + pp + ".CursorDirection = Cn_Direction1 '1: Next");
-    if (body) out.print("      If " + pp + ".Mode = Cn_Mode3 Then Call QN_Scrl" + n.sfx + "(0, False)");
-    if (ext) out.print("      If " + pp + ".Mode = Cn_Mode3 Then Call QN_EScrl" + n.sfx + "(0, False)");
+    if (body) out.print("      If " + pp + ".Mode = Cn_Mode3 Then Call QN_Scrl" + sfx + "(0, False)");
+    if (ext) out.print("      If " + pp + ".Mode = Cn_Mode3 Then Call QN_EScrl" + sfx + "(0, False)");
     out.print("      If " + pp + ".Mode <> Cn_Mode3 Then");
-    out.print("         If QN_CursorNextDsp" + n.args2 + "-1) Then Call QN_CursorRestSub" + n.args +
+    out.print("         If QN_CursorNextDsp" + n.CallArgs2 + "-1) Then Call QN_CursorRestSub" + n.CallArgs +
               "Cn_CursorToRest)");
     out.print("      End If");
 
     out.print("   ElseIf KeyCode = vbKeyPageDown And Shift = 0 Then");
-    PageKey(ctx, n, "+", n.base + ";PageDown:");
+    PageKey(ctx, n, "+", n.FormBase + ";PageDown:");
     out.print("   ElseIf KeyCode = vbKeyPageUp And Shift = 0 Then");
-    PageKey(ctx, n, "-", n.base + ";PageUp:");
+    PageKey(ctx, n, "-", n.FormBase + ";PageUp:");
 
     out.print("   ElseIf KeyCode = vbKeyShift Then");
     out.print("   ElseIf KeyCode = vbKeyControl Then");
     out.print("   ElseIf KeyCode = vbKeyMenu Then");
     out.print("   ElseIf KeyCode >= vbKeyF1 And KeyCode <= " + FunctionKeyLast(ctx) + " Then");
-    out.print("      Wk_Int = QN_FuncKey" + n.sfx + "(KeyCode, Shift)");
+    out.print("      Wk_Int = QN_FuncKey" + sfx + "(KeyCode, Shift)");
     out.print("      If KeyCode = vbKeyF10 And Shift = 0 Then Exit Sub");
     out.print("   Else");
     out.print("      If Shift <> 4 Then Beep");
@@ -259,13 +250,13 @@ void CursorRestKeyPress(GenContext& ctx) {
     if (ctx.a.settings.G_SpecVarnok)
         out.print("   If Not " + ctx.a.form.G_FormObjKind + ".Enabled Then KeyAscii = 0: Exit Sub");
     if (ctx.shell.G_Lib == "kef") {
-        out.print("    Call " + n.pp + ".QN_KeyPressTX(KeyAscii)");
+        out.print("    Call " + n.PP + ".QN_KeyPressTX(KeyAscii)");
     } else {
-        out.print("   If " + n.pp + ".Mode = Cn_Mode3 Then");
+        out.print("   If " + n.PP + ".Mode = Cn_Mode3 Then");
         out.print("      KeyAscii = 0");
         out.print("   Else");
         out.print("      KeyAscii = 0");
-        out.print("      Call QN_CursorInit" + n.noargs2);
+        out.print("      Call QN_CursorInit" + n.CallNoArgs2);
         out.print("   End If");
     }
     out.print("End Sub");

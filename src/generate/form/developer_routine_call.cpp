@@ -1,26 +1,21 @@
 #include "generate/form/developer_routine_call.h"
 
 #include "analysis/routine_catalogue.h"
-#include "generate/library/gen_line_writer.h"
-#include "generate/routines/call_builder.h"
+#include "generate/routines/routine_frame.h"
 
 namespace korvale::generate::form {
 
-namespace {
-constexpr const char* kNoRoutine = "\\NO";
-}
-
 bool PrintRoutineCall(GenContext& ctx, const std::string& head, const std::string& key) {
-    std::string name;
-    const std::string params = analysis::RtnParamGet(ctx.a.catalogue, name, key);
-    if (params == kNoRoutine) return false;
-    PrintGenLine(ctx.out(), head + name + "(" + routines::ConvArgParmL(ctx, params, "") + ")");
+    std::string routine;
+    const std::string params = analysis::RtnParamGet(ctx.a.catalogue, routine, key);
+    if (params == routines::kNoRoutine) return false;
+    routines::RoutineCallLine(ctx, head, routine, params, "", 0);
     return true;
 }
 
 bool RoutineExists(const GenContext& ctx, const std::string& key) {
-    std::string name;
-    return analysis::RtnParamGet(ctx.a.catalogue, name, key) != kNoRoutine;
+    std::string routine;
+    return analysis::RtnParamGet(ctx.a.catalogue, routine, key) != routines::kNoRoutine;
 }
 
 }  // namespace korvale::generate::form
