@@ -261,7 +261,7 @@ TEST_F(CursorRest, PageKeysOfBothPartsByScrollSetting) {
                           })));
     EXPECT_THAT(separate, HasSubstr("      If PP_Order.Mode = Cn_Mode3 Then Call QN_EScrl_Order(4, False)\r\n"));
 
-    ctx.reset();
+    restart();
     a.settings.G_UniScrl = "1";
     CursorRestKeyDown(gen());
     EXPECT_THAT(output_text(), HasSubstr(Joined({

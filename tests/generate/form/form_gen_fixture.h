@@ -1,65 +1,61 @@
-// A form being generated, as the form generator's tests set it up: the
-// analysis of FR_Order (form base "Order", file ORDER.FRM) with the per-form
-// settings that keep font and height, summary rows in the main screen's cells,
-// item-table entries and controls added by each test, and a generation
-// context whose output is kept in memory.
+// A form being generated, as the tests of the form description and the
+// standard controls set it up: the generation harness of FR_Order (form base
+// "Order") with the per-form settings that keep font and height, message boxes
+// shown (not batch), summary rows, item-table entries, controls and developer
+// routines added by each test, and one output of the generation started when
+// first asked for.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "analysis/analysis_state.h"
 #include "analysis/control_table.h"
 #include "analysis/item_table.h"
 #include "analysis/line_reader.h"
 #include "analysis/routine_catalogue.h"
 #include "generate/form/description_rewrite.h"
 #include "generate/library/gen_context.h"
-#include "runtime/screen_record.h"
-#include "support/analysis_messages.h"
 #include "support/generated_module_check.h"
 #include "support/test_files.h"
+#include "generate/gen_harness.h"
 #include "vb/cp932.h"
 #include "vb/strings.h"
 
 namespace korvale::generate::form::testing {
 
-class FormGen : public ::testing::Test, public test_support::AnalysisMessages {
+class FormGen : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = test_support::FreshTestDir("korvale_formgen_");
-        log_in(dir);
-        state.G_MsgMode = "Msg";
-        analysis::FormState& f = a.form;
-        f.G_FormName = "FR_Order";
-        f.G_FormBase = "Order";
-        f.G_FormObjKind = "FR_Order";
-        f.G_FormRef = "FR_Order";
-        f.G_Sfx = f.G_RtnSfx = "_Order";
-        f.G_ItemSfx = "_Order_";
-        f.G_ObjKind = "Screen";
-        a.project.G_FormFile = "Order.frm";
+    FormGen()
+        : dir(test_support::FreshTestDir("korvale_formgen_")),
+          h(std::make_unique<test_support::GenHarness>(dir)),
+          a(h->a),
+          shell(h->shell),
+          qnvb(h->qnvb),
+          m(h->m) {
+        shell.G_Batch = false;
+        h->state.G_MsgMode = "Msg";
         analysis::FormSettings& s = a.settings;
         s.G_FontName = "(現状のまま)";
         s.G_FontSize = "現状";
         s.G_Height = "現状";
         s.G_UniScrl = "0";
-        s.G_ItemColor = "0";
         s.G_AppType = "E";
     }
-    void TearDown() override {
+    ~FormGen() override {
+        h.reset();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
 
     // A summary row: part, short name, type, display length, alignment,
     // character class, format characters.
-    void row(const std::string& prefix, const std::string& abbr, const std::string& type, int length,
-             const std::string& align, const std::string& cls, const std::string& format = "") {
+    void summary_row(const std::string& prefix, const std::string& abbr, const std::string& type, int length,
+                     const std::string& align, const std::string& cls, const std::string& format = "") {
         const int base = 7 + 15 * qnvb.PP.LastDe;
         auto set = [&](int column, const vb::Variant& v) { qnvb.CP[static_cast<std::size_t>(base + column)].CuVal = v; };
         set(0, vb::Variant(prefix));
@@ -72,10 +68,10 @@ protected:
         ++qnvb.PP.LastDe;
     }
 
-    // An item-table entry: its full name and the attribute tokens after the
-    // name on its item line (in/out, type, length, digits, auto-enter,
-    // alignment, ...).
-    void item(const std::string& name, const std::string& attributes, const std::string& flags = "") {
+    // An item-table entry: its full name, the attribute tokens after the name
+    // on its item line (in/out, type, length, digits, auto-enter, alignment,
+    // ...) and its routine flags from the first on ("1" or " ").
+    void item_entry(const std::string& name, const std::string& attributes, const std::string& flags = "") {
         std::string entry = analysis::ItemEntryMake(a.items.G_ItemN(), "    ", name);
         for (std::size_t i = 0; i < flags.size(); ++i) entry[analysis::kItemFlagsOffset + i] = flags[i];
         a.items.G_Item.push_back(entry);
@@ -85,11 +81,11 @@ protected:
     void control(const std::string& name, const std::string& cls, vb::Integer index = -1) {
         analysis::CtrlRec r;
         r.ObjName = name;
-        r.ObjFile = "ORDER.FRM";
+        r.ObjFile = "FR_ORDER.FRM";
         r.ObjClass = vb::UCase(cls);
         r.ObjIndex = index;
         r.ObjFrame = a.form.G_FormName;
-        analysis::ObjAppendSub(a.controls, r, m, a.form.G_FormName, serious);
+        analysis::ObjAppendSub(a.controls, r, m, a.form.G_FormName, a.G_SeriousErr);
     }
     void standard_controls_present() {
         for (const char* n : {"TM_StartUp", "TX_CursorRest", "TX_Message", "TX_Mode"})
@@ -102,30 +98,34 @@ protected:
                                   name);
     }
 
-    // The context of the generation, made when first asked for: the control
-    // table and the largest TabIndex as the analysis left them.
+    // The context of the generation with its output started when first asked
+    // for: the call style, the control table and the largest TabIndex as the
+    // analysis and the settings are then.
     GenContext& gen() {
-        if (!ctx) {
-            ctx.reset(new GenContext{a, shell, qnvb, m, serious, GenState{}});
-            ctx->g.calls = MakeCallStyle(a.form.G_FormBase, shell.G_Lib, a.catalogue.G_HasNextCtrl);
-            ctx->g.controls = a.controls;
-            ctx->g.G_MaxTabIndex = a.form.G_MaxTabIndex;
-            OpenOutput(*ctx, dir / "Order.F~M");
+        GenContext& ctx = h->ctx;
+        if (!started_) {
+            started_ = true;
+            ctx.g = GenState{};
+            ctx.g.calls = MakeCallStyle(a.form.G_FormBase, shell.G_Lib, a.catalogue.G_HasNextCtrl);
+            ctx.g.controls = a.controls;
+            ctx.g.G_MaxTabIndex = a.form.G_MaxTabIndex;
+            OpenOutput(ctx, dir / "FR_Order.F~M");
         }
-        return *ctx;
+        return ctx;
+    }
+    // The next gen() starts a generation afresh.
+    void restart() {
+        started_ = false;
+        desc = DescState{};
     }
 
-    std::vector<std::string> output() {
-        std::vector<std::string> lines = vb::Split(vb::cp932_to_utf8(gen().out().bytes()), "\r\n");
-        if (!lines.empty() && lines.back().empty()) lines.pop_back();
-        return lines;
-    }
+    std::vector<std::string> output() { return test_support::GenHarness::lines_of(gen().out()); }
+    // The output as written, each line ended by CR LF.
+    std::string output_text() { return vb::cp932_to_utf8(gen().out().bytes()); }
     // What VB would refuse in the output taken as a module.
     std::vector<std::string> problems() {
-        return test_support::CheckGeneratedModules({test_support::ModuleText{"Order.frm", output()}}, {});
+        return test_support::CheckGeneratedModules({test_support::ModuleText{"FR_Order.frm", output()}}, {});
     }
-    // A procedure's text as the generator writes it, each line ended by CR LF.
-    std::string output_text() { return vb::cp932_to_utf8(gen().out().bytes()); }
 
     // A file of these lines in Shift-JIS with CR LF.
     std::filesystem::path sjis_file(const std::string& name, const std::vector<std::string>& lines) {
@@ -139,7 +139,7 @@ protected:
     // line (the first) taken as the driver takes it; what follows the
     // description is left in next_line.
     DescResult rewrite(const std::vector<std::string>& lines) {
-        analysis::LineReader in(sjis_file("Order.frm", lines).string());
+        analysis::LineReader in(sjis_file("FR_Order.frm", lines).string());
         std::string line;
         in.next(line);
         const DescResult r = RewriteDescription(gen(), in, desc);
@@ -147,19 +147,24 @@ protected:
         return r;
     }
 
+    // The boxes shown: style, a blank and the text.
     std::vector<std::string> shown_texts() const {
         std::vector<std::string> t;
-        for (const auto& b : box.shown()) t.push_back(std::to_string(b.style) + " " + b.prompt);
+        for (const auto& b : h->box.shown()) t.push_back(std::to_string(b.style) + " " + b.prompt);
         return t;
     }
 
     std::filesystem::path dir;
-    analysis::AnalysisState a;
-    runtime::ScreenQNVB qnvb;
-    bool serious = false;
-    std::unique_ptr<GenContext> ctx;
+    std::unique_ptr<test_support::GenHarness> h;
+    analysis::AnalysisState& a;
+    runtime::ShellValues& shell;
+    runtime::ScreenQNVB& qnvb;
+    analysis::MessageLog& m;
     DescState desc;
     std::string next_line;
+
+private:
+    bool started_ = false;
 };
 
 // The lines joined with CR LF, each ended by one: a procedure as written.

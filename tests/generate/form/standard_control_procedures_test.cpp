@@ -25,11 +25,11 @@ TEST_F(StandardControlProcedures, TimerFinishesStartUpAndRunsTheDeferredWork) {
     routine("Order", "Timer", "Order_Timer");
     routine("Code", "Open", "Code_Open");
     routine("Kind", "Open", "Kind_Open");
-    item("HD_Code", "1111 code 6 0 - L", "1");
-    item("HD_Name", "1111 name 20 0 - L");
+    item_entry("HD_Code", "1111 code 6 0 - L", "1");
+    item_entry("HD_Name", "1111 name 20 0 - L");
     // The buttons of an option group share their item's routine.
-    item("HD_Kind", "1111 code 1 0 - L", "1");
-    item("HD_Kind", "1111 code 1 0 - L", "1");
+    item_entry("HD_Kind", "1111 code 1 0 - L", "1");
+    item_entry("HD_Kind", "1111 code 1 0 - L", "1");
     GenTM(gen(), "TM_STARTUP");
     EXPECT_EQ(output_text(),
               Joined({
@@ -141,7 +141,7 @@ TEST_F(StandardControlProcedures, TimerOfAFormStartingInSelectModeEndsWhenTheCom
     a.settings.G_AppType = "EU";
     GenTM(gen(), "TM_StartUp");
     EXPECT_THAT(output_text(), HasSubstr("      If QN_AppendC_Order(Cn_Mode1) = Cn_CuCurrent Then\r\n"));
-    ctx.reset();
+    restart();
     a.settings.G_AppType = "I";
     GenTM(gen(), "TM_StartUp");
     EXPECT_THAT(output_text(), HasSubstr(Joined({
@@ -186,7 +186,7 @@ TEST_F(StandardControlProcedures, ScrollBars) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + c.cls + " " + c.uni);
-        ctx.reset();
+        restart();
         a.form.G_BdC = c.bd;
         a.form.G_EdC = c.ed;
         a.settings.G_UniScrl = c.uni;
@@ -278,7 +278,7 @@ TEST_F(StandardControlProcedures, RuntimeTextBoxesByNameAndClass) {
     control("TX_Message", "SSPanel");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + c.cls);
-        ctx.reset();
+        restart();
         GenTX(gen(), c.name, c.cls);
         EXPECT_EQ(output_text(), Joined(c.want));
     }

@@ -106,7 +106,7 @@ TEST_F(StandardControls, StageOneWritesTheFourMissingControlsAfterTheLargestTabI
     const analysis::CtrlRec* msg = entry("TX_Message");
     ASSERT_NE(msg, nullptr);
     EXPECT_EQ(msg->ObjClass, "TEXTBOX");
-    EXPECT_EQ(msg->ObjFile, "ORDER.FRM");
+    EXPECT_EQ(msg->ObjFile, "FR_ORDER.FRM");
     EXPECT_EQ(msg->ObjFrame, "FR_Order");
     EXPECT_EQ(msg->ObjIndex, -1);
     EXPECT_EQ(msg->ObjLength, 0);
@@ -116,7 +116,7 @@ TEST_F(StandardControls, StageOneWritesTheFourMissingControlsAfterTheLargestTabI
     EXPECT_EQ(gen().g.controls.G_StatusBarKind, "TEXTBOX");
     EXPECT_EQ(entry("TX_Mode")->ObjHeight, 405);  // not the 360 written
     EXPECT_EQ(entry("TM_StartUp")->ObjTop, 30120);
-    EXPECT_FALSE(serious);
+    EXPECT_FALSE(a.G_SeriousErr);
 }
 
 TEST_F(StandardControls, ControlsTheFormHasAreNotWrittenAgain) {
@@ -141,7 +141,7 @@ TEST_F(StandardControls, MessageLineGeometryFollowsTheClientArea) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-        ctx.reset();
+        restart();
         a.controls.clear();
         for (const char* n : {"TM_StartUp", "TX_CursorRest", "TX_Mode"}) control(n, "TextBox");
         a.form.G_FormWidth = static_cast<vb::Single>(c.width);
@@ -180,7 +180,7 @@ TEST_F(StandardControls, AFontNameWithQuotesIsDoubledAndOneWithALineBreakRefused
     GenStdCtrls(gen(), 1, "", 0, false);
     EXPECT_EQ(output()[3], "         Name            =   \"Big \"\"A\"\"\"");
 
-    ctx.reset();
+    restart();
     a.settings.G_FontName = "Big\r\nA";
     GenStdCtrls(gen(), 1, "", 0, false);
     EXPECT_EQ(output()[3], "         Name            =   \"ＭＳ ゴシック\"");
@@ -236,7 +236,7 @@ TEST_F(StandardControls, ScrollBarsBesideTheFirstRowControl) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ctx.reset();
+        restart();
         a.form.G_FormWidth = 9000;
         a.form.G_FormHeight = 6000;
         a.form.G_MaxTabIndex = 9;
@@ -250,7 +250,7 @@ TEST_F(StandardControls, ScrollBarsBesideTheFirstRowControl) {
     // Registered with their place as written, in the form.
     const analysis::CtrlRec* bar = entry("VS_Scrl");
     ASSERT_EQ(bar, nullptr);  // the last case wrote none
-    ctx.reset();
+    restart();
     a.form.G_BdC = 1;
     GenStdCtrls(gen(), 2, "FM_Body", 6000, false);
     bar = entry("VS_Scrl");
