@@ -112,7 +112,7 @@ Boolean CharNumFormatChk(GenExecuteEnv& env) {
     return true;
 }
 
-Boolean HdTlArrayDup(const runtime::ScreenQNVB& screen) {
+Integer HdTlArrayDup(const runtime::ScreenQNVB& screen) {
     const Integer rows = screen.PP.LastDe;
     for (Integer i = 0; i < rows; ++i) {
         const Variant a = runtime::VL_QNVB_BD_ObjAbbr(screen, i);
@@ -120,17 +120,24 @@ Boolean HdTlArrayDup(const runtime::ScreenQNVB& screen) {
         const std::string name = vb::CStr(a);
         for (Integer j = i + 1; j < rows; ++j) {
             const Variant b = runtime::VL_QNVB_BD_ObjAbbr(screen, j);
-            if (has_value(b) && vb::CStr(b) == name) return true;
+            if (has_value(b) && vb::CStr(b) == name) return i;
         }
     }
-    return false;
+    return -1;
+}
+
+std::string HdTlArrayText(const runtime::ScreenQNVB& screen, Integer De, const std::string& G_FormFile) {
+    const std::string prefix = text_of(runtime::VL_QNVB_BD_Prefix(screen, De));
+    const std::string abbr = text_of(runtime::VL_QNVB_BD_ObjAbbr(screen, De));
+    const std::string name = prefix.empty() ? abbr : prefix + "_" + abbr;
+    return std::string(kHdTlArrayMsg) + "\r\n(フォーム " + G_FormFile + " の項目 " + name + ")";
 }
 
 void HdTlArrayChk(GenExecuteEnv& env) {
-    if (!HdTlArrayDup(env.screen)) return;
-    analysis::MsgBoxLog(env.messages, kHdTlArrayMsg, 16);
-    env.hooks.SessionFinish(true);
-    end_program(runtime::kExitAborted);
+    const Integer De = HdTlArrayDup(env.screen);
+    if (De < 0) return;
+    analysis::MsgBoxLog(env.messages, HdTlArrayText(env.screen, De, env.a.project.G_FormFile), 16);
+    abort_run(env);
 }
 
 Integer GenExecute(GenExecuteEnv& env) {
@@ -138,11 +145,8 @@ Integer GenExecute(GenExecuteEnv& env) {
     const std::string& project = env.a.project.G_ProjPath;
     const std::string& form_file = env.a.project.G_FormFile;
 
-    // The table is saved first: a check that refuses the generation, or ends
-    // the run, then loses nothing of what was typed.
-    env.SmrWrite();
-
-    // Every check reports its findings before the one outcome.
+    // Every check reports its findings before the one outcome.  A refusal
+    // writes nothing: the table stays on the screen to be corrected.
     bool passed = true;
     if (env.shell.G_Spec == "dzh") passed = BlockOrderChk(env) && passed;
     passed = CapacityChk(env) && passed;
@@ -158,6 +162,7 @@ Integer GenExecute(GenExecuteEnv& env) {
     if (env.main_form) ToolbarPictures(*env.main_form, kToolbarGreyed);
 
     HdTlArrayChk(env);
+    env.SmrWrite();
 
     if (tool_run(env.command)) {
         analysis::LogPrint(env.messages, "◎ " + project + "(" + analysis::PathFileName(env.a.G_SmrFile) +

@@ -1,13 +1,14 @@
 // The per-form generation driver GenExecute: the main screen's Update routine,
-// which its Execute command runs in update mode.  It saves the summary table
-// (the summary file and the item-table module), runs the checks that must pass
-// before the form may be generated, re-analyses the form quietly when the table
+// which its Execute command runs in update mode.  It runs the checks that must
+// pass before the form may be generated, saves the summary table (the summary
+// file and the item-table module), re-analyses the form quietly when the table
 // changed since it was analysed, has the form generator regenerate the form,
 // logs the result and then goes on with the next selected form, stays on this
 // one, or ends the run.
 //
-// The table is saved before the checks run, so that a refused generation (or
-// a run that a check ends) never loses what the developer typed.
+// A failed check writes nothing: the summary file and the item-table module
+// stay as they were and the table stays on the screen, to be corrected and
+// generated again.  A batch run that a check stops ends non-zero.
 //
 // A run that GenExecute ends never returns from it: SessionFinish is called and
 // vb::ProgramEnd is thrown with the run's exit status: 0 when every selected
@@ -94,10 +95,15 @@ vb::Boolean CapacityChk(GenExecuteEnv& env);
 // The first row of type "字数値" or "符字数" without a format gives the message.
 // True when there is none.
 vb::Boolean CharNumFormatChk(GenExecuteEnv& env);
-// True when two rows in use have the same short name (compared exactly).
-vb::Boolean HdTlArrayDup(const runtime::ScreenQNVB& screen);
-// No two summary rows may share a short name: otherwise a critical message,
-// SessionFinish and the end of the program.  Returns only when none do.
+// The first of two rows in use that have the same short name (compared
+// exactly); -1 when no two have.
+vb::Integer HdTlArrayDup(const runtime::ScreenQNVB& screen);
+// The refusal of a head or tail control array, naming the item of row De and
+// the form on its second line.
+std::string HdTlArrayText(const runtime::ScreenQNVB& screen, vb::Integer De, const std::string& G_FormFile);
+// No two summary rows may share a short name: otherwise a critical message
+// naming the item and its form, the abort line, SessionFinish and the end of
+// the program.  Returns only when none do.
 void HdTlArrayChk(GenExecuteEnv& env);
 
 // ---- Driver ---------------------------------------------------------------------

@@ -168,12 +168,11 @@ TEST(GenerationRun, EditionDzhRefusesBlockNumbersOutOfOrderAndAborts) {
               (std::vector<std::string>{block_line, "● " + project + " に関する処理が中断されました。", kSeparator}));
     EXPECT_FALSE(in_order(lines, {"◎ " + project + "(BLOCK.FRM) の構成要素の生成処理を開始します。<date>"}));
 
-    // The form is untouched; the table as typed is kept in the summary file.
+    // A refused generation writes nothing: the form and its summary file are
+    // left byte for byte, and no item-table module is made.
     EXPECT_EQ(ReadFileBytes(r.home / "BLOCK.FRM"), ReadFileBytes(r.source / "BLOCK.FRM"));
-    EXPECT_TRUE(in_order(SjisFileLines(r.home / "BLOCK.SMR"), {"Obj = HD_Aaa 2202 code 2 - A L N U - - N 1",
-                                                            "Obj = HD_Bbb 2202 code 2 - A L N U - - N 2",
-                                                            "Obj = HD_Ccc 2202 code 2 - A L N U - - N 1",
-                                                            "Obj = HD_Ddd 2202 code 2 - A L N U - - N 3"}));
+    EXPECT_EQ(ReadFileBytes(r.home / "BLOCK.SMR"), ReadFileBytes(r.source / "BLOCK.SMR"));
+    EXPECT_FALSE(fs::exists(r.home / "BLOCK.PSI"));
 }
 
 TEST(GenerationRun, OtherEditionsDoNotCompareBlockNumbers) {

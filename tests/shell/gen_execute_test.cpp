@@ -119,7 +119,7 @@ TEST(HdTlArrayCheck, SameShortNameInTwoRowsIsFound) {
     for (const Case& c : cases) {
         GenWorld w;
         for (std::size_t i = 0; i < c.names.size(); ++i) w.row(static_cast<int>(i), c.names[i]);
-        EXPECT_EQ(HdTlArrayDup(w.screen), c.duplicate) << vb::Join(c.names, ",");
+        EXPECT_EQ(HdTlArrayDup(w.screen) >= 0, c.duplicate) << vb::Join(c.names, ",");
     }
 }
 
@@ -128,12 +128,12 @@ TEST(HdTlArrayCheck, RowsBeyondLastDeAreNotCompared) {
     w.row(0, "Code");
     w.row(1, "Code");
     w.screen.PP.LastDe = 1;
-    EXPECT_FALSE(HdTlArrayDup(w.screen));
+    EXPECT_EQ(HdTlArrayDup(w.screen), -1);
 }
 
 // ---- Refusals --------------------------------------------------------------------------
 
-TEST(GenExecuteRefusal, InteractiveFailedCheckStaysOnTheFormWithTheTableSaved) {
+TEST(GenExecuteRefusal, InteractiveFailedCheckStaysOnTheFormAndWritesNothing) {
     GenWorld w;
     w.shell.G_Spec = "dzh";
     w.row(0, "Code", "文字", "", "2");
@@ -145,8 +145,8 @@ TEST(GenExecuteRefusal, InteractiveFailedCheckStaysOnTheFormWithTheTableSaved) {
     ASSERT_TRUE(out.result.has_value());
     EXPECT_EQ(*out.result, 0);
     EXPECT_TRUE(w.open.G_JustSelected);
-    // Saved, nothing else done: no re-analysis, no generation, screen untouched.
-    EXPECT_EQ(w.events, std::vector<std::string>{"SmrWrite"});
+    // Nothing done: not saved, no re-analysis, no generation, screen untouched.
+    EXPECT_TRUE(w.events.empty());
     EXPECT_TRUE(w.screen.PP.Operable);
     EXPECT_EQ(w.main.control("CM_Execute").Picture(), "exec0");
     // Both findings are reported (once each), in boxes.
@@ -156,14 +156,14 @@ TEST(GenExecuteRefusal, InteractiveFailedCheckStaysOnTheFormWithTheTableSaved) {
     EXPECT_EQ(w.open.G_FormsDone, 0);
 }
 
-TEST(GenExecuteRefusal, BatchFailedCheckSavesThenAbortsNonZero) {
+TEST(GenExecuteRefusal, BatchFailedCheckAbortsNonZeroWithoutSaving) {
     GenWorld w;
     w.shell.G_Batch = true;
     w.row(0, "Amount", "字数値");
     const GenOutcome out = w.run();
     ASSERT_TRUE(out.status.has_value());
     EXPECT_EQ(*out.status, runtime::kExitAborted);
-    EXPECT_EQ(w.events, (std::vector<std::string>{"SmrWrite", "SessionFinish"}));
+    EXPECT_EQ(w.events, (std::vector<std::string>{"SessionFinish"}));
     EXPECT_EQ(w.finished, std::vector<vb::Boolean>{true});
     const std::vector<std::string> lines = w.log_lines();
     ASSERT_EQ(lines.size(), 2u);
@@ -172,21 +172,28 @@ TEST(GenExecuteRefusal, BatchFailedCheckSavesThenAbortsNonZero) {
     EXPECT_TRUE(w.box.shown().empty());
 }
 
-TEST(GenExecuteRefusal, DuplicateShortNameEndsTheRunAfterSavingTheTable) {
+TEST(GenExecuteRefusal, DuplicateShortNameEndsTheRunNamingTheItemWithoutSaving) {
     GenWorld w;
-    w.row(0, "Code");
+    w.row(0, "Name");
     w.row(1, "Code");
+    w.row(2, "Code");
+    w.set(1, 0, "HD");
     w.main.add(platform::ControlKind::Image, "CM_Execute").Picture("exec0");
     w.main.add(platform::ControlKind::Image, "IM_Execute", 2).Picture("exec2");
     const GenOutcome out = w.run();
     ASSERT_TRUE(out.status.has_value());
-    EXPECT_NE(*out.status, 0);
-    EXPECT_EQ(w.count_events("SmrWrite"), 1);
+    EXPECT_EQ(*out.status, runtime::kExitAborted);
+    EXPECT_EQ(w.count_events("SmrWrite"), 0);
     EXPECT_EQ(w.count_events("GenFormFile"), 0);
     EXPECT_EQ(w.finished, std::vector<vb::Boolean>{true});
-    EXPECT_EQ(w.count_log(std::string("X0 ") + kHdTlArrayMsg), 1);
+    // The message names the item and its form; the abort line follows.
+    const std::string message = std::string(kHdTlArrayMsg) + "\r\n(フォーム FORM1.FRM の項目 HD_Code)";
+    EXPECT_EQ(HdTlArrayText(w.screen, 1, "FORM1.FRM"), message);
+    EXPECT_EQ(w.log_lines(), (std::vector<std::string>{"X0 " + std::string(kHdTlArrayMsg),
+                                                       "(フォーム FORM1.FRM の項目 HD_Code)", abort_text(kProj)}));
     ASSERT_EQ(w.box.shown().size(), 1u);
     EXPECT_EQ(w.box.shown()[0].style, 16);
+    EXPECT_EQ(w.box.shown()[0].prompt, message);
     // The generation had started: the screen was made busy.
     EXPECT_FALSE(w.screen.PP.Operable);
     EXPECT_EQ(w.main.control("CM_Execute").Picture(), "exec2");
@@ -202,7 +209,7 @@ TEST(GenExecuteGeneration, SingleFormLogsStartThenAsksToShowTheLog) {
         const GenOutcome out = w.run();
         ASSERT_TRUE(out.status.has_value());
         EXPECT_EQ(*out.status, 0);
-        EXPECT_EQ(w.events, (std::vector<std::string>{"SmrWrite", "DoEvents", "GenFormFile", "SessionFinish"}));
+        EXPECT_EQ(w.events, (std::vector<std::string>{"DoEvents", "SmrWrite", "GenFormFile", "SessionFinish"}));
         EXPECT_EQ(w.finished, std::vector<vb::Boolean>{answer == platform::vbYes});
         EXPECT_EQ(w.log_lines(), (std::vector<std::string>{
                                      kDashes, "◎ " + kProj + "(FORM1.FRM) の構成要素の生成処理を開始します。" + kStamp}));
@@ -237,7 +244,7 @@ TEST(GenExecuteGeneration, QuietReanalysisOnlyWhenTheTableChanged) {
         w.a.G_SmrMissing = c.missing;
         w.shell.G_Batch = true;
         w.run();
-        std::vector<std::string> expected = {"SmrWrite", "DoEvents"};
+        std::vector<std::string> expected = {"DoEvents", "SmrWrite"};
         if (c.reanalysed) expected.push_back("PrjAnalyze MsgLess");
         expected.push_back("GenFormFile");
         expected.push_back("SessionFinish");
@@ -414,7 +421,7 @@ TEST(GenExecuteTool, RewritesTheSummaryOnlyAndLogsIt) {
     w.box.push_answer(platform::vbYes);
     const GenOutcome out = w.run();
     EXPECT_EQ(out.result, std::optional<vb::Integer>(1));
-    EXPECT_EQ(w.events, (std::vector<std::string>{"SmrWrite", "DoEvents"}));
+    EXPECT_EQ(w.events, (std::vector<std::string>{"DoEvents", "SmrWrite"}));
     EXPECT_EQ(w.log_lines(),
               std::vector<std::string>{"◎ " + kProj + "(FORM1.SMR) の書換えを行いました。" + kStamp});
     ASSERT_EQ(w.box.shown().size(), 1u);

@@ -166,10 +166,11 @@ TEST(InstallScreenHooks, TheMainScreenLibraryReachesTheShellThroughTheTable) {
     table.ScrReadyInput();
     EXPECT_TRUE(w.screen.PP.Operable);
 
-    // ";Update:" runs the generation driver: here a refused check keeps the form.
+    // ";Update:" runs the generation driver: here a refused check keeps the
+    // form and writes nothing.
     w.row(0, "Amount", "符字数");
     EXPECT_EQ(table.GenExecute(), 0);
-    EXPECT_EQ(w.events, std::vector<std::string>{"SmrWrite"});
+    EXPECT_TRUE(w.events.empty());
 }
 
 }  // namespace
