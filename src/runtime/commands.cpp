@@ -112,12 +112,17 @@ bool load_rows(ScreenContext& sc, const std::function<Variant()>& routine, const
     return false;
 }
 
-void set_tab_stop_of(ScreenContext& sc, Control& c, const QN_CP& cp) {
+// TabStop (or, for check boxes and option buttons, Enabled) of the control
+// that shows cp, by the in/out digit of the current mode.  The tab-stop
+// routine also takes check boxes and option buttons out of the tab order
+// (clear_box_tab_stop); the in/out change leaves their TabStop alone.
+void set_tab_stop_of(ScreenContext& sc, Control& c, const QN_CP& cp, bool clear_box_tab_stop) {
     const Integer digit = QN_GetInOutMode(cp.InOutMode, sc.pp().Mode);
     switch (cp.TypeA) {
         case Cn_CheckBox:
         case Cn_OptionButtonH:
         case Cn_OptionButtonC:
+            if (clear_box_tab_stop) c.TabStop(false);
             c.Enabled(digit >= Cn_InOutMode2);
             break;
         case Cn_OutputOnly:
@@ -155,7 +160,7 @@ void QN_TabStop(ScreenContext& sc, const Variant& Pm_FromTx, const Variant& Pm_T
         if (Tx >= pp.NrEBodyTx && Tx < pp.TailTx) continue;
         QN_CP& cp = sc.cp(QN_Px(pp, Tx));
         if (Pm_SetInOut) cp.InOutMode = QN_InOutModeOf(QN_DefinedInOut(cp.InOutMode));
-        if (Control* c = sc.control(Tx)) set_tab_stop_of(sc, *c, cp);
+        if (Control* c = sc.control(Tx)) set_tab_stop_of(sc, *c, cp, true);
     }
 }
 
@@ -192,7 +197,7 @@ void QN_InOutModeM(ScreenContext& sc, const std::string& Pm_ItemName, const std:
         cp.InOutMode = static_cast<Long>(QN_DefinedInOut(cp.InOutMode)) * 256 + packed;
         const Variant shown = QN_TxVariant(pp, Px);
         if (shown.is_null()) continue;
-        if (Control* c = sc.control(shown.as_integer())) set_tab_stop_of(sc, *c, cp);
+        if (Control* c = sc.control(shown.as_integer())) set_tab_stop_of(sc, *c, cp, false);
     }
 }
 

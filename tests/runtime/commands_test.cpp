@@ -267,6 +267,45 @@ TEST_F(CommandsTest, ModeChangeSetsTabStopsModeBoxAndRestBox) {
     EXPECT_THROW(QN_ModeChange(sc, 5), vb::SystemError);
 }
 
+// The tab-stop routine by item kind: check boxes and option buttons leave the
+// tab order and are enabled by their digit; output-only items are left alone;
+// every other item is a tab stop by its digit and its block.
+TEST_F(CommandsTest, TabStopsByItemKind) {
+    struct Case {
+        Integer TypeA;
+        Integer code;  // packed in/out code of the cell
+        Integer ActiveBlockNo;
+        bool tab_stop;  // expected TabStop (starting True)
+        bool enabled;   // expected Enabled (starting True)
+    };
+    const Case cases[] = {
+        {Cn_NormalOrV, QN_PackInOut(0, 0, 0, 3), -1, true, true},
+        {Cn_NormalOrV, QN_PackInOut(0, 0, 0, 1), -1, false, true},
+        {Cn_NormalOrV, QN_PackInOut(0, 0, 0, 3), 2, false, true},  // another block is active
+        {Cn_InputOnly, QN_PackInOut(0, 0, 0, 2), -1, true, true},
+        {Cn_CheckBox, QN_PackInOut(0, 0, 0, 3), -1, false, true},
+        {Cn_CheckBox, QN_PackInOut(0, 0, 0, 1), -1, false, false},
+        {Cn_OptionButtonH, QN_PackInOut(0, 0, 0, 2), -1, false, true},
+        {Cn_OptionButtonC, QN_PackInOut(0, 0, 0, 0), -1, false, false},
+        {Cn_OutputOnly, QN_PackInOut(0, 0, 0, 0), -1, true, true},  // left alone
+    };
+    f.load_update_mode(3);
+    const Integer Tx = body_tx(0, 1);
+    platform::Control& control = *f.items[Tx];
+    for (const Case& c : cases) {
+        QN_CP& cp = f.cell(cell_of(0, 1));
+        cp.TypeA = c.TypeA;
+        cp.BlockNo = 1;
+        cp.InOutMode = QN_InOutModeOf(c.code);
+        pp.ActiveBlockNo = c.ActiveBlockNo;
+        control.TabStop(true);
+        control.Enabled(true);
+        QN_TabStop(sc, Variant(Tx), Variant(Tx), false);
+        EXPECT_EQ(control.TabStop(), c.tab_stop) << c.TypeA << " " << c.code;
+        EXPECT_EQ(control.Enabled(), c.enabled) << c.TypeA << " " << c.code;
+    }
+}
+
 TEST_F(CommandsTest, InOutCodeOfAnItemChangesEveryRow) {
     f.load_update_mode(3);
     QN_InOutModeM(sc, "objabbr", "0001");
