@@ -118,8 +118,9 @@ void backspace(ScreenContext& sc, QN_CP& cp, Control& Ct, std::string T, int P) 
     const bool numeric = QN_Numerical(cp.FormatClass);
 
     if (cp.FixedFormat == 1) {
-        if (!in_class(sc, cp, " ")) return;
-        if (P < length(T)) T = replace_at(T, P, blanks_of(at(T, P)));
+        // A class that takes blanks blanks the character under the caret; in
+        // every class the caret steps back over the mask's separators.
+        if (in_class(sc, cp, " ") && P < length(T)) T = replace_at(T, P, blanks_of(at(T, P)));
         int q = P - 1;
         while (q >= 0 && !in_class(sc, cp, at(T, q))) --q;
         if (q >= 0) P = q;

@@ -317,6 +317,33 @@ TEST_F(TypingTest, FixedFormatSeparatorsAreNeverTypedOver) {
     EXPECT_EQ(ct(Tx).Text(), "2024/0 /  ");
 }
 
+TEST_F(TypingTest, FixedFormatBackspaceSkipsSeparatorsAlsoWithoutBlanksInTheClass) {
+    // BD_ObjAbbr as a fixed-format date field of class 0, which takes no blank:
+    // backspace leaves the text as it is and steps back over the separator.
+    QN_CP& cp = f.cell(qnvb_px(0, 1));
+    cp.KeyInOkClass = vb::Asc("0");
+    cp.FixedFormat = 1;
+    cp.MaxLength = 10;
+    cp.AutoEnter = 0;
+    const Integer Tx = qnvb_tx(0, 1);
+    put(Tx);
+    pp.MaskMode = true;
+    ct(Tx).Text("2024/05/06");
+    pp.MaskMode = false;
+    cp.TpStr = "2024/05/06";
+    struct Step {
+        int from, to;
+    };
+    for (const Step s : {Step{5, 3}, Step{6, 5}, Step{0, 0}}) {
+        ct(Tx).SelStart(s.from);
+        ct(Tx).SelLength(1);
+        f.keyboard.press(platform::vbKeyBack);
+        EXPECT_EQ(ct(Tx).Text(), "2024/05/06") << s.from;
+        EXPECT_EQ(ct(Tx).SelStart(), s.to) << s.from;
+    }
+    EXPECT_EQ(cp.StatusC, Cn_Status1);
+}
+
 TEST_F(TypingTest, NoClassRefusesEverything) {
     QN_CP& cp = f.cell(qnvb_px(0, 1));
     cp.KeyInOkClass = vb::Asc("-");
