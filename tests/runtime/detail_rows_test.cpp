@@ -197,16 +197,22 @@ TEST_F(DetailRowsTest, DeletingTheOnlyRowLeavesNoRowInUse) {
 
 TEST_F(DetailRowsTest, DeletingARowWhoseSuccessorBecomesALastClearedRowDropsItToo) {
     load(5);
+    pp.DeApendable = true;
     clear_row(4);
     pp.ActiveDe = 4;
     f.focus(body_tx(3, 5));
     QN_DeleteDe(sc);
     // Row 4 moved up to 3 and, cleared, left the rows in use; the cursor went up.
     EXPECT_EQ(pp.LastDe, 3);
-    EXPECT_EQ(pp.ActiveDe, -1);
     EXPECT_EQ(pp.CursorDirection, Cn_Direction4);
     EXPECT_EQ(f.focused_tx(), body_tx(2, 5));
     EXPECT_EQ(value(2), "R2");
+    // No row outside the rows in use stays marked as the row being added:
+    // otherwise the cursor could never reach the row after them again, and
+    // no row could be appended.
+    EXPECT_EQ(pp.ActiveDe, -1);
+    EXPECT_TRUE(QN_CursorDown(sc, body_tx(2, 5)));
+    EXPECT_EQ(f.focused_tx(), body_tx(3, 5));
 }
 
 TEST_F(DetailRowsTest, ScrollRepaintsTheShownRowsAndKeepsTheCursorsCell) {
