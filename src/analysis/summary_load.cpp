@@ -252,8 +252,7 @@ void ObjStmtParse(SummaryLoad& l, const std::string& kind, Integer& rows, Intege
     row.FormatCh(format == "-" ? std::string() : format);
     row.SLISTPRM(slist == "-" ? std::string() : slist);
     row.PreCheck(pre_check == "-" || pre_check.empty() ? std::string("N") : pre_check);
-    // "-" (no block) stays: it is what the writer wrote for that entry.
-    row.BlockNo(block.empty() || block == "0" ? std::string("1") : block);
+    row.BlockNo(block.empty() || block == "-" || block == "0" ? std::string("1") : block);
     ++rows;
 }
 

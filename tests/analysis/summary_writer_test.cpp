@@ -188,7 +188,7 @@ TEST_F(SummaryWriterTest, SavedTableReadsBackUnchanged) {
     put(2, 6, "3");            // digits of BD_Qty
     put(2, 13, "#,##0\"個\"");  // a mask with quotes
     put(3, 14, "S");           // selection list of BD_ItemName
-    put(3, 12, "-");           // no block
+    put(3, 12, "3");
     put(4, 11, "F");
     put(5, 10, "-");           // no input class
     // A virtual tail item typed at the end.
@@ -232,6 +232,29 @@ TEST_F(SummaryWriterTest, SavedTableReadsBackUnchanged) {
     EXPECT_EQ(again.head(4), "8");
     EXPECT_EQ(again.head(5), "5");
     EXPECT_EQ(a.keys.G_FuncKey[3], "PrevItem");
+}
+
+// A block number "-", "0" or none in the summary file loads as block 1, and
+// block 1 is what the saved summary file and item-table module then hold.
+TEST_F(SummaryWriterTest, ItemsWithoutABlockNumberBelongToBlockOne) {
+    vb::write_text_file(form_path("FRBODY.SMR"),
+                        {"Obj = HD_Code 2202 code 4 - A L N U - - N -", "Obj = HD_Kind 2202 code 1 - A L N A - - N 0",
+                         "Obj = BD_Qty 2202 numb 5 - A R N 0 #,##0 - N", "Obj = BD_ItemName 2202 name 20 - M L N N - - N 2",
+                         "Obj = TL_Way 2202 code 4 - A L N A - - X 1", "Obj = TL_Flag 2202 code 1 - A L N A - - N 1"});
+    analyse("FRBODY.FRM");
+    ASSERT_EQ(load(), 6);
+    for (const auto& [row, block] : std::vector<std::pair<int, std::string>>{{0, "1"}, {1, "1"}, {2, "1"}, {3, "2"}})
+        EXPECT_EQ(table.cell(row, 12), block) << row;
+    write();
+    const Lines items = item_lines("FRBODY.SMR");
+    ASSERT_EQ(items.size(), 6u);
+    EXPECT_EQ(items[0], "Obj = HD_Code 2202 code 4 - A L N U - - N 1");
+    EXPECT_EQ(items[1], "Obj = HD_Kind 2202 code 1 - A L N A - - N 1");
+    EXPECT_EQ(items[2], "Obj = BD_Qty 2202 numb 5 - A R N 0 #,##0 - N 1");
+    EXPECT_EQ(items[3], "Obj = BD_ItemName 2202 name 20 - M L N N - - N 2");
+    const Lines psi = psi_items("FRBODY.PSI");
+    ASSERT_GE(psi.size(), 3u);
+    for (int i : {0, 1, 2}) EXPECT_EQ(vb::Split(psi[static_cast<std::size_t>(i)], " ").at(11), "1") << psi[static_cast<std::size_t>(i)];
 }
 
 TEST_F(SummaryWriterTest, EmptyRequiredCellsReadBackEmpty) {
