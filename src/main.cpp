@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
         // The message, if any, was shown and logged on the way.
         if (session) {
             session->close_log();
-            if (end.status() != 0 && !session->log.path.empty()) {
+            if (end.status() != 0 && analysis::LogOpened(session->log)) {
                 std::cerr << "korvale: the run ended with status " << end.status() << "; its log is "
                           << session->log.path.string() << "\n";
             }

@@ -87,7 +87,7 @@ public:
 
     // Ends the run: the abort line, the end of the session, the end of the program.
     [[noreturn]] void end_run() {
-        log("● " + a_.project.G_ProjPath + " に関する処理が中断されました。");
+        LogAbort(env_.messages, a_.project.G_ProjPath);
         env_.hooks.SessionFinish(true);
         throw vb::ProgramEnd(runtime::kExitAborted);
     }

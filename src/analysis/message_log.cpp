@@ -12,6 +12,28 @@ Integer level_of(Integer style) {
     return static_cast<Integer>(level);
 }
 
+// A batch run tells text on standard error, each line behind "korvale: ".
+void tell_batch(const MessageLog& m, std::string_view text) {
+    if (!m.shell.G_Batch || !m.log.diagnostics) return;
+    std::ostream& out = *m.log.diagnostics;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find('\n', start);
+        std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        out << "korvale: " << line << "\n";
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    out.flush();
+}
+
+// Critical (16) and exclamation (48) messages are the ones a batch run tells.
+bool told_in_batch(Integer style) {
+    const Integer icon = static_cast<Integer>(level_of(style) / 16);
+    return icon == 1 || icon == 3;
+}
+
 }  // namespace
 
 std::string MsgLogLine(std::string_view text, Integer style) {
@@ -27,7 +49,15 @@ std::string MsgLogLine(std::string_view text, Integer style) {
     return line;
 }
 
-void LogPrint(MessageLog& m, std::string_view line) { LogPrint(m.log, m.shell, m.box, line); }
+void LogPrint(MessageLog& m, std::string_view line) { LogPrint(m.log, m.shell, line); }
+
+std::string AbortLine(const std::string& G_ProjPath) { return "● " + G_ProjPath + " に関する処理が中断されました。"; }
+
+void LogAbort(MessageLog& m, const std::string& G_ProjPath) {
+    const std::string line = AbortLine(G_ProjPath);
+    LogPrint(m, line);
+    tell_batch(m, line);
+}
 
 Integer MsgBoxLog(MessageLog& m, const std::string& text, Integer style, bool log_only) {
     const Integer level = level_of(style);
@@ -35,7 +65,10 @@ Integer MsgBoxLog(MessageLog& m, const std::string& text, Integer style, bool lo
     if (level < m.state.G_MinMsgLevel) m.state.G_MinMsgLevel = level;
 
     const bool information_quiet = icon + m.shell.G_OmitInf > 4;
-    if (!(m.shell.G_Spec == "pqm" && information_quiet)) LogPrint(m, MsgLogLine(text, style));
+    if (!(m.shell.G_Spec == "pqm" && information_quiet)) {
+        LogPrint(m, MsgLogLine(text, style));
+        if (told_in_batch(style)) tell_batch(m, text);
+    }
 
     if (information_quiet || m.shell.G_Batch || log_only) return 6;
     if (m.state.G_MsgMode != "Msg" && m.state.G_SpecVarnok && level >= 32) return 6;
@@ -44,7 +77,9 @@ Integer MsgBoxLog(MessageLog& m, const std::string& text, Integer style, bool lo
 
 platform::BatchMessageBox::Sink batch_box_sink(MessageLog m) {
     return [m](const platform::MessageBoxRequest& box, int) mutable {
-        LogPrint(m, MsgLogLine(box.prompt, static_cast<Integer>(box.style)));
+        const auto style = static_cast<Integer>(box.style);
+        LogPrint(m, MsgLogLine(box.prompt, style));
+        if (told_in_batch(style)) tell_batch(m, box.prompt);
     };
 }
 

@@ -2,6 +2,11 @@
 // message becomes one run-log line (icon character, button digit, blank, text)
 // and, unless the run or the message keeps it quiet, a box whose answer is
 // returned; 6 (Yes) when no box is shown.
+//
+// A batch run has nobody at a screen: what it logs as a critical (16) or
+// exclamation (48) message, and the abort line, it also tells on standard
+// error (the run log's diagnostics stream), in UTF-8, so that a failing
+// `korvale /make` says why where the user looks.
 #pragma once
 
 #include <string>
@@ -52,6 +57,11 @@ std::string MsgLogLine(std::string_view text, Integer style);
 Integer MsgBoxLog(MessageLog& m, const std::string& text, Integer style, bool log_only = false);
 
 void LogPrint(MessageLog& m, std::string_view line);
+
+// "● " + project + " に関する処理が中断されました。"
+std::string AbortLine(const std::string& G_ProjPath);
+// Logs the abort line of a run that ends before its last selected form.
+void LogAbort(MessageLog& m, const std::string& G_ProjPath);
 
 // A sink for the batch message box: each box that a batch run still shows
 // becomes its log line, with the default answer it got.

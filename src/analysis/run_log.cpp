@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "analysis/file_paths.h"
 #include "vb/cp932.h"
 
 namespace korvale::analysis {
@@ -42,7 +41,7 @@ std::string run_log_bytes(std::string_view line) {
 
 namespace {
 
-void open_log(RunLog& log, const runtime::ShellValues& shell, platform::MessageBox& box) {
+void open_log(RunLog& log, const runtime::ShellValues& shell) {
     const bool append = shell.G_Batch || log.G_LogFile == RunLog::State::Closed;
     log.path = RunLogPath(shell);
     errno = 0;
@@ -53,24 +52,19 @@ void open_log(RunLog& log, const runtime::ShellValues& shell, platform::MessageB
     }
     const int err = errno;
     log.G_LogFile = RunLog::State::Failed;
-    const FileFault fault = file_fault(err, log.path.string());
     if (log.diagnostics) {
         *log.diagnostics << "korvale: the run log " << log.path.string()
                          << " cannot be opened: " << std::strerror(err) << "; the run goes on without it.\n";
         log.diagnostics->flush();
     }
-    if (!shell.G_Batch) {
-        box.Show("ﾛｸﾞ ﾌｧｲﾙ \"" + log.path.string() + "\" がオープンできません。\r\n   (" + fault.text + ")", 48,
-                 shell.QN_Title);
-    }
 }
 
 }  // namespace
 
-void LogPrint(RunLog& log, const runtime::ShellValues& shell, platform::MessageBox& box, std::string_view line) {
+void LogPrint(RunLog& log, const runtime::ShellValues& shell, std::string_view line) {
     try {
         if (log.G_LogFile == RunLog::State::NotOpened || log.G_LogFile == RunLog::State::Closed) {
-            open_log(log, shell, box);
+            open_log(log, shell);
         }
         if (log.G_LogFile != RunLog::State::Open) return;
         const std::string bytes = run_log_bytes(line) + "\r\n";
@@ -85,7 +79,7 @@ void LogPrint(RunLog& log, const runtime::ShellValues& shell, platform::MessageB
             }
         }
     } catch (const std::exception& e) {
-        // The log never stops the run; a fault of the conversion or the box is told.
+        // The log never stops the run; a fault of the conversion is told.
         if (log.diagnostics) *log.diagnostics << "korvale: run log: " << e.what() << "\n";
     }
 }
@@ -95,6 +89,10 @@ void LogClose(RunLog& log) {
         log.file.reset();
         log.G_LogFile = RunLog::State::Closed;
     }
+}
+
+bool LogOpened(const RunLog& log) {
+    return log.G_LogFile == RunLog::State::Open || log.G_LogFile == RunLog::State::Closed;
 }
 
 }  // namespace korvale::analysis

@@ -2,9 +2,9 @@
 // folder, Shift-JIS with CR LF.  Opened by the first line of a run, as a new
 // file, or appended to in a batch run, and kept open until the end of the run.
 //
-// A log that cannot be opened is reported once, on standard error and, when a
-// person is there (not batch), in a box; the run goes on without a log.  A
-// failed write is reported once on standard error.
+// A log that cannot be opened is told once on standard error (never in a box:
+// the run goes on without a log, silently for the person at the screen).  A
+// failed write is told once on standard error.
 #pragma once
 
 #include <cstdio>
@@ -14,7 +14,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/message_box.h"
 #include "runtime/shell_hooks.h"
 
 namespace korvale::analysis {
@@ -41,10 +40,13 @@ std::filesystem::path RunLogPath(const runtime::ShellValues& shell);
 // Writes one line and CR LF, opening the log on first use.  Never throws.
 // Characters that Shift-JIS cannot hold are written as "?", as VB's Print #
 // writes them.
-void LogPrint(RunLog& log, const runtime::ShellValues& shell, platform::MessageBox& box, std::string_view line);
+void LogPrint(RunLog& log, const runtime::ShellValues& shell, std::string_view line);
 
 // Closes the log (end of the run).
 void LogClose(RunLog& log);
+
+// True when the log was opened in this run (it holds the run's lines).
+bool LogOpened(const RunLog& log);
 
 // The Shift-JIS bytes of a log line (without its line end).
 std::string run_log_bytes(std::string_view line);

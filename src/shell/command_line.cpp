@@ -94,7 +94,7 @@ std::string OpenDialogTitle(const std::string& QN_Title) {
 namespace {
 
 [[noreturn]] void end_run(CmdLineEnv& env) {
-    analysis::LogPrint(env.messages, AbortLine(env.G_ProjPath));
+    analysis::LogAbort(env.messages, env.G_ProjPath);
     env.hooks.SessionFinish(false);
     throw vb::ProgramEnd(runtime::kExitAborted);
 }

@@ -141,7 +141,7 @@ void FormSelectDialog::FormSlctInit() {
             if (!host_.banner_visible()) host_.help.hide();
             form_.Show(platform::vbModal);
             if (!state_.G_FormSlctOk) {
-                analysis::LogPrint(end.log, AbortLine(end.G_ProjPath));
+                analysis::LogAbort(end.log, end.G_ProjPath);
                 SessionFinish(end, false);
                 throw vb::ProgramEnd(runtime::kExitAborted);
             }

@@ -21,10 +21,6 @@ bool has_value(const Variant& v) { return !vb::IsNull(v) && !vb::IsEmpty(v); }
 
 std::string text_of(const Variant& v) { return has_value(v) ? vb::CStr(v) : std::string(); }
 
-std::string abort_line(const std::string& G_ProjPath) {
-    return "● " + G_ProjPath + " に関する処理が中断されました。";
-}
-
 // "/tool " runs only rewrite the summary files.
 bool tool_run(const std::string& command) {
     if (command.size() < 6) return false;
@@ -45,7 +41,7 @@ int finished_status(const GenExecuteEnv& env) {
 [[noreturn]] void end_program(int status) { throw vb::ProgramEnd(status); }
 
 [[noreturn]] void abort_run(GenExecuteEnv& env) {
-    analysis::LogPrint(env.messages, abort_line(env.a.project.G_ProjPath));
+    analysis::LogAbort(env.messages, env.a.project.G_ProjPath);
     env.hooks.SessionFinish(true);
     end_program(runtime::kExitAborted);
 }

@@ -80,7 +80,7 @@ void RoutineListDialog::OtrListSub() {
 
     form_.Show(platform::vbModal);
     if (!state_.G_OtrListOk) {
-        analysis::LogPrint(end.log, AbortLine(end.G_ProjPath));
+        analysis::LogAbort(end.log, end.G_ProjPath);
         SessionFinish(end, true);
         throw vb::ProgramEnd(runtime::kExitAborted);
     }

@@ -358,7 +358,7 @@ int Session::run() {
                                                : "korvale: the summary table is ready for editing")
                              << ", which needs the graphical front end; the run ends here.\n";
     }
-    analysis::LogPrint(messages, AbortLine(a.project.G_ProjPath));
+    analysis::LogAbort(messages, a.project.G_ProjPath);
     hooks.SessionFinish(false);
     return runtime::kExitAborted;
 }

@@ -174,10 +174,6 @@ std::string SendKeysLiteral(std::string_view text) {
     return out;
 }
 
-std::string AbortLine(const std::string& G_ProjPath) {
-    return "● " + G_ProjPath + " に関する処理が中断されました。";
-}
-
 std::string VbWindowFind(RunEnd& end) {
     Ide ide(end.ide);
     for (const std::string& title : ide_titles(end.shell.G_VbVer)) {
@@ -210,7 +206,7 @@ void SessionFinish(RunEnd& end, vb::Boolean ShowLog) {
 
 vb::Boolean ProcAbort(RunEnd& end) {
     // No WinHelp window exists here to be closed.
-    analysis::LogPrint(end.log, AbortLine(end.G_ProjPath));
+    analysis::LogAbort(end.log, end.G_ProjPath);
     SessionFinish(end, true);
     return true;
 }
@@ -230,7 +226,7 @@ void Form_QueryUnload(MainWindowClose& w, int& Cancel, int UnloadMode) {
     case platform::vbAppTaskManager:
         if (runtime::QN_MsgBox(w.lib.box, text, 17, shell.QN_Title) == platform::vbOK) {
             w.end.support.VtqPurgeFilterReq(w.form.Name());
-            analysis::LogPrint(w.end.log, AbortLine(w.end.G_ProjPath));
+            analysis::LogAbort(w.end.log, w.end.G_ProjPath);
             SessionFinish(w.end, true);
             throw vb::ProgramEnd(runtime::kExitAborted);
         }

@@ -60,7 +60,7 @@ inline constexpr const char* kOpenProjectTitleEn = "Open Project";
 std::string SendKeysLiteral(std::string_view text);
 
 // The line "● " + project + " に関する処理が中断されました。".
-std::string AbortLine(const std::string& G_ProjPath);
+using analysis::AbortLine;
 
 // The first IDE window title for G_VbVer that can be activated (it is
 // activated); "" when none.

@@ -145,13 +145,13 @@ TEST_F(MessageLogTest, InteractiveRunReplacesTheLogAndBatchRunAppends) {
     LogPrint(m, "first run");
     LogClose(log);
     RunLog second;
-    LogPrint(second, shell, box, "second run");
+    LogPrint(second, shell, "second run");
     LogClose(second);
     EXPECT_EQ(log_bytes(), "second run\r\n");
 
     shell.G_Batch = true;
     RunLog third;
-    LogPrint(third, shell, box, "batch run");
+    LogPrint(third, shell, "batch run");
     LogClose(third);
     EXPECT_EQ(log_bytes(), "second run\r\nbatch run\r\n");
 }
@@ -164,33 +164,60 @@ TEST_F(MessageLogTest, LineAfterTheLogWasClosedIsAppendedNotAFreshLog) {
     EXPECT_EQ(log_bytes(), "one\r\ntwo\r\n");
 }
 
-TEST_F(MessageLogTest, LogThatCannotBeOpenedIsReportedOnceAndMessagesStillWork) {
-    shell.G_LogPath = (dir / "missing").string() + "/";
-    box.push_answer(platform::vbOK);  // the report of the log
-    box.push_answer(platform::vbNo);
-    EXPECT_EQ(MsgBoxLog(m, "Q1", 36), platform::vbNo);
-    EXPECT_EQ(MsgBoxLog(m, "Q2", 36), platform::vbYes);
-    EXPECT_EQ(log.G_LogFile, RunLog::State::Failed);
-    EXPECT_FALSE(fs::exists(dir / "missing"));
-    ASSERT_EQ(box.shown().size(), 3u);
-    EXPECT_EQ(box.shown()[0].style, 48);
-    EXPECT_EQ(box.shown()[0].prompt.rfind("ﾛｸﾞ ﾌｧｲﾙ \"" + (dir / "missing" / "KORVALE.LOG").string() +
-                                              "\" がオープンできません。\r\n   (",
-                                          0),
-              0u)
-        << box.shown()[0].prompt;
-    EXPECT_EQ(box.shown()[1].prompt, "Q1");
-    const std::string told = diagnostics.str();
-    EXPECT_NE(told.find("KORVALE.LOG cannot be opened"), std::string::npos) << told;
-    EXPECT_EQ(told.find("cannot be opened"), told.rfind("cannot be opened"));  // once
+TEST_F(MessageLogTest, LogThatCannotBeOpenedIsToldOnStandardErrorOnlyAndMessagesStillWork) {
+    for (const bool batch : {false, true}) {
+        SCOPED_TRACE(batch ? "batch" : "interactive");
+        LogClose(log);
+        log = RunLog{};
+        log.diagnostics = &diagnostics;
+        diagnostics.str("");
+        box.clear_shown();
+        shell.G_Batch = batch;
+        shell.G_LogPath = (dir / "missing").string() + "/";
+        box.push_answer(platform::vbNo);
+        EXPECT_EQ(MsgBoxLog(m, "Q1", 36), batch ? platform::vbYes : platform::vbNo);
+        EXPECT_EQ(MsgBoxLog(m, "Q2", 36), platform::vbYes);
+        EXPECT_EQ(log.G_LogFile, RunLog::State::Failed);
+        EXPECT_FALSE(LogOpened(log));
+        EXPECT_FALSE(fs::exists(dir / "missing"));
+        // No box tells of the log: only the messages themselves are shown.
+        if (batch) {
+            EXPECT_TRUE(box.shown().empty());
+        } else {
+            ASSERT_EQ(box.shown().size(), 2u);
+            EXPECT_EQ(box.shown()[0].prompt, "Q1");
+        }
+        const std::string told = diagnostics.str();
+        EXPECT_NE(told.find("KORVALE.LOG cannot be opened"), std::string::npos) << told;
+        EXPECT_EQ(told.find("cannot be opened"), told.rfind("cannot be opened"));  // once
+    }
 }
 
-TEST_F(MessageLogTest, LogThatCannotBeOpenedInBatchIsToldOnStandardErrorOnly) {
+// What a batch run logs as critical or exclamation, and its abort line, are
+// also told on standard error, line by line, in UTF-8; nothing else is.
+TEST_F(MessageLogTest, BatchRunTellsItsSeriousMessagesAndTheAbortOnStandardError) {
     shell.G_Batch = true;
-    shell.G_LogPath = (dir / "missing").string() + "/";
-    EXPECT_EQ(MsgBoxLog(m, "Q", 36), 6);
-    EXPECT_TRUE(box.shown().empty());
-    EXPECT_NE(diagnostics.str().find("cannot be opened"), std::string::npos);
+    MsgBoxLog(m, "重大です。\r\n二行目", 16);
+    MsgBoxLog(m, "注意", 48 + 256);
+    MsgBoxLog(m, "質問", 36);
+    MsgBoxLog(m, "お知らせ", 64);
+    LogPrint(m, "◎ 進行");
+    LogAbort(m, "/p/A.VBP");
+    platform::BatchMessageBox batch(batch_box_sink(m));
+    batch.Show("箱の注意", 48, "KORVALE");
+    EXPECT_EQ(diagnostics.str(), "korvale: 重大です。\nkorvale: 二行目\nkorvale: 注意\n"
+                                 "korvale: ● /p/A.VBP に関する処理が中断されました。\nkorvale: 箱の注意\n");
+    LogClose(log);
+    EXPECT_TRUE(LogOpened(log));
+    EXPECT_EQ(log_bytes(), sjis_lines({"X0 重大です。", "二行目", "!0 注意", "?4 質問", "*0 お知らせ", "◎ 進行",
+                                       "● /p/A.VBP に関する処理が中断されました。", "!0 箱の注意"}));
+
+    // An interactive run shows its messages in boxes and tells nothing.
+    diagnostics.str("");
+    shell.G_Batch = false;
+    MsgBoxLog(m, "注意", 48);
+    LogAbort(m, "/p/A.VBP");
+    EXPECT_EQ(diagnostics.str(), "");
 }
 
 TEST_F(MessageLogTest, BoxesABatchRunStillShowsGoToTheLogWithTheirDefaultAnswer) {

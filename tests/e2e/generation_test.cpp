@@ -168,11 +168,29 @@ TEST(GenerationRun, EditionDzhRefusesBlockNumbersOutOfOrderAndAborts) {
               (std::vector<std::string>{block_line, "● " + project + " に関する処理が中断されました。", kSeparator}));
     EXPECT_FALSE(in_order(lines, {"◎ " + project + "(BLOCK.FRM) の構成要素の生成処理を開始します。<date>"}));
 
+    // Standard error says why, in UTF-8, and where the log is.
+    EXPECT_NE(r.errors.find("korvale: ブロック番号が昇順になるようにしてください。\n"), std::string::npos) << r.errors;
+    EXPECT_NE(r.errors.find("korvale: ● " + project + " に関する処理が中断されました。\n"), std::string::npos)
+        << r.errors;
+    EXPECT_NE(r.errors.find("its log is " + (r.home / "KORVALE.LOG").string()), std::string::npos) << r.errors;
+
     // A refused generation writes nothing: the form and its summary file are
     // left byte for byte, and no item-table module is made.
     EXPECT_EQ(ReadFileBytes(r.home / "BLOCK.FRM"), ReadFileBytes(r.source / "BLOCK.FRM"));
     EXPECT_EQ(ReadFileBytes(r.home / "BLOCK.SMR"), ReadFileBytes(r.source / "BLOCK.SMR"));
     EXPECT_FALSE(fs::exists(r.home / "BLOCK.PSI"));
+}
+
+TEST(GenerationRun, WithoutItsLogABatchRunStillSaysWhyAndPointsAtNoLog) {
+    FixtureRun r("gen_dzh");
+    fs::create_directory(r.home / "KORVALE.LOG");  // the run log cannot be opened
+    const std::string project = r.project("BLOCK.VBP");
+    const int status = r.run({"/make", project});
+    ASSERT_NE(status, -1);
+    EXPECT_EQ(status, korvale::runtime::kExitAborted);
+    EXPECT_NE(r.errors.find("KORVALE.LOG cannot be opened"), std::string::npos) << r.errors;
+    EXPECT_NE(r.errors.find("korvale: ブロック番号が昇順になるようにしてください。\n"), std::string::npos) << r.errors;
+    EXPECT_EQ(r.errors.find("its log is"), std::string::npos) << r.errors;
 }
 
 TEST(GenerationRun, OtherEditionsDoNotCompareBlockNumbers) {
