@@ -49,7 +49,7 @@ bool numbered_model_extension(const std::string& x) {
 // stops.
 class Stage {
 public:
-    explicit Stage(AnalysisDriverEnv& env) : env_(env), a_(env.a), saved_operable_(env.pp.Operable) {}
+    explicit Stage(AnalysisDriverEnv& env) : env_(env), a_(env.a) { a_.saved_operable = env.pp.Operable; }
 
     const runtime::ShellValues& shell() const { return env_.messages.shell; }
     bool batch() const { return env_.messages.shell.G_Batch; }
@@ -60,12 +60,12 @@ public:
     }
     void leave_busy() {
         env_.screen.MousePointer(false);
-        env_.pp.Operable = saved_operable_;
+        env_.pp.Operable = a_.saved_operable;
         if (!env_.screen.reader.BannerVisible()) env_.hooks.HelpMsgShow("", "");
     }
     void leave_busy_clear() {
         env_.screen.MousePointer(false);
-        env_.pp.Operable = saved_operable_;
+        env_.pp.Operable = a_.saved_operable;
         env_.hooks.HelpMsgShow("", "");
         env_.screen.QN_StatusClear();
     }
@@ -95,7 +95,6 @@ public:
 protected:
     AnalysisDriverEnv& env_;
     AnalysisState& a_;
-    bool saved_operable_;
 };
 
 class FormExtract : public Stage {
@@ -168,6 +167,15 @@ private:
             leave_busy_clear();
             a_.err.G_RunErrText = "生成対象のﾌｫｰﾑ系ﾓｼﾞｭｰﾙが見つかりません。" + shell().G_CrLf + "プロジェクトの指定 " +
                                   p.G_ProjPath + " が誤っているかもりません。";
+            // Which form modules were passed over and why, so that a developer
+            // trying the tool on an existing project learns the naming rule.
+            const std::string passed = env_.hooks.FormSlctPassedOver();
+            if (!passed.empty()) {
+                const std::string& crlf = shell().G_CrLf;
+                a_.err.G_RunErrText += crlf + crlf + "次のﾌｫｰﾑ系ﾓｼﾞｭｰﾙは生成の対象になりません" +
+                                       "(対象となるのは、オブジェクト名が FR_ で始まるフォームとユーザドキュメントです)。" +
+                                       crlf + passed;
+            }
             box(a_.err.G_RunErrText, 48);
             if (batch() || later_mode()) end_run();
             return false;

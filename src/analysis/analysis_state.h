@@ -88,6 +88,10 @@ struct AnalysisState {
     // The summary table was changed on the screen.
     bool G_SmrChanged = false;
 
+    // The main screen's Operable as the analysis found it when it started: the
+    // analysis, the form selection dialog and the form generator give it back.
+    bool saved_operable = false;
+
     PartCounts counts;
 };
 

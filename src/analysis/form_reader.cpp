@@ -329,7 +329,12 @@ void FormParser::begin_line(const std::string& trimmed, int line_no) {
 void FormParser::end_line() {
     property_block_ = 0;
     const std::string& prefix = p_.prefix;
-    if (one_of(prefix, {"HD_", "BD_", "ED_", "TL_"})) {
+    const bool form_object = p_.cls == "FORM" || p_.cls == "USERDOCUMENT";
+    if (form_object && depth_ == 1) {
+        // A form without controls ends with its own End: it is filed as the
+        // form (a form with controls was filed at its first child's Begin).
+        file_pending();
+    } else if (one_of(prefix, {"HD_", "BD_", "ED_", "TL_"})) {
         Integer& count = prefix == "HD_" ? form_.G_HdC : prefix == "BD_" ? form_.G_BdC : prefix == "ED_" ? form_.G_EdC
                                                                                                          : form_.G_TlC;
         ++count;
@@ -571,8 +576,14 @@ void FormRead(FormState& form, ControlTable& table, const ProjectState& proj, Ru
 }
 
 std::string FormObjNameGet(const std::string& path, FormState& form, const ProjectState& proj, MessageLog& m,
-                           runtime::ShellHooks& hooks, const std::function<void(const std::string&)>& status_out) {
+                           runtime::ShellHooks& hooks, const std::function<void(const std::string&)>& status_out,
+                           std::string* why) {
+    auto none = [&](const std::string& reason) {
+        if (why) *why = reason;
+        return std::string();
+    };
     auto report = [&](const std::string& text) {
+        if (why) *why = "読めません (前のメッセージを参照)";
         hooks.HelpMsgShow("", "");
         MsgBoxLog(m, text, 48);
         if (status_out) status_out(proj.G_ProjPath + " の解析中です(10)。");
@@ -597,8 +608,10 @@ std::string FormObjNameGet(const std::string& path, FormState& form, const Proje
             std::string cls;
             std::string name;
             if (!split_begin(trimmed, cls, name)) continue;
-            if (cls != "FORM" && cls != "USERDOCUMENT" && cls != "MDIFORM") return {};
-            return upper(vb::Left(name, 3)) == "FR_" ? name : std::string();
+            if (cls != "FORM" && cls != "USERDOCUMENT" && cls != "MDIFORM")
+                return none("フォームでもユーザドキュメントでもありません (" + cls + ")");
+            if (upper(vb::Left(name, 3)) != "FR_") return none("オブジェクト名 " + name + " が FR_ で始まっていません");
+            return name;
         }
     } catch (const vb::FileError& e) {
         return report(kFormModule + path + " の " + std::to_string(e.line()) + " 行目を読めません。" + kCrLf + "(" +

@@ -66,10 +66,12 @@ void FormRead(FormState& form, ControlTable& table, const ProjectState& proj, Ru
 // The form object name of a form module ("" when it is none, or on failure,
 // which is reported).  Sets form.G_FormVbVer.  While a box is shown the help
 // window is hidden; afterwards the progress texts are shown again, the status
-// line through status_out when given.
+// line through status_out when given.  When the answer is "", why (when
+// given) receives the reason in a few words.
 std::string FormObjNameGet(const std::string& path, FormState& form, const ProjectState& proj, MessageLog& m,
                            runtime::ShellHooks& hooks,
-                           const std::function<void(const std::string&)>& status_out = {});
+                           const std::function<void(const std::string&)>& status_out = {},
+                           std::string* why = nullptr);
 
 // The key of a property line.
 std::string KeyPartGet(std::string_view line);

@@ -71,6 +71,9 @@ struct ShellHooks {
     // ---- Form selection and routine list ----------------------------------------
     std::function<void(const std::string& form_path)> FormSlctAddItem = [](const std::string&) {};
     std::function<Integer()> FormSlctCount = [] { return Integer{0}; };
+    // The form modules of the project that were not listed, one per line with
+    // the reason ("" when none was passed over).
+    std::function<std::string()> FormSlctPassedOver;
     std::function<void()> FormSlctInit = [] {};
     // From index on, the path of the first selected entry ("" none left); index
     // is left at it.

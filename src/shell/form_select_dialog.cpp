@@ -100,13 +100,21 @@ void FormSelectDialog::Selected(int i, bool selected) {
 }
 
 void FormSelectDialog::FormSlctAddItem(const std::string& Pm_Item) {
-    const std::string name = host_.FormObjNameGet ? host_.FormObjNameGet(Pm_Item) : std::string();
-    if (name.empty() || vb::UCase(analysis::PathFileName(Pm_Item)) == "KM4417.FRM") return;
-    list_->AddItem(name + "; " + Pm_Item);
-    marks_.resize(static_cast<std::size_t>(list_->ListCount()), false);
+    std::string why;
+    const std::string name = host_.FormObjNameGet(Pm_Item, why);
+    if (!name.empty() && vb::UCase(analysis::PathFileName(Pm_Item)) == "KM4417.FRM") {
+        why = "KM4417.FRM は生成の対象になりません";
+    } else if (!name.empty()) {
+        list_->AddItem(name + "; " + Pm_Item);
+        marks_.resize(static_cast<std::size_t>(list_->ListCount()), false);
+        return;
+    }
+    passed_over_.push_back(Pm_Item + " (" + why + ")");
 }
 
 vb::Integer FormSelectDialog::FormSlctCount() const { return static_cast<vb::Integer>(list_->ListCount()); }
+
+std::string FormSelectDialog::FormSlctPassedOver() const { return vb::Join(passed_over_, kCrLf); }
 
 std::string FormSelectDialog::FormSlctGetItem(vb::Integer& SelectedFrmPointer) const {
     const vb::Integer count = FormSlctCount();
@@ -159,6 +167,7 @@ void FormSelectDialog::clear() {
     form_.Hide();
     list_->Clear();
     marks_.clear();
+    passed_over_.clear();
 }
 
 void FormSelectDialog::select_all() {

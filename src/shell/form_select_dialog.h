@@ -39,13 +39,13 @@ struct FormSelectState {
 struct FormSelectHost {
     RunEnd& end;  // shell values, the message log, SessionFinish
     HelpWindow& help;
-    // The form object name of a form module ("" when the file yields none; the
-    // lookup reports its own errors).
-    std::function<std::string(const std::string& path)> FormObjNameGet;
+    // The form object name of a form module ("" when the file yields none,
+    // with the reason in why; the lookup reports its own errors).
+    std::function<std::string(const std::string& path, std::string& why)> FormObjNameGet;
     // Gives the main screen's Operable back the value the analysis saved.
-    std::function<void()> restore_operable = [] {};
+    std::function<void()> restore_operable;
     // The start-up banner is showing (the help window then stays as it is).
-    std::function<bool()> banner_visible = [] { return false; };
+    std::function<bool()> banner_visible;
 };
 
 class FormSelectDialog {
@@ -70,6 +70,9 @@ public:
     // unless it yields no form object name or is KM4417.FRM.
     void FormSlctAddItem(const std::string& Pm_Item);
     vb::Integer FormSlctCount() const;
+    // The form modules FormSlctAddItem passed over, one line each: the path
+    // and, in parentheses, why ("" when none).
+    std::string FormSlctPassedOver() const;
     // From SelectedFrmPointer on, the form file path of the first chosen entry,
     // the pointer left at it; "" with the pointer at the end when none is left.
     std::string FormSlctGetItem(vb::Integer& SelectedFrmPointer) const;
@@ -96,6 +99,7 @@ private:
     platform::Control* help_btn_;
     platform::Control* list_;
     std::vector<bool> marks_;  // one per list entry
+    std::vector<std::string> passed_over_;  // "path (why)" per form module not listed
     bool resizing_ = false;
 };
 

@@ -11,6 +11,7 @@ void fill_run_end_hooks(runtime::ShellHooks& hooks, RunEnd& end, HelpWindow& hel
     };
     hooks.FormSlctAddItem = [&forms](const std::string& path) { forms.FormSlctAddItem(path); };
     hooks.FormSlctCount = [&forms] { return forms.FormSlctCount(); };
+    hooks.FormSlctPassedOver = [&forms] { return forms.FormSlctPassedOver(); };
     hooks.FormSlctInit = [&forms] { forms.FormSlctInit(); };
     hooks.FormSlctGetItem = [&forms](vb::Integer& index) { return forms.FormSlctGetItem(index); };
     hooks.OtrListSub = [&routines] { routines.OtrListSub(); };

@@ -133,13 +133,16 @@ Session::Session(SessionOptions options_, platform::Services services_)
               help},
       form_select(desktop,
                   FormSelectHost{run_end, help,
-                                 [this](const std::string& path) {
+                                 [this](const std::string& path, std::string& why) {
                                      return analysis::FormObjNameGet(
-                                         path, a.form, a.project, messages, hooks, [this](const std::string& text) {
+                                         path, a.form, a.project, messages, hooks,
+                                         [this](const std::string& text) {
                                              runtime::QN_StatusOut(rsmr, qnvb.PP, text, 0);
-                                         });
+                                         },
+                                         &why);
                                  },
-                                 [] {}, [this] { return main_screen.banner_visible(); }},
+                                 [this] { qnvb.PP.Operable = a.saved_operable; },
+                                 [this] { return main_screen.banner_visible(); }},
                   form_select_state),
       routine_list(desktop,
                    RoutineListHost{run_end, form_select, a.messages.G_MsgMode, open.G_FormsDone,

@@ -306,12 +306,24 @@ TEST_F(DriverTest, ProjectWithoutFormsOffersTheOpenDialog) {
     next_projects = {project()};
     PrjFormExtract(env, "0", project("NOFORM.VBP"));
     ASSERT_FALSE(box.shown().empty());
-    EXPECT_EQ(box.shown()[0].prompt, "生成対象のﾌｫｰﾑ系ﾓｼﾞｭｰﾙが見つかりません。\r\nプロジェクトの指定 " +
-                                         project("NOFORM.VBP") + " が誤っているかもりません。");
+    const std::string none_found = "生成対象のﾌｫｰﾑ系ﾓｼﾞｭｰﾙが見つかりません。\r\nプロジェクトの指定 " +
+                                   project("NOFORM.VBP") + " が誤っているかもりません。";
+    EXPECT_EQ(box.shown()[0].prompt, none_found);
     EXPECT_EQ(dialogs, std::vector<vb::Integer>{-1});
     // The second project lists only its own forms.
     EXPECT_EQ(offered.size(), 4u);
     EXPECT_EQ(a.project.G_ProjPath, project());
+
+    // Form modules passed over are named below the message, with the rule.
+    box.clear_shown();
+    passed_over = "Form1.frm (オブジェクト名 Form1 が FR_ で始まっていません)";
+    next_projects = {project()};
+    PrjFormExtract(env, "0", project("NOFORM.VBP"));
+    ASSERT_FALSE(box.shown().empty());
+    EXPECT_EQ(box.shown()[0].prompt, none_found + "\r\n\r\n" +
+                                         "次のﾌｫｰﾑ系ﾓｼﾞｭｰﾙは生成の対象になりません(対象となるのは、オブジェクト名が FR_ "
+                                         "で始まるフォームとユーザドキュメントです)。\r\n" +
+                                         passed_over);
 }
 
 // ---- Modes "1" and "2" ----------------------------------------------------------------------

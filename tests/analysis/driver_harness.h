@@ -88,6 +88,7 @@ protected:
 
         hooks.FormSlctAddItem = [this](const std::string& path) { offered.push_back(path); };
         hooks.FormSlctCount = [this] { return static_cast<vb::Integer>(offered.size()); };
+        hooks.FormSlctPassedOver = [this] { return passed_over; };
         hooks.FormSlctInit = [this] { selected = choose.empty() ? offered : choose; };
         hooks.FormSlctGetItem = [this](vb::Integer& index) {
             return index >= 0 && static_cast<std::size_t>(index) < selected.size()
@@ -186,6 +187,7 @@ protected:
 
     std::map<std::string, std::string> ini;
     std::vector<std::string> offered;
+    std::string passed_over;  // what the form selection passed over, with the reasons
     std::vector<std::string> selected;
     std::vector<std::string> choose;  // the forms the developer selects (all offered when empty)
     std::vector<std::string> next_projects;

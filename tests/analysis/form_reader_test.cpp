@@ -240,6 +240,26 @@ TEST_F(FormReaderTest, FormWithoutDataItems) {
                                     " には、KORVALE オブジェクトが一つも含まれていません。");
 }
 
+// A form without controls is filed as the form when its End is read, and gets
+// no notice about its prefix; a form with controls is filed once.
+TEST_F(FormReaderTest, FormWithoutControlsIsRecordedAsTheForm) {
+    for (const bool with_control : {false, true}) {
+        std::vector<std::string> lines = {"VERSION 5.00", "Begin VB.Form FR_Bare", "   ClientHeight = 3000"};
+        if (with_control) lines.insert(lines.end(), {"   Begin VB.CommandButton CM_Ok", "   End"});
+        lines.push_back("End");
+        box.clear_shown();
+        read(write_form("FR_Bare.frm", lines));
+        SCOPED_TRACE(with_control ? "with a control" : "without controls");
+        EXPECT_EQ(err.G_RunErr, 0);
+        EXPECT_TRUE(shown().empty()) << shown().front().prompt;
+        int forms = 0;
+        for (const CtrlRec& r : table.G_Obj) forms += r.ObjName == "FR_Bare" ? 1 : 0;
+        EXPECT_EQ(forms, 1);
+        EXPECT_EQ(rec("FR_Bare").ObjClass, "FORM");
+        EXPECT_EQ(rec("FR_Bare").ObjHeight, 3000);
+    }
+}
+
 // A form module as the VB 6 IDE writes it: LF line ends, Object lines, a blank
 // after each control's name, comments after values, BeginProperty blocks
 // (whose Text, Index and Height belong to the parts of a control), a
@@ -405,6 +425,17 @@ TEST_F(FormReaderTest, FormObjectName) {
                              proj, m, hooks),
               "");
     EXPECT_TRUE(shown().empty());
+
+    // Why a module yields no name, for the report of the forms passed over.
+    std::string why;
+    EXPECT_EQ(FormObjNameGet((formread_fixtures() / "forms" / "Form1.frm").string(), form, proj, m, hooks, {}, &why),
+              "");
+    EXPECT_EQ(why, "オブジェクト名 Form1 が FR_ で始まっていません");
+    EXPECT_EQ(FormObjNameGet((scratch / "C.frm").string(), form, proj, m, hooks, {}, &why), "");
+    EXPECT_EQ(why, "フォームでもユーザドキュメントでもありません (CLASS)");
+    EXPECT_EQ(FormObjNameGet((scratch / "none.frm").string(), form, proj, m, hooks, {}, &why), "");
+    EXPECT_EQ(why, "読めません (前のメッセージを参照)");
+    box.clear_shown();
 
     const fs::path bad_bytes = scratch / "Bad.frm";
     write_bytes(bad_bytes, "VERSION 5.00\r\n' \x82\x20\r\nBegin VB.Form FR_Bad\r\nEnd\r\n");

@@ -24,19 +24,25 @@ class FormSelectTest : public ::testing::Test, protected RunEndWorld {
 protected:
     FormSelectTest() { main.Show(); }
 
-    // The object names the form modules yield ("" for a file that is no form).
+    // The object names the form modules yield ("" for a file that is no form,
+    // whose reason is then "no form").
     std::map<std::string, std::string> object_names;
     std::vector<std::string> looked_up;
     int operable_restored = 0;
+    bool banner_shown = false;
     FormSelectState state;
     FormSelectDialog dialog{desktop,
                             FormSelectHost{end, help,
-                                           [this](const std::string& path) {
+                                           [this](const std::string& path, std::string& why) {
                                                looked_up.push_back(path);
                                                auto it = object_names.find(path);
-                                               return it == object_names.end() ? std::string() : it->second;
+                                               if (it == object_names.end() || it->second.empty()) {
+                                                   why = "no form";
+                                                   return std::string();
+                                               }
+                                               return it->second;
                                            },
-                                           [this] { ++operable_restored; }},
+                                           [this] { ++operable_restored; }, [this] { return banner_shown; }},
                             state};
     platform::Keyboard keyboard{desktop};
     platform::Mouse mouse{desktop};
@@ -79,6 +85,12 @@ TEST_F(FormSelectTest, EntriesNameTheFormObjectAndSkipKm4417AndNonForms) {
     ASSERT_EQ(dialog.FormSlctCount(), 2);
     EXPECT_EQ(dialog.list().List(0), "FR_URIAGE; URIAGE.FRM");
     EXPECT_EQ(dialog.list().List(1), "FR_TOKUI; forms/TOKUI.FRM");
+    // The forms passed over are kept with the reason, until the list is cleared.
+    EXPECT_EQ(dialog.FormSlctPassedOver(), "sub\\km4417.frm (KM4417.FRM は生成の対象になりません)\r\n"
+                                           "Module.FRM (no form)\r\n"
+                                           "C:\\x\\Km4417.Frm (KM4417.FRM は生成の対象になりません)");
+    dialog.clear();
+    EXPECT_EQ(dialog.FormSlctPassedOver(), "");
 }
 
 TEST_F(FormSelectTest, BatchSelectsEveryFormButKm4417WithoutTheDialog) {

@@ -44,7 +44,8 @@ protected:
 
     FormSelectState form_state;
     FormSelectDialog forms{desktop,
-                           FormSelectHost{end, help, [](const std::string& p) { return "FR_" + p; }},
+                           FormSelectHost{end, help, [](const std::string& p, std::string&) { return "FR_" + p; },
+                                          [] {}, [] { return false; }},
                            form_state};
     std::string G_MsgMode = "Msg";
     vb::Integer G_FormsDone = 0;

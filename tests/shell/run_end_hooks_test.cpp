@@ -15,7 +15,8 @@ protected:
     RunEndHooksTest() { fill_run_end_hooks(hooks, end, help, forms, routines); }
 
     FormSelectState form_state;
-    FormSelectDialog forms{desktop, FormSelectHost{end, help, [](const std::string& p) { return "FR_" + p; }},
+    FormSelectDialog forms{desktop, FormSelectHost{end, help, [](const std::string& p, std::string&) { return "FR_" + p; },
+                                                   [] {}, [] { return false; }},
                            form_state};
     std::string G_MsgMode = "Msg";
     vb::Integer G_FormsDone = 0;
