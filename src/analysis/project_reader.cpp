@@ -154,8 +154,12 @@ void VbpRead(ProjectState& proj, RunError& err, MessageLog& m, runtime::ShellHoo
                 return;
             }
             if (member_lines == 0) {
+                // The member keys of VB 5 and 6 projects: a project may begin
+                // its member list with a user control, a property page or a
+                // designer as well as with a form or module.
                 proj.G_VbpType = false;
-                for (const char* key : {"FORM=", "USERDOCUMENT=", "MODULE=", "CLASS=", "OBJECT=", "REFERENCE="})
+                for (const char* key : {"FORM=", "USERDOCUMENT=", "MODULE=", "CLASS=", "OBJECT=", "REFERENCE=",
+                                        "USERCONTROL=", "PROPERTYPAGE=", "DESIGNER="})
                     if (starts_with_key(u, key)) proj.G_VbpType = true;
             }
             if (++member_lines > kMaxMemberLines) {

@@ -120,13 +120,16 @@ int create_work_file(const fs::path& target, const fs::path& given, fs::path& wo
 }  // namespace
 
 std::string read_binary_file(const fs::path& path) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Opened without waiting (a named pipe would wait for a writer), then
+    // refused at once unless it is a regular file.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) throw FileError(path.string(), 0, errno_reason(errno));
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) throw FileError(path.string(), 0, errno_reason(errno));
     if (S_ISDIR(st.st_mode)) throw FileError(path.string(), 0, errno_reason(EISDIR));
+    if (!S_ISREG(st.st_mode)) throw FileError(path.string(), 0, "通常のファイルではありません");
     std::string bytes;
-    if (S_ISREG(st.st_mode)) bytes.reserve(static_cast<std::size_t>(st.st_size));
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd.get(), buf, sizeof buf);

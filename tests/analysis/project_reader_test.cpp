@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "analysis/project_reader.h"
 #include "formread_harness.h"
@@ -68,6 +69,14 @@ TEST_F(ProjectReaderTest, MemberListForms) {
         {"a plain list",
          {"Type=Exe", "ResFile32=\"r.res\"", "a.frm", "M.BAS", "", "ICONFORM=\"a\""}, false,
          {"ResFile32=\"r.res\"", "a.frm", "M.BAS"}, {"a.frm"}},
+        // VB 5 and 6 list user controls, property pages and designers too.
+        {"keyed by a UserControl line",
+         {"Type=Control", "UserControl=Ctl.ctl", "Form=a.frm", "Startup=\"(None)\""}, true, {"a.frm"}, {"a.frm"}},
+        {"keyed by a PropertyPage line",
+         {"Type=Control", "PropertyPage=Page.pag", "Form=a.frm", "Startup=\"(None)\""}, true, {"a.frm"}, {"a.frm"}},
+        {"keyed by a Designer line",
+         {"Type=Exe", "designer=Rpt.Dsr", "Form=a.frm", "Module=M; m.bas", "Startup=\"a\""}, true,
+         {"a.frm", "m.bas"}, {"a.frm"}},
     };
     for (const Case& c : cases) {
         offered.clear();
@@ -140,6 +149,23 @@ TEST_F(ProjectReaderTest, FilesThatAreNoProject) {
     EXPECT_EQ(err.G_RunErr, 16385);
     EXPECT_EQ(err.G_RunErrText, "プロジェクトファイル " + (scratch / "Missing.vbp").string() +
                                     " がオープンできません。\r\n(ファイルが見つかりません)");
+
+    // What is no regular file is refused at once with the open message: a
+    // folder, a named pipe nobody writes to, a device.
+    fs::create_directory(scratch / "Dir.vbp");
+    ASSERT_EQ(::mkfifo((scratch / "Pipe.vbp").c_str(), 0600), 0);
+    const struct {
+        fs::path path;
+        const char* reason;
+    } refused[] = {{scratch / "Dir.vbp", "ファイルではなくフォルダです"},
+                   {scratch / "Pipe.vbp", "通常のファイルではありません"},
+                   {"/dev/zero", "通常のファイルではありません"}};
+    for (const auto& r : refused) {
+        open(r.path);
+        EXPECT_EQ(err.G_RunErr, 16385) << r.path;
+        EXPECT_EQ(err.G_RunErrText, "プロジェクトファイル " + r.path.string() + " がオープンできません。\r\n(" +
+                                        r.reason + ")");
+    }
 
     // Bytes that are not Shift-JIS: the file and the line are named.
     const fs::path bad = formread_fixtures() / "sales" / "BadBytes.vbp";

@@ -3,6 +3,7 @@
 // What the run leaves (summary files, item-table modules, the run log, the
 // untouched form modules) and the exit status it reports.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -223,6 +224,18 @@ TEST(GenerationRun, NotAProjectFileIsLoggedAndAbortsWithoutABox) {
                      }));
     // Nothing was made beside the project.
     EXPECT_FALSE(fs::exists(r.home / "MEMO.SMR"));
+}
+
+TEST(GenerationRun, ProjectThatIsNoRegularFileIsRefusedAtOnce) {
+    FixtureRun r("gen_notproj");
+    const fs::path pipe = r.home / "PIPE.VBP";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int status = r.run({"/make", pipe.string()});
+    ASSERT_NE(status, -1) << "the run waited on the named pipe";
+    EXPECT_EQ(status, korvale::runtime::kExitAborted);
+    const std::vector<std::string> lines = r.log();
+    EXPECT_TRUE(in_order(lines, {"!0 プロジェクトファイル " + pipe.string() + " がオープンできません。",
+                                 "(通常のファイルではありません)", "● " + pipe.string() + " に関する処理が中断されました。"}));
 }
 
 }  // namespace
