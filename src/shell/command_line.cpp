@@ -102,11 +102,16 @@ namespace {
 std::string open_dialog(CmdLineEnv& env) {
     std::optional<std::string> chosen;
     try {
-        chosen = env.dialog.Show(kProjectFilter, env.state.current_dir, OpenDialogTitle(env.shell.QN_Title));
+        chosen = env.dialog.Show(platform::OpenDialogRequest{kProjectFilter, env.state.current_dir,
+                                                             OpenDialogTitle(env.shell.QN_Title),
+                                                             env.state.dialog_file_name, kProjectExt});
     } catch (const vb::VbError&) {
         chosen.reset();  // an error of the dialog counts as a cancel
     }
-    if (chosen && !chosen->empty()) return full_path(*chosen);
+    if (chosen && !chosen->empty()) {
+        env.state.dialog_file_name = full_path(*chosen);
+        return env.state.dialog_file_name;
+    }
     if (!env.G_ProjPath.empty()) return std::string();
     end_run(env);
 }
@@ -144,7 +149,9 @@ std::string CmdLinePrjGet(CmdLineEnv& env, Integer first) {
         IniState& ini = env.ini;
         const std::string last = IniGet(ini, "Project", "", env.program_folder);
         if (!last.empty()) {
-            const std::string folder = folder_of(analysis::resolve_path(last));
+            const std::string preset = analysis::resolve_path(last);
+            env.state.dialog_file_name = preset;
+            const std::string folder = folder_of(preset);
             if (is_directory(folder)) env.state.current_dir = folder;
         } else {
             const std::string start = vb::Trim(env.state.command);

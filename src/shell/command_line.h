@@ -48,6 +48,9 @@ struct CommandLineState {
     // The folder the open dialog starts in (VB's current folder: the folder of
     // the last project, or the folder the command line names).
     std::string current_dir;
+    // The open dialog's file name: preset with the project of the last run,
+    // then the file last chosen (the dialog keeps it between showings).
+    std::string dialog_file_name;
 };
 
 // Sets G_Batch, G_ToolMode, G_AddIn and G_OmitInf from a parsed command line.
@@ -70,6 +73,7 @@ struct CmdLineEnv {
 // The open dialog's texts.
 std::string OpenDialogTitle(const std::string& QN_Title);
 inline constexpr const char* kProjectFilter = "ﾌﾟﾛｼﾞｪｸﾄ(*.VBP)|*.VBP|";
+inline constexpr const char* kProjectExt = "VBP";
 
 // The project to open.  first = 0 evaluates the command line (setting the run
 // flags), first = -1 goes straight to the open dialog.  Returns the full path,

@@ -126,16 +126,27 @@ TEST_F(CmdLineTest, SwitchWithAPathNeedsNoDialog) {
     EXPECT_TRUE(dialog.shown().empty());
 }
 
-TEST_F(CmdLineTest, DialogStartsInTheFolderOfTheLastProject) {
+TEST_F(CmdLineTest, DialogIsPresetWithTheLastProjectInItsFolder) {
     std::filesystem::create_directories(folder / "Sales");
-    write_sjis(folder / "KORVALE.INI", {"[KORVALE]", "Project=\"" + folder.str() + "/sales/SALES.VBP\""});
-    dialog.push_choice(folder.str() + "/Sales/SALES.VBP");
-    EXPECT_EQ(get("/tool "), folder.str() + "/Sales/SALES.VBP");
+    write_sjis(folder / "Sales" / "SALES.VBP", {"Type=Exe"});
+    write_sjis(folder / "KORVALE.INI", {"[KORVALE]", "Project=\"" + folder.str() + "/sales/sales.vbp\""});
+    dialog.push_choice(folder.str() + "/Sales/OTHER.VBP");
+    EXPECT_EQ(get("/tool "), folder.str() + "/Sales/OTHER.VBP");
     EXPECT_EQ(hidden, 1);
     ASSERT_EQ(dialog.shown().size(), 1u);
-    EXPECT_EQ(dialog.shown()[0].filter, "ﾌﾟﾛｼﾞｪｸﾄ(*.VBP)|*.VBP|");
-    EXPECT_EQ(dialog.shown()[0].title, "プロジェクトの支援 <支援プロジェクトを指定してください>（KORVALE）");
-    EXPECT_EQ(dialog.shown()[0].initial_dir, folder.str() + "/Sales");
+    EXPECT_EQ(dialog.shown()[0],
+              (platform::OpenDialogRequest{"ﾌﾟﾛｼﾞｪｸﾄ(*.VBP)|*.VBP|", folder.str() + "/Sales",
+                                           "プロジェクトの支援 <支援プロジェクトを指定してください>（KORVALE）",
+                                           folder.str() + "/Sales/SALES.VBP", "VBP"}));
+
+    // Asked again (the project could not be read), the dialog keeps the file
+    // last chosen, as a common dialog keeps its file name.
+    G_ProjPath = folder.str() + "/Sales/OTHER.VBP";
+    dialog.push_cancel();
+    EXPECT_EQ(get("", -1), "");
+    ASSERT_EQ(dialog.shown().size(), 2u);
+    EXPECT_EQ(dialog.shown()[1].file_name, folder.str() + "/Sales/OTHER.VBP");
+    EXPECT_EQ(dialog.shown()[1].default_ext, "VBP");
 }
 
 TEST_F(CmdLineTest, PlainArgumentIsOnlyTheStartFolder) {
@@ -144,6 +155,7 @@ TEST_F(CmdLineTest, PlainArgumentIsOnlyTheStartFolder) {
     EXPECT_FALSE(shell.G_ToolMode);
     EXPECT_EQ(shell.G_OmitInf, 1);
     EXPECT_EQ(dialog.shown().at(0).initial_dir, folder.str());
+    EXPECT_EQ(dialog.shown().at(0).file_name, "");  // no last project to preset
 }
 
 TEST_F(CmdLineTest, CancelWithAProjectOpenKeepsIt) {
