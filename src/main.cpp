@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/message_log.h"
+#include "shell/command_line.h"
 #include "shell/session.h"
 #include "shell/startup_init.h"
 #include "vb/errors.h"
@@ -18,6 +19,16 @@
 int main(int argc, char** argv) {
     using namespace korvale;
     std::vector<std::string> args(argv + 1, argv + argc);
+    switch (shell::ClassifyArguments(args)) {
+        case shell::ArgumentsRequest::Help:
+            std::cout << shell::UsageText();
+            return 0;
+        case shell::ArgumentsRequest::UnknownSwitch:
+            std::cerr << "korvale: unknown switch " << args.front() << "\n" << shell::UsageText();
+            return 1;
+        case shell::ArgumentsRequest::Run:
+            break;
+    }
     std::unique_ptr<shell::Session> session;
     try {
         shell::ProgramFolder folder =

@@ -80,6 +80,40 @@ ParsedCommandLine ParseCommandLine(const std::string& command) {
     return parsed;
 }
 
+ArgumentsRequest ClassifyArguments(const std::vector<std::string>& args) {
+    if (args.empty()) return ArgumentsRequest::Run;
+    const std::string& first = args.front();
+    if (first == "--help" || first == "-h" || first == "/?") return ArgumentsRequest::Help;
+    if (!first.empty() && first.front() == '-') return ArgumentsRequest::UnknownSwitch;
+    if (first.size() < 2 || first.front() != '/') return ArgumentsRequest::Run;
+    const std::string word = vb::LCase(first.substr(1));
+    for (const char c : word) {
+        if (c < 'a' || c > 'z') return ArgumentsRequest::Run;  // a path, not a switch word
+    }
+    if (word == "make" || word == "tool" || word == "tovb" || word == "adin") return ArgumentsRequest::Run;
+    std::error_code ec;
+    return fs::exists(first, ec) ? ArgumentsRequest::Run : ArgumentsRequest::UnknownSwitch;
+}
+
+std::string UsageText() {
+    return "Usage:\n"
+           "  korvale /make [/omitinf] <project>.VBP   generate every form of the project (batch run, no display)\n"
+           "  korvale /tool [/omitinf] <project>.VBP   rewrite the summary files of the chosen forms\n"
+           "  korvale /tovb [/omitinf] <project>.VBP   as started from the VB IDE; the project goes back to it\n"
+           "  korvale /adin [/omitinf] <project>.VBP   as started as an add-in of the VB IDE\n"
+           "  korvale [<folder>]                       choose the project in the open dialog\n"
+           "  korvale --help | -h | /?                 this text\n"
+           "\n"
+           "/omitinf stands right after the switch, before the project; it keeps\n"
+           "information messages out of message boxes (they go to the run log only).\n"
+           "A project path with blanks is one argument (quote it in the shell).\n"
+           "\n"
+           "Exit status: 0 every selected form was generated, 1 the run was aborted,\n"
+           "2 a serious error was reported (see the run log).\n"
+           "The run log KORVALE.LOG (ZENTRIK.LOG in editions uxa and pqm; Shift-JIS)\n"
+           "is in the program folder: $KORVALE_HOME, else the folder of the korvale program.\n";
+}
+
 void ApplyRunMode(const ParsedCommandLine& parsed, runtime::ShellValues& shell, CommandLineState& state) {
     shell.G_Batch = parsed.sw == RunSwitch::Make;
     shell.G_ToolMode = parsed.sw != RunSwitch::None;

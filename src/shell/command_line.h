@@ -53,6 +53,16 @@ struct CommandLineState {
     std::string dialog_file_name;
 };
 
+// What the program's arguments ask for before any run starts: a run, the
+// usage text (--help, -h, /?), or nothing the program knows: a first
+// argument that looks like a switch ("-x", or "/" and letters naming no
+// existing file or folder) but is none of /make, /tool, /tovb and /adin.
+enum class ArgumentsRequest { Run, Help, UnknownSwitch };
+ArgumentsRequest ClassifyArguments(const std::vector<std::string>& args);
+
+// The command line's forms, for --help and an unknown switch.
+std::string UsageText();
+
 // Sets G_Batch, G_ToolMode, G_AddIn and G_OmitInf from a parsed command line.
 void ApplyRunMode(const ParsedCommandLine& parsed, runtime::ShellValues& shell, CommandLineState& state);
 

@@ -117,6 +117,27 @@ TEST_F(ExampleRun, MakeWithoutAProjectEndsWithAMessage) {
     EXPECT_TRUE(has_line(lines, "●  に関する処理が中断されました。"));
 }
 
+TEST_F(ExampleRun, HelpPrintsTheCommandLineAndUnknownSwitchesAreRefused) {
+    for (const char* help : {"--help", "-h", "/?"}) {
+        const Outcome out =
+            korvale::test_support::RunKorvale({help}, home.path, cwd, cwd / "stderr.txt", cwd / "stdout.txt");
+        EXPECT_EQ(out.status, 0) << help;
+        EXPECT_NE(out.output.find("korvale /make [/omitinf] <project>.VBP"), std::string::npos) << out.output;
+        EXPECT_EQ(out.errors, "") << help;
+    }
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"/mkae", project}, std::vector<std::string>{"/omitinf", "/make", project}}) {
+        const Outcome out =
+            korvale::test_support::RunKorvale(args, home.path, cwd, cwd / "stderr.txt", cwd / "stdout.txt");
+        EXPECT_NE(out.status, 0) << args[0];
+        EXPECT_EQ(out.output, "") << args[0];
+        EXPECT_EQ(out.errors.rfind("korvale: unknown switch " + args[0] + "\nUsage:\n", 0), 0u) << out.errors;
+    }
+    // Nothing ran: no log, no summary file.
+    EXPECT_FALSE(fs::exists(log));
+    EXPECT_FALSE(fs::exists(home.path / "URIAGE.SMR"));
+}
+
 TEST_F(ExampleRun, InteractiveRunWithoutADisplayEndsAndSaysSo) {
     const Outcome out = run_korvale({}, home.path, cwd);
     ASSERT_NE(out.status, -1) << "the run waited for a person";

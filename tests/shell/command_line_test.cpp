@@ -200,6 +200,34 @@ TEST_F(CmdLineTest, MakeWithoutAProjectEndsTheRunWithAMessage) {
     EXPECT_NE(diagnostics.str().find("/make needs a project file"), std::string::npos);
 }
 
+TEST(CommandLineArguments, HelpAndUnknownSwitchesAreToldBeforeAnyRun) {
+    const std::string existing = std::filesystem::temp_directory_path().string();
+    struct Case {
+        std::vector<std::string> args;
+        ArgumentsRequest request;
+    } cases[] = {
+        {{}, ArgumentsRequest::Run},
+        {{"--help"}, ArgumentsRequest::Help},
+        {{"-h"}, ArgumentsRequest::Help},
+        {{"/?"}, ArgumentsRequest::Help},
+        {{"/make", "a.vbp"}, ArgumentsRequest::Run},
+        {{"/MAKE"}, ArgumentsRequest::Run},
+        {{"/Tool", "/omitinf", "a.vbp"}, ArgumentsRequest::Run},
+        {{"/make a.vbp"}, ArgumentsRequest::Run},  // one argument holding the switch and the path
+        {{"/omitinf", "/make", "a.vbp"}, ArgumentsRequest::UnknownSwitch},  // /omitinf goes after the switch
+        {{"/mkae", "a.vbp"}, ArgumentsRequest::UnknownSwitch},
+        {{"--make", "a.vbp"}, ArgumentsRequest::UnknownSwitch},
+        {{"-v"}, ArgumentsRequest::UnknownSwitch},
+        {{existing}, ArgumentsRequest::Run},  // a folder to start the dialog in
+        {{"/home/me/p.vbp"}, ArgumentsRequest::Run},
+        {{"p.vbp"}, ArgumentsRequest::Run},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ClassifyArguments(c.args), c.request) << vb::Join(c.args, " ");
+    const std::string usage = UsageText();
+    EXPECT_NE(usage.find("korvale /make [/omitinf] <project>.VBP"), std::string::npos);
+    EXPECT_NE(usage.find("/omitinf stands right after the switch"), std::string::npos);
+}
+
 TEST_F(CmdLineTest, RelativeProjectPathBecomesFull) {
     const std::string path = get("/make sub/a.vbp");
     EXPECT_EQ(path, (std::filesystem::current_path() / "sub/a.vbp").string());
