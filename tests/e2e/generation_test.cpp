@@ -226,6 +226,30 @@ TEST(GenerationRun, NotAProjectFileIsLoggedAndAbortsWithoutABox) {
     EXPECT_FALSE(fs::exists(r.home / "MEMO.SMR"));
 }
 
+// A project none of whose forms is named FR_: the run says which forms it
+// passed over and why, in the log and on standard error, and aborts.
+TEST(GenerationRun, ProjectWithoutKorvaleFormsNamesTheFormsPassedOver) {
+    FixtureRun r("gen_legacy");
+    const std::string project = r.project("LEGACY.VBP");
+    const int status = r.run({"/make", project});
+    ASSERT_NE(status, -1);
+    EXPECT_EQ(status, korvale::runtime::kExitAborted);
+    const std::vector<std::string> expected = {
+        "!0 生成対象のﾌｫｰﾑ系ﾓｼﾞｭｰﾙが見つかりません。",
+        "プロジェクトの指定 " + project + " が誤っているかもりません。",
+        "",
+        "次のﾌｫｰﾑ系ﾓｼﾞｭｰﾙは生成の対象になりません(対象となるのは、オブジェクト名が FR_ "
+        "で始まるフォームとユーザドキュメントです)。",
+        r.project("Form1.frm") + " (オブジェクト名 Form1 が FR_ で始まっていません)",
+        r.project("frmMain.frm") + " (オブジェクト名 frmMain が FR_ で始まっていません)",
+        "● " + project + " に関する処理が中断されました。",
+    };
+    EXPECT_TRUE(in_order(r.log(), expected));
+    for (const std::string& line : {expected[4], expected[5]}) {
+        EXPECT_NE(r.errors.find("korvale: " + line + "\n"), std::string::npos) << r.errors;
+    }
+}
+
 TEST(GenerationRun, ProjectThatIsNoRegularFileIsRefusedAtOnce) {
     FixtureRun r("gen_notproj");
     const fs::path pipe = r.home / "PIPE.VBP";
