@@ -84,6 +84,22 @@ struct TypingTest : ::testing::Test {
         ASSERT_EQ(f.focused_tx(), Tx);
     }
     platform::Control& ct(Integer Tx) { return f.control(Tx); }
+    // BD_ObjAbbr of row 0 made a fixed-format date field of class cls, ten
+    // wide, without auto-enter, holding text and focused; its control.
+    Integer fixed_date_field(const char* cls, const std::string& text) {
+        QN_CP& cp = f.cell(qnvb_px(0, 1));
+        cp.KeyInOkClass = vb::Asc(cls);
+        cp.FixedFormat = 1;
+        cp.MaxLength = 10;
+        cp.AutoEnter = 0;
+        const Integer Tx = qnvb_tx(0, 1);
+        put(Tx);
+        pp.MaskMode = true;
+        ct(Tx).Text(text);
+        pp.MaskMode = false;
+        cp.TpStr = text;
+        return Tx;
+    }
 };
 
 TEST_F(TypingTest, ClassWTurnsLetterIntoEra) {
@@ -272,18 +288,7 @@ TEST_F(TypingTest, NumericPointAndSignRules) {
 }
 
 TEST_F(TypingTest, FixedFormatSeparatorsAreNeverTypedOver) {
-    // BD_ObjAbbr as a fixed-format date field of class Z.
-    QN_CP& cp = f.cell(qnvb_px(0, 1));
-    cp.KeyInOkClass = vb::Asc("Z");
-    cp.FixedFormat = 1;
-    cp.MaxLength = 10;
-    cp.AutoEnter = 0;
-    const Integer Tx = qnvb_tx(0, 1);
-    put(Tx);
-    pp.MaskMode = true;
-    ct(Tx).Text("    /  /  ");
-    pp.MaskMode = false;
-    cp.TpStr = "    /  /  ";
+    const Integer Tx = fixed_date_field("Z", "    /  /  ");
     ct(Tx).SelStart(0);
     ct(Tx).SelLength(1);
     f.keyboard.type("2024");
@@ -318,19 +323,9 @@ TEST_F(TypingTest, FixedFormatSeparatorsAreNeverTypedOver) {
 }
 
 TEST_F(TypingTest, FixedFormatBackspaceSkipsSeparatorsAlsoWithoutBlanksInTheClass) {
-    // BD_ObjAbbr as a fixed-format date field of class 0, which takes no blank:
-    // backspace leaves the text as it is and steps back over the separator.
-    QN_CP& cp = f.cell(qnvb_px(0, 1));
-    cp.KeyInOkClass = vb::Asc("0");
-    cp.FixedFormat = 1;
-    cp.MaxLength = 10;
-    cp.AutoEnter = 0;
-    const Integer Tx = qnvb_tx(0, 1);
-    put(Tx);
-    pp.MaskMode = true;
-    ct(Tx).Text("2024/05/06");
-    pp.MaskMode = false;
-    cp.TpStr = "2024/05/06";
+    // Class 0 takes no blank: backspace leaves the text as it is and steps
+    // back over the separator.
+    const Integer Tx = fixed_date_field("0", "2024/05/06");
     struct Step {
         int from, to;
     };
@@ -341,7 +336,7 @@ TEST_F(TypingTest, FixedFormatBackspaceSkipsSeparatorsAlsoWithoutBlanksInTheClas
         EXPECT_EQ(ct(Tx).Text(), "2024/05/06") << s.from;
         EXPECT_EQ(ct(Tx).SelStart(), s.to) << s.from;
     }
-    EXPECT_EQ(cp.StatusC, Cn_Status1);
+    EXPECT_EQ(f.cell(qnvb_px(0, 1)).StatusC, Cn_Status1);
 }
 
 TEST_F(TypingTest, NoClassRefusesEverything) {
