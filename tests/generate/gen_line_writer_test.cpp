@@ -29,7 +29,7 @@ std::vector<std::string> printed(const std::string& text) {
 std::string args(int n) {
     std::string s;
     for (int i = 1; i <= n; ++i) {
-        char buf[8];
+        char buf[16];
         std::snprintf(buf, sizeof buf, "a%04d", i);
         s += (i > 1 ? ", " : "") + std::string(buf);
     }
