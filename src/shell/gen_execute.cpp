@@ -66,10 +66,6 @@ bool last_form(const GenExecuteEnv& env) { return env.open.G_FormsDone >= env.G_
 
 }  // namespace
 
-std::string FormNotGeneratedText(const std::string& G_ProjPath, const std::string& G_FormFile) {
-    return G_ProjPath + "(" + G_FormFile + ") のフォームモジュールは生成していません。フォームの生成機能が組み込まれていません。";
-}
-
 Boolean BlockOrderChk(GenExecuteEnv& env) {
     bool in_order = true;
     std::string previous = "0";
@@ -179,12 +175,7 @@ Integer GenExecute(GenExecuteEnv& env) {
     analysis::LogPrint(env.messages, std::string(80, '-'));
     analysis::LogPrint(env.messages, "◎ " + project + "(" + form_file + ") の構成要素の生成処理を開始します。" +
                                          analysis::LogDateTime(env.clock));
-    if (env.GenFormFile) {
-        env.GenFormFile();
-    } else {
-        analysis::MsgBoxLog(env.messages, FormNotGeneratedText(project, form_file), 48);
-        env.a.G_SeriousErr = true;
-    }
+    env.GenFormFile();
 
     env.open.G_FormsDone += 1;
     if (last_form(env)) {

@@ -58,10 +58,9 @@ struct GenExecuteEnv {
     std::function<void()> SmrWrite = [] {};
     // The second analysis stage ("MsgLess": the quiet re-analysis).
     std::function<void(const std::string& msg_mode)> PrjAnalyze = [](const std::string&) {};
-    // Regenerates the form module and its companion files.  Empty while the
-    // program has no form generator: the form is then reported as not
-    // generated, which counts as a serious error of the run.
-    std::function<void()> GenFormFile = {};
+    // Regenerates the form module and its companion files (the form
+    // generator); the session wires it.
+    std::function<void()> GenFormFile;
     // The main screen's message line (QN_StatusOut): text and colour.
     std::function<void(const std::string& text, vb::Long colour)> StatusOut = [](const std::string&, vb::Long) {};
 };
@@ -78,10 +77,6 @@ inline constexpr const char* kHdTlArrayMsg =
 inline constexpr const char* kSeriousEndMsg = "以前にお知らせしたように重大なエラーがあります。ログをご覧ください。";
 inline constexpr const char* kSeriousGoOnMsg =
     "以前にお知らせしたように重大なエラーがありますが、次のﾌｫｰﾑ系ﾓｼﾞｭｰﾙの解析処理を行いますか？";
-
-// The report of a form that was not generated because the program has no form
-// generator.
-std::string FormNotGeneratedText(const std::string& G_ProjPath, const std::string& G_FormFile);
 
 // ---- Checks ---------------------------------------------------------------------
 

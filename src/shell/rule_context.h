@@ -80,8 +80,8 @@ struct RuleContext {
     bool& G_JustSelected;                  // a new start position: the cursor passes the head counts
 
     // Storage length of a summary row (DBLengthFun without its optional
-    // argument); Null when the row has no length.
-    std::function<Variant(Integer row)> DBLengthFun = [](Integer) { return Variant::null(); };
+    // argument); Null when the row has no length.  The session wires it.
+    std::function<Variant(Integer row)> DBLengthFun;
     // The extended-body telegram count of the screen-settings dialog, when that
     // dialog is loaded.
     std::function<void(const std::string& text)> SetEDenbunC = [](const std::string&) {};

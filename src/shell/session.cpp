@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "analysis/form_reader.h"
+#include "generate/library/emit_helpers.h"
 #include "platform/keys.h"
 #include "runtime/commands.h"
 #include "runtime/control_display.h"
@@ -150,7 +151,8 @@ Session::Session(SessionOptions options_, platform::Services services_)
                    routine_list_state),
       qnvb_context(rsmr, qnvb, message_library, *services.sound),
       rules{qnvb,       rsmr,        shell,        hooks,   *services.sound, a.settings, a.controls,
-            a.form.G_BdC, a.form.G_BdN, a.form.G_EdN, a.items, a.G_SmrMissing,  open.G_JustSelected},
+            a.form.G_BdC, a.form.G_BdN, a.form.G_EdN, a.items, a.G_SmrMissing,  open.G_JustSelected,
+            [this](Integer row) { return generate::DBLengthFun(qnvb, a.settings, row); }},
       type_list(desktop, TypeListHost{main_screen.form(), qnvb.PP, *services.sound, shell.G_Spec}),
       driver_env{a,
                  messages,
@@ -179,8 +181,22 @@ Session::Session(SessionOptions options_, platform::Services services_)
               {},
               {},
               {},
-              {},  // GenFormFile: empty until the program has a form generator
+              {},
               {}},
+      gen_form_env{shell,
+                   hooks,
+                   qnvb,
+                   a,
+                   messages,
+                   *services.sound,
+                   clock,
+                   command_line.command,
+                   startup.G_WinPath,
+                   {},
+                   {},
+                   {},
+                   {},
+                   {}},
       screen_hooks_env{shell, hooks, qnvb.PP, a, main_screen.form(), help_state},
       window_close{run_end, message_library, qnvb.PP, main_screen.form()},
       main_env{shell, rsmr, qnvb, *services.message_box, *services.support, &desktop.pump(),
@@ -268,7 +284,15 @@ void Session::wire() {
     gen_env.StatusOut = [this, &pp](const std::string& text, vb::Long colour) {
         runtime::QN_StatusOut(rsmr, pp, text, colour);
     };
-    // gen_env.GenFormFile stays empty until the program has a form generator.
+    gen_env.GenFormFile = [this] { generate::form::GenFormFile(gen_form_env); };
+    gen_form_env.StatusOut = gen_env.StatusOut;
+    gen_form_env.MousePointer = [this](bool hourglass) {
+        desktop.MousePointer(hourglass ? platform::vbHourglass : platform::vbDefault);
+    };
+    gen_form_env.DoEvents = [this] { desktop.DoEvents(); };
+    // gen_form_env.DocWrite stays empty until the program writes documentation
+    // reports.
+    generate::form::GenFormEnvCheck(gen_form_env);
     screen_hooks_env.QNVB_Current = [this] { return analysis::QNVB_Current(summary_load); };
 
     // ---- The main screen's library ----------------------------------------------------

@@ -24,6 +24,7 @@
 #include "analysis/run_log.h"
 #include "analysis/summary_load.h"
 #include "analysis/summary_writer.h"
+#include "generate/form/gen_form_file.h"
 #include "platform/desktop.h"
 #include "platform/services.h"
 #include "runtime/message_library.h"
@@ -133,6 +134,7 @@ public:
     analysis::SummaryLoad summary_load;
     analysis::SummaryWrite summary_write;
     GenExecuteEnv gen_env;
+    generate::form::GenFormEnv gen_form_env;
     ScreenHooksEnv screen_hooks_env;
     MainWindowClose window_close;
 

@@ -180,47 +180,124 @@ std::string encode_text_file(const std::vector<std::string>& lines, const fs::pa
     return encode_lines(lines, path, forms, 1);
 }
 
-void replace_file(const fs::path& path, std::string_view bytes, const fs::path& work_path) {
-    // A link is followed so that the file it names is replaced, not the link.
-    fs::path target = path;
-    std::error_code ec;
-    if (fs::is_symlink(fs::symlink_status(path, ec))) {
-        target = fs::canonical(path, ec);
-        if (ec) throw FileError(path.string(), 0, "リンク先が見つかりません");
-    }
-    const std::string name = path.string();
+namespace {
 
-    struct stat st {};
-    bool exists = false;
-    if (::stat(target.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) throw FileError(name, 0, errno_reason(EISDIR));
-        if (!S_ISREG(st.st_mode)) throw FileError(name, 0, "通常のファイルではありません");
-        if (!(st.st_mode & S_IWUSR)) throw FileError(name, 0, "読み取り専用のため書き換えられません");
-        exists = true;
-    } else if (errno != ENOENT) {
-        throw FileError(name, 0, errno_reason(errno));
-    }
-
+// One file of a replacement: checked, its new text on disk in its work file,
+// then renamed over it.
+struct Replacement {
+    fs::path target;   // the file renamed over (a link's target)
+    std::string name;  // the path as given, for messages
     fs::path work;
+    bool exists = false;
+    mode_t mode = 0;
+    std::string old_bytes;  // what to put back when a later file fails
+    bool prepared = false;
+    bool renamed = false;
+};
+
+// Checks the file, writes the work file whole and puts it on disk.  Throws
+// FileError; the work file is then gone.
+Replacement prepare(const FileText& text, bool keep_old) {
+    Replacement r;
+    // A link is followed so that the file it names is replaced, not the link.
+    r.target = text.path;
+    r.name = text.path.string();
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(text.path, ec))) {
+        r.target = fs::canonical(text.path, ec);
+        if (ec) throw FileError(r.name, 0, "リンク先が見つかりません");
+    }
+    struct stat st {};
+    if (::stat(r.target.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) throw FileError(r.name, 0, errno_reason(EISDIR));
+        if (!S_ISREG(st.st_mode)) throw FileError(r.name, 0, "通常のファイルではありません");
+        if (!(st.st_mode & S_IWUSR) && !text.read_only)
+            throw FileError(r.name, 0, "読み取り専用のため書き換えられません");
+        r.exists = true;
+        r.mode = st.st_mode & 07777;
+        if (keep_old) r.old_bytes = read_binary_file(r.target);
+    } else if (errno != ENOENT) {
+        throw FileError(r.name, 0, errno_reason(errno));
+    }
+
     std::string why;
-    Fd fd(create_work_file(target, work_path, work, why));
-    if (fd.get() < 0) throw FileError(name, 0, "作業ファイル " + work.string() + " を作成できません: " + why);
+    Fd fd(create_work_file(r.target, text.work_path, r.work, why));
+    if (fd.get() < 0) throw FileError(r.name, 0, "作業ファイル " + r.work.string() + " を作成できません: " + why);
     auto fail = [&](const std::string& what) {
         int e = errno;
-        ::unlink(work.c_str());
-        throw FileError(name, 0, "作業ファイル " + work.string() + " " + what + ": " + errno_reason(e));
+        ::unlink(r.work.c_str());
+        throw FileError(r.name, 0, "作業ファイル " + r.work.string() + " " + what + ": " + errno_reason(e));
     };
-    if (exists && ::fchmod(fd.get(), st.st_mode & 07777) != 0) fail("の属性を設定できません");
-    if (!write_all(fd.get(), bytes)) fail("に書き込めません");
+    mode_t mode = r.exists ? r.mode : 0;
+    if (text.read_only) {
+        if (!r.exists) {
+            struct stat ws {};
+            if (::fstat(fd.get(), &ws) != 0) fail("の属性を読めません");
+            mode = ws.st_mode & 07777;
+        }
+        mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
+    }
+    if ((r.exists || text.read_only) && ::fchmod(fd.get(), mode) != 0) fail("の属性を設定できません");
+    if (!write_all(fd.get(), text.bytes)) fail("に書き込めません");
     if (::fsync(fd.get()) != 0) fail("をディスクに書き出せません");
     if (!fd.close()) fail("を閉じられません");
-    if (::rename(work.c_str(), target.c_str()) != 0) fail("でファイルを置き換えられません");
+    r.prepared = true;
+    return r;
+}
 
-    // Make the rename itself durable; the file is already replaced, so a failure here
-    // has nothing left to undo.
-    fs::path dir = target.parent_path();
+// Makes the renames in a folder durable; the files are already replaced, so a
+// failure here has nothing left to undo.
+void sync_folder(const fs::path& file) {
+    fs::path dir = file.parent_path();
     Fd dir_fd(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir_fd.get() >= 0) ::fsync(dir_fd.get());
+}
+
+// Puts a replaced file back as it was; false when that failed.
+bool restore(const Replacement& r) {
+    if (!r.exists) return ::unlink(r.target.c_str()) == 0 || errno == ENOENT;
+    try {
+        Replacement back = prepare({r.target, r.old_bytes, {}, true}, false);
+        if (::chmod(back.work.c_str(), r.mode) != 0 || ::rename(back.work.c_str(), r.target.c_str()) != 0) {
+            ::unlink(back.work.c_str());
+            return false;
+        }
+        return true;
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+void replace_files(const std::vector<FileText>& texts) {
+    std::vector<Replacement> done;
+    const bool several = texts.size() > 1;
+    try {
+        for (const FileText& text : texts) done.push_back(prepare(text, several));
+    } catch (const FileError&) {
+        for (const Replacement& r : done) ::unlink(r.work.c_str());
+        throw;
+    }
+    for (std::size_t i = 0; i < done.size(); ++i) {
+        if (::rename(done[i].work.c_str(), done[i].target.c_str()) == 0) {
+            done[i].renamed = true;
+            continue;
+        }
+        const int e = errno;
+        std::string reason = "作業ファイル " + done[i].work.string() + " でファイルを置き換えられません: " + errno_reason(e);
+        for (std::size_t j = i; j < done.size(); ++j) ::unlink(done[j].work.c_str());
+        for (std::size_t j = 0; j < i; ++j) {
+            if (!restore(done[j])) reason += " (" + done[j].name + " を元に戻せませんでした)";
+        }
+        for (std::size_t j = 0; j < i; ++j) sync_folder(done[j].target);
+        throw FileError(done[i].name, 0, reason);
+    }
+    for (const Replacement& r : done) sync_folder(r.target);
+}
+
+void replace_file(const fs::path& path, std::string_view bytes, const fs::path& work_path) {
+    replace_files({{path, std::string(bytes), work_path, false}});
 }
 
 void write_text_file(const fs::path& path, const std::vector<std::string>& lines, const Cp932Forms* forms,

@@ -42,6 +42,24 @@ std::string encode_text_file(const std::vector<std::string>& lines, const std::f
 void replace_file(const std::filesystem::path& path, std::string_view bytes,
                   const std::filesystem::path& work_path = {});
 
+// A file's complete new text, for replace_files.
+struct FileText {
+    std::filesystem::path path;
+    std::string bytes;
+    std::filesystem::path work_path;  // a temporary name beside the file when empty
+    // A file the program keeps read-only: an old one without write permission
+    // is replaced all the same, and the new one has no write permission.
+    bool read_only = false;
+};
+
+// Replaces several files together, as the outputs of one generation are: every
+// work file is written, flushed to disk and closed before the first file is
+// renamed over; when any step fails, each file already replaced gets its old
+// text back (one that did not exist is removed), so the files are either all
+// new or all as they were, and no work file is left.  Throws the FileError of
+// the first failure; a failure to put an old text back is added to its reason.
+void replace_files(const std::vector<FileText>& texts);
+
 // Replaces the file with the lines in Shift-JIS, each followed by CR LF; duplicated
 // characters are written in the forms recorded (see Cp932Forms).  Nothing is written
 // when a line cannot be encoded.

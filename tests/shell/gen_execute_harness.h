@@ -150,7 +150,7 @@ struct GenWorld {
     std::vector<std::string> status_line;
     vb::Long status_colour = -1;
 
-    GenExecuteEnv env{shell, hooks, screen, a, m, open, selected, box, clock, command, &main};
+    GenExecuteEnv env{shell, hooks, screen, a, m, open, selected, box, clock, command, &main, {}, {}, {}, {}, {}};
 };
 
 inline const std::string kDashes(80, '-');

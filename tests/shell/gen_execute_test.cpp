@@ -394,22 +394,6 @@ TEST(GenExecuteGeneration, AFailedSideOutputLetsTheRunFinishButEndsItNonZero) {
     }
 }
 
-TEST(GenExecuteGeneration, WithoutFormGeneratorTheFormIsReportedAndTheRunFails) {
-    GenWorld w;
-    w.shell.G_Batch = true;
-    w.rows(2);
-    w.env.GenFormFile = nullptr;
-    const GenOutcome out = w.run();
-    ASSERT_TRUE(out.status.has_value());
-    EXPECT_EQ(*out.status, kExitSeriousError);
-    EXPECT_TRUE(w.a.G_SeriousErr);
-    EXPECT_EQ(w.count_events("SmrWrite"), 1);
-    const std::vector<std::string> lines = w.log_lines();
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], kDashes);
-    EXPECT_EQ(lines[2], "!0 " + FormNotGeneratedText(kProj, "FORM1.FRM"));
-}
-
 // ---- Tool runs ------------------------------------------------------------------------------
 
 TEST(GenExecuteTool, RewritesTheSummaryOnlyAndLogsIt) {

@@ -22,14 +22,6 @@ class RowDefaultsTest : public ::testing::Test, public SummaryTable {
 protected:
     RowDefaultsTest() {
         InstallSummaryRules(hooks, ctx);
-        // Storage length: the right length, else the left; half for double-byte text.
-        ctx.DBLengthFun = [this](vb::Integer row) {
-            Variant n = row_value(ctx, row, kBD_Length2);
-            if (n.is_null()) n = row_value(ctx, row, kBD_Length1);
-            if (n.is_null()) return n;
-            if (text_of(row_value(ctx, row, kBD_Class)) == "M") n = vb::IDiv(n, Variant(2));
-            return n;
-        };
     }
 
     Variant at(int row, BodyColumn column) { return row_value(ctx, static_cast<vb::Integer>(row), column); }

@@ -13,6 +13,7 @@
 #include "analysis/control_table.h"
 #include "analysis/form_settings.h"
 #include "analysis/item_table.h"
+#include "generate/library/emit_helpers.h"
 #include "platform/desktop.h"
 #include "platform/form.h"
 #include "platform/message_box.h"
@@ -67,7 +68,8 @@ struct SummaryTable {
     std::vector<int> lamp;
 
     RuleContext ctx{screen,   rsmr,     shell,    hooks, sound, settings, controls,
-                    G_BdC,    G_BdN,    G_EdN,    items, G_SmrMissing, G_JustSelected};
+                    G_BdC,    G_BdN,    G_EdN,    items, G_SmrMissing, G_JustSelected,
+                    [this](vb::Integer row) { return generate::DBLengthFun(screen, settings, row); }};
 
     SummaryTable() {
         using platform::ControlKind;

@@ -8,6 +8,7 @@
 #include "analysis/control_table.h"
 #include "analysis/form_settings.h"
 #include "analysis/item_table.h"
+#include "generate/library/emit_helpers.h"
 #include "runtime/typing_screen.h"
 #include "shell/item_error_messages.h"
 #include "shell/rule_context.h"
@@ -30,7 +31,8 @@ struct SummaryTyping : ::testing::Test {
     bool G_SmrMissing = false;
     bool G_JustSelected = false;
     RuleContext ctx{f.screen, f.rsmr,   f.shell, f.hooks,        f.sound,         settings, controls,
-                    G_BdC,    G_BdN,    G_EdN,   items,          G_SmrMissing,    G_JustSelected};
+                    G_BdC,    G_BdN,    G_EdN,   items,          G_SmrMissing,    G_JustSelected,
+                    [this](vb::Integer row) { return generate::DBLengthFun(f.screen, settings, row); }};
 
     void SetUp() override {
         settings.G_LongItemN = "1";

@@ -31,4 +31,20 @@ void GenTM(GenContext& ctx, const std::string& name);
 void GenTX(GenContext& ctx, const std::string& name, const std::string& cls);
 void GenVS(GenContext& ctx, const std::string& name, const std::string& cls);
 
+// The emitters the driver dispatches to, by control kind: the functions above
+// (tests put markers in their place to see where each is called).
+struct CodeEmitters {
+    void (*body)(GenContext&, const std::string&, const std::string&) = GenBody;
+    void (*cm)(GenContext&, const std::string&, const std::string&, vb::Integer) = GenCM;
+    void (*cs)(GenContext&, const std::string&, const std::string&, vb::Integer) = GenCS;
+    void (*fm)(GenContext&, const std::string&, const std::string&, vb::Integer) = GenFM;
+    void (*form)(GenContext&) = GenForm;
+    void (*head_tail)(GenContext&, const std::string&, const std::string&, vb::Integer) = GenHeadTail;
+    void (*mn)(GenContext&, const std::string&, vb::Integer) = GenMN;
+    void (*sstab)(GenContext&, const std::string&) = GenSSTab;
+    void (*tm)(GenContext&, const std::string&) = GenTM;
+    void (*tx)(GenContext&, const std::string&, const std::string&) = GenTX;
+    void (*vs)(GenContext&, const std::string&, const std::string&) = GenVS;
+};
+
 }  // namespace korvale::generate::form

@@ -1,6 +1,5 @@
 #include "generate/library/output_sink.h"
 
-#include "analysis/file_paths.h"
 #include "vb/errors.h"
 #include "vb/text_file.h"
 
@@ -51,16 +50,25 @@ void OutputSink::print_raw(std::string_view cp932_bytes) {
     ++lines_;
 }
 
-void OutputSink::commit(const std::filesystem::path& work_path) const {
+void OutputSink::replace_bytes(std::string bytes) {
+    bytes_ = std::move(bytes);
+    lines_ = 0;
+    for (std::size_t at = bytes_.find("\r\n"); at != std::string::npos; at = bytes_.find("\r\n", at + 2)) ++lines_;
+    open_line_ = !bytes_.empty() && (bytes_.size() < 2 || bytes_.compare(bytes_.size() - 2, 2, "\r\n") != 0);
+}
+
+void OutputSink::commit(const std::filesystem::path& work) const {
     if (failed()) throw vb::FileError(path_.string(), static_cast<int>(fault_line_), fault_);
-    const bool was_read_only = lock && analysis::clear_read_only(path_.string());
-    try {
-        vb::replace_file(path_, bytes_, work_path);
-    } catch (const vb::FileError&) {
-        if (was_read_only) analysis::set_read_only(path_.string());
-        throw;
+    vb::replace_files({{path_, bytes_, work.empty() ? work_path : work, lock}});
+}
+
+void CommitOutputs(const std::vector<const OutputSink*>& outputs) {
+    std::vector<vb::FileText> texts;
+    for (const OutputSink* out : outputs) {
+        if (out->failed()) throw vb::FileError(out->path().string(), static_cast<int>(out->fault_line()), out->fault());
+        texts.push_back({out->path(), out->bytes(), out->work_path, out->lock});
     }
-    if (lock) analysis::set_read_only(path_.string());
+    vb::replace_files(texts);
 }
 
 }  // namespace korvale::generate

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vb/cp932.h"
 #include "vb/variant.h"
@@ -37,10 +38,17 @@ public:
     void print_raw(std::string_view cp932_bytes);
 
     // A companion output that the generator keeps read-only: an old file
-    // without write permission is replaced all the same (its mark is cleared
-    // first, and set again when the replacement fails), and the new file is
-    // left read-only.
+    // without write permission is replaced all the same (its own mark is never
+    // touched, so a failed replacement leaves it as it was), and the new file
+    // is left read-only.
     bool lock = false;
+    // The work file the new text is written to before it takes the file's
+    // name (the form module's <name>.F~M); a name beside the file when empty.
+    std::filesystem::path work_path;
+
+    // Replaces everything written so far (a pass over the finished text, such
+    // as taking out a procedure that stands twice); the lines are counted again.
+    void replace_bytes(std::string bytes);
 
     // Lines completed so far.
     vb::Long lines() const { return lines_; }
@@ -54,10 +62,10 @@ public:
     vb::Long fault_line() const { return fault_line_; }
     const std::string& fault() const { return fault_; }
 
-    // Replaces the file at path() with the bytes through work_path (a name
-    // beside it when empty), minding lock.  Throws vb::FileError; a
-    // pending fault is thrown as one before anything is written.
-    void commit(const std::filesystem::path& work_path = {}) const;
+    // Replaces the file at path() with the bytes through work (work_path when
+    // empty), minding lock.  Throws vb::FileError; a pending fault is thrown
+    // as one before anything is written.
+    void commit(const std::filesystem::path& work = {}) const;
 
 private:
     std::filesystem::path path_;
@@ -69,5 +77,12 @@ private:
     vb::Long fault_line_ = 0;
     void append_text(std::string_view text);
 };
+
+// Replaces the files of every output together: each work file is written and
+// put on disk before the first file is replaced, and on any failure every file
+// is left as it was and no work file remains.  Throws vb::FileError (a fault
+// of an output, such as a character it cannot hold, before anything is
+// written).
+void CommitOutputs(const std::vector<const OutputSink*>& outputs);
 
 }  // namespace korvale::generate

@@ -1,0 +1,378 @@
+#include "generate/form/gen_form_file.h"
+
+#include <optional>
+#include <string_view>
+
+#include "analysis/analysis_driver.h"
+#include "analysis/file_paths.h"
+#include "analysis/form_doc_copy.h"
+#include "analysis/line_reader.h"
+#include "analysis/summary_load.h"
+#include "generate/form/code_emitters.h"
+#include "generate/form/description_rewrite.h"
+#include "generate/form/procedure_merge.h"
+#include "generate/library/gen_context.h"
+#include "runtime/system_error.h"
+#include "vb/errors.h"
+#include "vb/strings.h"
+
+namespace korvale::generate::form {
+
+namespace {
+
+// What the code section does for a control, by its prefix.
+enum class Emit { None, Body, CM, CS, FM, Form, HeadTail, MN, SSTab, TM, TX, VS };
+
+struct Dispatch {
+    std::string_view prefix;
+    std::string_view merge;  // the merge prefix called before the emitter
+    bool every;              // every entry (else the first of a control array only)
+    Emit emit;
+    bool unless_x;           // no procedures for an item whose pre-check code is "X"
+};
+
+constexpr Dispatch kDispatch[] = {
+    {"BD_", "BD_", true, Emit::Body, true},      {"CM_", "CM_", false, Emit::CM, false},
+    {"CS_", "CS_", false, Emit::CS, false},      {"ED_", "ED_", true, Emit::Body, true},
+    {"FM_", "FM_", false, Emit::FM, false},      {"FR_", "Form_", true, Emit::Form, false},
+    {"HD_", "HD_", false, Emit::HeadTail, true}, {"MN_", "MN_", false, Emit::MN, false},
+    {"RV_", "RV_", false, Emit::None, false},    {"SS_", "SS_", true, Emit::SSTab, false},
+    {"TL_", "TL_", false, Emit::HeadTail, true}, {"TM_", "TM_", true, Emit::TM, false},
+    {"TX_", "TX_", true, Emit::TX, false},       {"VS_", "VS_", true, Emit::VS, false},
+    {"ZB_", "ZB_", false, Emit::None, false},
+};
+
+const Dispatch* dispatch_of(std::string_view prefix) {
+    for (const Dispatch& d : kDispatch) {
+        if (d.prefix == prefix) return &d;
+    }
+    return nullptr;
+}
+
+constexpr vb::Long kBlack = 0;
+constexpr vb::Long kRed = 255;
+
+// One generation of a form.
+class Generation {
+public:
+    explicit Generation(GenFormEnv& env)
+        : env_(env),
+          a_(env.a),
+          ctx_{env.a, env.shell, env.qnvb, env.messages, env.a.G_SeriousErr, {}},
+          named_(a_.project.G_ProjPath + "(" + a_.project.G_FormFile + ")"),
+          path_(a_.project.G_FormPath),
+          host_(analysis::resolve_path(path_)) {}
+
+    void run() {
+        ctx_.g.calls = MakeCallStyle(a_.form.G_FormBase, env_.shell.G_Lib, a_.catalogue.G_HasNextCtrl);
+        if (vb::Left(a_.settings.G_CheckOpt, 1) == "1" && env_.DocWrite) env_.DocWrite();
+
+        env_.qnvb.PP.Operable = false;
+        env_.MousePointer(true);
+        env_.hooks.HelpMsgShow(named_ + " の構成要素を生成しています。", env_.shell.QN_Title);
+        status(named_ + " の生成中です(10)。");
+
+        if (!form_module()) return;
+
+        // The form is whole.  A serious error reported for it (by the analysis,
+        // the summary writer or the generators) keeps it and its companions as
+        // they were.
+        bool form_kept = a_.G_SeriousErr;
+        if (form_kept) {
+            drop_outputs(ctx_.g.outputs.size());
+        } else {
+            const std::string& doc = a_.folders.G_DocVbpPath;
+            ctx_.g.G_DocCopy = !doc.empty() && doc != "\\" && doc != "/" && vb::Mid(a_.settings.G_CheckOpt, 3, 1) == "1";
+            env_.DoEvents();
+            // ---- Companion outputs --------------------------------------------------
+            // The per-screen library module and the model code (WriteCompanionOutputs
+            // of companion_outputs.h) are written here, each into an output opened
+            // with OpenOutput, once the companion-output writer is on main.
+            if (a_.G_SeriousErr) {
+                // A companion that could not be written: none of the form's outputs
+                // replaces its file.
+                form_kept = true;
+                drop_outputs(ctx_.g.outputs.size());
+            }
+        }
+
+        leave_busy();
+        // ---- Project file -------------------------------------------------------------
+        // The project file is rewritten here, also when a serious error is pending
+        // (GenVbp of project_file.h, with a_.settings.G_TitleStr), into an output
+        // opened with OpenOutput, once the project-file writer is on main.
+
+        if (!commit()) return;
+        if (!form_kept && ctx_.g.G_DocCopy) documentation_copies();
+
+        if (a_.G_SeriousErr) {
+            env_.hooks.SetLamp(1);
+            env_.StatusOut(named_ + " にエラーがあります。", kRed);
+            analysis::LogPrint(env_.messages, "● " + named_ +
+                                                  " の解析中または生成中にお知らせしたエラーを修正してから生成し直してください。");
+            return;
+        }
+        status(named_ + " の生成処理が完了しました。");
+        env_.DoEvents();
+        completion_sound();
+        analysis::LogPrint(env_.messages,
+                           "◎ " + named_ + " の生成処理が完了しました。" + analysis::LogDateTime(env_.clock));
+    }
+
+private:
+    void status(const std::string& text) { env_.StatusOut(text, kBlack); }
+
+    void leave_busy() {
+        env_.MousePointer(false);
+        env_.qnvb.PP.Operable = a_.G_SavedOperable;
+        env_.hooks.HelpMsgShow("", "");
+    }
+
+    // Every way the generation stops: nothing of it reaches the disk, the
+    // screen is given back, and the run counts the form as failed.
+    void stop(const std::string& red_status, const std::string& message) {
+        drop_outputs(ctx_.g.outputs.size());
+        leave_busy();
+        env_.hooks.SetLamp(1);
+        env_.StatusOut(red_status, kRed);
+        analysis::MsgBoxLog(env_.messages, message, 16);
+        a_.G_SeriousErr = true;
+    }
+
+    static inline const std::string kFormModule = "ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ ";
+
+    void version_exit() {
+        const std::string& ver = env_.shell.G_VbVer;
+        stop(kFormModule + path_ + " が Visual Basic " + ver + ".0 の形式に合っていません｡ ",
+             kFormModule + path_ + " が Visual Basic " + ver + ".0 の形式に合っていないため、生成処理を打ち切ります。");
+    }
+    void format_exit() {
+        stop(kFormModule + path_ + " にフォーマットエラーがあります。",
+             kFormModule + path_ + " のフォーマットエラーのため、生成処理を打ち切ります。");
+    }
+    void read_write_exit(const vb::FileError& e) {
+        stop(kFormModule + path_ + " の生成処理の最中に Read/Write エラーが発生しました。",
+             "Read/Write エラーが発生したため、生成処理を打ち切ります。" + env_.shell.G_CrLf + "(" + e.what() + ")");
+    }
+
+    // Drops the last n outputs opened (nothing of them is written).
+    void drop_outputs(std::size_t n) {
+        auto& outs = ctx_.g.outputs;
+        outs.erase(outs.end() - static_cast<std::ptrdiff_t>(std::min(n, outs.size())), outs.end());
+        ctx_.g.G_OutNo = nullptr;
+        ctx_.g.G_OutNo2 = nullptr;
+    }
+
+    // The new form module in memory; false when the generation stopped.
+    bool form_module() {
+        std::optional<analysis::LineReader> in;
+        try {
+            in.emplace(host_);
+        } catch (const vb::FileError& e) {
+            stop(kFormModule + path_ + " がオープンできません。",
+                 kFormModule + path_ + " がオープンできないため、生成処理を打ち切ります。" + env_.shell.G_CrLf + "(" +
+                     e.reason() + ")");
+            return false;
+        }
+        try {
+            std::string first, first_raw;
+            const std::string& ver = env_.shell.G_VbVer;
+            const std::string version = ver == "4" ? "VERSION 4.00" : ver == "5" || ver == "6" ? "VERSION 5.00" : "";
+            if (!in->next(first, first_raw) || version.empty() || vb::Len(first) < 12 ||
+                vb::UCase(vb::Left(first, 12)) != version) {
+                version_exit();
+                return false;
+            }
+            // The byte forms of the whole module (and every line checked readable
+            // before anything is made of it).
+            analysis::LineReader scan = *in;
+            for (std::string line; scan.next(line);) {
+            }
+            OutputSink& out = OpenOutput(ctx_, host_, scan.forms());
+            out.work_path = FormWorkPath(host_);
+            out.print_raw(first_raw);
+        } catch (const vb::FileError& e) {
+            read_write_exit(e);
+            return false;
+        }
+        env_.DoEvents();
+
+        OutputSink& out = ctx_.out();
+        try {
+            DescState desc;
+            ctx_.g.controls = a_.controls;
+            ctx_.g.G_MaxTabIndex = a_.form.G_MaxTabIndex;
+            const DescResult described = RewriteDescription(ctx_, *in, desc);
+            if (described.exit == DescExit::Version) {
+                version_exit();
+                return false;
+            }
+            if (described.exit == DescExit::OptionButton) {
+                stop("オプションボタン " + described.control + " がコントロール配列になっていません。",
+                     "オプションボタン " + described.control + " がコントロール配列になっていないため、生成処理を打ち切ります。");
+                return false;
+            }
+            env_.DoEvents();
+
+            status(named_ + " の生成中です(20)。");
+            code_head();
+            MergeState merge;
+            merge.G_InNo = &*in;
+            CpyDecSubFun(ctx_, merge, "");
+            if (ctx_.g.controls.G_ObjC() == 0) {
+                format_exit();
+                return false;
+            }
+            code_section(merge);
+            status(named_ + " の生成中です(30)。");
+            CpyDecSubFun(ctx_, merge, "Zz_");
+            CpyDecSubFun(ctx_, merge, "___");
+            if (!in->at_end()) {
+                const std::string what = env_.shell.G_VbVer == "5" || env_.shell.G_VbVer == "6"
+                                             ? " に形式が異常が見つかりましたが、処理を続けます。"
+                                             : " に形式が異常 (オブジェクト名に英数字以外を指定した痕跡?) "
+                                               "が見つかりましたが、処理を続けます。";
+                analysis::MsgBoxLog(env_.messages, kFormModule + path_ + what, 48);
+            }
+            if (desc.Depth != 0) {
+                format_exit();
+                return false;
+            }
+        } catch (const vb::FileError& e) {
+            read_write_exit(e);
+            return false;
+        }
+        DropShadowedProcedures(out);
+        return true;
+    }
+
+    // The attribute lines, "Option Explicit" and the notice.
+    void code_head() {
+        OutputSink& out = ctx_.out();
+        const std::string& ver = env_.shell.G_VbVer;
+        const bool doc = a_.form.G_UserDoc;
+        if (ver == "4" || ver == "5" || ver == "6") out.print("Attribute VB_Name = \"" + a_.form.G_FormName + "\"");
+        if (ver == "4") {
+            out.print("Attribute VB_Creatable = False");
+            out.print("Attribute VB_Exposed = False");
+        } else if (ver == "5" || ver == "6") {
+            out.print("Attribute VB_GlobalNameSpace = False");
+            out.print(doc ? "Attribute VB_Creatable = True" : "Attribute VB_Creatable = False");
+            out.print(doc ? "Attribute VB_PredeclaredId = False" : "Attribute VB_PredeclaredId = True");
+            out.print(doc ? "Attribute VB_Exposed = True" : "Attribute VB_Exposed = False");
+        }
+        out.print("Option Explicit");
+        out.print(kNoticeComment);
+    }
+
+    // The control table in order, each control's merge step and emitter.
+    void code_section(MergeState& merge) {
+        merge.friends = {};
+        bool at_user_document = false;  // the "UserDocument_" merge point is passed
+        bool form_written = false;
+        const std::string form_name = vb::UCase(a_.form.G_FormName);
+        std::string previous, current;
+        auto gen_form = [&] {
+            // The form-level procedures are written once, also for a user document.
+            if (form_written) return;
+            form_written = true;
+            env_.emitters.form(ctx_);
+        };
+        auto user_document_point = [&] {
+            CpyDecSubFun(ctx_, merge, "UserDocument_");
+            at_user_document = true;
+            if (current == form_name) gen_form();
+        };
+        for (const analysis::CtrlRec& rec : ctx_.g.controls.G_Obj) {
+            const std::string name = vb::UCase(vb::RTrim(rec.ObjName));
+            const std::string cls = vb::UCase(rec.ObjClass);
+            const bool repeat = name == previous;
+            previous = current = name;
+            const Dispatch* d = dispatch_of(vb::Left(name, 3));
+            if (d == nullptr || (!d->every && repeat)) continue;
+            if (a_.form.G_UserDoc && !at_user_document && d->merge > std::string_view("UserDocument_")) {
+                user_document_point();
+            }
+            CpyDecSubFun(ctx_, merge, std::string(d->merge));
+            if (d->unless_x && analysis::ItemPreCheckGet(env_.qnvb, name) == "X") continue;
+            const CodeEmitters& e = env_.emitters;
+            switch (d->emit) {
+                case Emit::None: break;
+                case Emit::Body: e.body(ctx_, name, cls); break;
+                case Emit::CM: e.cm(ctx_, name, cls, rec.ObjIndex); break;
+                case Emit::CS: e.cs(ctx_, name, cls, rec.ObjIndex); break;
+                case Emit::FM: e.fm(ctx_, name, cls, rec.ObjIndex); break;
+                case Emit::Form:
+                    if (name == form_name) gen_form();
+                    break;
+                case Emit::HeadTail: e.head_tail(ctx_, name, cls, rec.ObjIndex); break;
+                case Emit::MN: e.mn(ctx_, name, rec.ObjIndex); break;
+                case Emit::SSTab: e.sstab(ctx_, name); break;
+                case Emit::TM: e.tm(ctx_, name); break;
+                case Emit::TX: e.tx(ctx_, name, cls); break;
+                case Emit::VS: e.vs(ctx_, name, cls); break;
+            }
+        }
+        if (a_.form.G_UserDoc && !at_user_document) user_document_point();
+    }
+
+    // Replaces every file of the generation together; false when that failed.
+    bool commit() {
+        std::vector<const OutputSink*> outputs;
+        for (const auto& out : ctx_.g.outputs) outputs.push_back(out.get());
+        try {
+            CommitOutputs(outputs);
+        } catch (const vb::FileError& e) {
+            read_write_exit(e);
+            return false;
+        }
+        return true;
+    }
+
+    // The documentation copies of the replaced form and its property file.
+    void documentation_copies() {
+        const std::string& doc = a_.folders.G_DocVbpPath;
+        analysis::FormDocCopy(env_.messages, doc, host_);
+        const std::string frx = analysis::PathExtCut(path_) + ".frx";
+        const std::string copy = doc + analysis::PathFileName(frx);
+        if (analysis::FileExist(frx) && vb::UCase(analysis::resolve_path(frx)) != vb::UCase(analysis::resolve_path(copy))) {
+            analysis::FileCopyAttr(env_.messages, analysis::resolve_path(frx), copy);
+        }
+    }
+
+    // "TADA.wav" from the Windows folder, or its "media" folder, in a run
+    // started without a command line and not as a tool.
+    void completion_sound() {
+        if (!vb::Trim(env_.command).empty() || env_.shell.G_ToolMode) return;
+        for (const std::string& wave : {env_.G_WinPath + "TADA.wav", env_.G_WinPath + "media\\TADA.wav"}) {
+            if (analysis::FileExist(wave)) {
+                env_.sound.PlayWave(analysis::resolve_path(wave), platform::SND_ASYNC);
+                return;
+            }
+        }
+    }
+
+    GenFormEnv& env_;
+    analysis::AnalysisState& a_;
+    GenContext ctx_;
+    const std::string named_;  // "<project>(<form file>)"
+    const std::string path_;   // the form module as the project names it
+    const std::string host_;   // and on this host
+};
+
+}  // namespace
+
+void GenFormEnvCheck(const GenFormEnv& env) {
+    if (!env.StatusOut) runtime::QN_SystemError("GenFormFile の StatusOut に", 990);
+    if (!env.MousePointer) runtime::QN_SystemError("GenFormFile の MousePointer に", 990);
+    if (!env.DoEvents) runtime::QN_SystemError("GenFormFile の DoEvents に", 990);
+}
+
+std::string FormWorkPath(const std::string& form_host_path) {
+    const std::string file = analysis::PathFileName(form_host_path);
+    return form_host_path.substr(0, form_host_path.size() - file.size()) + analysis::PathExtCut(file) + ".F~M";
+}
+
+void GenFormFile(GenFormEnv& env) { Generation(env).run(); }
+
+}  // namespace korvale::generate::form

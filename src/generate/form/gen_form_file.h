@@ -1,0 +1,68 @@
+// GenFormFile: regenerates one form module (a form .FRM or a user document
+// .DOB) and everything that belongs to it.  The shell's generation step calls
+// it once per form, after the summary file was written and the run log got the
+// form's start line.
+//
+// The new module is assembled in memory: the VERSION line, the description
+// (rewritten from the summary table), the head of the code section, and then,
+// in control-table order, the merge of the old module's code interleaved with
+// the emitters of each control kind.  Nothing reaches the disk until the
+// generation is whole: then the form, its companion outputs and the project
+// file are replaced together through their work files (the form's is
+// <form name>.F~M beside it).  An exit, a pending serious error or a failed
+// write leaves every old file byte for byte and no work file behind.
+//
+// Progress goes to the main screen's message line, the help window and the
+// status lamp; completion to the run log, with the completion sound in an
+// interactive run.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "analysis/analysis_state.h"
+#include "analysis/message_log.h"
+#include "generate/form/code_emitters.h"
+#include "platform/sound.h"
+#include "runtime/screen_record.h"
+#include "runtime/shell_hooks.h"
+#include "vb/clock.h"
+#include "vb/variant.h"
+
+namespace korvale::generate::form {
+
+// What the driver reaches; the session wires every function.
+struct GenFormEnv {
+    const runtime::ShellValues& shell;  // G_VbVer, G_Lib, G_ToolMode, QN_Title, G_CrLf
+    runtime::ShellHooks& hooks;         // HelpMsgShow, SetLamp
+    runtime::ScreenQNVB& qnvb;          // PP_QNVB.Operable and the summary table
+    analysis::AnalysisState& a;         // the analysis of the form; G_SeriousErr
+    analysis::MessageLog& messages;     // MsgBoxLog, LogPrint
+    platform::Sound& sound;             // the completion sound
+    const vb::Clock& clock;             // the date and time of the completion line
+    const std::string& command;         // the program's command line (Command$)
+    const std::string& G_WinPath;       // where TADA.wav is looked for
+
+    // The main screen's message line (QN_StatusOut on PP_QNVB): text, colour.
+    std::function<void(const std::string& text, vb::Long colour)> StatusOut;
+    // Hourglass (true) or the default mouse pointer.
+    std::function<void(bool hourglass)> MousePointer;
+    std::function<void()> DoEvents;
+    // The documentation reports of the form (.DOC), asked for by the first
+    // option character of the form's settings.  Empty while the program has no
+    // documentation writer: the generation then writes no reports.
+    std::function<void()> DocWrite;
+
+    CodeEmitters emitters{};
+};
+
+// Throws vb::SystemError naming the first function of env the session left
+// empty (DocWrite excepted).
+void GenFormEnvCheck(const GenFormEnv& env);
+
+// The form module's work file: <form folder><form name less extension>.F~M.
+std::string FormWorkPath(const std::string& form_host_path);
+
+void GenFormFile(GenFormEnv& env);
+
+}  // namespace korvale::generate::form

@@ -1,0 +1,283 @@
+#include "generate/form/procedure_merge.h"
+
+#include "analysis/form_reader.h"
+#include "runtime/message_library.h"
+#include "runtime/system_error.h"
+#include "vb/cp932.h"
+#include "vb/strings.h"
+
+namespace korvale::generate::form {
+
+namespace {
+
+bool starts_with(std::string_view s, std::string_view head) { return s.substr(0, head.size()) == head; }
+
+// The procedure keyword of a header (trimmed, upper case) and the text after
+// it; "" when the line is no header.
+std::string head_keyword(const std::string& upper, std::string& rest) {
+    std::string s = upper;
+    for (std::string_view scope : {"PUBLIC ", "FRIEND ", "GLOBAL ", "PRIVATE "}) {
+        if (starts_with(s, scope)) {
+            s = vb::LTrim(s.substr(scope.size()));
+            break;
+        }
+    }
+    if (starts_with(s, "STATIC ")) s = vb::LTrim(s.substr(7));
+    for (std::string_view keyword : {"SUB ", "FUNCTION ", "PROPERTY GET ", "PROPERTY LET ", "PROPERTY SET "}) {
+        if (starts_with(s, keyword)) {
+            rest = vb::LTrim(s.substr(keyword.size()));
+            return std::string(keyword.substr(0, keyword.size() - 1));
+        }
+    }
+    rest.clear();
+    return {};
+}
+
+// The name at the front of a header's rest.
+std::string proc_name(const std::string& head) {
+    const std::size_t end = head.find_first_of(" \t('");
+    return head.substr(0, end);
+}
+
+// The mark of a header's rest: 1 hand-made, -1 generated, 0 none.
+vb::Integer hand_made_mark(const std::string& head) {
+    if (head.find("'HANDMADE") != std::string::npos || head.find("'HAND MADE") != std::string::npos) return 1;
+    if (head.find("'GENERATED") != std::string::npos) return -1;
+    return 0;
+}
+
+bool generated_name_space(const std::string& name) {
+    return starts_with(name, "FORM_") || starts_with(name, "USERDOCUMENT_") || analysis::NamePrefixChk(name);
+}
+
+bool is_end_line(const std::string& upper) {
+    return starts_with(upper, "END SUB") || starts_with(upper, "END FUNCTION") || starts_with(upper, "END PROPERTY");
+}
+
+// The old module's next line.  Its final line, when empty, is the one the
+// merge itself wrote at the end of the last run: it ends the module, so that a
+// module regenerated again does not grow by an empty line each time.
+bool read_line(MergeState& st) {
+    st.has_line = st.G_InNo->next(st.CurLine, st.CurRaw) && !(st.G_InNo->at_end() && st.CurLine.empty());
+    return st.has_line;
+}
+
+// Lines held after a dropped procedure, from the first that is not empty on
+// (the blank lines belonged to the dropped procedure's layout).
+void write_held(GenContext& ctx, MergeState& st) {
+    bool started = false;
+    for (const std::string& raw : st.held) {
+        started = started || !raw.empty();
+        if (started) ctx.out().print_raw(raw);
+    }
+    st.held.clear();
+}
+
+void end_of_module(GenContext& ctx, MergeState& st, const std::string& Prefix) {
+    GenUDocFriend(ctx, st.friends, vb::UCase(Prefix));
+    st.EndPrefix = Prefix;
+    if (Prefix == "___") {
+        write_held(ctx, st);
+        ctx.out().print("");
+        st.MergeState = 0;
+    }
+}
+
+// Declaration lines the driver has written in its own form.
+bool driver_line(const GenContext& ctx, const std::string& u) {
+    const bool v56 = ctx.shell.G_VbVer == "5" || ctx.shell.G_VbVer == "6";
+    const bool doc = ctx.a.form.G_UserDoc;
+    if (starts_with(u, "OPTION EXPLICIT")) return true;
+    if (starts_with(u, "ATTRIBUTE VB_NAME = \"")) return true;
+    if (starts_with(u, "ATTRIBUTE VB_GLOBALNAMESPACE = FALSE")) return v56;
+    if (starts_with(u, "ATTRIBUTE VB_CREATABLE = FALSE")) return !doc;
+    if (starts_with(u, "ATTRIBUTE VB_CREATABLE = TRUE")) return doc;
+    if (starts_with(u, "ATTRIBUTE VB_PREDECLAREDID = TRUE")) return v56 && !doc;
+    if (starts_with(u, "ATTRIBUTE VB_PREDECLAREDID = FALSE")) return v56 && doc;
+    if (starts_with(u, "ATTRIBUTE VB_EXPOSED = FALSE")) return !doc;
+    if (starts_with(u, "ATTRIBUTE VB_EXPOSED = TRUE")) return doc;
+    return IsNoticeComment(u);
+}
+
+// Copies the declarations; true when a procedure header ends them (it is left
+// in CurLine), false at the end of the old module.
+bool declarations(GenContext& ctx, MergeState& st, const std::string& Prefix) {
+    st.LastBlank = false;
+    while (st.has_line) {
+        st.CurUpper = vb::UCase(vb::Trim(st.CurLine));
+        if (!driver_line(ctx, st.CurUpper)) {
+            if (ProcHeadGet(st.CurUpper, st.CurHead)) {
+                if (!st.LastBlank) ctx.out().print("");
+                st.MergeState = 3;
+                return true;
+            }
+            if (starts_with(st.CurUpper, "ATTRIBUTE ")) {
+                runtime::QN_MsgBox(ctx.messages.box, "VB5 形式認識エラー 1", 16, ctx.shell.QN_Title);
+            }
+            ctx.out().print_raw(st.CurRaw);
+        }
+        st.LastBlank = st.CurLine.empty();
+        read_line(st);
+    }
+    // A module of declarations only: they are done, and end like those before
+    // a procedure do.
+    if (!st.LastBlank) ctx.out().print("");
+    st.MergeState = 3;
+    end_of_module(ctx, st, Prefix);
+    return false;
+}
+
+void procedures(GenContext& ctx, MergeState& st, const std::string& Prefix) {
+    while (st.has_line) {
+        GenUDocFriend(ctx, st.friends, st.CurHead);
+        st.MergeState = 3;
+        st.HandMade = hand_made_mark(st.CurHead);
+        const std::string name = proc_name(st.CurHead);
+        bool kept;
+        if (generated_name_space(name)) {
+            kept = st.HandMade == 1;
+        } else if (Prefix == "___" || vb::Left(name, 3) < Prefix) {
+            // The final call takes every procedure left, also those whose
+            // names sort after "___".
+            kept = st.HandMade != -1;
+        } else {
+            return;  // belongs before a later group
+        }
+        if (kept) {
+            write_held(ctx, st);
+            ctx.out().print_raw(st.CurRaw);
+        }
+        st.held.clear();
+        st.past_end_line = false;
+        for (;;) {
+            if (!read_line(st)) {
+                end_of_module(ctx, st, Prefix);
+                return;
+            }
+            st.CurUpper = vb::UCase(vb::Trim(st.CurLine));
+            if (ProcHeadGet(st.CurUpper, st.CurHead)) break;
+            if (kept) {
+                ctx.out().print_raw(st.CurRaw);
+            } else if (st.past_end_line) {
+                st.held.push_back(st.CurRaw);
+            } else {
+                st.past_end_line = is_end_line(st.CurUpper);
+            }
+        }
+    }
+    end_of_module(ctx, st, Prefix);
+}
+
+}  // namespace
+
+bool IsNoticeComment(const std::string& upper_line) {
+    // Every wording the notice has had begins so; the years after it changed.
+    return starts_with(upper_line, "'KORVALE 生成モジュール");
+}
+
+bool ProcHeadGet(const std::string& line, std::string& rest) {
+    return !head_keyword(vb::UCase(vb::Trim(line)), rest).empty();
+}
+
+void CpyDecSubFun(GenContext& ctx, MergeState& st, const std::string& Prefix) {
+    if (Prefix.empty()) {
+        read_line(st);
+        if (st.MergeState == 1) runtime::QN_SystemError("CpyDecSubFun に", 810);
+        st.MergeState = 1;
+        st.EndPrefix.clear();
+        return;
+    }
+    if (Prefix == st.EndPrefix) return;
+    if (st.EndPrefix > Prefix) runtime::QN_SystemError("CpyDecSubFun に", 811);
+    if (st.MergeState == 1 && !declarations(ctx, st, Prefix)) return;
+    procedures(ctx, st, Prefix);
+}
+
+void DropShadowedProcedures(OutputSink& out) {
+    const std::string& bytes = out.bytes();
+    // Lines as byte ranges (code page 932 never holds CR or LF inside a character).
+    std::vector<std::string_view> lines;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t end = bytes.find("\r\n", at);
+        if (end == std::string::npos) {
+            lines.push_back(std::string_view(bytes).substr(at));
+            break;
+        }
+        lines.push_back(std::string_view(bytes).substr(at, end - at));
+        at = end + 2;
+    }
+    const bool open_last = !bytes.empty() && (bytes.size() < 2 || bytes.compare(bytes.size() - 2, 2, "\r\n") != 0);
+
+    struct Proc {
+        std::size_t first, last;  // lines of the procedure, its empty line after it included
+        std::string name, keyword;
+        bool generated;
+    };
+    std::vector<Proc> procs;
+    std::size_t code = lines.size();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (vb::UCase(std::string(lines[i].substr(0, 17))) == "ATTRIBUTE VB_NAME") {
+            code = i;
+            break;
+        }
+    }
+    auto upper_of = [&](std::size_t i) {
+        try {
+            return vb::UCase(vb::Trim(vb::cp932_to_utf8(lines[i])));
+        } catch (const vb::Cp932Error&) {
+            return std::string();
+        }
+    };
+    for (std::size_t i = code; i < lines.size(); ++i) {
+        std::string rest;
+        const std::string keyword = head_keyword(upper_of(i), rest);
+        if (keyword.empty()) continue;
+        Proc p{i, i, proc_name(rest), keyword, hand_made_mark(rest) == -1};
+        std::size_t j = i + 1;
+        for (; j < lines.size(); ++j) {
+            std::string next_rest;
+            const std::string u = upper_of(j);
+            if (!head_keyword(u, next_rest).empty()) {
+                --j;
+                break;
+            }
+            if (is_end_line(u)) {
+                if (j + 1 < lines.size() && lines[j + 1].empty()) ++j;
+                break;
+            }
+        }
+        p.last = std::min(j, lines.size() - 1);
+        procs.push_back(p);
+        i = p.last;
+    }
+
+    // Sub and Function names clash with any procedure of the name; a
+    // property's Get, Let and Set may stand side by side.
+    auto clash = [](const Proc& a, const Proc& b) {
+        if (a.name != b.name) return false;
+        const bool pa = starts_with(a.keyword, "PROPERTY"), pb = starts_with(b.keyword, "PROPERTY");
+        return !pa || !pb || a.keyword == b.keyword;
+    };
+    std::vector<bool> drop(lines.size(), false);
+    bool any = false;
+    for (const Proc& g : procs) {
+        if (!g.generated) continue;
+        for (const Proc& k : procs) {
+            if (k.generated || !clash(g, k)) continue;
+            for (std::size_t i = g.first; i <= g.last; ++i) drop[i] = true;
+            any = true;
+            break;
+        }
+    }
+    if (!any) return;
+    std::string kept;
+    kept.reserve(bytes.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (drop[i]) continue;
+        kept.append(lines[i]);
+        if (i + 1 < lines.size() || !open_last) kept += "\r\n";
+    }
+    out.replace_bytes(std::move(kept));
+}
+
+}  // namespace korvale::generate::form

@@ -1,0 +1,72 @@
+// The Friend wrappers of a user document, each once and at its place by name.
+#include <gtest/gtest.h>
+
+#include "generate/gen_world.h"
+#include "generate/form/udoc_friend.h"
+
+namespace korvale::generate::form {
+namespace {
+
+using testing::GenWorld;
+
+// The wrappers written for each key in turn, as the text printed per key.
+std::vector<std::string> written(bool user_doc, const std::vector<std::string>& keys) {
+    GenWorld w;
+    w.form("DOC1.DOB", "FR_Doc", user_doc);
+    GenContext ctx = w.context();
+    OpenOutput(ctx, w.dir / "DOC1.DOB");
+    UDocFriendFlags flags{};
+    std::vector<std::string> out;
+    std::size_t seen = 0;
+    for (const std::string& key : keys) {
+        GenUDocFriend(ctx, flags, key);
+        const std::string all = vb::cp932_to_utf8(ctx.out().bytes());
+        out.push_back(all.substr(seen));
+        seen = all.size();
+    }
+    return out;
+}
+
+const std::string kActiveControl =
+    "Friend Property Get ActiveControl() As Object 'Generated.\r\n"
+    "    Set ActiveControl = UserDocument.ActiveControl\r\n"
+    "End Property\r\n\r\n";
+const std::string kControls =
+    "Friend Property Get Controls(ControlName As String) As Object 'Generated.\r\n"
+    "    Set Controls = UserDocument.Controls(ControlName)\r\n"
+    "End Property\r\n\r\n";
+const std::string kHwnd =
+    "Friend Property Get hwnd() As Long 'Generated.\r\n"
+    "    hwnd = UserDocument.hwnd\r\n"
+    "End Property\r\n\r\n";
+const std::string kHyperLink =
+    "Friend Property Get HyperLink() As Object 'Generated.\r\n"
+    "    Set HyperLink = UserDocument.HyperLink\r\n"
+    "End Property\r\n\r\n";
+const std::string kMousePointer =
+    "Friend Property Get MousePointer() As Integer 'Generated.\r\n"
+    "    MousePointer = UserDocument.MousePointer\r\n"
+    "End Property\r\n\r\n"
+    "Friend Property Let MousePointer(NewPointer As Integer) 'Generated.\r\n"
+    "    UserDocument.MousePointer = NewPointer\r\n"
+    "End Property\r\n\r\n";
+const std::string kPrintForm =
+    "Friend Sub PrintForm() 'Generated.\r\n"
+    "    UserDocument.PrintForm\r\n"
+    "End Sub\r\n\r\n";
+
+TEST(GenUDocFriend, EachWrapperOnceBeforeTheFirstNameAfterIt) {
+    EXPECT_EQ(written(true, {"CM_", "SS_", "___"}),
+              (std::vector<std::string>{kActiveControl, kControls + kHwnd + kHyperLink + kMousePointer + kPrintForm,
+                                        ""}));
+    // The key "HWND" is not after "HWND"; a hand-written HwndCheck is.
+    EXPECT_EQ(written(true, {"HWND", "HWNDCHECK()", "HWND() AS LONG 'GENERATED."}),
+              (std::vector<std::string>{kActiveControl + kControls, kHwnd, ""}));
+    EXPECT_EQ(written(true, {"BD_", "BD_", "___"}),
+              (std::vector<std::string>{kActiveControl, "", kControls + kHwnd + kHyperLink + kMousePointer + kPrintForm}));
+}
+
+TEST(GenUDocFriend, AFormGetsNone) { EXPECT_EQ(written(false, {"___"}), std::vector<std::string>{""}); }
+
+}  // namespace
+}  // namespace korvale::generate::form

@@ -1,0 +1,137 @@
+// A fresh world for the form code generator's tests: the analysis of one form
+// (filled by hand), the summary table in the main screen's cells, the run log
+// and a scripted message box in a temporary folder, a fixed clock, and the
+// environment of the generation driver with recording stand-ins for the main
+// screen's message line, mouse pointer and event pump.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis_state.h"
+#include "analysis/message_log.h"
+#include "analysis/run_log.h"
+#include "generate/form/gen_form_file.h"
+#include "generate/library/gen_context.h"
+#include "platform/message_box.h"
+#include "platform/sound.h"
+#include "runtime/screen_record.h"
+#include "runtime/shell_hooks.h"
+#include "support/test_files.h"
+#include "vb/clock.h"
+#include "vb/cp932.h"
+#include "vb/date.h"
+#include "vb/strings.h"
+
+namespace korvale::generate::testing {
+
+// Body columns of the summary table.
+enum Column { kPrefix = 0, kObjAbbr = 1, kTypeNm = 4, kLength1 = 5, kLength2 = 6, kClass = 10, kPreCheck = 11, kFormatCh = 13 };
+
+struct GenWorld {
+    GenWorld() {
+        dir = test_support::FreshTestDir("korvale_gen_");
+        shell.G_LogPath = dir.string() + "/";
+        shell.QN_Title = "KORVALE";
+        shell.G_ProductName = "KORVALE";
+        shell.G_Batch = true;
+        log.diagnostics = &diagnostics;
+        runtime::set_load_values(qnvb);
+        qnvb.PP.Operable = true;
+        a.G_SavedOperable = true;
+        a.messages.G_MsgMode = "Msg";
+        win_path = dir.string() + "/win/";
+        std::filesystem::create_directories(win_path);
+
+        hooks.HelpMsgShow = [this](const std::string& text, const std::string& caption) {
+            help.push_back(text + "|" + caption);
+        };
+        hooks.SetLamp = [this](vb::Integer picture) { lamp.push_back(picture); };
+        env.StatusOut = [this](const std::string& text, vb::Long colour) {
+            status.push_back((colour == 0 ? "" : "red:") + text);
+        };
+        env.MousePointer = [this](bool hourglass) { pointer.push_back(hourglass); };
+        env.DoEvents = [] {};
+    }
+    ~GenWorld() {
+        analysis::LogClose(log);
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    // The form file of a project in the test's folder, and the analysis' paths
+    // and names of it.
+    void form(const std::string& file, const std::string& form_name, bool user_doc = false) {
+        a.project.G_ProjPath = (dir / "PROJ.VBP").string();
+        a.project.G_ProjDir = dir.string() + "/";
+        a.project.G_FormPath = (dir / file).string();
+        a.project.G_FormFile = file;
+        a.project.G_FormDir = dir.string() + "/";
+        a.project.G_FormPathNoExt = (dir / file).string().substr(0, (dir / file).string().rfind('.'));
+        a.form.G_FormName = form_name;
+        a.form.G_FormBase = form_name.substr(3);
+        a.form.G_UserDoc = user_doc;
+    }
+    // A control-table entry (name, class, control-array index).
+    void control(const std::string& name, const std::string& cls, vb::Integer index = -1) {
+        analysis::CtrlRec r;
+        r.ObjName = name;
+        r.ObjClass = cls;
+        r.ObjIndex = index;
+        a.controls.G_Obj.push_back(r);
+    }
+    // A summary-table cell of row De (Null for "").
+    void cell(int De, int column, const std::string& text) {
+        qnvb.CP.at(static_cast<std::size_t>(7 + 15 * De + column)).CuVal =
+            text.empty() ? vb::Variant::null() : vb::Variant(text);
+        if (qnvb.PP.LastDe < De + 1) qnvb.PP.LastDe = static_cast<vb::Integer>(De + 1);
+    }
+    // Writes lines (UTF-8) as a Shift-JIS file with CR LF.
+    void write(const std::string& file, const std::vector<std::string>& lines) {
+        std::string text;
+        for (const std::string& l : lines) text += l + "\r\n";
+        write_bytes(file, vb::utf8_to_cp932(text));
+    }
+    void write_bytes(const std::string& file, const std::string& bytes) {
+        std::ofstream(dir / file, std::ios::binary) << bytes;
+    }
+    std::string bytes(const std::string& file) const { return test_support::ReadFileBytes(dir / file); }
+    std::vector<std::string> lines(const std::string& file) const { return test_support::SjisFileLines(dir / file); }
+
+    // The lines of the run log, in UTF-8.
+    std::vector<std::string> log_lines() {
+        analysis::LogClose(log);
+        return test_support::SjisFileLines(dir / analysis::RunLogFileName(shell));
+    }
+
+    // A generation context over the world, as the driver makes one.
+    GenContext context() { return GenContext{a, shell, qnvb, messages, a.G_SeriousErr, {}}; }
+
+    std::filesystem::path dir;
+    std::string win_path;
+    runtime::ShellValues shell;
+    runtime::ShellHooks hooks;
+    analysis::RunLog log;
+    analysis::AnalysisState a;
+    platform::ScriptedMessageBox box;
+    platform::RecordingSound sound;
+    std::ostringstream diagnostics;
+    analysis::MessageLog messages{shell, log, a.messages, box};
+    runtime::ScreenQNVB qnvb;
+    vb::FixedClock clock{vb::Date{vb::DateSerial(2001, 3, 4).serial + vb::TimeSerial(13, 5, 0).serial}};
+    std::string command = "/make PROJ.VBP";
+
+    std::vector<std::string> help;
+    std::vector<vb::Integer> lamp;
+    std::vector<std::string> status;
+    std::vector<bool> pointer;
+
+    form::GenFormEnv env{shell, hooks, qnvb, a, messages, sound, clock, command, win_path, {}, {}, {}, {}, {}};
+};
+
+}  // namespace korvale::generate::testing
