@@ -102,7 +102,6 @@ public:
     FormExtract(AnalysisDriverEnv& env, const std::string& mode) : Stage(env), mode_(mode) {}
 
     void run() {
-        a_.G_SavedOperable = saved_operable_;
         enum class Step { Project, Form, Read };
         Step step = mode_ == "0" ? Step::Project : mode_ == "1" ? Step::Form : Step::Read;
         for (;;) {

@@ -74,9 +74,6 @@ struct AnalysisState {
 
     // Run-wide: false at start and never cleared during the run.
     bool G_SeriousErr = false;
-    // The main screen's Operable when the analysis of the form began; the form
-    // generator gives it back when it ends.
-    bool G_SavedOperable = true;
 
     IniFolders folders;
     // The summary file and the path base of the generated companion modules

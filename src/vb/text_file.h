@@ -44,9 +44,9 @@ void replace_file(const std::filesystem::path& path, std::string_view bytes,
 
 // A file's complete new text, for replace_files.
 struct FileText {
-    std::filesystem::path path;
-    std::string bytes;
-    std::filesystem::path work_path;  // a temporary name beside the file when empty
+    std::filesystem::path path{};
+    std::string bytes{};
+    std::filesystem::path work_path{};  // a temporary name beside the file when empty
     // A file the program keeps read-only: an old one without write permission
     // is replaced all the same, and the new one has no write permission.
     bool read_only = false;

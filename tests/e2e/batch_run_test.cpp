@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/generated_module_check.h"
 #include "support/korvale_process.h"
 #include "vb/cp932.h"
 #include "vb/strings.h"
@@ -94,17 +95,21 @@ TEST_F(ExampleRun, MakeRunsStartUpAnalysisAndTheBatchLoop) {
     // The end of the run.
     EXPECT_EQ(lines.back(), kSeparator);
 
-    if (out.status != 0) {
-        // Until the program has its form generator, each form is reported as
-        // not generated, a serious error of the run.
-        EXPECT_EQ(out.status, 2) << out.errors;
-        for (const char* form : {"URIAGE.FRM", "TOKUI.FRM"}) {
-            EXPECT_TRUE(has_line(lines, "!0 " + project + "(" + form +
-                                            ") のフォームモジュールは生成していません。フォームの生成機能が組み"
-                                            "込まれていません。"))
-                << form;
-        }
+    // Every form generated, the run ends with status 0.
+    EXPECT_EQ(out.status, 0) << out.errors;
+    std::vector<korvale::test_support::ModuleText> modules;
+    for (const char* form : {"URIAGE", "TOKUI"}) {
+        EXPECT_TRUE(has_dated_line(lines, "◎ " + project + "(" + form + ".FRM) の生成処理が完了しました。")) << form;
+        modules.push_back(korvale::test_support::ReadModule(home.path / (std::string(form) + ".FRM")));
+        modules.push_back(korvale::test_support::ReadModule(home.path / (std::string(form) + ".PSI")));
     }
+    const auto problems = korvale::test_support::CheckGeneratedModules(modules, {"URIAGE", "TOKUI"});
+    EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+    // The hand-made procedure of the example is kept as it was.
+    const std::string uriage = korvale::vb::cp932_to_utf8(korvale::test_support::ReadFileBytes(home.path / "URIAGE.FRM"));
+    EXPECT_NE(uriage.find("Private Sub LB_Gokei_DblClick() 'HANDMADE\r\n"
+                          "    '「合計」の見出しをダブルクリックすると、税込みの金額を知らせる\r\n"),
+              std::string::npos);
 }
 
 TEST_F(ExampleRun, MakeWithoutAProjectEndsWithAMessage) {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "runtime/message_library.h"
-#include "shell/gen_execute.h"
+#include "support/generated_module_check.h"
 #include "support/korvale_process.h"
 #include "vb/cp932.h"
 #include "vb/strings.h"
@@ -83,8 +83,8 @@ int count(const std::vector<std::string>& lines, const std::string& line) {
     return static_cast<int>(std::count(lines.begin(), lines.end(), line));
 }
 
-std::string not_generated(const std::string& project, const std::string& form) {
-    return "!0 " + korvale::shell::FormNotGeneratedText(project, form);
+std::string generated(const std::string& project, const std::string& form) {
+    return "◎ " + project + "(" + form + ") の生成処理が完了しました。<date>";
 }
 
 TEST(GenerationRun, MakeSavesEachSelectedFormsSummaryAndItemTable) {
@@ -100,19 +100,17 @@ TEST(GenerationRun, MakeSavesEachSelectedFormsSummaryAndItemTable) {
                                     "◎ " + project + "(ITEM.FRM) の解析処理が完了しました。<date>",
                                     kSeparator,
                                     "◎ " + project + "(ITEM.FRM) の構成要素の生成処理を開始します。<date>",
-                                    not_generated(project, "ITEM.FRM"),
+                                    generated(project, "ITEM.FRM"),
                                     kSeparator,
                                     "◎ " + project + "(ORDER.FRM) の構成要素の解析処理を開始します。<date>",
                                     "◎ " + project + "(ORDER.FRM) の解析処理が完了しました。<date>",
                                     kSeparator,
                                     "◎ " + project + "(ORDER.FRM) の構成要素の生成処理を開始します。<date>",
-                                    not_generated(project, "ORDER.FRM"),
+                                    generated(project, "ORDER.FRM"),
                                 }));
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), kSeparator);
-    // The form generator is not built in yet: each form is a serious error of
-    // the run, which therefore ends non-zero.
-    EXPECT_EQ(status, korvale::shell::kExitSeriousError) << r.errors;
+    EXPECT_EQ(status, 0) << r.errors;
 
     // The summary file as read comes back with its rows and function keys.
     const std::vector<std::string> item_smr = SjisFileLines(r.home / "ITEM.SMR");
@@ -147,10 +145,18 @@ TEST(GenerationRun, MakeSavesEachSelectedFormsSummaryAndItemTable) {
     EXPECT_TRUE(in_order(order_psi, {"Attribute VB_Name = \"ORDER0002\"", "Sub QN_PSIR_ORDER() 'Generated.",
                                      "   QN_PSIC = 2", "End Sub"}));
 
-    // The form modules are left as they were.
+    // The form modules are regenerated: their descriptions as they were, their
+    // code sections loadable.
+    std::vector<korvale::test_support::ModuleText> modules;
     for (const char* form : {"ITEM.FRM", "ORDER.FRM"}) {
-        EXPECT_EQ(ReadFileBytes(r.home / form), ReadFileBytes(r.source / form)) << form;
+        const std::string old_form = ReadFileBytes(r.source / form);
+        const std::string description = old_form.substr(0, old_form.find("Attribute VB_Name"));
+        EXPECT_EQ(ReadFileBytes(r.home / form).substr(0, description.size()), description) << form;
+        modules.push_back(korvale::test_support::ReadModule(r.home / form));
     }
+    for (const char* psi : {"ITEM.PSI", "ORDER.PSI"}) modules.push_back(korvale::test_support::ReadModule(r.home / psi));
+    const auto problems = korvale::test_support::CheckGeneratedModules(modules, {"ITEM", "ORDER"});
+    EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
 }
 
 TEST(GenerationRun, EditionDzhRefusesBlockNumbersOutOfOrderAndAborts) {
@@ -203,7 +209,7 @@ TEST(GenerationRun, OtherEditionsDoNotCompareBlockNumbers) {
     const std::vector<std::string> lines = r.log();
     EXPECT_EQ(count(lines, "!0 ブロック番号が昇順になるようにしてください。"), 0);
     EXPECT_TRUE(in_order(lines, {"◎ " + project + "(BLOCK.FRM) の構成要素の生成処理を開始します。<date>",
-                                 not_generated(project, "BLOCK.FRM"), kSeparator}));
+                                 generated(project, "BLOCK.FRM"), kSeparator}));
 }
 
 TEST(GenerationRun, NotAProjectFileIsLoggedAndAbortsWithoutABox) {

@@ -43,7 +43,7 @@ struct GenWorld {
         log.diagnostics = &diagnostics;
         runtime::set_load_values(qnvb);
         qnvb.PP.Operable = true;
-        a.G_SavedOperable = true;
+        a.saved_operable = true;
         a.messages.G_MsgMode = "Msg";
         win_path = dir.string() + "/win/";
         std::filesystem::create_directories(win_path);

@@ -1,6 +1,8 @@
-// How the Session joins the shell's dialogs to the state of the analysis.
+// How the Session joins the shell to the state of the analysis and to the
+// subsystems that do its steps.
 #include <gtest/gtest.h>
 
+#include "shell/rule_context.h"
 #include "startup_harness.h"
 
 namespace korvale::shell {
@@ -28,6 +30,23 @@ TEST(SessionWiring, FormSelectionRestoresTheOperableTheAnalysisSaved) {
         EXPECT_EQ(seen, saved);
         EXPECT_EQ(s.form_select.state().G_FormsSelectedC, 1);
     }
+}
+
+TEST(SessionWiring, TheRecordLengthSumsTheStorageLengthsOfTheRows) {
+    SessionWorld w;
+    Session& s = *w.session;
+    auto set = [&](int De, BodyColumn column, const char* text) {
+        s.qnvb.CP.at(static_cast<std::size_t>(kSummaryBodyPx + kSummaryColumns * De + column)).CuVal = Variant(text);
+    };
+    set(0, kBD_Length1, "8");
+    set(0, kBD_Class, "A");
+    set(1, kBD_Length1, "20");
+    set(1, kBD_Class, "M");  // double-byte text: half its display width
+    set(2, kBD_Length1, "6");
+    set(2, kBD_Length2, "4");
+    set(2, kBD_Class, "0");
+    s.qnvb.PP.LastDe = 3;
+    EXPECT_EQ(vb::CLng(s.hooks.TL_RecordL_Derived(s.qnvb.PP, Variant(), Variant(), Variant(), Variant())), 22);
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ std::vector<std::string> CheckGeneratedModules(const std::vector<ModuleText>& mo
     std::set<std::string> defined;                        // upper-case procedure names, all modules
     std::vector<std::pair<std::string, std::string>> calls;  // (where, upper-case name)
     const std::regex proc_re(
-        R"(^((PUBLIC|PRIVATE|FRIEND|STATIC)\s+)*(SUB|FUNCTION|PROPERTY\s+(GET|LET|SET))\s+([A-Z0-9_]+))",
+        R"(^((PUBLIC|PRIVATE|FRIEND|STATIC|GLOBAL)\s+)*(SUB|FUNCTION|PROPERTY\s+(GET|LET|SET))\s+([^\s(']+))",
         std::regex::icase);
     std::string bases_alt;
     for (const auto& b : form_bases) bases_alt += (bases_alt.empty() ? "" : "|") + upper(b);
@@ -113,7 +113,8 @@ std::vector<std::string> CheckGeneratedModules(const std::vector<ModuleText>& mo
             }
         }
         std::vector<Block> stack;
-        std::set<std::string> here;
+        std::map<std::string, std::set<std::string>> here;  // name -> SUB, FUNCTION, GET, LET, SET
+        bool procedures_begun = false;
         std::string logical;
         int logical_line = 0;
         for (std::size_t i = first; i < m.lines.size(); ++i) {
@@ -161,13 +162,29 @@ std::vector<std::string> CheckGeneratedModules(const std::vector<ModuleText>& mo
                     }
                     stack.pop_back();
                 };
+                const bool header =
+                    std::regex_search(st, pm, proc_re) && !starts_word(st, "EXIT") && !starts_word(st, "END");
+                // After the first procedure only procedures, comments and
+                // conditional compilation stand outside them.
+                if (procedures_begun && stack.empty() && !header && st[0] != '#') {
+                    report(at, "プロシージャの外にコードがあります: " + st);
+                    continue;
+                }
                 if (starts_word(st, "DECLARE") || st.find(" DECLARE ") != std::string::npos) continue;
-                if (std::regex_search(st, pm, proc_re) && !starts_word(st, "EXIT") && !starts_word(st, "END")) {
+                if (header) {
+                    procedures_begun = true;
                     const std::string name = pm[5].str();
                     std::string kind = upper(pm[3].str()).substr(0, 8) == "PROPERTY" ? "PROPERTY" : upper(pm[3].str());
                     if (!stack.empty()) report(at, name + " が別のプロシージャの中で始まっています");
-                    std::string key = name + (kind == "PROPERTY" ? " " + upper(pm[4].str()) : "");
-                    if (!here.insert(key).second) report(at, name + " が二度定義されています");
+                    // A property's Get, Let and Set may stand side by side;
+                    // anything else of one name is defined twice.
+                    const std::string what = kind == "PROPERTY" ? upper(pm[4].str()) : kind;
+                    std::set<std::string>& kinds = here[upper(name)];
+                    const bool property = kind == "PROPERTY";
+                    const bool clash = kinds.count(what) || (!property && !kinds.empty()) ||
+                                       kinds.count("SUB") || kinds.count("FUNCTION");
+                    if (clash) report(at, name + " が二度定義されています");
+                    kinds.insert(what);
                     defined.insert(name);
                     stack.push_back({kind, at});
                 } else if (starts_word(st, "END SUB")) {

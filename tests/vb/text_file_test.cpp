@@ -221,6 +221,54 @@ TEST_F(TextFileTest, FailedRenameRemovesTheWorkFile) {
     EXPECT_TRUE(entries().empty());
 }
 
+TEST_F(TextFileTest, SeveralFilesAreReplacedTogether) {
+    fs::path form = put("FORM1.FRM", "old form\r\n");
+    replace_files({{form, "new form\r\n", dir_ / "FORM1.F~M"}, {dir_ / "FORM10001.FPR", "new library\r\n"}});
+    EXPECT_EQ(bytes_of(form), "new form\r\n");
+    EXPECT_EQ(bytes_of(dir_ / "FORM10001.FPR"), "new library\r\n");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"FORM1.FRM", "FORM10001.FPR"}));
+}
+
+TEST_F(TextFileTest, AFailureHalfWayLeavesEveryFileAsItWas) {
+    // The last file's folder is missing: its work file is written beside the
+    // others, and its rename fails after the first two files were replaced.
+    fs::path form = put("FORM1.FRM", "old form\r\n");
+    fs::permissions(form, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const std::vector<FileText> texts = {
+        {form, "new form\r\n", dir_ / "FORM1.F~M"},
+        {dir_ / "FORM10001.FPR", "new library\r\n"},
+        {dir_ / "NOFOLDER" / "PROJ.VBP", "new project\r\n", dir_ / "PROJ.V~P"},
+    };
+    try {
+        replace_files(texts);
+        ADD_FAILURE() << "replaced";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.path(), (dir_ / "NOFOLDER" / "PROJ.VBP").string());
+        EXPECT_EQ(e.reason().find("元に戻せません"), std::string::npos) << e.reason();
+    }
+    EXPECT_EQ(bytes_of(form), "old form\r\n");
+    EXPECT_EQ(fs::status(form).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(entries(), std::vector<std::string>{"FORM1.FRM"});
+
+    // A file that cannot even be prepared stops the replacement before any rename.
+    EXPECT_THROW(replace_files({{form, "new form\r\n", dir_ / "FORM1.F~M"},
+                                {dir_ / "NOFOLDER" / "X.FPR", "x\r\n"}}),
+                 FileError);
+    EXPECT_EQ(bytes_of(form), "old form\r\n");
+    EXPECT_EQ(entries(), std::vector<std::string>{"FORM1.FRM"});
+}
+
+TEST_F(TextFileTest, AFileKeptReadOnlyIsReplacedAndStaysReadOnly) {
+    fs::path lib = put("FORM10001.FPR", "old\r\n");
+    fs::permissions(lib, fs::perms::owner_read | fs::perms::group_read);
+    replace_files({{lib, "new\r\n", {}, true}, {dir_ / "FORM1.DXX", "model\r\n", {}, true}});
+    EXPECT_EQ(bytes_of(lib), "new\r\n");
+    EXPECT_EQ(fs::status(lib).permissions(), fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_EQ(fs::status(dir_ / "FORM1.DXX").permissions() &
+                  (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write),
+              fs::perms::none);
+}
+
 TEST_F(TextFileTest, FolderIsNotReplaced) {
     fs::create_directory(dir_ / "SUB");
     EXPECT_THROW(write_text_file(dir_ / "SUB", {"x"}), FileError);

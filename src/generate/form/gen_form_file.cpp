@@ -124,7 +124,7 @@ private:
 
     void leave_busy() {
         env_.MousePointer(false);
-        env_.qnvb.PP.Operable = a_.G_SavedOperable;
+        env_.qnvb.PP.Operable = a_.saved_operable;
         env_.hooks.HelpMsgShow("", "");
     }
 

@@ -1,0 +1,405 @@
+// The generation of one form module: the code section around the merge, the
+// exits, the completion, and the replacement of the form only when all is well.
+#include <gtest/gtest.h>
+
+#include "generate/form/gen_form_file.h"
+#include "generate/gen_world.h"
+#include "support/generated_module_check.h"
+
+namespace korvale::generate::form {
+namespace {
+
+using testing::GenWorld;
+
+// Emitters that write a generated procedure naming what they were given, so
+// that the module shows where each was called.
+void proc(GenContext& c, const std::string& name, const std::string& note) {
+    c.out().print("Private Sub " + name + "() 'Generated.");
+    c.out().print("   '" + note);
+    c.out().print("End Sub");
+    c.out().print("");
+}
+std::string idx(vb::Integer i) { return std::to_string(i); }
+CodeEmitters markers() {
+    CodeEmitters e;
+    e.body = [](GenContext& c, const std::string& n, const std::string& cls) { proc(c, n + "_Change", cls); };
+    e.cm = [](GenContext& c, const std::string& n, const std::string& cls, vb::Integer i) {
+        proc(c, n + "_Click", cls + " " + idx(i));
+        proc(c, n + "_GotFocus", cls + " " + idx(i));
+    };
+    e.cs = [](GenContext& c, const std::string& n, const std::string& cls, vb::Integer i) { proc(c, n + "_Click", cls + " " + idx(i)); };
+    e.fm = [](GenContext& c, const std::string& n, const std::string& cls, vb::Integer i) { proc(c, n + "_Click", cls + " " + idx(i)); };
+    e.form = [](GenContext& c) { proc(c, c.a.form.G_UserDoc ? "UserDocument_Initialize" : "Form_Load", "form"); };
+    e.head_tail = [](GenContext& c, const std::string& n, const std::string& cls, vb::Integer i) { proc(c, n + "_Click", cls + " " + idx(i)); };
+    e.mn = [](GenContext& c, const std::string& n, vb::Integer i) { proc(c, n + "_Click", idx(i)); };
+    e.sstab = [](GenContext& c, const std::string& n) { proc(c, n + "_Click", "tab"); };
+    e.tm = [](GenContext& c, const std::string& n) { proc(c, n + "_Timer", "timer"); };
+    e.tx = [](GenContext& c, const std::string& n, const std::string& cls) { proc(c, n + "_Click", cls); };
+    e.vs = [](GenContext& c, const std::string& n, const std::string& cls) { proc(c, n + "_Change", cls); };
+    return e;
+}
+
+const std::vector<std::string> kDescription = {
+    "VERSION 5.00",
+    "Begin VB.Form FR_Order",
+    "   Caption         =   \"受注\"",
+    "   Begin VB.TextBox BD_Code",
+    "      Index           =   0",
+    "   End",
+    "End",
+};
+
+std::vector<std::string> join(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// A form FR_Order whose old module holds a generated, a hand-written, a
+// hand-made and a Japanese-named procedure.
+struct OrderForm : GenWorld {
+    OrderForm() {
+        form("FORM1.FRM", "FR_Order");
+        write("FORM1.FRM", join(kDescription, {
+                                                  "Attribute VB_Name = \"FR_Order\"",
+                                                  "Attribute VB_GlobalNameSpace = False",
+                                                  "Attribute VB_Creatable = False",
+                                                  "Attribute VB_PredeclaredId = True",
+                                                  "Attribute VB_Exposed = False",
+                                                  "Option Explicit",
+                                                  "'受注画面",
+                                                  "Private Sub BD_Code_Change(Index As Integer) 'Generated.",
+                                                  "End Sub",
+                                                  "",
+                                                  "Private Sub Calc()",
+                                                  "End Sub",
+                                                  "",
+                                                  "Private Sub CM_OK_Click() 'HANDMADE",
+                                                  "End Sub",
+                                                  "",
+                                                  "Private Sub 合計()",
+                                                  "End Sub",
+                                                  "",
+                                              }));
+        for (auto [name, cls, index] : std::initializer_list<std::tuple<const char*, const char*, int>>{
+                 {"BD_Code", "TEXTBOX", -1},
+                 {"BD_Name", "TEXTBOX", -1},
+                 {"CM_OK", "COMMANDBUTTON", 0},
+                 {"CM_OK", "COMMANDBUTTON", 1},
+                 {"FR_Order", "FORM", -1},
+                 {"HD_Kind", "OPTIONBUTTON", 0},
+                 {"HD_Kind", "OPTIONBUTTON", 1},
+                 {"LB_Title", "LABEL", -1},
+                 {"RV_Extra", "TEXTBOX", -1},
+                 {"TX_Message", "LABEL", -1},
+                 {"ZB_Extra", "TEXTBOX", -1},
+             }) {
+            control(name, cls, index);
+        }
+        // BD_Name gets no procedures (pre-check "X").
+        cell(0, testing::kPrefix, "BD");
+        cell(0, testing::kObjAbbr, "Name");
+        cell(0, testing::kPreCheck, "X");
+        env.emitters = markers();
+    }
+    bool work_file_left() const { return std::filesystem::exists(dir / "FORM1.F~M"); }
+};
+
+const std::vector<std::string> kOrderCode = {
+    "Attribute VB_Name = \"FR_Order\"",
+    "Attribute VB_GlobalNameSpace = False",
+    "Attribute VB_Creatable = False",
+    "Attribute VB_PredeclaredId = True",
+    "Attribute VB_Exposed = False",
+    "Option Explicit",
+    "'KORVALE 生成モジュール Copyright (C) KORVALE",
+    "'受注画面",
+    "",
+    "Private Sub BD_CODE_Change() 'Generated.",
+    "   'TEXTBOX",
+    "End Sub",
+    "",
+    "Private Sub Calc()",
+    "End Sub",
+    "",
+    "Private Sub CM_OK_Click() 'HANDMADE",
+    "End Sub",
+    "",
+    "Private Sub CM_OK_GotFocus() 'Generated.",
+    "   'COMMANDBUTTON 0",
+    "End Sub",
+    "",
+    "Private Sub Form_Load() 'Generated.",
+    "   'form",
+    "End Sub",
+    "",
+    "Private Sub HD_KIND_Click() 'Generated.",
+    "   'OPTIONBUTTON 0",
+    "End Sub",
+    "",
+    "Private Sub TX_MESSAGE_Click() 'Generated.",
+    "   'LABEL",
+    "End Sub",
+    "",
+    "Private Sub 合計()",
+    "End Sub",
+    "",
+};
+
+TEST(GenFormFile, WritesTheCodeSectionAroundTheMergedProcedures) {
+    OrderForm w;
+    GenFormFile(w.env);
+    EXPECT_EQ(w.lines("FORM1.FRM"), join(kDescription, kOrderCode));
+    EXPECT_FALSE(w.work_file_left());
+    EXPECT_FALSE(w.a.G_SeriousErr);
+    const auto problems = test_support::CheckGeneratedModules({test_support::ReadModule(w.dir / "FORM1.FRM")}, {});
+    EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+
+    // A second generation changes no byte.
+    const std::string first = w.bytes("FORM1.FRM");
+    GenFormFile(w.env);
+    EXPECT_EQ(w.bytes("FORM1.FRM"), first);
+}
+
+TEST(GenFormFile, ReportsProgressAndCompletion) {
+    OrderForm w;
+    w.a.saved_operable = false;
+    GenFormFile(w.env);
+    const std::string named = w.a.project.G_ProjPath + "(FORM1.FRM)";
+    EXPECT_EQ(w.status, (std::vector<std::string>{named + " の生成中です(10)。", named + " の生成中です(20)。",
+                                                   named + " の生成中です(30)。", named + " の生成処理が完了しました。"}));
+    EXPECT_EQ(w.help, (std::vector<std::string>{named + " の構成要素を生成しています。|KORVALE", "|"}));
+    EXPECT_EQ(w.pointer, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(w.qnvb.PP.Operable);  // as it was when the analysis began
+    EXPECT_TRUE(w.lamp.empty());
+    EXPECT_EQ(w.log_lines(), std::vector<std::string>{"◎ " + named + " の生成処理が完了しました。2001年03月04日13:05"});
+}
+
+TEST(GenFormFile, CompletionSoundOnlyInAnInteractiveRunWithTheWaveFile) {
+    struct Case {
+        const char* what;
+        const char* command;
+        bool tool_mode;
+        const char* wave;  // where TADA.wav lies under the Windows folder; "" none
+        const char* played;
+    } cases[] = {
+        {"interactive", "", false, "TADA.wav", "TADA.wav"},
+        {"from the media folder", "  ", false, "media/TADA.wav", "media/TADA.wav"},
+        {"no wave file", "", false, "", ""},
+        {"batch run", "/make PROJ.VBP", false, "TADA.wav", ""},
+        {"tool mode", "", true, "TADA.wav", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OrderForm w;
+        w.command = c.command;
+        w.shell.G_ToolMode = c.tool_mode;
+        if (*c.wave) {
+            std::filesystem::create_directories(std::filesystem::path(w.win_path + c.wave).parent_path());
+            std::ofstream(w.win_path + c.wave) << "RIFF";
+        }
+        GenFormFile(w.env);
+        if (*c.played) {
+            ASSERT_EQ(w.sound.events().size(), 1u);
+            EXPECT_EQ(w.sound.events()[0].path, w.win_path + c.played);
+            EXPECT_EQ(w.sound.events()[0].flags, platform::SND_ASYNC);
+        } else {
+            EXPECT_TRUE(w.sound.events().empty());
+        }
+    }
+}
+
+TEST(GenFormFile, ExitsLeaveTheFormAsItWas) {
+    const std::string path_note = "ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ ";
+    struct Case {
+        const char* what;
+        const char* vb_ver;
+        std::vector<std::string> form;  // empty: no form file
+        bool no_controls;
+        std::string red;      // status text after the form path ("" when it names no path)
+        std::string message;  // log line text after "X0 " and the form path
+    } cases[] = {
+        {"VERSION 4.00 for Visual Basic 5", "5", {"VERSION 4.00", "Begin VB.Form FR_Order", "End"}, false,
+         " が Visual Basic 5.0 の形式に合っていません｡ ", " が Visual Basic 5.0 の形式に合っていないため、生成処理を打ち切ります。"},
+        {"VERSION 5.00 for Visual Basic 4", "4", kDescription, false, " が Visual Basic 4.0 の形式に合っていません｡ ",
+         " が Visual Basic 4.0 の形式に合っていないため、生成処理を打ち切ります。"},
+        {"first line too short", "5", {"VERSION 5", "Begin VB.Form FR_Order", "End"}, false,
+         " が Visual Basic 5.0 の形式に合っていません｡ ", " が Visual Basic 5.0 の形式に合っていないため、生成処理を打ち切ります。"},
+        {"an End that closes no block", "5", {"VERSION 5.00", "End", "Begin VB.Form FR_Order", "End"}, false,
+         " が Visual Basic 5.0 の形式に合っていません｡ ", " が Visual Basic 5.0 の形式に合っていないため、生成処理を打ち切ります。"},
+        {"empty control table", "5", kDescription, true, " にフォーマットエラーがあります。",
+         " のフォーマットエラーのため、生成処理を打ち切ります。"},
+        {"description cut short", "5", {"VERSION 5.00", "Begin VB.Form FR_Order", "   Caption = \"受注\""}, false,
+         " にフォーマットエラーがあります。", " のフォーマットエラーのため、生成処理を打ち切ります。"},
+        {"no form file", "5", {}, false, " がオープンできません。", " がオープンできないため、生成処理を打ち切ります。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OrderForm w;
+        w.shell.G_VbVer = c.vb_ver;
+        if (c.no_controls) w.a.controls.clear();
+        if (c.form.empty()) {
+            std::filesystem::remove(w.dir / "FORM1.FRM");
+        } else {
+            w.write("FORM1.FRM", c.form);
+        }
+        const std::string before = w.bytes("FORM1.FRM");
+        GenFormFile(w.env);
+        EXPECT_EQ(w.bytes("FORM1.FRM"), before);
+        EXPECT_FALSE(w.work_file_left());
+        EXPECT_TRUE(w.a.G_SeriousErr);
+        EXPECT_EQ(w.lamp, std::vector<vb::Integer>{1});
+        ASSERT_FALSE(w.status.empty());
+        EXPECT_EQ(w.status.back(), "red:" + path_note + w.a.project.G_FormPath + c.red);
+        EXPECT_TRUE(w.qnvb.PP.Operable);
+        EXPECT_EQ(w.help.back(), "|");
+        EXPECT_FALSE(w.pointer.back());
+        const std::vector<std::string> log = w.log_lines();
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log[0], "X0 " + path_note + w.a.project.G_FormPath + c.message);
+        EXPECT_TRUE(w.sound.events().empty());
+    }
+}
+
+TEST(GenFormFile, AcceptsTheVersionLineInAnyCaseForVisualBasic6) {
+    OrderForm w;
+    w.shell.G_VbVer = "6";
+    std::vector<std::string> lines = w.lines("FORM1.FRM");
+    lines[0] = "version 5.00";
+    w.write("FORM1.FRM", lines);
+    GenFormFile(w.env);
+    EXPECT_FALSE(w.a.G_SeriousErr);
+    EXPECT_EQ(w.lines("FORM1.FRM")[0], "version 5.00");
+}
+
+TEST(GenFormFile, APendingSeriousErrorKeepsTheFormAndSaysSo) {
+    OrderForm w;
+    w.a.G_SeriousErr = true;
+    w.command.clear();
+    std::ofstream(w.win_path + "TADA.wav") << "RIFF";
+    const std::string before = w.bytes("FORM1.FRM");
+    GenFormFile(w.env);
+    EXPECT_EQ(w.bytes("FORM1.FRM"), before);
+    EXPECT_FALSE(w.work_file_left());
+    const std::string named = w.a.project.G_ProjPath + "(FORM1.FRM)";
+    EXPECT_EQ(w.status.back(), "red:" + named + " にエラーがあります。");
+    EXPECT_EQ(w.lamp, std::vector<vb::Integer>{1});
+    EXPECT_EQ(w.log_lines(), std::vector<std::string>{"● " + named +
+                                                      " の解析中または生成中にお知らせしたエラーを修正してから生成し直してください。"});
+    EXPECT_TRUE(w.sound.events().empty());
+}
+
+TEST(GenFormFile, AWriteThatFailsLeavesTheOldFormWhole) {
+    OrderForm w;
+    // Something that is no file stands where the work file goes.
+    std::filesystem::create_directory(w.dir / "FORM1.F~M");
+    const std::string before = w.bytes("FORM1.FRM");
+    GenFormFile(w.env);
+    EXPECT_EQ(w.bytes("FORM1.FRM"), before);
+    EXPECT_TRUE(w.a.G_SeriousErr);
+    EXPECT_EQ(w.status.back(),
+              "red:ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ " + w.a.project.G_FormPath + " の生成処理の最中に Read/Write エラーが発生しました。");
+    const std::vector<std::string> log = w.log_lines();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[0], "X0 Read/Write エラーが発生したため、生成処理を打ち切ります。");
+    EXPECT_NE(log[1].find("FORM1.F~M"), std::string::npos) << log[1];
+    for (const auto& entry : std::filesystem::directory_iterator(w.dir)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "FORM1.FRM" || name == "FORM1.F~M" || name == "win" || name == "KORVALE.LOG") << name;
+    }
+}
+
+TEST(GenFormFile, AUserDocumentGetsItsAttributesWrappersAndFormProceduresOnce) {
+    GenWorld w;
+    w.form("DOC1.DOB", "FR_Doc", true);
+    w.write("DOC1.DOB", {"VERSION 5.00", "Begin VB.UserDocument FR_Doc", "End", "Attribute VB_Name = \"FR_Doc\"",
+                         "Attribute VB_GlobalNameSpace = False", "Attribute VB_Creatable = True",
+                         "Attribute VB_PredeclaredId = False", "Attribute VB_Exposed = True", "Option Explicit"});
+    w.control("BD_Amount", "TEXTBOX");
+    w.control("FR_Doc", "USERDOCUMENT");  // the last entry: the user-document point follows it
+    w.env.emitters = markers();
+    GenFormFile(w.env);
+    EXPECT_EQ(w.lines("DOC1.DOB"),
+              (std::vector<std::string>{
+                  "VERSION 5.00",
+                  "Begin VB.UserDocument FR_Doc",
+                  "End",
+                  "Attribute VB_Name = \"FR_Doc\"",
+                  "Attribute VB_GlobalNameSpace = False",
+                  "Attribute VB_Creatable = True",
+                  "Attribute VB_PredeclaredId = False",
+                  "Attribute VB_Exposed = True",
+                  "Option Explicit",
+                  "'KORVALE 生成モジュール Copyright (C) KORVALE",
+                  "",
+                  "Friend Property Get ActiveControl() As Object 'Generated.",
+                  "    Set ActiveControl = UserDocument.ActiveControl",
+                  "End Property",
+                  "",
+                  "Private Sub BD_AMOUNT_Change() 'Generated.",
+                  "   'TEXTBOX",
+                  "End Sub",
+                  "",
+                  "Friend Property Get Controls(ControlName As String) As Object 'Generated.",
+                  "    Set Controls = UserDocument.Controls(ControlName)",
+                  "End Property",
+                  "",
+                  "Private Sub UserDocument_Initialize() 'Generated.",
+                  "   'form",
+                  "End Sub",
+                  "",
+                  "Friend Property Get hwnd() As Long 'Generated.",
+                  "    hwnd = UserDocument.hwnd",
+                  "End Property",
+                  "",
+                  "Friend Property Get HyperLink() As Object 'Generated.",
+                  "    Set HyperLink = UserDocument.HyperLink",
+                  "End Property",
+                  "",
+                  "Friend Property Get MousePointer() As Integer 'Generated.",
+                  "    MousePointer = UserDocument.MousePointer",
+                  "End Property",
+                  "",
+                  "Friend Property Let MousePointer(NewPointer As Integer) 'Generated.",
+                  "    UserDocument.MousePointer = NewPointer",
+                  "End Property",
+                  "",
+                  "Friend Sub PrintForm() 'Generated.",
+                  "    UserDocument.PrintForm",
+                  "End Sub",
+                  "",
+                  "",
+              }));
+    EXPECT_TRUE(test_support::CheckGeneratedModules({test_support::ReadModule(w.dir / "DOC1.DOB")}, {}).empty());
+}
+
+TEST(GenFormFile, AUserDocumentKeepsItsHandMadeEventWhereItStood) {
+    GenWorld w;
+    w.form("DOC1.DOB", "FR_Doc", true);
+    w.write("DOC1.DOB", {"VERSION 5.00", "Begin VB.UserDocument FR_Doc", "End", "Option Explicit",
+                         "Private Sub UserDocument_Show() 'HANDMADE", "End Sub", "",
+                         "Private Sub VS_Scrl_Change() 'Generated.", "End Sub", ""});
+    w.control("FR_Doc", "USERDOCUMENT");
+    w.control("VS_Scrl", "VSCROLLBAR");
+    w.env.emitters = markers();
+    GenFormFile(w.env);
+    std::vector<std::string> lines = w.lines("DOC1.DOB");
+    std::vector<std::string> procedures;
+    for (const std::string& l : lines) {
+        if (l.rfind("Private Sub", 0) == 0 || l.rfind("Friend", 0) == 0) procedures.push_back(l);
+    }
+    EXPECT_EQ(procedures, (std::vector<std::string>{
+                              "Friend Property Get ActiveControl() As Object 'Generated.",
+                              "Friend Property Get Controls(ControlName As String) As Object 'Generated.",
+                              "Friend Property Get hwnd() As Long 'Generated.",
+                              "Friend Property Get HyperLink() As Object 'Generated.",
+                              "Friend Property Get MousePointer() As Integer 'Generated.",
+                              "Friend Property Let MousePointer(NewPointer As Integer) 'Generated.",
+                              "Friend Sub PrintForm() 'Generated.",
+                              "Private Sub UserDocument_Show() 'HANDMADE",
+                              "Private Sub UserDocument_Initialize() 'Generated.",
+                              "Private Sub VS_SCRL_Change() 'Generated.",
+                          }));
+}
+
+}  // namespace
+}  // namespace korvale::generate::form
