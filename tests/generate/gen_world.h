@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,6 +33,45 @@ namespace korvale::generate::testing {
 
 // Body columns of the summary table.
 enum Column { kPrefix = 0, kObjAbbr = 1, kTypeNm = 4, kLength1 = 5, kLength2 = 6, kClass = 10, kPreCheck = 11, kFormatCh = 13 };
+
+// The Friend wrappers of a user document as the generator writes them, each
+// followed by its empty line.
+inline const std::vector<std::string> kActiveControlWrapper = {
+    "Friend Property Get ActiveControl() As Object 'Generated.", "    Set ActiveControl = UserDocument.ActiveControl",
+    "End Property", ""};
+inline const std::vector<std::string> kControlsWrapper = {
+    "Friend Property Get Controls(ControlName As String) As Object 'Generated.",
+    "    Set Controls = UserDocument.Controls(ControlName)", "End Property", ""};
+inline const std::vector<std::string> kHwndWrapper = {"Friend Property Get hwnd() As Long 'Generated.",
+                                                      "    hwnd = UserDocument.hwnd", "End Property", ""};
+inline const std::vector<std::string> kHyperLinkWrapper = {"Friend Property Get HyperLink() As Object 'Generated.",
+                                                           "    Set HyperLink = UserDocument.HyperLink",
+                                                           "End Property", ""};
+inline const std::vector<std::string> kMousePointerWrapper = {
+    "Friend Property Get MousePointer() As Integer 'Generated.",
+    "    MousePointer = UserDocument.MousePointer",
+    "End Property",
+    "",
+    "Friend Property Let MousePointer(NewPointer As Integer) 'Generated.",
+    "    UserDocument.MousePointer = NewPointer",
+    "End Property",
+    ""};
+inline const std::vector<std::string> kPrintFormWrapper = {"Friend Sub PrintForm() 'Generated.",
+                                                           "    UserDocument.PrintForm", "End Sub", ""};
+
+// The line lists one after the other.
+inline std::vector<std::string> Lines(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// The head of a form's code section as VB 5 writes it for a form.
+inline std::vector<std::string> FormAttributes(const std::string& form_name) {
+    return {"Attribute VB_Name = \"" + form_name + "\"", "Attribute VB_GlobalNameSpace = False",
+            "Attribute VB_Creatable = False", "Attribute VB_PredeclaredId = True", "Attribute VB_Exposed = False",
+            "Option Explicit"};
+}
 
 struct GenWorld {
     GenWorld() {

@@ -49,23 +49,13 @@ const std::vector<std::string> kDescription = {
     "End",
 };
 
-std::vector<std::string> join(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 // A form FR_Order whose old module holds a generated, a hand-written, a
 // hand-made and a Japanese-named procedure.
 struct OrderForm : GenWorld {
     OrderForm() {
         form("FORM1.FRM", "FR_Order");
-        write("FORM1.FRM", join(kDescription, {
-                                                  "Attribute VB_Name = \"FR_Order\"",
-                                                  "Attribute VB_GlobalNameSpace = False",
-                                                  "Attribute VB_Creatable = False",
-                                                  "Attribute VB_PredeclaredId = True",
-                                                  "Attribute VB_Exposed = False",
-                                                  "Option Explicit",
+        write("FORM1.FRM", testing::Lines({kDescription, testing::FormAttributes("FR_Order"),
+                                           {
                                                   "'受注画面",
                                                   "Private Sub BD_Code_Change(Index As Integer) 'Generated.",
                                                   "End Sub",
@@ -79,7 +69,7 @@ struct OrderForm : GenWorld {
                                                   "Private Sub 合計()",
                                                   "End Sub",
                                                   "",
-                                              }));
+                                           }}));
         for (auto [name, cls, index] : std::initializer_list<std::tuple<const char*, const char*, int>>{
                  {"BD_Code", "TEXTBOX", -1},
                  {"BD_Name", "TEXTBOX", -1},
@@ -104,13 +94,7 @@ struct OrderForm : GenWorld {
     bool work_file_left() const { return std::filesystem::exists(dir / "FORM1.F~M"); }
 };
 
-const std::vector<std::string> kOrderCode = {
-    "Attribute VB_Name = \"FR_Order\"",
-    "Attribute VB_GlobalNameSpace = False",
-    "Attribute VB_Creatable = False",
-    "Attribute VB_PredeclaredId = True",
-    "Attribute VB_Exposed = False",
-    "Option Explicit",
+const std::vector<std::string> kOrderCode = testing::Lines({testing::FormAttributes("FR_Order"), {
     "'KORVALE 生成モジュール Copyright (C) KORVALE",
     "'受注画面",
     "",
@@ -143,12 +127,12 @@ const std::vector<std::string> kOrderCode = {
     "Private Sub 合計()",
     "End Sub",
     "",
-};
+}});
 
 TEST(GenFormFile, WritesTheCodeSectionAroundTheMergedProcedures) {
     OrderForm w;
     GenFormFile(w.env);
-    EXPECT_EQ(w.lines("FORM1.FRM"), join(kDescription, kOrderCode));
+    EXPECT_EQ(w.lines("FORM1.FRM"), testing::Lines({kDescription, kOrderCode}));
     EXPECT_FALSE(w.work_file_left());
     EXPECT_FALSE(w.a.G_SeriousErr);
     const auto problems = test_support::CheckGeneratedModules({test_support::ReadModule(w.dir / "FORM1.FRM")}, {});
@@ -319,56 +303,19 @@ TEST(GenFormFile, AUserDocumentGetsItsAttributesWrappersAndFormProceduresOnce) {
     w.env.emitters = markers();
     GenFormFile(w.env);
     EXPECT_EQ(w.lines("DOC1.DOB"),
-              (std::vector<std::string>{
-                  "VERSION 5.00",
-                  "Begin VB.UserDocument FR_Doc",
-                  "End",
-                  "Attribute VB_Name = \"FR_Doc\"",
-                  "Attribute VB_GlobalNameSpace = False",
-                  "Attribute VB_Creatable = True",
-                  "Attribute VB_PredeclaredId = False",
-                  "Attribute VB_Exposed = True",
-                  "Option Explicit",
-                  "'KORVALE 生成モジュール Copyright (C) KORVALE",
-                  "",
-                  "Friend Property Get ActiveControl() As Object 'Generated.",
-                  "    Set ActiveControl = UserDocument.ActiveControl",
-                  "End Property",
-                  "",
-                  "Private Sub BD_AMOUNT_Change() 'Generated.",
-                  "   'TEXTBOX",
-                  "End Sub",
-                  "",
-                  "Friend Property Get Controls(ControlName As String) As Object 'Generated.",
-                  "    Set Controls = UserDocument.Controls(ControlName)",
-                  "End Property",
-                  "",
-                  "Private Sub UserDocument_Initialize() 'Generated.",
-                  "   'form",
-                  "End Sub",
-                  "",
-                  "Friend Property Get hwnd() As Long 'Generated.",
-                  "    hwnd = UserDocument.hwnd",
-                  "End Property",
-                  "",
-                  "Friend Property Get HyperLink() As Object 'Generated.",
-                  "    Set HyperLink = UserDocument.HyperLink",
-                  "End Property",
-                  "",
-                  "Friend Property Get MousePointer() As Integer 'Generated.",
-                  "    MousePointer = UserDocument.MousePointer",
-                  "End Property",
-                  "",
-                  "Friend Property Let MousePointer(NewPointer As Integer) 'Generated.",
-                  "    UserDocument.MousePointer = NewPointer",
-                  "End Property",
-                  "",
-                  "Friend Sub PrintForm() 'Generated.",
-                  "    UserDocument.PrintForm",
-                  "End Sub",
-                  "",
-                  "",
-              }));
+              testing::Lines({{"VERSION 5.00", "Begin VB.UserDocument FR_Doc", "End", "Attribute VB_Name = \"FR_Doc\"",
+                               "Attribute VB_GlobalNameSpace = False", "Attribute VB_Creatable = True",
+                               "Attribute VB_PredeclaredId = False", "Attribute VB_Exposed = True", "Option Explicit",
+                               "'KORVALE 生成モジュール Copyright (C) KORVALE", ""},
+                              testing::kActiveControlWrapper,
+                              {"Private Sub BD_AMOUNT_Change() 'Generated.", "   'TEXTBOX", "End Sub", ""},
+                              testing::kControlsWrapper,
+                              {"Private Sub UserDocument_Initialize() 'Generated.", "   'form", "End Sub", ""},
+                              testing::kHwndWrapper,
+                              testing::kHyperLinkWrapper,
+                              testing::kMousePointerWrapper,
+                              testing::kPrintFormWrapper,
+                              {""}}));
     EXPECT_TRUE(test_support::CheckGeneratedModules({test_support::ReadModule(w.dir / "DOC1.DOB")}, {}).empty());
 }
 

@@ -27,33 +27,18 @@ std::vector<std::string> written(bool user_doc, const std::vector<std::string>& 
     return out;
 }
 
-const std::string kActiveControl =
-    "Friend Property Get ActiveControl() As Object 'Generated.\r\n"
-    "    Set ActiveControl = UserDocument.ActiveControl\r\n"
-    "End Property\r\n\r\n";
-const std::string kControls =
-    "Friend Property Get Controls(ControlName As String) As Object 'Generated.\r\n"
-    "    Set Controls = UserDocument.Controls(ControlName)\r\n"
-    "End Property\r\n\r\n";
-const std::string kHwnd =
-    "Friend Property Get hwnd() As Long 'Generated.\r\n"
-    "    hwnd = UserDocument.hwnd\r\n"
-    "End Property\r\n\r\n";
-const std::string kHyperLink =
-    "Friend Property Get HyperLink() As Object 'Generated.\r\n"
-    "    Set HyperLink = UserDocument.HyperLink\r\n"
-    "End Property\r\n\r\n";
-const std::string kMousePointer =
-    "Friend Property Get MousePointer() As Integer 'Generated.\r\n"
-    "    MousePointer = UserDocument.MousePointer\r\n"
-    "End Property\r\n\r\n"
-    "Friend Property Let MousePointer(NewPointer As Integer) 'Generated.\r\n"
-    "    UserDocument.MousePointer = NewPointer\r\n"
-    "End Property\r\n\r\n";
-const std::string kPrintForm =
-    "Friend Sub PrintForm() 'Generated.\r\n"
-    "    UserDocument.PrintForm\r\n"
-    "End Sub\r\n\r\n";
+std::string text(std::initializer_list<std::vector<std::string>> wrappers) {
+    std::string all;
+    for (const std::string& line : testing::Lines(wrappers)) all += line + "\r\n";
+    return all;
+}
+
+const std::string kActiveControl = text({testing::kActiveControlWrapper});
+const std::string kControls = text({testing::kControlsWrapper});
+const std::string kHwnd = text({testing::kHwndWrapper});
+const std::string kHyperLink = text({testing::kHyperLinkWrapper});
+const std::string kMousePointer = text({testing::kMousePointerWrapper});
+const std::string kPrintForm = text({testing::kPrintFormWrapper});
 
 TEST(GenUDocFriend, EachWrapperOnceBeforeTheFirstNameAfterIt) {
     EXPECT_EQ(written(true, {"CM_", "SS_", "___"}),
