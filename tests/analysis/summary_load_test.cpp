@@ -211,6 +211,12 @@ TEST(SummaryLookupTest, TypeNamesAndCodes) {
     EXPECT_EQ(TypeCodeToNm("NUMB"), "NUMB");
 }
 
+TEST(SummaryLookupTest, NumericTypesExactly) {
+    for (const char* t : {"数値", "字数値", "符数", "符字数", "numb", "chnu", "snum", "schn"}) EXPECT_TRUE(NumClassFun(t)) << t;
+    // Callers trim: a trailing blank, another case or another type is no numeric type.
+    for (const char* t : {"Numb", "数値 ", "NUMB", "コード", "date", ""}) EXPECT_FALSE(NumClassFun(t)) << t;
+}
+
 TEST(SummaryLookupTest, ControlClasses) {
     EXPECT_TRUE(IsOptionCtrl("OptionButton"));
     EXPECT_TRUE(IsOptionCtrl("SSOPTION"));

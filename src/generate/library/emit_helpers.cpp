@@ -16,13 +16,6 @@ std::string text_of(const vb::Variant& v) { return none(v) ? std::string() : vb:
 
 }  // namespace
 
-vb::Boolean NumClassFun(std::string_view type_name) {
-    for (std::string_view numeric : {"数値", "字数値", "符数", "符字数", "numb", "chnu", "snum", "schn"}) {
-        if (type_name == numeric) return true;
-    }
-    return false;
-}
-
 vb::Integer DateDigitCount(std::string_view format) {
     vb::Integer digits = 0;
     for (char32_t c : vb::to_code_points(format)) {

@@ -1,7 +1,8 @@
-// Small questions the generators ask about one summary-table item: whether a
-// display type is numeric, how many digits a date or time format holds, how
-// long the item is when stored in a database record, and the expression that
-// rebuilds an edited date or time from its stored digits.
+// Small questions the generators ask about one summary-table item: how many
+// digits a date or time format holds, how long the item is when stored in a
+// database record, and the expression that rebuilds an edited date or time
+// from its stored digits.  Whether a display type is numeric is
+// analysis::NumClassFun (the summary table's rules ask it too).
 #pragma once
 
 #include <string>
@@ -14,10 +15,6 @@
 namespace korvale::generate {
 
 struct GenContext;
-
-// True for the numeric display types "数値", "字数値", "符数", "符字数" and
-// their codes "numb", "chnu", "snum", "schn", compared exactly (callers trim).
-vb::Boolean NumClassFun(std::string_view type_name);
 
 // The characters of a format that are not the separators "/", "-", "." or ":".
 vb::Integer DateDigitCount(std::string_view format);

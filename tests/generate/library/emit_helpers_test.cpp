@@ -1,4 +1,4 @@
-// The numeric-type test, date digits, storage length and date edit expression.
+// Date digits, storage length and the date edit expression.
 #include <gtest/gtest.h>
 
 #include "generate/gen_world.h"
@@ -8,11 +8,6 @@ namespace korvale::generate {
 namespace {
 
 using testing::GenWorld;
-
-TEST(NumClassFun, TheEightNumericTypesExactly) {
-    for (const char* t : {"数値", "字数値", "符数", "符字数", "numb", "chnu", "snum", "schn"}) EXPECT_TRUE(NumClassFun(t)) << t;
-    for (const char* t : {"Numb", "数値 ", "コード", "date", "", "NUMB"}) EXPECT_FALSE(NumClassFun(t)) << t;
-}
 
 TEST(DateDigitCount, CountsWhatIsNoSeparator) {
     EXPECT_EQ(DateDigitCount("yy.mm.dd"), 6);
