@@ -15,6 +15,7 @@
 #include "shell/row_defaults.h"
 #include "shell/run_end_hooks.h"
 #include "shell/summary_rule_hooks.h"
+#include "tools/doc/doc_write.h"
 #include "vb/strings.h"
 
 namespace korvale::shell {
@@ -290,8 +291,10 @@ void Session::wire() {
         desktop.MousePointer(hourglass ? platform::vbHourglass : platform::vbDefault);
     };
     gen_form_env.DoEvents = [this] { desktop.DoEvents(); };
-    // gen_form_env.DocWrite stays empty until the program writes documentation
-    // reports.
+    gen_form_env.DocWrite = [this] {
+        tools::DocEnv doc{a, shell, qnvb, messages};
+        tools::DocWrite(doc);
+    };
     generate::form::GenFormEnvCheck(gen_form_env);
     screen_hooks_env.QNVB_Current = [this] { return analysis::QNVB_Current(summary_load); };
 

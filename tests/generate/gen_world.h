@@ -97,6 +97,7 @@ struct GenWorld {
         };
         env.MousePointer = [this](bool hourglass) { pointer.push_back(hourglass); };
         env.DoEvents = [] {};
+        env.DocWrite = [this] { ++doc_writes; };
     }
     ~GenWorld() {
         analysis::LogClose(log);
@@ -170,6 +171,7 @@ struct GenWorld {
     std::vector<vb::Integer> lamp;
     std::vector<std::string> status;
     std::vector<bool> pointer;
+    int doc_writes = 0;
 
     form::GenFormEnv env{shell, hooks, qnvb, a, messages, sound, clock, command, win_path, {}, {}, {}, {}, {}};
 };

@@ -65,7 +65,7 @@ public:
 
     void run() {
         ctx_.g.calls = MakeCallStyle(a_.form.G_FormBase, env_.shell.G_Lib, a_.catalogue.G_HasNextCtrl);
-        if (vb::Left(a_.settings.G_CheckOpt, 1) == "1" && env_.DocWrite) env_.DocWrite();
+        if (vb::Left(a_.settings.G_CheckOpt, 1) == "1") env_.DocWrite();
 
         env_.qnvb.PP.Operable = false;
         env_.MousePointer(true);
@@ -129,14 +129,15 @@ private:
     }
 
     // Every way the generation stops: nothing of it reaches the disk, the
-    // screen is given back, and the run counts the form as failed.
+    // screen is given back, and the run ends non-zero (the next forms are
+    // still generated).
     void stop(const std::string& red_status, const std::string& message) {
         drop_outputs(ctx_.g.outputs.size());
         leave_busy();
         env_.hooks.SetLamp(1);
         env_.StatusOut(red_status, kRed);
         analysis::MsgBoxLog(env_.messages, message, 16);
-        a_.G_SeriousErr = true;
+        env_.messages.state.output_failed = true;
     }
 
     static inline const std::string kFormModule = "ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ ";
@@ -366,6 +367,7 @@ void GenFormEnvCheck(const GenFormEnv& env) {
     if (!env.StatusOut) runtime::QN_SystemError("GenFormFile の StatusOut に", 990);
     if (!env.MousePointer) runtime::QN_SystemError("GenFormFile の MousePointer に", 990);
     if (!env.DoEvents) runtime::QN_SystemError("GenFormFile の DoEvents に", 990);
+    if (!env.DocWrite) runtime::QN_SystemError("GenFormFile の DocWrite に", 990);
 }
 
 std::string FormWorkPath(const std::string& form_host_path) {

@@ -49,15 +49,14 @@ struct GenFormEnv {
     std::function<void(bool hourglass)> MousePointer;
     std::function<void()> DoEvents;
     // The documentation reports of the form (.DOC), asked for by the first
-    // option character of the form's settings.  Empty while the program has no
-    // documentation writer: the generation then writes no reports.
+    // option character of the form's settings; they report their own faults.
     std::function<void()> DocWrite;
 
     CodeEmitters emitters{};
 };
 
 // Throws vb::SystemError naming the first function of env the session left
-// empty (DocWrite excepted).
+// empty.
 void GenFormEnvCheck(const GenFormEnv& env);
 
 // The form module's work file: <form folder><form name less extension>.F~M.

@@ -131,10 +131,13 @@ const std::vector<std::string> kOrderCode = testing::Lines({testing::FormAttribu
 
 TEST(GenFormFile, WritesTheCodeSectionAroundTheMergedProcedures) {
     OrderForm w;
+    w.a.settings.G_CheckOpt = "011";  // no documentation reports
     GenFormFile(w.env);
+    EXPECT_EQ(w.doc_writes, 0);
     EXPECT_EQ(w.lines("FORM1.FRM"), testing::Lines({kDescription, kOrderCode}));
     EXPECT_FALSE(w.work_file_left());
     EXPECT_FALSE(w.a.G_SeriousErr);
+    EXPECT_FALSE(w.a.messages.output_failed);
     const auto problems = test_support::CheckGeneratedModules({test_support::ReadModule(w.dir / "FORM1.FRM")}, {});
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
 
@@ -147,7 +150,9 @@ TEST(GenFormFile, WritesTheCodeSectionAroundTheMergedProcedures) {
 TEST(GenFormFile, ReportsProgressAndCompletion) {
     OrderForm w;
     w.a.saved_operable = false;
+    w.a.settings.G_CheckOpt = "100";
     GenFormFile(w.env);
+    EXPECT_EQ(w.doc_writes, 1);
     const std::string named = w.a.project.G_ProjPath + "(FORM1.FRM)";
     EXPECT_EQ(w.status, (std::vector<std::string>{named + " の生成中です(10)。", named + " の生成中です(20)。",
                                                    named + " の生成中です(30)。", named + " の生成処理が完了しました。"}));
@@ -230,7 +235,8 @@ TEST(GenFormFile, ExitsLeaveTheFormAsItWas) {
         GenFormFile(w.env);
         EXPECT_EQ(w.bytes("FORM1.FRM"), before);
         EXPECT_FALSE(w.work_file_left());
-        EXPECT_TRUE(w.a.G_SeriousErr);
+        EXPECT_TRUE(w.a.messages.output_failed);
+        EXPECT_FALSE(w.a.G_SeriousErr);
         EXPECT_EQ(w.lamp, std::vector<vb::Integer>{1});
         ASSERT_FALSE(w.status.empty());
         EXPECT_EQ(w.status.back(), "red:" + path_note + w.a.project.G_FormPath + c.red);
@@ -252,6 +258,7 @@ TEST(GenFormFile, AcceptsTheVersionLineInAnyCaseForVisualBasic6) {
     w.write("FORM1.FRM", lines);
     GenFormFile(w.env);
     EXPECT_FALSE(w.a.G_SeriousErr);
+    EXPECT_FALSE(w.a.messages.output_failed);
     EXPECT_EQ(w.lines("FORM1.FRM")[0], "version 5.00");
 }
 
@@ -279,7 +286,8 @@ TEST(GenFormFile, AWriteThatFailsLeavesTheOldFormWhole) {
     const std::string before = w.bytes("FORM1.FRM");
     GenFormFile(w.env);
     EXPECT_EQ(w.bytes("FORM1.FRM"), before);
-    EXPECT_TRUE(w.a.G_SeriousErr);
+    EXPECT_TRUE(w.a.messages.output_failed);
+    EXPECT_FALSE(w.a.G_SeriousErr);
     EXPECT_EQ(w.status.back(),
               "red:ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ " + w.a.project.G_FormPath + " の生成処理の最中に Read/Write エラーが発生しました。");
     const std::vector<std::string> log = w.log_lines();
