@@ -193,6 +193,7 @@ Session::Session(SessionOptions options_, platform::Services services_)
                    clock,
                    command_line.command,
                    startup.G_WinPath,
+                   rsmr.QN_AppPath,
                    {},
                    {},
                    {},

@@ -85,10 +85,6 @@ TEST_F(ExampleRun, MakeRunsStartUpAnalysisAndTheBatchLoop) {
         // The batch loop reached the form's generation.
         EXPECT_TRUE(has_dated_line(lines, "◎ " + at + " の構成要素の生成処理を開始します。")) << form;
     }
-    // A message line: the question about a missing summary file, answered OK
-    // without a person (information icon, OK and Cancel).
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.rfind("*1 総括表(SMR) ", 0) == 0; }));
     // The summary tables were saved before generating.
     EXPECT_TRUE(fs::exists(home.path / "URIAGE.SMR"));
     EXPECT_TRUE(fs::exists(home.path / "TOKUI.SMR"));

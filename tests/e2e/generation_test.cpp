@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/message_library.h"
+#include "shell/gen_execute.h"
 #include "support/generated_module_check.h"
 #include "support/korvale_process.h"
 #include "vb/cp932.h"
@@ -106,11 +107,14 @@ TEST(GenerationRun, MakeSavesEachSelectedFormsSummaryAndItemTable) {
                                     "◎ " + project + "(ORDER.FRM) の解析処理が完了しました。<date>",
                                     kSeparator,
                                     "◎ " + project + "(ORDER.FRM) の構成要素の生成処理を開始します。<date>",
-                                    generated(project, "ORDER.FRM"),
+                                    // Its new settings ask for model code, which the program
+                                    // does not write yet: a serious error keeps the form.
+                                    "● " + project +
+                                        "(ORDER.FRM) の解析中または生成中にお知らせしたエラーを修正してから生成し直してください。",
                                 }));
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), kSeparator);
-    EXPECT_EQ(status, 0) << r.errors;
+    EXPECT_EQ(status, korvale::shell::kExitSeriousError) << r.errors;
 
     // The summary file as read comes back with its rows and function keys.
     const std::vector<std::string> item_smr = SjisFileLines(r.home / "ITEM.SMR");
@@ -145,8 +149,8 @@ TEST(GenerationRun, MakeSavesEachSelectedFormsSummaryAndItemTable) {
     EXPECT_TRUE(in_order(order_psi, {"Attribute VB_Name = \"ORDER0002\"", "Sub QN_PSIR_ORDER() 'Generated.",
                                      "   QN_PSIC = 2", "End Sub"}));
 
-    // The form modules are regenerated: their descriptions as they were, their
-    // code sections loadable.
+    // ITEM.FRM is regenerated and ORDER.FRM kept: both descriptions as they
+    // were, both modules loadable.
     std::vector<korvale::test_support::ModuleText> modules;
     for (const char* form : {"ITEM.FRM", "ORDER.FRM"}) {
         const std::string old_form = ReadFileBytes(r.source / form);

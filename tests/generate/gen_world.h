@@ -73,6 +73,18 @@ inline std::vector<std::string> FormAttributes(const std::string& form_name) {
             "Option Explicit"};
 }
 
+// Stand-ins for the writers of the form's other outputs: the library module
+// <form>.FPR (kept read-only) with its name line, and the project file with
+// the form's title.
+inline void CompanionStandIn(GenContext& ctx) {
+    OutputSink& lib = OpenOutput(ctx, ctx.a.project.G_FormPathNoExt + ".FPR");
+    lib.lock = true;
+    lib.print("Attribute VB_Name = \"" + ctx.a.form.G_FormBase + "0001\"");
+}
+inline void ProjectFileStandIn(GenContext& ctx, const std::string& title) {
+    OpenOutput(ctx, ctx.a.project.G_ProjPath).print("Title=\"" + title + "\"");
+}
+
 struct GenWorld {
     GenWorld() {
         dir = test_support::FreshTestDir("korvale_gen_");
@@ -86,6 +98,7 @@ struct GenWorld {
         a.saved_operable = true;
         a.messages.G_MsgMode = "Msg";
         win_path = dir.string() + "/win/";
+        program_path = dir.string() + "/prog/";
         std::filesystem::create_directories(win_path);
 
         hooks.HelpMsgShow = [this](const std::string& text, const std::string& caption) {
@@ -98,6 +111,8 @@ struct GenWorld {
         env.MousePointer = [this](bool hourglass) { pointer.push_back(hourglass); };
         env.DoEvents = [] {};
         env.DocWrite = [this] { ++doc_writes; };
+        env.companions = CompanionStandIn;
+        env.project_file = ProjectFileStandIn;
     }
     ~GenWorld() {
         analysis::LogClose(log);
@@ -151,7 +166,10 @@ struct GenWorld {
     }
 
     // A generation context over the world, as the driver makes one.
-    GenContext context() { return GenContext{a, shell, qnvb, messages, a.G_SeriousErr, {}}; }
+    GenContext context() {
+        return GenContext{a, shell, qnvb, messages, a.G_SeriousErr, program_path, win_path, a.project.G_VbpRef1,
+                          a.project.G_VbpRef2, a.project.G_VbpRef3, progress, {}};
+    }
 
     std::filesystem::path dir;
     std::string win_path;
@@ -173,7 +191,11 @@ struct GenWorld {
     std::vector<bool> pointer;
     int doc_writes = 0;
 
-    form::GenFormEnv env{shell, hooks, qnvb, a, messages, sound, clock, command, win_path, {}, {}, {}, {}, {}};
+    std::string program_path;
+    GenProgress progress{[](const std::string&, const std::string&) {}, [](const std::string&, vb::Long) {}, [] {}};
+
+    form::GenFormEnv env{shell, hooks, qnvb, a, messages, sound, clock, command, win_path, program_path,
+                         {},    {},    {},   {}, {}};
 };
 
 }  // namespace korvale::generate::testing

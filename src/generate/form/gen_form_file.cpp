@@ -58,7 +58,19 @@ public:
     explicit Generation(GenFormEnv& env)
         : env_(env),
           a_(env.a),
-          ctx_{env.a, env.shell, env.qnvb, env.messages, env.a.G_SeriousErr, {}},
+          progress_{env.hooks.HelpMsgShow, env.StatusOut, env.DoEvents},
+          ctx_{env.a,
+               env.shell,
+               env.qnvb,
+               env.messages,
+               env.a.G_SeriousErr,
+               env.QN_AppPath,
+               env.G_WinPath,
+               env.a.project.G_VbpRef1,
+               env.a.project.G_VbpRef2,
+               env.a.project.G_VbpRef3,
+               progress_,
+               {}},
           named_(a_.project.G_ProjPath + "(" + a_.project.G_FormFile + ")"),
           path_(a_.project.G_FormPath),
           host_(analysis::resolve_path(path_)) {}
@@ -84,10 +96,7 @@ public:
             const std::string& doc = a_.folders.G_DocVbpPath;
             ctx_.g.G_DocCopy = !doc.empty() && doc != "\\" && doc != "/" && vb::Mid(a_.settings.G_CheckOpt, 3, 1) == "1";
             env_.DoEvents();
-            // ---- Companion outputs --------------------------------------------------
-            // The per-screen library module and the model code (WriteCompanionOutputs
-            // of companion_outputs.h) are written here, each into an output opened
-            // with OpenOutput, once the companion-output writer is on main.
+            env_.companions(ctx_);
             if (a_.G_SeriousErr) {
                 // A companion that could not be written: none of the form's outputs
                 // replaces its file.
@@ -97,10 +106,8 @@ public:
         }
 
         leave_busy();
-        // ---- Project file -------------------------------------------------------------
-        // The project file is rewritten here, also when a serious error is pending
-        // (GenVbp of project_file.h, with a_.settings.G_TitleStr), into an output
-        // opened with OpenOutput, once the project-file writer is on main.
+        // The project file, also when a serious error is pending.
+        env_.project_file(ctx_, a_.settings.G_TitleStr);
 
         if (!commit()) return;
         if (!form_kept && ctx_.g.G_DocCopy) documentation_copies();
@@ -355,6 +362,7 @@ private:
 
     GenFormEnv& env_;
     analysis::AnalysisState& a_;
+    GenProgress progress_;
     GenContext ctx_;
     const std::string named_;  // "<project>(<form file>)"
     const std::string path_;   // the form module as the project names it

@@ -23,6 +23,8 @@
 #include "analysis/analysis_state.h"
 #include "analysis/message_log.h"
 #include "generate/form/code_emitters.h"
+#include "generate/form/companion_outputs.h"
+#include "generate/form/project_file.h"
 #include "platform/sound.h"
 #include "runtime/screen_record.h"
 #include "runtime/shell_hooks.h"
@@ -41,7 +43,8 @@ struct GenFormEnv {
     platform::Sound& sound;             // the completion sound
     const vb::Clock& clock;             // the date and time of the completion line
     const std::string& command;         // the program's command line (Command$)
-    const std::string& G_WinPath;       // where TADA.wav is looked for
+    const std::string& G_WinPath;       // the Windows folder: TADA.wav
+    const std::string& QN_AppPath;      // the program folder: the framework modules
 
     // The main screen's message line (QN_StatusOut on PP_QNVB): text, colour.
     std::function<void(const std::string& text, vb::Long colour)> StatusOut;
@@ -53,6 +56,10 @@ struct GenFormEnv {
     std::function<void()> DocWrite;
 
     CodeEmitters emitters{};
+    // The writers of the form's other outputs: the companion outputs and the
+    // project file (tests put stand-ins in their place).
+    void (*companions)(GenContext&) = WriteCompanionOutputs;
+    void (*project_file)(GenContext&, const std::string& title) = GenVbp;
 };
 
 // Throws vb::SystemError naming the first function of env the session left

@@ -12,6 +12,7 @@
 #include "analysis/line_reader.h"
 #include "analysis/project_reader.h"
 #include "generate/form/companion_outputs.h"
+#include "generate/form/vbp_abs_path.h"
 #include "runtime/shell_hooks.h"
 #include "vb/errors.h"
 #include "vb/strings.h"
@@ -368,27 +369,8 @@ private:
             project_.push_back({k.text, &k.raw});
         } else {
             project_.push_back({k.text, &k.raw});
-            doc(absolute_module_line(k.text));
+            doc(VbpAbsPathFun(ctx_, k.text));
         }
-    }
-
-    // A module line for the documentation sub-project, which lies in another
-    // folder: the line's path made absolute against the project folder.
-    std::string absolute_module_line(const std::string& line) {
-        const std::size_t eq = line.find('=');
-        if (eq == std::string::npos) return line;
-        const std::string key = vb::UCase(line.substr(0, eq));
-        std::size_t at = eq + 1;
-        if (key == "MODULE" || key == "CLASS") {
-            const std::size_t semi = line.find(';', at);
-            if (semi == std::string::npos) return line;
-            at = semi + 1;
-            while (at < line.size() && line[at] == ' ') ++at;
-        } else if (key != "FORM" && key != "USERCONTROL" && key != "PROPERTYPAGE" && key != "USERDOCUMENT" &&
-                   key != "RELATEDDOC") {
-            return line;
-        }
-        return line.substr(0, at) + analysis::VbpPathResolve(vb::Trim(line.substr(at)), "", a_.project, ctx_.messages);
     }
 
     // The "FR_" object name of a form file of the project; "" when it holds

@@ -131,11 +131,17 @@ const std::vector<std::string> kOrderCode = testing::Lines({testing::FormAttribu
 
 TEST(GenFormFile, WritesTheCodeSectionAroundTheMergedProcedures) {
     OrderForm w;
+    w.a.settings.G_TitleStr = "受注入力";
     w.a.settings.G_CheckOpt = "011";  // no documentation reports
     GenFormFile(w.env);
     EXPECT_EQ(w.doc_writes, 0);
     EXPECT_EQ(w.lines("FORM1.FRM"), testing::Lines({kDescription, kOrderCode}));
     EXPECT_FALSE(w.work_file_left());
+    // The companion and the project file are written with the form.
+    EXPECT_EQ(w.lines("FORM1.FPR"), std::vector<std::string>{"Attribute VB_Name = \"Order0001\""});
+    EXPECT_EQ(std::filesystem::status(w.dir / "FORM1.FPR").permissions() & std::filesystem::perms::owner_write,
+              std::filesystem::perms::none);
+    EXPECT_EQ(w.lines("PROJ.VBP"), std::vector<std::string>{"Title=\"受注入力\""});
     EXPECT_FALSE(w.a.G_SeriousErr);
     EXPECT_FALSE(w.a.messages.output_failed);
     const auto problems = test_support::CheckGeneratedModules({test_support::ReadModule(w.dir / "FORM1.FRM")}, {});
@@ -235,6 +241,8 @@ TEST(GenFormFile, ExitsLeaveTheFormAsItWas) {
         GenFormFile(w.env);
         EXPECT_EQ(w.bytes("FORM1.FRM"), before);
         EXPECT_FALSE(w.work_file_left());
+        EXPECT_FALSE(std::filesystem::exists(w.dir / "FORM1.FPR"));
+        EXPECT_FALSE(std::filesystem::exists(w.dir / "PROJ.VBP"));
         EXPECT_TRUE(w.a.messages.output_failed);
         EXPECT_FALSE(w.a.G_SeriousErr);
         EXPECT_EQ(w.lamp, std::vector<vb::Integer>{1});
@@ -262,21 +270,37 @@ TEST(GenFormFile, AcceptsTheVersionLineInAnyCaseForVisualBasic6) {
     EXPECT_EQ(w.lines("FORM1.FRM")[0], "version 5.00");
 }
 
+void SeriousCompanion(GenContext& ctx) {
+    testing::CompanionStandIn(ctx);
+    ctx.G_SeriousErr = true;
+}
+
 TEST(GenFormFile, APendingSeriousErrorKeepsTheFormAndSaysSo) {
-    OrderForm w;
-    w.a.G_SeriousErr = true;
-    w.command.clear();
-    std::ofstream(w.win_path + "TADA.wav") << "RIFF";
-    const std::string before = w.bytes("FORM1.FRM");
-    GenFormFile(w.env);
-    EXPECT_EQ(w.bytes("FORM1.FRM"), before);
-    EXPECT_FALSE(w.work_file_left());
-    const std::string named = w.a.project.G_ProjPath + "(FORM1.FRM)";
-    EXPECT_EQ(w.status.back(), "red:" + named + " にエラーがあります。");
-    EXPECT_EQ(w.lamp, std::vector<vb::Integer>{1});
-    EXPECT_EQ(w.log_lines(), std::vector<std::string>{"● " + named +
-                                                      " の解析中または生成中にお知らせしたエラーを修正してから生成し直してください。"});
-    EXPECT_TRUE(w.sound.events().empty());
+    // Reported before the generation, or by a companion that cannot be written.
+    for (const bool by_companion : {false, true}) {
+        SCOPED_TRACE(by_companion ? "companion" : "before");
+        OrderForm w;
+        if (by_companion) {
+            w.env.companions = SeriousCompanion;
+        } else {
+            w.a.G_SeriousErr = true;
+        }
+        w.command.clear();
+        std::ofstream(w.win_path + "TADA.wav") << "RIFF";
+        const std::string before = w.bytes("FORM1.FRM");
+        GenFormFile(w.env);
+        EXPECT_EQ(w.bytes("FORM1.FRM"), before);
+        EXPECT_FALSE(w.work_file_left());
+        EXPECT_FALSE(std::filesystem::exists(w.dir / "FORM1.FPR"));
+        // The project file is rewritten all the same.
+        EXPECT_TRUE(std::filesystem::exists(w.dir / "PROJ.VBP"));
+        const std::string named = w.a.project.G_ProjPath + "(FORM1.FRM)";
+        EXPECT_EQ(w.status.back(), "red:" + named + " にエラーがあります。");
+        EXPECT_EQ(w.lamp, std::vector<vb::Integer>{1});
+        EXPECT_EQ(w.log_lines(), std::vector<std::string>{"● " + named +
+                                                          " の解析中または生成中にお知らせしたエラーを修正してから生成し直してください。"});
+        EXPECT_TRUE(w.sound.events().empty());
+    }
 }
 
 TEST(GenFormFile, AWriteThatFailsLeavesTheOldFormWhole) {

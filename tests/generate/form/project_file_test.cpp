@@ -340,10 +340,11 @@ TEST_F(ProjectFile, DocumentationSubProject) {
                    "Module=Util; sub\\Util.bas", "Module=Item0001; FR_Item.FPR", "Module=Item0002; FR_Item.PSI",
                    "Startup=\"FR_Order\"", "Title=\"x\""});
     rewrite();
-    const std::string d = h.dir.string();
+    // Paths in the copy as VB files write them.
+    const std::string d = vb::Replace(h.dir.string(), "/", "\\");
     EXPECT_THAT(SjisFileLines(h.dir / "doc" / "APP.VBP"),
-                ElementsAreArray(Lines{"Type=Exe", "Form=FR_Order.frm", "Form=" + d + "/Other.frm",
-                                       "Module=QN_PROC; QN_PROC.BAS", "Module=Util; " + d + "/sub/Util.bas",
+                ElementsAreArray(Lines{"Type=Exe", "Form=FR_Order.frm", "Form=" + d + "\\Other.frm",
+                                       "Module=QN_PROC; QN_PROC.BAS", "Module=Util; " + d + "\\sub\\Util.bas",
                                        "Module=Item0001; FR_Item.FPR", "Module=FR_Order0001; FR_Order.FPR",
                                        "Startup=\"FR_Order\"", "Title=\"受注入力\""}));
     // The project itself is unchanged in what the copy changes.
