@@ -134,9 +134,11 @@ TEST_F(ExampleRun, HelpPrintsTheCommandLineAndUnknownSwitchesAreRefused) {
         EXPECT_EQ(out.output, "") << args[0];
         EXPECT_EQ(out.errors.rfind("korvale: unknown switch " + args[0] + "\nUsage:\n", 0), 0u) << out.errors;
     }
-    // Nothing ran: no log, no summary file.
+    // Nothing ran: no log, no item-table module, the summary file as it was.
     EXPECT_FALSE(fs::exists(log));
-    EXPECT_FALSE(fs::exists(home.path / "URIAGE.SMR"));
+    EXPECT_FALSE(fs::exists(home.path / "URIAGE.PSI"));
+    EXPECT_EQ(korvale::test_support::ReadFileBytes(home.path / "URIAGE.SMR"),
+              korvale::test_support::ReadFileBytes(fs::path(KORVALE_EXAMPLES_DIR) / "URIAGE.SMR"));
 }
 
 TEST_F(ExampleRun, InteractiveRunWithoutADisplayEndsAndSaysSo) {
