@@ -164,4 +164,31 @@ TEST_F(MergeRun, AWriteThatFailsLeavesTheOldFormWhole) {
     }
 }
 
+// Two items whose short names differ only in case would get two check
+// routines of one name: the analysis reports it as a serious error, and the
+// form and its companion modules are left as they were.
+TEST_F(MergeRun, ItemsSharingAShortNameLeaveTheFormUngenerated) {
+    std::string form_bytes = ReadFileBytes(form());
+    form_bytes.insert(form_bytes.find("End\r\nAttribute VB_Name"),
+                      "   Begin VB.TextBox TL_CODE \r\n"
+                      "      Height          =   360\r\n"
+                      "      Left            =   1800\r\n"
+                      "      TabIndex        =   4\r\n"
+                      "      Top             =   1800\r\n"
+                      "      Width           =   735\r\n"
+                      "   End\r\n");
+    std::ofstream(form(), std::ios::binary) << form_bytes;
+    const fs::path smr = home / "ITEM.SMR";
+    std::string smr_bytes = ReadFileBytes(smr);
+    const std::string price = "Obj = HD_Price";
+    smr_bytes.insert(smr_bytes.find("\r\n", smr_bytes.find(price)) + 2, "Obj = TL_CODE 2202 code 4 - A L N U - - N 1\r\n");
+    std::ofstream(smr, std::ios::binary) << smr_bytes;
+
+    EXPECT_NE(make(), 0);
+    EXPECT_EQ(ReadFileBytes(form()), form_bytes);
+    EXPECT_FALSE(fs::exists(home / "ITEM.FPR"));
+    EXPECT_FALSE(fs::exists(home / "ITEM.F~M"));
+    EXPECT_TRUE(logged("!0 項目名（略称）が重なっています。(HD_Code, TL_CODE)"));
+}
+
 }  // namespace

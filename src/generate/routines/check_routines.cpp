@@ -7,12 +7,12 @@
 #include "analysis/item_table.h"
 #include "analysis/message_log.h"
 #include "analysis/summary_load.h"
+#include "generate/library/item_properties.h"
 #include "generate/routines/call_builder.h"
 #include "generate/routines/dependency_queries.h"
 #include "generate/routines/relation_check_calls.h"
 #include "generate/routines/routine_emitters.h"
 #include "generate/routines/routine_frame.h"
-#include "runtime/item_accessors.h"
 #include "runtime/system_error.h"
 #include "vb/strings.h"
 
@@ -24,18 +24,6 @@ bool is_text_like(std::string_view control_class) {
     for (std::string_view c : {"TEXTBOX", "PQMTEXT", "TEXTBOXX", "COMBOBOX", "COMBOBOX2"})
         if (control_class == c) return true;
     return false;
-}
-
-// The format mask of the item's summary row; "" when none.
-std::string format_of(const GenContext& ctx, const std::string& item) {
-    const std::string wanted = vb::UCase(vb::Mid(item, 4));
-    for (vb::Integer De = 0; De < ctx.qnvb.PP.LastDe; ++De) {
-        const vb::Variant abbr = runtime::VL_QNVB_BD_ObjAbbr(ctx.qnvb, De);
-        if (abbr.is_null() || abbr.is_empty() || vb::UCase(vb::CStr(abbr)) != wanted) continue;
-        const vb::Variant format = runtime::VL_QNVB_BD_FormatCh(ctx.qnvb, De);
-        return format.is_null() || format.is_empty() ? std::string() : vb::CStr(format);
-    }
-    return {};
 }
 
 // The cursor line that ends an accepted entry, at the indentation.
@@ -77,7 +65,7 @@ public:
         check_ = analysis::ItemRtnFlagGet(ctx.a.items, short_, analysis::kFlagCheck);
         checkc_ = analysis::ItemRtnFlagGet(ctx.a.items, short_, analysis::kFlagCheckC);
         varnok_ = ctx.a.settings.G_SpecVarnok;
-        const std::string format = format_of(ctx, item);
+        const std::string format = EditPatternValue(ctx, item);
         guard_ = varnok_ && numeric_ && vb::Right(format, 1) == "#" && vb::InStr(format, ".") > 0;
     }
 
