@@ -24,12 +24,11 @@
 #include "analysis/line_reader.h"
 #include "generate/form/udoc_friend.h"
 #include "generate/library/gen_context.h"
+#include "generate/library/library_writer.h"
 #include "vb/variant.h"
 
 namespace korvale::generate::form {
 
-// The generator's one-line notice comment, written after "Option Explicit".
-inline constexpr const char* kNoticeComment = "'KORVALE 生成モジュール Copyright (C) KORVALE";
 // True for a line (trimmed, upper case) that is the notice comment in its
 // present or an earlier wording.
 bool IsNoticeComment(const std::string& upper_line);

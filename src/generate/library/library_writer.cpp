@@ -63,7 +63,7 @@ bool GenLib0001(GenContext& ctx, const std::string& lib_path, LibCallList call_l
     if (ctx.g.G_DocCopy)
         ctx.g.G_DocNo->print("Attribute VB_Name = \"" + analysis::PathFileName(a.G_ModBase) + "0001\"");
     print_both(ctx, "Option Explicit");
-    print_both(ctx, kLegalNotice);
+    print_both(ctx, kNoticeComment);
     print_both(ctx, "'");
     print_both(ctx, "'単プロジェクトごとの共通ライブラリ");
 

@@ -12,8 +12,9 @@
 
 namespace korvale::generate {
 
-// The comment line after "Option Explicit" in every module the tool generates.
-inline constexpr const char* kLegalNotice = "'Copyright (C) KORVALE.  All rights reserved.";
+// The generator's one-line notice comment, written after "Option Explicit" in
+// every module it generates.
+inline constexpr const char* kNoticeComment = "'KORVALE 生成モジュール Copyright (C) KORVALE";
 
 // The library's routines in their order.  The call list calls emitters of
 // the form and routine generators, which sit above this library; so the

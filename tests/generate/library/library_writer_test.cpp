@@ -65,7 +65,7 @@ TEST_F(LibraryWriter, HeaderAndDeclarationsByFlavour) {
         h.a.settings.G_ItemColor = c.item_color;
         h.a.form.G_UserDoc = c.user_doc;
         h.a.form.G_FormRef = c.user_doc ? "RF_Order" : "FR_Order";
-        std::vector<std::string> want = {"Attribute VB_Name = \"Order0001\"", "Option Explicit", kLegalNotice, "'",
+        std::vector<std::string> want = {"Attribute VB_Name = \"Order0001\"", "Option Explicit", kNoticeComment, "'",
                                          "'単プロジェクトごとの共通ライブラリ"};
         want.insert(want.end(), c.declarations.begin(), c.declarations.end());
         want.push_back("");
@@ -124,7 +124,7 @@ TEST_F(LibraryWriter, DocumentationCopyIsNamedAfterTheFormFile) {
     EXPECT_EQ(copy->path(), h.dir / "doc" / "ORDERS.FPR");
     EXPECT_THAT(GenHarness::lines_of(*copy),
                 ElementsAreArray(std::vector<std::string>{
-                    "Attribute VB_Name = \"ORDERS0001\"", "Option Explicit", kLegalNotice, "'",
+                    "Attribute VB_Name = \"ORDERS0001\"", "Option Explicit", kNoticeComment, "'",
                     "'単プロジェクトごとの共通ライブラリ", "Public PP_Order As clsPP",
                     "Public CP_Order(309 + 15 + 0 + 1) As clsCP", "Public CL_Order(309) As Integer",
                     "Public CQ_Order(24) As String", ""}));
