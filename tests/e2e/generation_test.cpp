@@ -14,6 +14,7 @@
 #include "runtime/message_library.h"
 #include "shell/gen_execute.h"
 #include "support/generated_module_check.h"
+#include "support/fixture_run.h"
 #include "support/korvale_process.h"
 #include "vb/cp932.h"
 #include "vb/strings.h"
@@ -25,6 +26,7 @@ namespace fs = std::filesystem;
 const std::string kSeparator(80, '-');
 
 using korvale::test_support::ReadFileBytes;
+using korvale::test_support::FixtureRun;
 using korvale::test_support::SjisFileLines;
 
 
@@ -33,40 +35,6 @@ std::string undated(const std::string& line) {
     static const std::regex stamp("[0-9]{4}年[0-9]{2}月[0-9]{2}日[0-9]{2}:[0-9]{2}$");
     return std::regex_replace(line, stamp, "<date>");
 }
-
-// A fixture project of tests/fixtures/e2e copied into a fresh temporary
-// folder, the program folder of the run; the program runs from a folder
-// beside the project.
-struct FixtureRun {
-    explicit FixtureRun(const std::string& fixture) {
-        static int serial = 0;
-        home = korvale::test_support::FreshTestDir("korvale_gen_", "_" + std::to_string(++serial));
-        source = fs::path(KORVALE_FIXTURES_DIR) / "e2e" / fixture;
-        fs::copy(source, home, fs::copy_options::recursive);
-        fs::create_directories(cwd());
-    }
-    ~FixtureRun() {
-        std::error_code ec;
-        fs::remove_all(home, ec);
-    }
-    fs::path cwd() const { return home / "cwd"; }
-    std::string project(const std::string& name) const { return (home / name).string(); }
-    std::vector<std::string> log() const { return SjisFileLines(home / "KORVALE.LOG"); }
-
-    // Runs korvale with args without a display; killed after a minute (a
-    // batch run must never wait).  Returns the exit status, -1 when it did not
-    // end by itself.
-    int run(const std::vector<std::string>& args) {
-        const korvale::test_support::KorvaleOutcome out =
-            korvale::test_support::RunKorvale(args, home, cwd(), home / "stderr.txt");
-        errors = out.errors;
-        return out.status;
-    }
-
-    fs::path home;
-    fs::path source;
-    std::string errors;
-};
 
 // True when every expected line appears in lines, in this order (with other
 // lines between them allowed).  Dated lines are compared with "<date>".

@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "support/generated_module_check.h"
-#include "support/korvale_process.h"
+#include "support/fixture_run.h"
 #include "support/test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+using korvale::test_support::FixtureRun;
 using korvale::test_support::ReadFileBytes;
 using korvale::test_support::SjisFileLines;
 
@@ -24,36 +25,22 @@ using korvale::test_support::SjisFileLines;
 // lists QN_PROC, QN_RSMR and the message library, with the form FR_Order.frm
 // (one head and one tail item) and its summary file, title "受注入力".
 struct OrderRun : ::testing::Test {
-    OrderRun() {
-        home = korvale::test_support::FreshTestDir("korvale_lib_e2e_");
-        fs::copy(fs::path(KORVALE_FIXTURES_DIR) / "e2e" / "gen_order", home, fs::copy_options::recursive);
-        fs::create_directories(home / "cwd");
-    }
-    ~OrderRun() override {
-        std::error_code ec;
-        fs::permissions(home / "FR_Order.FPR", fs::perms::owner_write, fs::perm_options::add, ec);
-        fs::remove_all(home, ec);
-    }
-    int make() {
-        const auto out = korvale::test_support::RunKorvale({"/make", (home / "ORDER.VBP").string()}, home, home / "cwd",
-                                                           home / "cwd" / "stderr.txt");
-        errors = out.errors;
-        return out.status;
-    }
+    int make() { return r.run({"/make", r.project("ORDER.VBP")}); }
+    // Every file of the project folder but the run log, by name.
     std::map<std::string, std::string> files() const {
         std::map<std::string, std::string> all;
-        for (const auto& e : fs::directory_iterator(home))
+        for (const auto& e : fs::directory_iterator(r.home))
             if (e.is_regular_file() && e.path().filename() != "KORVALE.LOG")
                 all[e.path().filename().string()] = ReadFileBytes(e.path());
         return all;
     }
 
-    fs::path home;
-    std::string errors;
+    FixtureRun r{"gen_order"};
+    const fs::path& home = r.home;
 };
 
 TEST_F(OrderRun, LibraryWrittenAndProjectFileRewrittenOnce) {
-    ASSERT_EQ(make(), 0) << errors;
+    ASSERT_EQ(make(), 0) << r.errors;
 
     EXPECT_EQ(SjisFileLines(home / "ORDER.VBP"), (std::vector<std::string>{
                                                      "Type=Exe",
@@ -95,7 +82,7 @@ TEST_F(OrderRun, LibraryWrittenAndProjectFileRewrittenOnce) {
 
     // A second run rewrites the read-only library and changes no byte.
     const auto first = files();
-    ASSERT_EQ(make(), 0) << errors;
+    ASSERT_EQ(make(), 0) << r.errors;
     EXPECT_EQ(files(), first);
     EXPECT_EQ(fs::status(fpr).permissions() & fs::perms::owner_write, fs::perms::none);
 }
