@@ -85,6 +85,24 @@ inline void ProjectFileStandIn(GenContext& ctx, const std::string& title) {
     OpenOutput(ctx, ctx.a.project.G_ProjPath).print("Title=\"" + title + "\"");
 }
 
+// A stand-in for the description rewrite, for tests of the driver alone: the
+// description copied as it stands, its Begin/End depth followed so that the
+// driver finds the code section and can tell a description cut short.
+inline form::DescResult CopyDescription(GenContext& ctx, analysis::LineReader& in, form::DescState& st) {
+    std::string line, raw;
+    while (in.next(line, raw)) {
+        ctx.out().print_raw(raw);
+        const std::string w = vb::UCase(vb::Trim(line)).substr(0, vb::UCase(vb::Trim(line)).find(' '));
+        if (w == "BEGIN") {
+            ++st.Depth;
+        } else if (w == "END") {
+            if (st.Depth == 0) return {form::DescExit::Version, {}};
+            if (--st.Depth == 0) break;
+        }
+    }
+    return {};
+}
+
 struct GenWorld {
     GenWorld() {
         dir = test_support::FreshTestDir("korvale_gen_");
@@ -113,6 +131,7 @@ struct GenWorld {
         env.DocWrite = [this] { ++doc_writes; };
         env.companions = CompanionStandIn;
         env.project_file = ProjectFileStandIn;
+        env.description = CopyDescription;
     }
     ~GenWorld() {
         analysis::LogClose(log);

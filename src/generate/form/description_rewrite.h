@@ -28,6 +28,7 @@ struct DescState {
     vb::Integer Depth = 0;         // Begin blocks open; the form block is 1
     vb::Integer StdCtrlState = 0;  // 0 none written, 1 form-level ones written, 2 scroll bars placed
     bool InFont = false;           // inside a BeginProperty Font block
+    vb::Integer InOtherProperty = 0;  // depth inside other BeginProperty blocks
     bool WidthPending = false;     // the block opened last has shown no Width line yet
     vb::Integer CurTab = 0;        // the tab shown by the SSTab (its Tab line)
 

@@ -210,7 +210,7 @@ private:
             DescState desc;
             ctx_.g.controls = a_.controls;
             ctx_.g.G_MaxTabIndex = a_.form.G_MaxTabIndex;
-            const DescResult described = RewriteDescription(ctx_, *in, desc);
+            const DescResult described = env_.description(ctx_, *in, desc);
             if (described.exit == DescExit::Version) {
                 version_exit();
                 return false;
@@ -376,6 +376,7 @@ void GenFormEnvCheck(const GenFormEnv& env) {
     if (!env.MousePointer) runtime::QN_SystemError("GenFormFile の MousePointer に", 990);
     if (!env.DoEvents) runtime::QN_SystemError("GenFormFile の DoEvents に", 990);
     if (!env.DocWrite) runtime::QN_SystemError("GenFormFile の DocWrite に", 990);
+    if (!env.description) runtime::QN_SystemError("GenFormFile の description に", 990);
 }
 
 std::string FormWorkPath(const std::string& form_host_path) {

@@ -24,6 +24,7 @@
 #include "analysis/message_log.h"
 #include "generate/form/code_emitters.h"
 #include "generate/form/companion_outputs.h"
+#include "generate/form/description_rewrite.h"
 #include "generate/form/project_file.h"
 #include "platform/sound.h"
 #include "runtime/screen_record.h"
@@ -56,6 +57,9 @@ struct GenFormEnv {
     std::function<void()> DocWrite;
 
     CodeEmitters emitters{};
+    // The rewrite of the description (tests of the driver alone put a copy in
+    // its place).
+    DescResult (*description)(GenContext&, analysis::LineReader&, DescState&) = RewriteDescription;
     // The writers of the form's other outputs: the companion outputs and the
     // project file (tests put stand-ins in their place).
     void (*companions)(GenContext&) = WriteCompanionOutputs;
