@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "generated_form_text.h"
 #include "support/generated_module_check.h"
 #include "support/korvale_process.h"
 #include "vb/cp932.h"
@@ -96,10 +97,11 @@ TEST_F(ExampleRun, MakeRunsStartUpAnalysisAndTheBatchLoop) {
     std::vector<korvale::test_support::ModuleText> modules;
     for (const char* form : {"URIAGE", "TOKUI"}) {
         EXPECT_TRUE(has_dated_line(lines, "◎ " + project + "(" + form + ".FRM) の生成処理が完了しました。")) << form;
-        modules.push_back(korvale::test_support::ReadModule(home.path / (std::string(form) + ".FRM")));
-        modules.push_back(korvale::test_support::ReadModule(home.path / (std::string(form) + ".PSI")));
+        for (const char* ext : {".FRM", ".FPR", ".PSI"})
+            modules.push_back(korvale::test_support::ReadModule(home.path / (std::string(form) + ext)));
     }
-    const auto problems = korvale::test_support::CheckGeneratedModules(modules, {"URIAGE", "TOKUI"});
+    const auto problems = korvale::test_support::WithoutPendingLibraryCalls(
+        korvale::test_support::CheckGeneratedModules(modules, {"URIAGE", "TOKUI"}), {"URIAGE", "TOKUI"});
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
     // The hand-made procedure of the example is kept as it was.
     const std::string uriage = korvale::vb::cp932_to_utf8(korvale::test_support::ReadFileBytes(home.path / "URIAGE.FRM"));

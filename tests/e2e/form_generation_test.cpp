@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "generated_form_text.h"
 #include "support/generated_module_check.h"
 #include "support/korvale_process.h"
 #include "vb/cp932.h"
@@ -62,21 +63,48 @@ struct MergeRun : ::testing::Test {
         }
         return all;
     }
-    // The form as the fixture holds it, up to its code section.
-    std::string fixture_description() const {
-        const std::string bytes = ReadFileBytes(source / "ITEM.FRM");
-        return bytes.substr(0, bytes.find("Attribute VB_Name"));
-    }
 
     fs::path home;
     fs::path source;
     std::string errors;
 };
 
-// The code section of the regenerated form: the driver's head, the old
-// declarations, the hand-made event procedure, the developer's function with
-// the comment in front of it (the old generated procedure before it is gone)
-// and the Japanese-named procedure at the end.
+// The description of the regenerated form: the standard controls added
+// before the first control (tab indexes after the form's largest, 3), the
+// button taken out of the tab order, and each head text box given the
+// alignment, font, input method and maximum length of its summary row
+// (height 360 of a 360 row stays 360).
+std::string ItemDescription() {
+    std::vector<std::string> lines = korvale::test_support::ItemFormHead();
+    // Client width 6000: the two-line message line, 615 high, 4815 wide at
+    // the left edge; top (3000 - 615 - 330) \ 120 * 120.
+    const auto std_ctrls = korvale::test_support::StandardControlBlocks({4, 615, 0, 2040, 4815});
+    lines.insert(lines.end(), std_ctrls.begin(), std_ctrls.end());
+    // The button's TabStop goes before the first line after it.
+    for (const char* l : {
+             "   Begin VB.CommandButton CM_OK ",
+             "      Caption         =   \"登録\"",
+             "      Height          =   375",
+             "      Left            =   4680",
+             "      TabIndex        =   3",
+             "      TabStop         =   0   'False",
+             "      Top             =   2400",
+             "      Width           =   1095",
+             "   End",
+         })
+        lines.push_back(l);
+    const auto boxes = korvale::test_support::ItemHeadTextBoxes();
+    lines.insert(lines.end(), boxes.begin(), boxes.end());
+    lines.push_back("End");
+    std::string text;
+    for (const std::string& l : lines) text += l + "\r\n";
+    return text;
+}
+
+// The code section of the regenerated form without its generated procedures:
+// the driver's head, the old declarations, the hand-made event procedure, the
+// developer's function with the comment in front of it (the old generated
+// procedure before it is gone) and the Japanese-named procedure at the end.
 const char* const kItemCode =
     "Attribute VB_Name = \"FR_ITEM\"\r\n"
     "Attribute VB_GlobalNameSpace = False\r\n"
@@ -105,9 +133,62 @@ const char* const kItemCode =
     "End Sub\r\n"
     "\r\n";
 
+// The text with every generated procedure (its header line through its End
+// line and the empty line after it) left out; the headers in order.
+struct CodeSplit {
+    std::string kept;
+    std::vector<std::string> generated;
+};
+CodeSplit SplitGenerated(const std::string& text) {
+    CodeSplit s;
+    std::size_t at = 0;
+    bool in_generated = false;
+    bool skip_empty = false;
+    while (at < text.size()) {
+        std::size_t end = text.find("\r\n", at);
+        end = end == std::string::npos ? text.size() : end + 2;
+        const std::string line = text.substr(at, end - at);
+        at = end;
+        const std::string bare = line.substr(0, line.find("\r\n"));
+        if (in_generated) {
+            if (bare.rfind("End ", 0) == 0 && bare.find(' ', 4) == std::string::npos) {
+                in_generated = false;
+                skip_empty = true;
+            }
+            continue;
+        }
+        if (skip_empty) {
+            skip_empty = false;
+            if (bare.empty()) continue;
+        }
+        if (bare.ends_with(" 'Generated.")) {
+            in_generated = true;
+            s.generated.push_back(bare);
+            continue;
+        }
+        s.kept += line;
+    }
+    return s;
+}
+
 TEST_F(MergeRun, KeepsTheDevelopersProceduresAndASecondRunChangesNoByte) {
     ASSERT_EQ(make(), 0) << errors;
-    EXPECT_EQ(ReadFileBytes(form()), fixture_description() + korvale::vb::utf8_to_cp932(kItemCode));
+    const std::string text = korvale::vb::cp932_to_utf8(ReadFileBytes(form()));
+    const std::string description = ItemDescription();
+    ASSERT_GE(text.size(), description.size());
+    EXPECT_EQ(text.substr(0, description.size()), description);
+    const CodeSplit code = SplitGenerated(text.substr(description.size()));
+    EXPECT_EQ(code.kept, kItemCode);
+    // The standard controls added to the description have their procedures,
+    // among the developer's in name order.
+    for (const char* header : {"Private Sub TM_StartUp_Timer() 'Generated.",
+                               "Private Sub TX_CursorRest_GotFocus() 'Generated.",
+                               "Private Sub TX_CursorRest_KeyPress(KeyAscii As Integer) 'Generated.",
+                               "Private Sub TX_Message_Click() 'Generated.",
+                               "Private Sub TX_Mode_GotFocus() 'Generated."})
+        EXPECT_NE(std::find(code.generated.begin(), code.generated.end(), header), code.generated.end()) << header;
+    EXPECT_LT(text.find("Private Function PriceGet()"), text.find("Private Sub TM_StartUp_Timer()"));
+    EXPECT_LT(text.find("Private Sub TX_Mode_KeyPress("), text.find("Private Sub 価格確認()"));
     EXPECT_FALSE(fs::exists(home / "ITEM.F~M"));
     const std::vector<std::string> lines = log();
     static const std::regex done("^◎ .*\\(ITEM\\.FRM\\) の生成処理が完了しました。[0-9]{4}年[0-9]{2}月[0-9]{2}日[0-9]{2}:[0-9]{2}$");

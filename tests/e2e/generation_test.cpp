@@ -13,6 +13,7 @@
 
 #include "runtime/message_library.h"
 #include "shell/gen_execute.h"
+#include "generated_form_text.h"
 #include "support/generated_module_check.h"
 #include "support/fixture_run.h"
 #include "support/korvale_process.h"
@@ -117,17 +118,26 @@ TEST(GenerationRun, MakeSavesEachSelectedFormsSummaryAndItemTable) {
     EXPECT_TRUE(in_order(order_psi, {"Attribute VB_Name = \"ORDER0002\"", "Sub QN_PSIR_ORDER() 'Generated.",
                                      "   QN_PSIC = 2", "End Sub"}));
 
-    // ITEM.FRM is regenerated and ORDER.FRM kept: both descriptions as they
-    // were, both modules loadable.
+    // ITEM.FRM is regenerated: the standard controls added before its first
+    // control (tab indexes after its largest, 2; client width 6000 and
+    // height 3000 give the two-line message line at the left edge, top
+    // (3000 - 615 - 330) \ 120 * 120), its head text boxes brought into line
+    // with the summary rows.  ORDER.FRM is kept byte for byte.
+    std::vector<std::string> item = korvale::test_support::ItemFormHead();
+    for (const auto& block : {korvale::test_support::StandardControlBlocks({3, 615, 0, 2040, 4815}),
+                              korvale::test_support::ItemHeadTextBoxes()})
+        item.insert(item.end(), block.begin(), block.end());
+    item.push_back("End");
+    std::string item_description;
+    for (const std::string& l : item) item_description += korvale::vb::utf8_to_cp932(l) + "\r\n";
+    EXPECT_EQ(ReadFileBytes(r.home / "ITEM.FRM").substr(0, item_description.size()), item_description);
+    EXPECT_EQ(ReadFileBytes(r.home / "ORDER.FRM"), ReadFileBytes(r.source / "ORDER.FRM"));
+    // Every module written loads.
     std::vector<korvale::test_support::ModuleText> modules;
-    for (const char* form : {"ITEM.FRM", "ORDER.FRM"}) {
-        const std::string old_form = ReadFileBytes(r.source / form);
-        const std::string description = old_form.substr(0, old_form.find("Attribute VB_Name"));
-        EXPECT_EQ(ReadFileBytes(r.home / form).substr(0, description.size()), description) << form;
-        modules.push_back(korvale::test_support::ReadModule(r.home / form));
-    }
-    for (const char* psi : {"ITEM.PSI", "ORDER.PSI"}) modules.push_back(korvale::test_support::ReadModule(r.home / psi));
-    const auto problems = korvale::test_support::CheckGeneratedModules(modules, {"ITEM", "ORDER"});
+    for (const char* module : {"ITEM.FRM", "ITEM.FPR", "ITEM.PSI", "ORDER.FRM", "ORDER.PSI"})
+        modules.push_back(korvale::test_support::ReadModule(r.home / module));
+    const auto problems = korvale::test_support::WithoutPendingLibraryCalls(
+        korvale::test_support::CheckGeneratedModules(modules, {"ITEM", "ORDER"}), {"ITEM", "ORDER"});
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
 }
 

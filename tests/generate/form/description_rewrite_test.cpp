@@ -399,6 +399,52 @@ TEST_F(DescriptionRewrite, TheBodyPageOfTheTabControlListsTheScrollBarFirst) {
     EXPECT_TRUE(analysis::ObjExist(gen().g.controls, "VS_Scrl"));
 }
 
+TEST_F(DescriptionRewrite, TheExtendedBodyPageListsItsScrollBarFirst) {
+    a.form.G_EdC = 1;
+    a.form.G_EdTabNo = 0;
+    a.form.G_EdOnTab = true;
+    data_item("ED", "Memo", "Label", "文字", 5, "N", "X");
+    rewrite({"VERSION 5.00", "Begin VB.Form FR_Order ", "   Begin TabDlg.SSTab SS_TAB ",
+             "      Width           =   6000", "      Tab             =   1",
+             "      Tab(0).Control(0)=   \"ED_Memo(0)\"", "      Tab(0).ControlCount=   1",
+             "      Begin VB.Label ED_Memo ", "         Width           =   975", "      End", "   End", "End"});
+    const Lines out = output();
+    ASSERT_GE(out.size(), 14u);
+    EXPECT_THAT(Lines(out.begin() + 4, out.begin() + 7),
+                ElementsAre("      Tab(0).Control(0) = \"VS_EScrl\"", "      Tab(0).Control(1)=   \"ED_Memo(0)\"",
+                            "      Tab(0).ControlCount=   2"));
+    // Tab 1 is shown: the scroll bar of the hidden page 0 lies 75000 twips
+    // to the left, inside the tab control.
+    EXPECT_EQ(out.at(8), "         Index           =   0");
+    EXPECT_THAT(Lines(out.begin() + 11, out.begin() + 14),
+                ElementsAre("   Begin VB.VScrollBar VS_EScrl", "      Height          =   390  '270, 390, 510",
+                            "      Left            =   -69480"));
+}
+
+TEST_F(DescriptionRewrite, AFontNameWithALineBreakLeavesTheFontAsItIs) {
+    a.settings.G_FontName = "ＭＳ\r\n明朝";
+    a.settings.G_FontSize = "9";
+    data_item("HD", "Note", "Label", "文字", 10, "N", "X");
+    rewrite(Lines{"VERSION 5.00", "Begin VB.Form FR_Order ", "   Begin VB.Label HD_Note "} + kFontBlock +
+            Lines{"   End", "End"});
+    Lines font = kFontBlock;
+    font[2] = "         Size            =   9";
+    EXPECT_THAT(output(), ElementsAreArray(Lines{"Begin VB.Form FR_Order ", "   Begin VB.Label HD_Note "} + font +
+                                           Lines{"   End", "End"}));
+    EXPECT_THAT(shown_texts(), ElementsAre("48 項目 HD_Note の FontName の値に改行が含まれているため、この値は書き込みません。"));
+}
+
+TEST_F(DescriptionRewrite, AKeyPreviewRoutineGivesTheFormKeyPreview) {
+    a.catalogue.G_HasKeyPreview = true;
+    rewrite({"VERSION 5.00", "Begin VB.Form FR_Order ", "   Caption         =   \"受注入力\"",
+             "   LinkTopic       =   \"Form1\"", "End"});
+    const Lines out = output();
+    ASSERT_GE(out.size(), 4u);
+    EXPECT_THAT(Lines(out.begin(), out.begin() + 4),
+                ElementsAre("Begin VB.Form FR_Order ", "   Caption         =   \"受注入力\"",
+                            "   KeyPreview      =   -1  'True", "   LinkTopic       =   \"Form1\""));
+}
+
 TEST_F(DescriptionRewrite, EndsOfBlocksThatDoNotClose) {
     EXPECT_EQ(rewrite({"VERSION 5.00", "End"}).exit, DescExit::Version);
 
