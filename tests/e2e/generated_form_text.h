@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/form_text.h"
+
 namespace korvale::test_support {
 
 // The measures of the message line and the mode box, and the first tab index
@@ -27,17 +29,9 @@ struct StdCtrlMeasures {
 // The timer, the cursor-rest box, the message line and the mode box, as a
 // form of version 5 or 6 gets them before its first control.
 inline std::vector<std::string> StandardControlBlocks(const StdCtrlMeasures& m) {
-    const std::vector<std::string> font = {
-        "      BeginProperty Font",
-        "         Name            =   \"" + m.font_name + "\"",
-        "         Size            =   " + m.font_size,
-        "         Charset         =   128",
-        "         Weight          =   400",
-        "         Underline       =   0   'False",
-        "         Italic          =   0   'False",
-        "         Strikethrough   =   0   'False",
-        "      EndProperty",
-    };
+    std::vector<std::string> font = DefaultFontBlock();
+    font[1] = "         Name            =   \"" + m.font_name + "\"";
+    font[2] = "         Size            =   " + m.font_size;
     auto tab = [&](int k) { return "      TabIndex        =   " + std::to_string(m.first_tab_index + k); };
     std::vector<std::string> l = {
         "   Begin VB.Timer TM_StartUp",

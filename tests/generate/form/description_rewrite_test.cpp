@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "form_gen_fixture.h"
+#include "support/form_text.h"
 #include "generate/form/description_rewrite.h"
 #include "vb/errors.h"
 
@@ -37,17 +38,12 @@ const Lines kFormHead = {
     "   StartUpPosition =   3  'Windows の既定値",
 };
 
-const Lines kFontBlock = {
-    "      BeginProperty Font ",
-    "         Name            =   \"ＭＳ ゴシック\"",
-    "         Size            =   12",
-    "         Charset         =   128",
-    "         Weight          =   400",
-    "         Underline       =   0   'False",
-    "         Italic          =   0   'False",
-    "         Strikethrough   =   0   'False",
-    "      EndProperty",
-};
+// The font block as the designer writes it: a blank after "Font".
+const Lines kFontBlock = [] {
+    Lines l = test_support::DefaultFontBlock();
+    l[0] += " ";
+    return l;
+}();
 
 class DescriptionRewrite : public testing::FormGen {
 protected:

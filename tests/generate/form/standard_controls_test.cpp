@@ -6,6 +6,7 @@
 
 #include "generate/form/standard_controls.h"
 #include "form_gen_fixture.h"
+#include "support/form_text.h"
 
 namespace korvale::generate::form {
 namespace {
@@ -23,17 +24,7 @@ protected:
     }
 };
 
-const std::vector<std::string> kFont = {
-    "      BeginProperty Font",
-    "         Name            =   \"ＭＳ ゴシック\"",
-    "         Size            =   12",
-    "         Charset         =   128",
-    "         Weight          =   400",
-    "         Underline       =   0   'False",
-    "         Italic          =   0   'False",
-    "         Strikethrough   =   0   'False",
-    "      EndProperty",
-};
+const std::vector<std::string> kFont = test_support::DefaultFontBlock();
 
 std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
