@@ -4,7 +4,6 @@
 // merge, the hand-made ones kept; likewise the library module lacks that
 // routine.  Each emitter moves to a file of its own when written.
 #include "generate/form/code_emitters.h"
-#include "generate/form/library_routines.h"
 
 namespace korvale::generate::form {
 
@@ -15,8 +14,5 @@ void GenFM(GenContext&, const std::string&, const std::string&, vb::Integer) {}
 void GenForm(GenContext&) {}
 void GenHeadTail(GenContext&, const std::string&, const std::string&, vb::Integer) {}
 void GenMN(GenContext&, const std::string&, vb::Integer) {}
-
-void GenCopyCp(GenContext&) {}
-void GenFuncKey(GenContext&) {}
 
 }  // namespace korvale::generate::form

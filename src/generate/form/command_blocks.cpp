@@ -1,0 +1,124 @@
+#include "generate/form/command_blocks.h"
+
+#include "analysis/control_table.h"
+#include "generate/routines/routine_frame.h"
+#include "vb/strings.h"
+
+namespace korvale::generate::form {
+
+namespace {
+
+using routines::Ind;
+using routines::Line;
+using routines::Names;
+
+// "Screen" for a form, "UserDocument" for a user document.
+std::string owner(const GenContext& ctx) { return ctx.a.form.G_ObjKind; }
+
+}  // namespace
+
+bool HasBody(const GenContext& ctx) { return ctx.a.form.G_BdC > 0; }
+bool HasEBody(const GenContext& ctx) { return ctx.a.form.G_EdC > 0; }
+
+bool PrintButtonForward(GenContext& ctx, const std::string& word, int base, const std::string& exit_word) {
+    const std::string button = "CM_" + word;
+    if (!analysis::ObjExist(ctx.g.controls, button)) return false;
+    const std::string cls = vb::UCase(analysis::ObjClassGet(ctx.g.controls, button));
+    if (cls != "COMMANDBUTTON" && cls != "SSCOMMAND" && cls != "SSCOMMAND5") return false;
+    const Names n(ctx);
+    const std::string ref = n.FormRef + analysis::CtrlRefGet(button, ctx.a.form.G_UserDoc);
+    const std::string in = Ind(base);
+    Line(ctx, in + "If Not " + ref + ".Enabled Then Beep: Exit " + exit_word);
+    Line(ctx, in + n.PP + ".NeglectLostFocusCheck = True");
+    Line(ctx, in + "On Error Resume Next");
+    Line(ctx, in + ref + ".SetFocus");
+    if (ctx.a.settings.G_SpecVarnok) {
+        Line(ctx, in + "If Err = 0 Then " + n.PP + ".DoButtonClick = True");
+    } else {
+        Line(ctx, in + "If Err = 0 Then SendMessage " + ref + ".hwnd, 245, 0, 0");
+    }
+    Line(ctx, in + "Err = 0");
+    return true;
+}
+
+void PrintRowBlock(GenContext& ctx, int base, const std::string& op,
+                   const std::function<std::vector<std::string>(bool extended)>& inner, bool if_false_without_body) {
+    const Names n(ctx);
+    const std::string in = Ind(base), in1 = Ind(base + 3), in2 = Ind(base + 6);
+    auto part = [&](bool extended) {
+        for (const std::string& l : inner(extended)) Line(ctx, in2 + l);
+    };
+    if (if_false_without_body && !HasBody(ctx)) {
+        Line(ctx, in + "If False Then");
+    } else {
+        Line(ctx, in + "If " + n.PP + ".Tx >= " + n.BdTx + " And " + n.PP + ".Tx < " + n.EdTx + " Then");
+        Line(ctx, in1 + "If (" + n.PP + ".Tx - " + n.BdTx + ") \\ " + n.BdC + " + " + n.PP + ".TopDe " + op + " " +
+                      n.PP + ".LastDe Then");
+        part(false);
+        Line(ctx, in1 + "End If");
+    }
+    if (HasEBody(ctx)) {
+        Line(ctx, in + "ElseIf " + n.PP + ".Tx >= " + n.EdTx + " And " + n.PP + ".Tx < " + n.TlTx + " Then");
+        Line(ctx, in1 + "If (" + n.PP + ".Tx - " + n.EdTx + ") \\ " + n.EdC + " + " + n.PP + ".TopEDe " + op + " " +
+                      n.PP + ".LastEDe Then");
+        part(true);
+        Line(ctx, in1 + "End If");
+    }
+    Line(ctx, in + "Else");
+    Line(ctx, in1 + "Beep");
+    Line(ctx, in + "End If");
+}
+
+void PrintClearDeBlock(GenContext& ctx, int base) {
+    const Names n(ctx);
+    PrintRowBlock(
+        ctx, base, "<",
+        [&](bool extended) {
+            return std::vector<std::string>{
+                std::string("If Not QN_IsCleared") + (extended ? "EDe" : "De") + n.CallArgs + n.PP + ".De) Then",
+                "   Call QN_ClearDe2_" + n.FormBase,
+                "End If",
+            };
+        },
+        true);
+}
+
+void PrintUnDoDeBlock(GenContext& ctx, int base) {
+    const Names n(ctx);
+    const std::string call = "Call QN_UnDoDe_" + n.FormBase;
+    if (!HasEBody(ctx)) {
+        Line(ctx, Ind(base + 3) + call);
+        return;
+    }
+    const std::string in = Ind(base), in1 = Ind(base + 3);
+    Line(ctx, in + "If " + n.PP + ".Tx >= " + n.BdTx + " And " + n.PP + ".Tx < " + n.EdTx + " Then");
+    Line(ctx, in1 + call);
+    Line(ctx, in + "ElseIf " + n.PP + ".Tx >= " + n.EdTx + " And " + n.PP + ".Tx < " + n.TlTx + " Then");
+    Line(ctx, in1 + call);
+    Line(ctx, in + "Else");
+    Line(ctx, in1 + "Beep");
+    Line(ctx, in + "End If");
+}
+
+void PrintCopyBlock(GenContext& ctx, int base) {
+    const std::string o = owner(ctx);
+    Line(ctx, Ind(base) + "Clipboard.Clear");
+    Line(ctx, Ind(base) + "If TypeOf " + o + ".ActiveControl Is TextBox Then");
+    Line(ctx, Ind(base + 3) + "Clipboard.SetText " + o + ".ActiveControl.SelText");
+    Line(ctx, Ind(base) + "End If");
+}
+
+void PrintCutBlock(GenContext& ctx, int base) {
+    const std::string a = owner(ctx) + ".ActiveControl";
+    Line(ctx, Ind(base) + "If TypeOf " + a + " Is TextBox Then");
+    Line(ctx, Ind(base + 3) + "If " + a + ".SelLength > 0 Then");
+    Line(ctx, Ind(base + 6) + "Clipboard.SetText " + a + ".SelText");
+    Line(ctx, Ind(base + 6) + a + ".Text = Left$(" + a + ".Text, " + a + ".SelStart) & Mid$(" + a + ".Text, " + a +
+                  ".SelStart + " + a + ".SelLength + 1)");
+    Line(ctx, Ind(base + 6) + "If Trim$(" + a + ".Text) = \"\" Then Call QN_ClearItm_" + ctx.a.form.G_FormBase +
+                  "(False)");
+    Line(ctx, Ind(base + 3) + "End If");
+    Line(ctx, Ind(base) + "End If");
+}
+
+}  // namespace korvale::generate::form
