@@ -20,11 +20,6 @@ using ::testing::IsEmpty;
 
 using Lines = std::vector<std::string>;
 
-Lines operator+(Lines a, const Lines& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 const Lines kFormHead = {
     "Begin VB.Form FR_Order ",
     "   Caption         =   \"受注入力\"",

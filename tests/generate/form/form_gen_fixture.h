@@ -26,6 +26,16 @@
 #include "vb/cp932.h"
 #include "vb/strings.h"
 
+namespace korvale::generate::form {
+
+// Golden lines joined: a block of lines followed by another.
+inline std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+}  // namespace korvale::generate::form
+
 namespace korvale::generate::form::testing {
 
 class FormGen : public ::testing::Test {

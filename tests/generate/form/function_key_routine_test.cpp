@@ -26,11 +26,6 @@ const Lines kHead = {
 };
 const Lines kTail = {"   End If", "End Function", ""};
 
-Lines operator+(Lines a, const Lines& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 class FunctionKeys : public testing::FormGen {
 protected:
     void SetUp() override {

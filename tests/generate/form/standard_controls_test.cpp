@@ -26,11 +26,6 @@ protected:
 
 const std::vector<std::string> kFont = test_support::DefaultFontBlock();
 
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 TEST_F(StandardControls, StageOneWritesTheFourMissingControlsAfterTheLargestTabIndex) {
     a.form.G_FormWidth = 9000;
     a.form.G_FormHeight = 6000;
