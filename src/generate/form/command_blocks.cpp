@@ -100,6 +100,19 @@ void PrintUnDoDeBlock(GenContext& ctx, int base) {
     Line(ctx, in + "End If");
 }
 
+void PrintEntryLine(GenContext& ctx, int indent, const std::string& entry, const std::string& value) {
+    if (analysis::ObjExist(ctx.g.controls, entry)) Line(ctx, Ind(indent) + entry + " = " + value);
+}
+
+void PrintEntrySwitch(GenContext& ctx, const std::string& entry, const std::string& condition) {
+    if (!analysis::ObjExist(ctx.g.controls, entry)) return;
+    Line(ctx, "   If PP_" + ctx.a.form.G_FormBase + condition + " Then");
+    Line(ctx, "      " + entry + " = True");
+    Line(ctx, "   Else");
+    Line(ctx, "      " + entry + " = False");
+    Line(ctx, "   End If");
+}
+
 void PrintCopyBlock(GenContext& ctx, int base) {
     const std::string o = owner(ctx);
     Line(ctx, Ind(base) + "Clipboard.Clear");

@@ -40,6 +40,12 @@ void PrintUnDoDeBlock(GenContext& ctx, int base);
 void PrintCopyBlock(GenContext& ctx, int base);
 void PrintCutBlock(GenContext& ctx, int base);
 
+// The lines of a menu entry, written only when the form has the entry: the
+// entry set to value at the indentation, and the five-line switch on
+// "If PP_<FormBase>" + condition.
+void PrintEntryLine(GenContext& ctx, int indent, const std::string& entry, const std::string& value);
+void PrintEntrySwitch(GenContext& ctx, const std::string& entry, const std::string& condition);
+
 // Whether the form has body or extended-body controls.
 bool HasBody(const GenContext& ctx);
 bool HasEBody(const GenContext& ctx);

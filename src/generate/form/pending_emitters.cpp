@@ -13,6 +13,5 @@ void GenCS(GenContext&, const std::string&, const std::string&, vb::Integer) {}
 void GenFM(GenContext&, const std::string&, const std::string&, vb::Integer) {}
 void GenForm(GenContext&) {}
 void GenHeadTail(GenContext&, const std::string&, const std::string&, vb::Integer) {}
-void GenMN(GenContext&, const std::string&, vb::Integer) {}
 
 }  // namespace korvale::generate::form
