@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "generated_form_text.h"
+#include "support/fixture_run.h"
 #include "support/generated_module_check.h"
 #include "support/korvale_process.h"
 #include "vb/cp932.h"
@@ -270,6 +271,94 @@ TEST_F(MergeRun, ItemsSharingAShortNameLeaveTheFormUngenerated) {
     EXPECT_FALSE(fs::exists(home / "ITEM.FPR"));
     EXPECT_FALSE(fs::exists(home / "ITEM.F~M"));
     EXPECT_TRUE(logged("!0 項目名（略称）が重なっています。(HD_Code, TL_CODE)"));
+}
+
+}  // namespace
+
+namespace {
+
+// A form with a menu and keys assigned in its summary file: the menu entries'
+// procedures in the form, the key routine in its library.
+TEST(MenuRun, MenusAndFunctionKeysAreGenerated) {
+    korvale::test_support::FixtureRun r("gen_menu");
+    ASSERT_EQ(r.run({"/make", r.project("MERGE.VBP")}), 0) << r.errors;
+    const auto in_a_row = [](const std::vector<std::string>& lines, const std::vector<std::string>& block) {
+        return std::search(lines.begin(), lines.end(), block.begin(), block.end()) != lines.end();
+    };
+
+    const std::vector<std::string> form = SjisFileLines(r.home / "ITEM.FRM");
+    // The copy of the selection, the data menu (no navigation entries: an
+    // empty switch) and the execution, which presses its button.
+    EXPECT_TRUE(in_a_row(form, {
+                                   "Private Sub MN_Copy_Click() 'Generated.",
+                                   "   If Not PP_ITEM.Operable Then Exit Sub",
+                                   "   Clipboard.Clear",
+                                   "   If TypeOf Screen.ActiveControl Is TextBox Then",
+                                   "      Clipboard.SetText Screen.ActiveControl.SelText",
+                                   "   End If",
+                                   "End Sub",
+                                   "",
+                                   "Private Sub MN_DataMn_Click() 'Generated.",
+                                   "   If Not PP_ITEM.Operable Then Exit Sub",
+                                   "   If PP_ITEM.Mode >= Cn_Mode3 Then",
+                                   "   Else",
+                                   "   End If",
+                                   "End Sub",
+                                   "",
+                                   "Private Sub MN_Execute_Click() 'Generated.",
+                                   "   If Not FR_ITEM!CM_Execute.Enabled Then Beep: Exit Sub",
+                                   "   PP_ITEM.NeglectLostFocusCheck = True",
+                                   "   On Error Resume Next",
+                                   "   FR_ITEM!CM_Execute.SetFocus",
+                                   "   If Err = 0 Then SendMessage FR_ITEM!CM_Execute.hwnd, 245, 0, 0",
+                                   "   Err = 0",
+                                   "End Sub",
+                                   "",
+                               }))
+        << ::testing::PrintToString(form);
+
+    // F12 presses the button of Execute; Shift+F1 copies.
+    const std::vector<std::string> library = SjisFileLines(r.home / "ITEM.FPR");
+    EXPECT_TRUE(in_a_row(library, {
+                                      "Static Function QN_FuncKey_ITEM(ByVal Pm_KeyCode As Integer, ByVal Pm_Shift As "
+                                      "Integer) As Integer 'Generated.",
+                                      "Dim Wk_Cursor As Integer",
+                                      "   QN_FuncKey_ITEM = True",
+                                      "   If Not PP_ITEM.Operable Then Exit Function",
+                                      "   Wk_Cursor = Cn_CuCurrent",
+                                      "   If False Then",
+                                      "   ElseIf Pm_KeyCode = vbKeyF12 And Pm_Shift = 0 Then",
+                                      "      If Not FR_ITEM!CM_Execute.Enabled Then Beep: Exit Function",
+                                      "      PP_ITEM.NeglectLostFocusCheck = True",
+                                      "      On Error Resume Next",
+                                      "      FR_ITEM!CM_Execute.SetFocus",
+                                      "      If Err = 0 Then SendMessage FR_ITEM!CM_Execute.hwnd, 245, 0, 0",
+                                      "      Err = 0",
+                                      "   ElseIf Pm_KeyCode = vbKeyF1 And Pm_Shift = 1 Then",
+                                      "      Clipboard.Clear",
+                                      "      If TypeOf Screen.ActiveControl Is TextBox Then",
+                                      "         Clipboard.SetText Screen.ActiveControl.SelText",
+                                      "      End If",
+                                      "   End If",
+                                      "End Function",
+                                      "",
+                                  }))
+        << ::testing::PrintToString(library);
+
+    std::vector<korvale::test_support::ModuleText> modules;
+    for (const char* module : {"ITEM.FRM", "ITEM.FPR", "ITEM.PSI"})
+        modules.push_back(korvale::test_support::ReadModule(r.home / module));
+    const auto problems = korvale::test_support::WithoutPendingLibraryCalls(
+        korvale::test_support::CheckGeneratedModules(modules, {"ITEM"}), {"ITEM"});
+    EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+
+    // A second run changes none of them.
+    std::vector<std::string> first;
+    for (const char* file : {"ITEM.FRM", "ITEM.FPR", "ITEM.PSI", "ITEM.SMR"}) first.push_back(ReadFileBytes(r.home / file));
+    ASSERT_EQ(r.run({"/make", r.project("MERGE.VBP")}), 0) << r.errors;
+    std::vector<std::string> second;
+    for (const char* file : {"ITEM.FRM", "ITEM.FPR", "ITEM.PSI", "ITEM.SMR"}) second.push_back(ReadFileBytes(r.home / file));
+    EXPECT_EQ(second, first);
 }
 
 }  // namespace
