@@ -100,6 +100,40 @@ void PrintUnDoDeBlock(GenContext& ctx, int base) {
     Line(ctx, in + "End If");
 }
 
+void PrintPasteHead(GenContext& ctx, int base) {
+    const std::string a = owner(ctx) + ".ActiveControl";
+    const std::string in = Ind(base), in1 = Ind(base + 3), in2 = Ind(base + 6);
+    Line(ctx, in + "Tx = " + a + ".TabIndex");
+    Line(ctx, in + "If TypeOf " + a + " Is TextBox Then");
+    Line(ctx, in1 + "Wk_Txt$ = Clipboard.GetText()");
+    Line(ctx, in1 + "MaxLB = " + a + ".MaxLength");
+    Line(ctx, in1 + "If MaxLB = 0 Or Tx >= " + ctx.a.counts.G_TxCStr + " Then");
+    Line(ctx, in2 + a + ".SelText = Wk_Txt$");
+    Line(ctx, in1 + "Else");
+}
+
+void PrintPasteFit(GenContext& ctx, int base, int else_mark_indent) {
+    const std::string a = owner(ctx) + ".ActiveControl";
+    const std::string pp = "PP_" + ctx.a.form.G_FormBase;
+    const std::string mark = "CP_" + ctx.a.form.G_FormBase + "(QN_Px(" + pp + ", Tx)).CIn = Cn_ChrInput";
+    const std::string in = Ind(base), in1 = Ind(base + 3);
+    Line(ctx, in + "If " + a + ".Alignment = \"1\" Then");
+    Line(ctx, in1 + "Wk_Str$ = RightWid$(Wk_Txt$, MaxLB - Cn_Surplus4)");
+    Line(ctx, in1 + "Wk_LnSt = LenWid(Wk_Str$)");
+    Line(ctx, in1 + "If Wk_LnSt < MaxLB - Cn_Surplus4 Then Wk_Str$ = Space$(MaxLB - Cn_Surplus4 - Wk_LnSt) & Wk_Str$");
+    Line(ctx, in1 + mark);
+    Line(ctx, in1 + a + " = Wk_Str$");
+    Line(ctx, in1 + a + ".SelStart = MaxLB - Cn_Surplus4");
+    Line(ctx, in1 + a + ".SelLength = " + pp + ".Override");
+    Line(ctx, in + "Else");
+    Line(ctx, in1 + "Wk_Str$ = LeftWid$(Wk_Txt$, MaxLB - Cn_Surplus4)");
+    Line(ctx, in1 + "Wk_LnSt = LenWid(Wk_Str$)");
+    Line(ctx, in1 + "If Wk_LnSt < MaxLB - Cn_Surplus4 Then Wk_Str$ = Wk_Str$ & Space$(MaxLB - Cn_Surplus4 - Wk_LnSt)");
+    Line(ctx, Ind(else_mark_indent) + mark);
+    Line(ctx, in1 + a + " = Wk_Str$");
+    Line(ctx, in + "End If");
+}
+
 void PrintEntryLine(GenContext& ctx, int indent, const std::string& entry, const std::string& value) {
     if (analysis::ObjExist(ctx.g.controls, entry)) Line(ctx, Ind(indent) + entry + " = " + value);
 }

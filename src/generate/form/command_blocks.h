@@ -40,6 +40,18 @@ void PrintUnDoDeBlock(GenContext& ctx, int base);
 void PrintCopyBlock(GenContext& ctx, int base);
 void PrintCutBlock(GenContext& ctx, int base);
 
+// The paste into the active text box: the clipboard text Wk_Txt$ pasted
+// whole into a box without MaxLength or outside the items, the Else part
+// (for an item box) left to the caller.  Tx is the box's tab index; base is
+// the indentation of the block's first line.
+void PrintPasteHead(GenContext& ctx, int base);
+// The pasted text Wk_Txt$ cut or padded to the display width of the active
+// item box (MaxLB less the surplus): a right-aligned box keeps the right end
+// and pads on the left, any other the left end, padded on the right.  The
+// block's If stands at base; the cell's input mark in the Else part at
+// else_mark_indent.
+void PrintPasteFit(GenContext& ctx, int base, int else_mark_indent);
+
 // The lines of a menu entry, written only when the form has the entry: the
 // entry set to value at the indentation, and the five-line switch on
 // "If PP_<FormBase>" + condition.

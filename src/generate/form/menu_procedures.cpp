@@ -216,15 +216,7 @@ void MenuProc::pull_down(const std::string& word) {
 // Pastes the clipboard into the active text box, keeping the characters the
 // item accepts, to the item's display width.
 void MenuProc::paste_body() {
-    const std::string a = ctx_.a.form.G_ObjKind + ".ActiveControl";
-    const std::string cin = "            " + n_.CP + "(QN_Px(" + pp() + ", Tx)).CIn = Cn_ChrInput";
-    line("   Tx = " + a + ".TabIndex");
-    line("   If TypeOf " + a + " Is TextBox Then");
-    line("      Wk_Txt$ = Clipboard.GetText()");
-    line("      MaxLB = " + a + ".MaxLength");
-    line("      If MaxLB = 0 Or Tx >= " + n_.TxC + " Then");
-    line("         " + a + ".SelText = Wk_Txt$");
-    line("      Else");
+    PrintPasteHead(ctx_, 3);
     line("         Px = QN_Px(" + pp() + ", Tx)");
     line("         Wk_Str$ = Wk_Txt$");
     line("         Wk_Txt$ = \"\"");
@@ -235,21 +227,7 @@ void MenuProc::paste_body() {
     line("            Wk_Txt$ = Wk_Txt$ & Wk_Moji$");
     line("            Wk_Str$ = Mid$(Wk_Str$, 2)");
     line("         Loop");
-    line("         If " + a + ".Alignment = \"1\" Then");
-    line("            Wk_Str$ = RightWid$(Wk_Txt$, MaxLB - Cn_Surplus4)");
-    line("            Wk_LnSt = LenWid(Wk_Str$)");
-    line("            If Wk_LnSt < MaxLB - Cn_Surplus4 Then Wk_Str$ = Space$(MaxLB - Cn_Surplus4 - Wk_LnSt) & Wk_Str$");
-    line(cin);
-    line("            " + a + " = Wk_Str$");
-    line("            " + a + ".SelStart = MaxLB - Cn_Surplus4");
-    line("            " + a + ".SelLength = " + pp() + ".Override");
-    line("         Else");
-    line("            Wk_Str$ = LeftWid$(Wk_Txt$, MaxLB - Cn_Surplus4)");
-    line("            Wk_LnSt = LenWid(Wk_Str$)");
-    line("            If Wk_LnSt < MaxLB - Cn_Surplus4 Then Wk_Str$ = Wk_Str$ & Space$(MaxLB - Cn_Surplus4 - Wk_LnSt)");
-    line(cin);
-    line("            " + a + " = Wk_Str$");
-    line("         End If");
+    PrintPasteFit(ctx_, 9, 12);
     line("      End If");
     line("   End If");
 }

@@ -102,6 +102,20 @@ protected:
             control(n, vb::UCase(n).starts_with("TM_") ? "Timer" : "TextBox");
     }
 
+    // The item controls of a form with two body controls a row from control
+    // 3, one extended-body control a row from 13, the tail from 16, 18 in all.
+    void row_layout() {
+        a.form.G_BdC = 2;
+        a.form.G_EdC = 1;
+        a.counts.G_BdCStr = "2";
+        a.counts.G_EdCStr = "1";
+        a.counts.G_BdTxStr = "3";
+        a.counts.G_EdTxStr = "13";
+        a.counts.G_TlTxStr = "16";
+        a.counts.G_TlTx = 16;
+        a.counts.G_TxCStr = "18";
+    }
+
     // A routine of the developer's, without parameters.
     void routine(const std::string& object, const std::string& event, const std::string& name) {
         analysis::RtnInsertSorted(a.catalogue, analysis::RtnEntryMake("F", object, vb::UCase(event), ",", "/p/A.BAS"),

@@ -30,16 +30,7 @@ class FunctionKeys : public testing::FormGen {
 protected:
     void SetUp() override {
         FormGen::SetUp();
-        // Two body controls a row from control 3, one extended-body control
-        // a row from 13, tail from 16, 18 item controls.
-        a.form.G_BdC = 2;
-        a.form.G_EdC = 1;
-        a.counts.G_BdCStr = "2";
-        a.counts.G_EdCStr = "1";
-        a.counts.G_BdTxStr = "3";
-        a.counts.G_EdTxStr = "13";
-        a.counts.G_TlTxStr = "16";
-        a.counts.G_TxCStr = "18";
+        row_layout();
     }
     void key(int slot, const std::string& event) { a.keys.G_FuncKey[static_cast<std::size_t>(slot)] = event; }
     // The routine's lines between its head and its tail.

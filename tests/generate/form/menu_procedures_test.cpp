@@ -24,17 +24,7 @@ class MenuProcedures : public testing::FormGen {
 protected:
     void SetUp() override {
         FormGen::SetUp();
-        // Two body controls a row from control 3, one extended-body control
-        // a row from 13, tail from 16, 18 item controls.
-        a.form.G_BdC = 2;
-        a.form.G_EdC = 1;
-        a.counts.G_BdCStr = "2";
-        a.counts.G_EdCStr = "1";
-        a.counts.G_BdTxStr = "3";
-        a.counts.G_EdTxStr = "13";
-        a.counts.G_TlTxStr = "16";
-        a.counts.G_TlTx = 16;
-        a.counts.G_TxCStr = "18";
+        row_layout();
     }
     // The procedure of the entry, named as the driver passes it (upper case).
     Lines menu(const std::string& name, vb::Integer index = -1) {
@@ -176,6 +166,31 @@ TEST_F(MenuProcedures, AUserDocumentCannotEnd) {
                                               "   If Not PP_Order.Operable Then Exit Sub", "   PP_Order.CloseCode = 1",
                                               "End Sub", ""));
     EXPECT_THAT(h->log_lines(), Contains("*0 ﾕｰｻﾞ ﾄﾞｷｭﾒﾝﾄ では MN_EndCm で終了できません。"));
+}
+
+TEST_F(MenuProcedures, PasteKeepsTheCharactersTheItemAccepts) {
+    EXPECT_THAT(
+        menu("MN_Paste"),
+        ElementsAre("Private Sub MN_Paste_Click() 'Generated.",
+                    "Dim MaxLB As Integer, Wk_LnSt As Integer, Tx As Integer, Px As Integer",
+                    "Dim Wk_Txt$, Wk_Str$, Wk_Moji$", "   If Not PP_Order.Operable Then Exit Sub",
+                    "   Tx = Screen.ActiveControl.TabIndex", "   If TypeOf Screen.ActiveControl Is TextBox Then",
+                    "      Wk_Txt$ = Clipboard.GetText()", "      MaxLB = Screen.ActiveControl.MaxLength",
+                    "      If MaxLB = 0 Or Tx >= 18 Then", "         Screen.ActiveControl.SelText = Wk_Txt$", "      Else",
+                    "         Px = QN_Px(PP_Order, Tx)", "         Wk_Str$ = Wk_Txt$", "         Wk_Txt$ = \"\"",
+                    "         Do While Wk_Str$ <> \"\"", "            Wk_Moji$ = Left$(Wk_Str$, 1)",
+                    "            If Not QN_KeyInOkChar(PP_Order, Wk_Moji$, CP_Order(Px).KeyInOkClass) Then Beep: Exit Sub",
+                    "            Wk_Txt$ = Wk_Txt$ & Wk_Moji$", "            Wk_Str$ = Mid$(Wk_Str$, 2)", "         Loop",
+                    "         If Screen.ActiveControl.Alignment = \"1\" Then",
+                    "            Wk_Str$ = RightWid$(Wk_Txt$, MaxLB - Cn_Surplus4)", "            Wk_LnSt = LenWid(Wk_Str$)",
+                    "            If Wk_LnSt < MaxLB - Cn_Surplus4 Then Wk_Str$ = Space$(MaxLB - Cn_Surplus4 - Wk_LnSt) & Wk_Str$",
+                    "            CP_Order(QN_Px(PP_Order, Tx)).CIn = Cn_ChrInput", "            Screen.ActiveControl = Wk_Str$",
+                    "            Screen.ActiveControl.SelStart = MaxLB - Cn_Surplus4",
+                    "            Screen.ActiveControl.SelLength = PP_Order.Override", "         Else",
+                    "            Wk_Str$ = LeftWid$(Wk_Txt$, MaxLB - Cn_Surplus4)", "            Wk_LnSt = LenWid(Wk_Str$)",
+                    "            If Wk_LnSt < MaxLB - Cn_Surplus4 Then Wk_Str$ = Wk_Str$ & Space$(MaxLB - Cn_Surplus4 - Wk_LnSt)",
+                    "            CP_Order(QN_Px(PP_Order, Tx)).CIn = Cn_ChrInput", "            Screen.ActiveControl = Wk_Str$",
+                    "         End If", "      End If", "   End If", "End Sub", ""));
 }
 
 TEST_F(MenuProcedures, NearMissNamesAreRefused) {
