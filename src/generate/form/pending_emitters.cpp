@@ -11,7 +11,6 @@ void GenBody(GenContext&, const std::string&, const std::string&) {}
 void GenCM(GenContext&, const std::string&, const std::string&, vb::Integer) {}
 void GenCS(GenContext&, const std::string&, const std::string&, vb::Integer) {}
 void GenFM(GenContext&, const std::string&, const std::string&, vb::Integer) {}
-void GenForm(GenContext&) {}
 void GenHeadTail(GenContext&, const std::string&, const std::string&, vb::Integer) {}
 
 }  // namespace korvale::generate::form
