@@ -22,15 +22,23 @@ struct RowPart {
     std::string top;     // .PY_BTop / .PY_EBTop: the smallest of them
     std::string bottom;  // PY_BBtm / PY_EBBtm
     std::string pitch;   // .PY_BHgt / .PY_EBHgt
+    std::string space;   // PY_BTSpace / PY_EBTSpace: kept free above the tail
+    std::string shown;   // .MaxDspC / .MaxEDspC: the last shown row
+    std::string next_tx; // .NrBodyTx / .NrEBodyTx: the first control after the rows
+    std::string page;    // .ScrlMaxL / .EScrlMaxL: rows a page key scrolls
+    std::string bar;     // VS_Scrl / VS_EScrl
     vb::Long first_tx;
     vb::Long count;
+    vb::Long max_dsp;    // the summary file's last shown row
 };
 
 class RowLayoutWriter {
 public:
     explicit RowLayoutWriter(GenContext& ctx) : ctx_(ctx), f_(ctx), out_(ctx.out()) {
-        body_ = {"QN_BodyTop", ".PY_BTop", "PY_BBtm", ".PY_BHgt", f_.BdTx, f_.BdC};
-        ebody_ = {"QN_EBodyTop", ".PY_EBTop", "PY_EBBtm", ".PY_EBHgt", f_.EdTx, f_.EdC};
+        body_ = {"QN_BodyTop", ".PY_BTop",  "PY_BBtm", ".PY_BHgt", "PY_BTSpace", ".MaxDspC",
+                 ".NrBodyTx",  ".ScrlMaxL", "VS_Scrl", f_.BdTx,    f_.BdC,       f_.MaxDsp};
+        ebody_ = {"QN_EBodyTop", ".PY_EBTop",  "PY_EBBtm", ".PY_EBHgt", "PY_EBTSpace", ".MaxEDspC",
+                  ".NrEBodyTx",  ".EScrlMaxL", "VS_EScrl", f_.EdTx,     f_.EdC,        f_.MaxEDsp};
     }
 
     void measure() {
@@ -52,16 +60,7 @@ public:
         if (f_.BdC != 0) {
             L("   " + scroll_bar_binding(false) + "VS_Scrl");
             rows(body_);
-            L("   PY_BTSpace = 120");
-            if (ctx_.a.form.G_BdInFrame || f_.Cols != 1) {
-                L("   .MaxDspC = " + Num(f_.MaxDsp));
-            } else {
-                L("   .MaxDspC = (PY_TTop - PY_BTSpace - .PY_BTop) \\ .PY_BHgt - 1");
-                L("   If .MaxDspC < 0 Then .MaxDspC = 0");
-                L("   If .MaxDspC > " + Num(f_.MaxDsp) + " Then .MaxDspC = " + Num(f_.MaxDsp));
-            }
-            L("   .NrBodyTx = " + Num(f_.BdTx) + " + " + Num(f_.BdC) + " * (.MaxDspC + 1)");
-            L("   .ScrlMaxL = .MaxDspC: If .ScrlMaxL = 0 Then .ScrlMaxL = 1");
+            shown_rows(body_, ctx_.a.form.G_BdInFrame || f_.Cols != 1);
             L("   Wk_Top = .PY_BTop");
             L("   VS_Scrl.Top = Wk_Top");
             L("   Wk_Height = .PY_BHgt * (.MaxDspC + 1)");
@@ -73,10 +72,7 @@ public:
             L("   VS_Scrl.LargeChange = .ScrlMaxL");
             L("   If .MaxDspC = " + Num(f_.MaxDe) + " Then VS_Scrl.Visible = False");
         } else {
-            L("   .MaxDspC = 0");
-            L("   .NrBodyTx = " + Num(f_.BdTx));
-            L("   .ScrlMaxL = 1");
-            if (has("VS_Scrl")) L("   VS_Scrl.Visible = False");
+            no_rows(body_);
         }
         if (f_.EdC != 0) {
             const bool own_bar = s.G_UniScrl == "0";
@@ -87,16 +83,7 @@ public:
                 if (has("VS_EScrl")) L("   VS_EScrl.Visible = False");
             }
             rows(ebody_);
-            L("   PY_EBTSpace = 120");
-            if (ctx_.a.form.G_EdInFrame) {
-                L("   .MaxEDspC = " + Num(f_.MaxEDsp));
-            } else {
-                L("   .MaxEDspC = (PY_TTop - PY_EBTSpace - .PY_EBTop) \\ .PY_EBHgt - 1");
-                L("   If .MaxEDspC < 0 Then .MaxEDspC = 0");
-                L("   If .MaxEDspC > " + Num(f_.MaxEDsp) + " Then .MaxEDspC = " + Num(f_.MaxEDsp));
-            }
-            L("   .NrEBodyTx = " + Num(f_.EdTx) + " + " + Num(f_.EdC) + " * (.MaxEDspC + 1)");
-            L("   .EScrlMaxL = .MaxEDspC: If .EScrlMaxL = 0 Then .EScrlMaxL = 1");
+            shown_rows(ebody_, ctx_.a.form.G_EdInFrame);
             if (own_bar) {
                 L("   Wk_Top = .PY_EBTop");
                 L("   VS_EScrl.Top = Wk_Top");
@@ -109,10 +96,7 @@ public:
                 L("   VS_EScrl.LargeChange = .EScrlMaxL");
             }
         } else {
-            L("   .MaxEDspC = 0");
-            L("   .NrEBodyTx = " + Num(f_.EdTx));
-            L("   .EScrlMaxL = 1");
-            if (has("VS_EScrl")) L("   VS_EScrl.Visible = False");
+            no_rows(ebody_);
         }
     }
 
@@ -192,6 +176,30 @@ private:
         L("   Loop");
         L("   " + p.pitch + " = " + p.bottom + " - " + p.top + " - 15");
         L("   If " + p.pitch + " = 0 Then " + p.pitch + " = 15");
+    }
+
+    // The rows shown: the summary file's count (fixed), else as many whole
+    // pitches as fit between the part's top and the tail, within that count.
+    void shown_rows(const RowPart& p, bool fixed) {
+        L("   " + p.space + " = 120");
+        if (fixed) {
+            L("   " + p.shown + " = " + Num(p.max_dsp));
+        } else {
+            L("   " + p.shown + " = (PY_TTop - " + p.space + " - " + p.top + ") \\ " + p.pitch + " - 1");
+            L("   If " + p.shown + " < 0 Then " + p.shown + " = 0");
+            L("   If " + p.shown + " > " + Num(p.max_dsp) + " Then " + p.shown + " = " + Num(p.max_dsp));
+        }
+        L("   " + p.next_tx + " = " + Num(p.first_tx) + " + " + Num(p.count) + " * (" + p.shown + " + 1)");
+        L("   " + p.page + " = " + p.shown + ": If " + p.page + " = 0 Then " + p.page + " = 1");
+    }
+
+    // A part without controls shows no rows; a scroll bar the form has for it
+    // is hidden.
+    void no_rows(const RowPart& p) {
+        L("   " + p.shown + " = 0");
+        L("   " + p.next_tx + " = " + Num(p.first_tx));
+        L("   " + p.page + " = 1");
+        if (has(p.bar)) L("   " + p.bar + ".Visible = False");
     }
 
     // Rows 1 and up of a part in one column, each one pitch below the last.
