@@ -99,6 +99,13 @@ TEST_F(ExampleRun, MakeRunsStartUpAnalysisAndTheBatchLoop) {
         EXPECT_TRUE(has_dated_line(lines, "◎ " + project + "(" + form + ".FRM) の生成処理が完了しました。")) << form;
         for (const char* ext : {".FRM", ".FPR", ".PSI"})
             modules.push_back(korvale::test_support::ReadModule(home.path / (std::string(form) + ext)));
+        // The form-level procedures of the screen.
+        const std::string text =
+            korvale::vb::cp932_to_utf8(korvale::test_support::ReadFileBytes(home.path / (std::string(form) + ".FRM")));
+        for (const char* header : {"Private Sub Form_Activate() 'Generated.\r\n", "Private Sub Form_Load() 'Generated.\r\n",
+                                   "Private Sub Form_Resize() 'Generated.\r\n",
+                                   "Private Sub Form_Unload(Cancel As Integer) 'Generated.\r\n"})
+            EXPECT_NE(text.find(header), std::string::npos) << form << " " << header;
     }
     const auto problems = korvale::test_support::WithoutPendingLibraryCalls(
         korvale::test_support::CheckGeneratedModules(modules, {"URIAGE", "TOKUI"}), {"URIAGE", "TOKUI"});

@@ -172,6 +172,144 @@ CodeSplit SplitGenerated(const std::string& text) {
     return s;
 }
 
+// The generated procedure of the text whose header line is header, through
+// its End Sub line; empty when there is none.
+std::string Procedure(const std::string& text, const std::string& header) {
+    const std::size_t from = text.find(header + "\r\n");
+    if (from == std::string::npos) return {};
+    const std::size_t to = text.find("\r\nEnd Sub\r\n", from);
+    return to == std::string::npos ? std::string() : text.substr(from, to + 11 - from);
+}
+
+// The load procedure of FR_ITEM: three head text boxes, no rows, the
+// standard controls with the message line a text box; the summary file's
+// title, CursorRR 1, block number 1, no edition in the INI file.
+const char* const kItemFormLoad =
+    "Private Sub Form_Load() 'Generated.\r\n"
+    "Dim Wk_De As Integer, Wk_ww As Integer, Wk_Tx As Integer\r\n"
+    "Dim Wk_TxBase As Integer\r\n"
+    "Dim Wk_HeadN As Integer, Wk_BodyN As Integer, Wk_EBodyN As Integer, Wk_TailN As Integer\r\n"
+    "Dim Wk_Top As Single, Wk_Height As Single\r\n"
+    "Dim Wk_PxBase As Integer, Wk_Px As Integer\r\n"
+    "Dim PY_TTop As Single\r\n"
+    "   QN_Title$ = \"販売管理\"\r\n"
+    "'初画面表示の性能チューニング用 ----------\r\n"
+    "'Dim StartTime\r\n"
+    "'   QN_MsgBox \"Start Point\", vbInformation, QN_Title$\r\n"
+    "'   StartTime = Timer\r\n"
+    "'-----------------------------------------\r\n"
+    "   With PP_ITEM\r\n"
+    "   .MaxDe = -1\r\n"
+    "   .MaxDsp = -1\r\n"
+    "   .HeadN = 3\r\n"
+    "   .BodyN = 0\r\n"
+    "   .BodyV = 0\r\n"
+    "   .MaxEDe = -1\r\n"
+    "   .MaxEDsp = -1\r\n"
+    "   .EBodyN = 0\r\n"
+    "   .EBodyV = 0\r\n"
+    "   .TailN = 0\r\n"
+    "   .BodyPx = 3\r\n"
+    "   .EBodyPx = 3\r\n"
+    "   .TailPx = 3\r\n"
+    "   .PrpC = 3\r\n"
+    "   .Operable = False\r\n"
+    "   .BrightOnOff = Cn_ClNormalBack\r\n"
+    "   .UniScrl = False\r\n"
+    "   .SetCursorRR = True\r\n"
+    "   .VisibleForItem = False\r\n"
+    "   .AllowNullDes = False\r\n"
+    "   .No2Scroll = False\r\n"
+    "   .SpecSubID = \"\"\r\n"
+    "   .UndoDeOp = 0\r\n"
+    "   .ActiveBlockNo = -1\r\n"
+    "   .MaxBlockNo = 1\r\n"
+    "   If .MainForm = \"\" Then\r\n"
+    "      .ScX = QN_ScX\r\n"
+    "      QN_ScX = QN_ScX + 1\r\n"
+    "      ReDim Preserve QN_Timer(.ScX)\r\n"
+    "      ReDim Preserve QN_CursorRest(.ScX)\r\n"
+    "      ReDim Preserve QN_ModeBar(.ScX)\r\n"
+    "      ReDim Preserve QN_StatusBar(.ScX)\r\n"
+    "      ReDim Preserve QN_StatusCodeBar(.ScX)\r\n"
+    "      .CtB = QN_CtB\r\n"
+    "      QN_CtB = QN_CtB + 3\r\n"
+    "      ReDim Preserve QN_Controls(.CtB + 2)\r\n"
+    "      .MainFormFile = \"ITEM.FRM\"\r\n"
+    "      .MainFormObj = \"FR_ITEM\"\r\n"
+    "      .SelValid = False\r\n"
+    "      .ArrowLimit = False\r\n"
+    "      .NullZero = False\r\n"
+    "      .ErrorByBackColor = False\r\n"
+    "      QN_PQMWin = False\r\n"
+    "      .AL = False\r\n"
+    "   End If\r\n"
+    "   If QN_FormInit$(PP_ITEM, QN_Title$, Cn_ClIncomplete, Cn_ClCheckError, Cn_ClRelCheck, Cn_ClChecked) <> "
+    "\"V5.50\" Then\r\n"
+    "#If ActiveXcompile = 0 Then\r\n"
+    "      QN_MsgBox \"再生成が必要です。\", vbCritical, \"KORVALE\": End\r\n"
+    "#Else\r\n"
+    "      QN_MsgBox \"再生成が必要です。\", vbCritical, \"KORVALE\"\r\n"
+    "#End If\r\n"
+    "   End If\r\n"
+    "   If .MainForm = \"\" Then\r\n"
+    "      .MainForm = \"ITEM\"\r\n"
+    "      Call QN_PSIR_ITEM\r\n"
+    "      Wk_ww = 0\r\n"
+    "      Wk_De = 1\r\n"
+    "      Wk_HeadN = 0: Wk_BodyN = 0: Wk_EBodyN = 0: Wk_TailN = 0\r\n"
+    "      Do While Wk_ww < QN_PSIC\r\n"
+    "         QN_SmrBuf$ = Trim$(QN_PSI$(Wk_ww)) & Space$(1)\r\n"
+    "         Wk_ww = Wk_ww + 1\r\n"
+    "         Select Case UCase$(Left$(QN_SmrBuf$, Cn_PrfxLen))\r\n"
+    "            Case \"HD_\", \"HV_\"\r\n"
+    "               Call QN_SetCp(CP_ITEM(Wk_HeadN), Wk_HeadN, QN_SmrBuf$, CQ_ITEM(Wk_HeadN))\r\n"
+    "               Wk_HeadN = Wk_HeadN + 1\r\n"
+    "         End Select\r\n"
+    "      Loop\r\n"
+    "   End If\r\n"
+    "   HD_Code = \"\"\r\n"
+    "   HD_Name = \"\"\r\n"
+    "   HD_Price = \"\"\r\n"
+    "   HD_Code.TabIndex = 0\r\n"
+    "   Set QN_Controls(.CtB + 0) = HD_Code\r\n"
+    "   HD_Name.TabIndex = 1\r\n"
+    "   Set QN_Controls(.CtB + 1) = HD_Name\r\n"
+    "   HD_Price.TabIndex = 2\r\n"
+    "   Set QN_Controls(.CtB + 2) = HD_Price\r\n"
+    "   TX_CursorRest.TabIndex = 3\r\n"
+    "   Set QN_Timer(.ScX) = TM_StartUp\r\n"
+    "   Set QN_CursorRest(.ScX) = TX_CursorRest\r\n"
+    "   Set QN_ModeBar(.ScX) = TX_Mode\r\n"
+    "   Set QN_StatusBar(.ScX) = TX_Message\r\n"
+    "   Set QN_StatusCodeBar(.ScX) = TX_Message\r\n"
+    "   .Mode = Cn_Mode1: .InitValStatus = Cn_Mode1: TX_Mode = \"追加\"\r\n"
+    "   .PY_BTop = FR_ITEM.Height\r\n"
+    "   .PY_EBTop = FR_ITEM.Height\r\n"
+    "   PY_TTop = FR_ITEM.Height\r\n"
+    "   .MaxDspC = 0\r\n"
+    "   .NrBodyTx = 3\r\n"
+    "   .ScrlMaxL = 1\r\n"
+    "   .MaxEDspC = 0\r\n"
+    "   .NrEBodyTx = 3\r\n"
+    "   .EScrlMaxL = 1\r\n"
+    "   Call QN_TabStop_ITEM(0, 2, True)\r\n"
+    "   TX_CursorRest.TabStop = False\r\n"
+    "   TX_Mode.TabStop = False\r\n"
+    "   TX_Message.TabStop = False\r\n"
+    "   TX_Message = \"\"\r\n"
+    "   Wk_Int = VtqPurgeFilterReq(FR_ITEM.hWnd)\r\n"
+    "   Wk_Int = VtqAddAltKeyCode(FR_ITEM.hWnd, CM_OK.hWnd, 2)\r\n"
+    "   .FormWidth = FR_ITEM.Width\r\n"
+    "   .FormHeight = FR_ITEM.Height\r\n"
+    "'初画面表示の性能チューニング用 ----------\r\n"
+    "'   QN_MsgBox Str$(Timer - StartTime), vbInformation, QN_Title$\r\n"
+    "'-----------------------------------------\r\n"
+    "   .TimerStartUp = True\r\n"
+    "   End With\r\n"
+    "   TM_StartUp = True\r\n"
+    "End Sub\r\n";
+
 TEST_F(MergeRun, KeepsTheDevelopersProceduresAndASecondRunChangesNoByte) {
     ASSERT_EQ(make(), 0) << errors;
     const std::string text = korvale::vb::cp932_to_utf8(ReadFileBytes(form()));
@@ -182,12 +320,18 @@ TEST_F(MergeRun, KeepsTheDevelopersProceduresAndASecondRunChangesNoByte) {
     EXPECT_EQ(code.kept, kItemCode);
     // The standard controls added to the description have their procedures,
     // among the developer's in name order.
-    for (const char* header : {"Private Sub TM_StartUp_Timer() 'Generated.",
+    for (const char* header : {"Private Sub Form_Activate() 'Generated.", "Private Sub Form_Load() 'Generated.",
+                               "Private Sub Form_Resize() 'Generated.",
+                               "Private Sub Form_Unload(Cancel As Integer) 'Generated.",
+                               "Private Sub TM_StartUp_Timer() 'Generated.",
                                "Private Sub TX_CursorRest_GotFocus() 'Generated.",
                                "Private Sub TX_CursorRest_KeyPress(KeyAscii As Integer) 'Generated.",
                                "Private Sub TX_Message_Click() 'Generated.",
                                "Private Sub TX_Mode_GotFocus() 'Generated."})
         EXPECT_NE(std::find(code.generated.begin(), code.generated.end(), header), code.generated.end()) << header;
+    EXPECT_EQ(Procedure(text, "Private Sub Form_Load() 'Generated."), kItemFormLoad);
+    EXPECT_LT(text.find("Private Sub CM_OK_Click()"), text.find("Private Sub Form_Activate()"));
+    EXPECT_LT(text.find("Private Sub Form_Unload("), text.find("Private Function PriceGet()"));
     EXPECT_LT(text.find("Private Function PriceGet()"), text.find("Private Sub TM_StartUp_Timer()"));
     EXPECT_LT(text.find("Private Sub TX_Mode_KeyPress("), text.find("Private Sub 価格確認()"));
     EXPECT_FALSE(fs::exists(home / "ITEM.F~M"));

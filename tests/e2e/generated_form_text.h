@@ -137,7 +137,7 @@ inline std::vector<std::string> WithoutPendingLibraryCalls(const std::vector<std
     static const std::vector<std::string> pending = {
         "APPENDC",  "CURSORCURRENT", "CURSORDOWN", "CURSORINIT",  "CURSORMOVE", "CURSORNEXT",
         "CURSORNEXTDSP", "CURSORPREV", "CURSORPREVDSP", "CURSORRESTSUB", "CURSORSKIP", "CURSORSUB", "CURSORTOERROR", "CURSORUP",
-        "ENDCM",    "EXECUTE",       "EXECUTEX",      "LATER",      "SCRL",        "SELECTCM",
+        "ENDCM",    "EXECUTE",       "EXECUTEX",      "LATER",      "SCRL",        "SELECTCM", "TABSTOP",
     };
     std::set<std::string> excused;
     for (std::string b : form_bases) {

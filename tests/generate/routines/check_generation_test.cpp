@@ -55,7 +55,8 @@ TEST(CheckGeneration, InternalErrorKeepsTheOldFormAndLibrary) {
             analysis::RtnInsertSorted(w.a.catalogue, analysis::RtnEntryMake("f", "Code", "CHECK", "Code", "A.BAS"),
                                       "Code_Check");
         } else {
-            w.a.items.G_Item.clear();
+            // A control of the form whose item the item table lacks.
+            w.control("HD_Other", "TEXTBOX");
         }
         const std::string form = w.bytes("FORM1.FRM");
         const std::string library = w.bytes("FORM1.FPR");
