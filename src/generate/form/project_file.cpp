@@ -26,10 +26,6 @@ using analysis::PathExtCut;
 using analysis::PathExtGet;
 using analysis::PathFileName;
 
-// More kept lines than fit the rewrite's buffer: the file is not taken for a
-// project file.
-constexpr std::size_t kMaxKeptLines = 550;
-
 bool is_sep(char c) { return c == '\\' || c == '/'; }
 
 bool begins(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
@@ -164,8 +160,9 @@ private:
         return ctx_.shell.G_VbVer == "4" ? "ProjWinSize= または Name=" : "IconForm= または Startup=";
     }
 
-    // The read pass: every line the rewrite does not own is kept.  False when
-    // the file cannot be read or is too long (each reported).
+    // The read pass: every line the rewrite does not own is kept, however many
+    // (a project of some hundred forms has more than a thousand).  False when
+    // the file cannot be read (reported).
     bool read_pass() {
         const std::string& proj_path = a_.project.G_ProjPath;
         std::optional<analysis::LineReader> in;
@@ -182,11 +179,6 @@ private:
             Kept line;
             while (in->next(line.text, line.raw)) {
                 if (keep(line.text)) kept_.push_back(line);
-                if (kept_.size() >= kMaxKeptLines) {
-                    MsgBoxLog(ctx_.messages, "プロジェクトファイル " + proj_path + " の内容が異常です。", 48);
-                    ctx_.G_SeriousErr = true;
-                    return false;
-                }
             }
         } catch (const vb::FileError& e) {
             MsgBoxLog(ctx_.messages,

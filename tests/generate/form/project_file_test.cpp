@@ -254,43 +254,35 @@ TEST_F(ProjectFile, TitleThatWouldBreakTheFileIsRefused) {
                                                " のタイトルは変更しません。"));
 }
 
-TEST_F(ProjectFile, FilesItRefusesAreLeftByteForByte) {
-    Lines long_project = {"Type=Exe"};
-    while (long_project.size() < 548) long_project.push_back("Module=M" + std::to_string(long_project.size()) + "; M.bas");
-    long_project.push_back("Startup=\"FR_Order\"");
-    struct Case {
-        const char* what;
-        Lines lines;
-        std::string message;
-        bool serious;
-    } cases[] = {
-        {"549 kept lines", long_project, "", false},
-        {"550 kept lines", {}, "!0 プロジェクトファイル <proj> の内容が異常です。", true},
-        {"no end key", {"Type=Exe", "Form=FR_Order.frm"}, "!0 プロジェクトファイル <proj> の内容が異常です。", true},
-    };
-    cases[1].lines = long_project;
-    cases[1].lines.insert(cases[1].lines.begin() + 1, "Module=Extra; Extra.bas");
-    for (Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        fs::remove(h.dir / "KORVALE.LOG");
-        h.log.G_LogFile = analysis::RunLog::State::NotOpened;
-        h.log.file.reset();
-        h.a.G_SeriousErr = false;
-        write_project(c.lines);
-        const std::string before = ReadFileBytes(vbp());
-        rewrite();
-        EXPECT_EQ(h.a.G_SeriousErr, c.serious);
-        if (c.message.empty()) {
-            EXPECT_NE(ReadFileBytes(vbp()), before);
-            EXPECT_EQ(project().size(), 551u);
-            continue;
-        }
-        EXPECT_EQ(ReadFileBytes(vbp()), before);
-        EXPECT_THAT(h.ctx.g.outputs, IsEmpty());
-        const Lines log = h.log_lines();
-        ASSERT_FALSE(log.empty());
-        EXPECT_EQ(log.front(), vb::Replace(c.message, "<proj>", h.a.project.G_ProjPath));
+// A project of some hundred forms keeps all its lines: two module lines a
+// form come on top of its form line.
+TEST_F(ProjectFile, AProjectOfManyFormsKeepsEveryLine) {
+    Lines lines = {"Type=Exe"};
+    for (int i = 1; i <= 400; ++i) {
+        lines.push_back("Form=F" + std::to_string(i) + ".frm");
+        lines.push_back("Module=F" + std::to_string(i) + "0001; F" + std::to_string(i) + ".FPR");
+        lines.push_back("Module=F" + std::to_string(i) + "0002; F" + std::to_string(i) + ".PSI");
     }
+    lines.push_back("Startup=\"FR_Order\"");
+    write_project(lines);
+    rewrite();
+    EXPECT_FALSE(h.a.G_SeriousErr);
+    Lines expected = lines;
+    expected.insert(expected.end() - 1, {"Module=Order0001; FR_Order.FPR", "Module=Order0002; FR_Order.PSI"});
+    EXPECT_EQ(project(), expected);
+    EXPECT_THAT(h.log_lines(), IsEmpty());
+}
+
+TEST_F(ProjectFile, AProjectWithoutAnEndKeyIsLeftByteForByte) {
+    write_project({"Type=Exe", "Form=FR_Order.frm"});
+    const std::string before = ReadFileBytes(vbp());
+    rewrite();
+    EXPECT_TRUE(h.a.G_SeriousErr);
+    EXPECT_EQ(ReadFileBytes(vbp()), before);
+    EXPECT_THAT(h.ctx.g.outputs, IsEmpty());
+    const Lines log = h.log_lines();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "!0 プロジェクトファイル " + h.a.project.G_ProjPath + " の内容が異常です。");
 }
 
 TEST_F(ProjectFile, AReadOnlyProjectIsReportedAndLeft) {
