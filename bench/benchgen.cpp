@@ -185,7 +185,13 @@ public:
         out.push_back("TitleStr = \"ベンチマーク\"");
         out.push_back("SpecID = \"KORVALE\"");
         out.push_back("FileSys = \"0\"");
+        bool option_row = false;
         for (const Item& item : items_) {
+            // The option group is a head item: its row closes the head rows.
+            if (item.prefix != "HD" && !option_row) {
+                out.push_back("Obj = HD_Kbn 0003 code 1 - A L N 0 - - - -");
+                option_row = true;
+            }
             std::string tail;
             if (item.type == "numb") tail = "A R N 0 #,##0 - N 1";
             else if (item.type == "date") tail = "A L Y 0 YYYY/MM/DD - N 1";
@@ -194,7 +200,6 @@ public:
             out.push_back("Obj = " + item.prefix + "_" + item.name + " 2202 " + item.type + " " +
                           std::to_string(item.length) + " - " + tail);
         }
-        out.push_back("Obj = HD_Kbn 0003 code 1 - A L N 0 - - - -");
         return out;
     }
 
