@@ -144,11 +144,15 @@ public:
             button.end();
         }
         {
-            Block menu(out, 1, "VB.Menu", "MN_File");
-            menu.prop("Caption", Quoted("ファイル(&F)"));
-            Block exit(out, 2, "VB.Menu", "MN_Exit");
-            exit.prop("Caption", Quoted("終了(&X)"));
-            exit.end();
+            // The operation menu: its commands forward to the buttons.
+            Block menu(out, 1, "VB.Menu", "MN_Ctrl");
+            menu.prop("Caption", Quoted("処理(&P)"));
+            const char* const entries[][2] = {{"MN_Execute", "登録(&E)"}, {"MN_EndCm", "終了(&X)"}};
+            for (const auto& entry : entries) {
+                Block command(out, 2, "VB.Menu", entry[0]);
+                command.prop("Caption", Quoted(entry[1]));
+                command.end();
+            }
             menu.end();
         }
         form.end();
@@ -211,9 +215,9 @@ private:
     };
 
     void plan(int controls) {
-        // Three buttons, a frame with three options and two menu entries are
+        // Three buttons, a frame with three options and three menu entries are
         // fixed; the rest are items of a label and a text box each.
-        const int pairs = std::max(4, (controls - 9) / 2);
+        const int pairs = std::max(4, (controls - 10) / 2);
         const int head = std::max(1, pairs * 3 / 10), body = std::max(1, pairs * 4 / 10);
         const int ext = std::max(1, pairs * 15 / 100), tail = std::max(1, pairs - head - body - ext);
         const char* const types[] = {"code", "numb", "name", "date", "numb", "code"};

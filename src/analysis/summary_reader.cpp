@@ -1,5 +1,6 @@
 #include "analysis/summary_reader.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
@@ -91,6 +92,7 @@ private:
     void item_line(const std::string& keyword, bool is_virtual);
     void add_entry(Integer& part_counter, const std::string& tag, const std::string& name, const std::string& attr);
     void key_or_unknown(const std::string& token);
+    void check_order(const std::string& name, const std::string& kind);
 
     SummaryReader& r_;
     Integer count_;
@@ -98,6 +100,8 @@ private:
     std::string rest_;
     int line_no_ = 0;
     Integer virtual_count_ = 0;
+    int last_rank_ = 0;  // highest part of the item lines so far: 1 head, 2 body, 3 extended body, 4 tail
+    bool out_of_order_ = false;
     int projects_ = 0;
     int titles_ = 0;
     int max_details_ = 0;
@@ -337,6 +341,45 @@ void Reading::add_entry(Integer& part_counter, const std::string& tag, const std
     ++part_counter;
 }
 
+// 1 head (HD_, HV_), 2 body, 3 extended body, 4 tail.
+int part_rank(const std::string& kind) {
+    switch (kind.front()) {
+        case 'H': return 1;
+        case 'B': return 2;
+        case 'E': return 3;
+        default: return 4;
+    }
+}
+
+// The item table numbers each part's items in one run and the generators take
+// its parts in order, so an item of an earlier part after one of a later part
+// (a hand edit) is told, and the table is put in part order at the end.
+void Reading::check_order(const std::string& name, const std::string& kind) {
+    const int rank = part_rank(kind);
+    if (rank < last_rank_) {
+        report_at(line_no_, "のオブジェクト " + name +
+                                " は、ヘッド、ボディ、拡張ボディ、テイルの順に並んでいないので、その順に並べ替えます。",
+                  64);
+        out_of_order_ = true;
+    }
+    last_rank_ = std::max(last_rank_, rank);
+}
+
+// Puts the entries in part order, each part's entries in the order read.
+void PartOrder(ItemTable& items) {
+    std::vector<std::size_t> order(items.G_Item.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const auto rank = [&](std::size_t i) { return part_rank(vb::UCase(vb::Left(ItemEntryName(items.G_Item[i]), 3))); };
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return rank(a) < rank(b); });
+    std::vector<std::string> entries, attrs;
+    for (const std::size_t i : order) {
+        entries.push_back(items.G_Item[i]);
+        attrs.push_back(items.G_ItemAttr[i]);
+    }
+    items.G_Item = std::move(entries);
+    items.G_ItemAttr = std::move(attrs);
+}
+
 void Reading::item_line(const std::string& keyword, bool is_virtual) {
     if (r_.items.G_ItemN() > count_ + virtual_count_) count_mismatch();
 
@@ -391,6 +434,7 @@ void Reading::item_line(const std::string& keyword, bool is_virtual) {
             report("Smr ファイルの中のオブジェクト " + name + " はﾌｫｰﾑ系ﾓｼﾞｭｰﾙから削除されています。", 64);
             return;
         }
+        check_order(name, kind);
         if (kind == "HD_" || kind == "TL_") {
             Integer& counter = kind == "HD_" ? items.G_HdN : items.G_TlN;
             const Integer entries = option ? static_cast<Integer>(ObjMaxIndexGet(r_.controls, name) + 1) : Integer{1};
@@ -405,6 +449,7 @@ void Reading::item_line(const std::string& keyword, bool is_virtual) {
         report("Smr ファイルの中のオブジェクト " + name + " は名前が重複しています。", 48);
         return;
     }
+    check_order(name, kind);
     Integer& counter = kind == "HV_"   ? items.G_HdN
                        : kind == "BV_" ? items.G_BdN
                        : kind == "EV_" ? items.G_EdN
@@ -450,6 +495,7 @@ void Reading::key_or_unknown(const std::string& token) {
 void Reading::finish() {
     apply_forced_settings(r_.settings, r_.messages.state, r_.messages.shell.G_Spec);
     ItemTable& items = r_.items;
+    if (out_of_order_) PartOrder(items);
     items.G_ItemTotalN = static_cast<Integer>(items.G_HdN + items.G_BdN + items.G_EdN + items.G_TlN);
     if (items.G_ItemN() != count_ + virtual_count_) {
         count_mismatch();

@@ -43,6 +43,14 @@ protected:
         std::ofstream out(smr_file, std::ios::binary);
         for (const auto& l : lines) out << vb::utf8_to_cp932(l) << "\r\n";
     }
+    void write_smr(const std::vector<std::string>& lines) {
+        std::ofstream out(smr_file, std::ios::binary);
+        for (const auto& l : lines) out << vb::utf8_to_cp932(l) << "\r\n";
+    }
+    std::string order_message(int line, const std::string& name) const {
+        return "Smr ファイル " + smr_file + " の " + std::to_string(line) + " 行目のオブジェクト " + name +
+               " は、ヘッド、ボディ、拡張ボディ、テイルの順に並んでいないので、その順に並べ替えます。";
+    }
     void use_fixture(const std::string& name) { smr_file = (kFixtures / name).string(); }
 
     void add_control(const std::string& name, const std::string& cls = "TEXTBOX", vb::Integer index = -1) {
@@ -481,25 +489,77 @@ TEST_F(SummaryReaderTest, ItemLinesOfControlsAndVirtualItems) {
         "Obj = ED_Note2",
     });
     read(3);
+    // Put in part order, each part's items numbered in the order of the lines.
     EXPECT_EQ(item_names(),
-              (std::vector<std::string>{"hd_code", "BD_Qty", "TV_Sum", "HV_Code", "HV_Code2", "ED_Note"}));
+              (std::vector<std::string>{"hd_code", "HV_Code", "HV_Code2", "BD_Qty", "ED_Note", "TV_Sum"}));
     std::vector<vb::Integer> numbers;
     for (const auto& e : items.G_Item) numbers.push_back(ItemEntryNumber(e));
-    EXPECT_EQ(numbers, (std::vector<vb::Integer>{0, 0, 0, 1, 2, 0}));  // HV_ counts with the head
+    EXPECT_EQ(numbers, (std::vector<vb::Integer>{0, 1, 2, 0, 0, 0}));  // HV_ counts with the head
     EXPECT_EQ(ItemEntryRowTag(items.G_Item[0]), "(0) ");
-    EXPECT_EQ(ItemEntryRowTag(items.G_Item[2]), "    ");
-    EXPECT_EQ(items.G_ItemAttr[2], "V 0001 numb 9 - M R N 0 - - - - ");
+    EXPECT_EQ(ItemEntryRowTag(items.G_Item[5]), "    ");
+    EXPECT_EQ(items.G_ItemAttr[5], "V 0001 numb 9 - M R N 0 - - - - ");
     EXPECT_EQ(messages(),
               (std::vector<std::string>{
                   "Smr ファイルの中のオブジェクト BD_Qty はﾌｫｰﾑ系ﾓｼﾞｭｰﾙから削除されています。",
                   "Smr ファイルの中のオブジェクト BD_Gone はﾌｫｰﾑ系ﾓｼﾞｭｰﾙから削除されています。",
                   "Smr ファイルの中のオブジェクト tv_sum は名前が重複しています。",
+                  order_message(7, "HV_Code"),
+                  order_message(8, "HV_Code2"),
+                  order_message(9, "ED_Note"),
                   "Smr ファイルの中のオブジェクト ED_Note2 はﾌｫｰﾑ系ﾓｼﾞｭｰﾙから削除されています。",
               }));
-    EXPECT_EQ(styles(), (std::vector<int>{64, 64, 48, 64}));
+    EXPECT_EQ(styles(), (std::vector<int>{64, 64, 48, 64, 64, 64, 64}));
     EXPECT_FALSE(smr_missing);  // 6 entries = 3 controls + 3 virtual items
     EXPECT_NE(control("TV_Sum"), nullptr);
     EXPECT_NE(control("HV_Code2"), nullptr);
+}
+
+// Items in part order read without a word, whichever kinds are missing; an item
+// of an earlier part after a later one is told with its line, and the table is
+// put in part order, each part keeping the order of its lines.
+TEST_F(SummaryReaderTest, ItemLinesOutOfPartOrder) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        std::vector<std::string> messages;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {"in order",
+         {"Obj = HD_A", "VObj = HV_B", "Obj = BD_C", "Obj = TL_E"},
+         {},
+         {"HD_A", "HV_B", "BD_C", "TL_E"}},
+        {"no body", {"Obj = HD_A", "Obj = ED_D", "VObj = TV_F"}, {}, {"HD_A", "ED_D", "TV_F"}},
+        {"head after tail",
+         {"VObj = HV_B", "Obj = TL_E", "Obj = HD_A", "VObj = BV_G"},
+         {order_message(3, "HD_A"), order_message(4, "BV_G")},
+         {"HV_B", "HD_A", "BV_G", "TL_E"}},
+        {"body after extended body",
+         {"Obj = ED_D", "Obj = BD_C", "Obj = TL_E"},
+         {order_message(2, "BD_C")},
+         {"BD_C", "ED_D", "TL_E"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        controls = ControlTable{};
+        bdc = edc = 0;
+        serious_err = false;
+        for (const char* name : {"HD_A", "BD_C", "ED_D", "TL_E"}) add_control(name);
+        std::vector<std::string> lines;
+        vb::Integer real = 0;
+        for (const std::string& line : c.lines) {
+            lines.push_back(line + " 0003 code 1 - A L N 0 - - - -");
+            if (line.rfind("Obj", 0) == 0) ++real;
+        }
+        write_smr(lines);
+        const std::size_t before = box.shown().size();
+        read(real);
+        EXPECT_EQ(items.G_ItemN(), static_cast<vb::Integer>(c.lines.size()));
+        const std::vector<std::string> all = messages();
+        EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()), c.messages);
+        EXPECT_EQ(item_names(), c.order);
+        EXPECT_FALSE(serious_err);
+    }
 }
 
 TEST_F(SummaryReaderTest, MoreEntriesThanControlsIsReportedBeforeTheLine) {
