@@ -5,11 +5,12 @@
 
 namespace korvale::generate::form {
 
-bool PrintRoutineCall(GenContext& ctx, const std::string& head, const std::string& key) {
+bool PrintRoutineCall(GenContext& ctx, const std::string& head, const std::string& key, std::string_view tail,
+                      vb::Integer flags) {
     std::string routine;
     const std::string params = analysis::RtnParamGet(ctx.a.catalogue, routine, key);
     if (params == routines::kNoRoutine) return false;
-    routines::RoutineCallLine(ctx, head, routine, params, "", 0);
+    routines::RoutineCallLine(ctx, head, routine, params, "", flags, tail);
     return true;
 }
 

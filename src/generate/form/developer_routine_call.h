@@ -5,13 +5,17 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "generate/library/gen_context.h"
 
 namespace korvale::generate::form {
 
-// False, and nothing written, when the developer wrote no such routine.
-bool PrintRoutineCall(GenContext& ctx, const std::string& head, const std::string& key);
+// False, and nothing written, when the developer wrote no such routine.  tail
+// follows the closing parenthesis (" Then" of an If line); flags go to the
+// call builder.
+bool PrintRoutineCall(GenContext& ctx, const std::string& head, const std::string& key, std::string_view tail = {},
+                      vb::Integer flags = 0);
 
 // Whether the developer wrote the routine of key.
 bool RoutineExists(const GenContext& ctx, const std::string& key);
