@@ -10,6 +10,7 @@
 #include "analysis/message_log.h"
 #include "generate/form/button_procedures.h"
 #include "generate/form/code_emitters.h"
+#include "generate/routines/call_builder.h"
 #include "generate/routines/get_event_gate.h"
 #include "generate/routines/routine_frame.h"
 #include "vb/strings.h"

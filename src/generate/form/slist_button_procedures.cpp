@@ -26,8 +26,10 @@ void GenCS(GenContext& ctx, const std::string& name, const std::string& cls, vb:
     const routines::Names n(ctx);
     const analysis::PartCounts& k = ctx.a.counts;
 
-    // The item's part, and the cells of the items before it: each summary row
-    // counts the elements of its control.
+    // The item's part, and the cells of the items before it: a head or tail
+    // row counts the elements of its control (an option-button group has a
+    // cell per button); a body or extended-body row counts one cell, whatever
+    // number of rows its control array shows.
     vb::Long cells = 0;
     std::string part;
     bool found = false;
@@ -37,6 +39,10 @@ void GenCS(GenContext& ctx, const std::string& name, const std::string& cls, vb:
         if (abbr == vb::UCase(Short)) {
             found = true;
             break;
+        }
+        if (part == "BD_" || part == "BV_" || part == "ED_" || part == "EV_") {
+            ++cells;
+            continue;
         }
         const vb::Integer max_index = analysis::ObjMaxIndexGet(ctx.g.controls, part + abbr);
         cells += (max_index < 0 ? 0 : max_index) + 1;
