@@ -115,6 +115,31 @@ TEST_F(ExampleRun, MakeRunsStartUpAnalysisAndTheBatchLoop) {
     EXPECT_NE(uriage.find("Private Sub LB_Gokei_DblClick() 'HANDMADE\r\n"
                           "    '「合計」の見出しをダブルクリックすると、税込みの金額を知らせる\r\n"),
               std::string::npos);
+    // The items have their event procedures: a head item (item 0), a body
+    // item (the third of five per row, four head controls before the rows)
+    // and the tail item, which sends the cursor back to an incomplete head.
+    for (const char* procedure :
+         {"Private Sub HD_DenNo_KeyDown(KeyCode As Integer, Shift As Integer) 'Generated.\r\n"
+          "   If QN_KeyDown_URIAGE(HD_DenNo, KeyCode, Shift, CP_URIAGE(0).TpStr) Then\r\n"
+          "      Call QN_Check_URIAGE_DenNo(QN_Val3(CP_URIAGE(0), (HD_DenNo)), Cn_Status6, True, True)\r\n"
+          "   End If\r\n"
+          "End Sub\r\n\r\n",
+          "Private Sub BD_SURYO_KeyPress(Index As Integer, KeyAscii As Integer) 'Generated.\r\n"
+          "   If PP_URIAGE.Tx <> 6 + 5 * Index Then Beep: KeyAscii = 0: Exit Sub\r\n"
+          "   Call QN_KeyPress(PP_URIAGE, CP_URIAGE(PP_URIAGE.Px), BD_SURYO(Index), KeyAscii)\r\n"
+          "End Sub\r\n\r\n",
+          "Private Sub TL_Gokei_GotFocus() 'Generated.\r\n"
+          "   PP_URIAGE.ExTx = PP_URIAGE.Tx\r\n"
+          "   If PP_URIAGE.ExTx = -1 Then TX_CursorRest.TabStop = False\r\n"
+          "   PP_URIAGE.Tx = 9\r\n"
+          "   PP_URIAGE.De2 = -1\r\n"
+          "   PP_URIAGE.Px = 9\r\n"
+          "   If Not PP_URIAGE.Operable Then Exit Sub\r\n"
+          "   Wk_Int = QN_GotFocus(PP_URIAGE, CP_URIAGE(9), TL_Gokei)\r\n"
+          "   If Wk_Int >= 0 Then Call QN_CursorSub_URIAGE(Wk_Int): Exit Sub\r\n"
+          "   If PP_URIAGE.ExTx < 4 Then\r\n"
+          "      If QN_CompleteCheck_URIAGE(True) > 0 Then\r\n"})
+        EXPECT_NE(uriage.find(procedure), std::string::npos) << procedure;
 }
 
 TEST_F(ExampleRun, MakeWithoutAProjectEndsWithAMessage) {

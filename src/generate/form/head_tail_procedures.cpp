@@ -35,12 +35,16 @@ struct Item {
         is_tail = tail;
     }
 
-    // The name as the control table holds it (the driver hands it over in
-    // upper case); the name itself when the table lacks it.
+    // The name as the form writes it, taken from the control table (the
+    // driver hands it over in upper case, the analysis marks the prefix of a
+    // control it has met in lower case); the name itself when the table lacks
+    // it.
     static std::string StoredName(const GenContext& ctx, const std::string& name) {
         const std::string key = vb::UCase(vb::RTrim(name));
-        for (const analysis::CtrlRec& r : ctx.g.controls.G_Obj)
-            if (vb::UCase(vb::RTrim(r.ObjName)) == key) return vb::RTrim(r.ObjName);
+        for (const analysis::CtrlRec& r : ctx.g.controls.G_Obj) {
+            const std::string stored = vb::RTrim(r.ObjName);
+            if (vb::UCase(stored) == key) return vb::UCase(vb::Left(stored, 3)) + vb::Mid(stored, 4);
+        }
         return vb::RTrim(name);
     }
 

@@ -61,7 +61,9 @@ protected:
 TEST_F(HeadTail, TextBoxWithoutRoutinesGetsItsSevenProcedures) {
     control("HD_Code", "TextBox");
     item(0, "HD_Code");
-    // The driver hands the name over in upper case; the table keeps its case.
+    // The driver hands the name over in upper case; the table keeps its case
+    // (with the prefix in lower case once the summary file has named it).
+    a.controls.G_Obj.back().ObjName = "hd_Code";
     GenHeadTail(gen(), "HD_CODE", "TEXTBOX", -1);
     EXPECT_EQ(output_text(),
               Joined({
