@@ -189,16 +189,8 @@ struct BodyWriter {
     void KeyDown() {
         head("KeyDown", "Index As Integer, KeyCode As Integer, Shift As Integer");
         enabled_guard("KeyCode = 0: ");
-        if (combo()) {
-            if (is("COMBOBOX")) p("Dim Wk_Ret As Boolean");
-            p("   If KeyCode = vbKeyF4 And Shift = 0 Or KeyCode = vbKeyEscape Then");
-            p("      Exit Sub");
-            p("   ElseIf (KeyCode = vbKeyUp Or KeyCode = vbKeyDown) And SendMessage(" + C +
-              ".hwnd, &H157, 0, 0) <> 0 Then");
-            if (is("COMBOBOX2")) p("      " + PP + ".ComboUpDown = True");
-            p("      Exit Sub");
-            p("   End If");
-        }
+        if (is("COMBOBOX")) p("Dim Wk_Ret As Boolean");
+        if (combo()) ComboKeyBlock(ctx, C, is("COMBOBOX2"), false);
         const std::string& sfx = ctx.a.form.G_RtnSfx;
         p("   If QN_KeyDown" + sfx + "(" + C + ", KeyCode, Shift, " + cell + ".TpStr) Then");
         if (is("COMBOBOX")) {
@@ -234,13 +226,7 @@ struct BodyWriter {
 
     void KeyUp() {
         head("KeyUp", "Index As Integer, KeyCode As Integer, Shift As Integer");
-        p("   If " + PP + ".ButtonClick = False Then");
-        p("      If KeyCode = vbKeySelect Then");
-        p("         If QN_CursorNext" + n.CallArgs2 + PP + ".Tx) = False Then Wk_Bool = QN_CursorPrev" + n.CallArgs2 +
-          n.TxC + ")");
-        p("      End If");
-        p("   End If");
-        p("   KeyCode = 0");
+        KeySelectBlock(ctx);
         end();
     }
 
@@ -274,24 +260,7 @@ struct BodyWriter {
 
     void MouseDown() {
         head("MouseDown", "Index As Integer, Button As Integer, Shift As Integer, X As Single, Y As Single");
-        p("   If " + PP + ".Operable Then");
-        if (varnok) {
-            p("      If (Button and vbRightButton) = vbRightButton And " + PP + ".Tx <> " + C + ".TabIndex Then");
-            p("         " + C + ".Enabled = False");
-            p("         DoEvents");
-            p("         PopupMenu SM_ShortCut");
-            p("         " + C + ".Enabled = True");
-            p("      Else");
-            p("         DoEvents");
-            p("         " + C + ".Locked = True");
-            p("      End If");
-            p("      " + PP + ".ClickPosition = " + C + ".SelStart");
-        } else {
-            p("      DoEvents");
-            p("      " + C + ".Locked = True");
-        }
-        p("      " + PP + ".MouseDownTx = " + C + ".TabIndex");
-        p("   End If");
+        TextMouseDownBlock(ctx, C, C + ".TabIndex");
         end();
     }
 

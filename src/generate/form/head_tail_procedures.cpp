@@ -97,7 +97,6 @@ struct Writer {
 
     void Change() {
         head("Change", it.ClkPrm);
-        // furigana code, part "C", once the derivation services are in place
         if (it.text()) {
             p("   If " + PP + ".MultiLineF > 0 Then");
             p("      " + PP + ".MultiLineF = " + PP + ".MultiLineF - 1");
@@ -218,7 +217,6 @@ struct Writer {
         p("   " + PP + ".De2 = -1");
         p("   " + PP + ".Px = " + it.Px + plus);
         if (it.option() || it.is("CHECKBOX")) p("   " + PP + ".ButtonClick = False");
-        // furigana code, part "G", once the derivation services are in place
         p("   If Not " + PP + ".Operable Then Exit Sub");
         p("   Wk_Int = QN_GotFocus(" + PP + ", " + it.cell() + ", " + it.E + ")");
         p("   If Wk_Int >= 0 Then Call QN_CursorSub" + it.n.CallArgs2 + "Wk_Int): Exit Sub");
@@ -257,17 +255,7 @@ struct Writer {
             return;
         }
         if (it.is("COMBOBOX")) p("Dim Wk_Ret As Boolean");
-        if (it.combo()) {
-            p("   If KeyCode = vbKeyF4 And Shift = 0 Or KeyCode = vbKeyEscape Then");
-            if (bright) p("      " + it.E + ".BackColor = Cn_ClBrightON");
-            p("      Exit Sub");
-            p("   ElseIf (KeyCode = vbKeyUp Or KeyCode = vbKeyDown) And SendMessage(" + it.E +
-              ".hwnd, &H157, 0, 0) <> 0 Then");
-            if (it.is("COMBOBOX2")) p("      " + PP + ".ComboUpDown = True");
-            if (bright) p("      " + it.E + ".BackColor = Cn_ClBrightON");
-            p("      Exit Sub");
-            p("   End If");
-        }
+        if (it.combo()) ComboKeyBlock(ctx, it.E, it.is("COMBOBOX2"), bright);
         p("   If QN_KeyDown" + ctx.a.form.G_RtnSfx + "(" + it.E + ", KeyCode, Shift, " + it.cell() + ".TpStr) Then");
         if (it.is("COMBOBOX")) {
             p("      " + it.cell() + ".CIn = Cn_ChrInput");
@@ -296,7 +284,6 @@ struct Writer {
             p("   If KeyAscii = vbKeyReturn Or (KeyAscii = vbKeyEscape And Not QN_KeyInOkChar(" + PP +
               ", Chr$(vbKeyEscape), " + it.cell() + ".KeyInOkClass)) Then Exit Sub");
         p("   If " + PP + ".Tx <> " + it.Tx + " Then Beep: KeyAscii = 0: Exit Sub");
-        // furigana code, part "P", once the derivation services are in place
         p("   Call QN_KeyPress(" + PP + ", " + it.cell() + ", " + it.E + ", KeyAscii)");
         end();
     }
@@ -306,20 +293,13 @@ struct Writer {
             p("Private Sub " + it.ctl + "_KeyUp(Index As Integer, KeyCode As Integer, Shift As Integer) 'Generated.");
         else
             head("KeyUp", it.IdxCom + "KeyCode As Integer, Shift As Integer");
-        p("   If " + PP + ".ButtonClick = False Then");
-        p("      If KeyCode = vbKeySelect Then");
-        p("         If QN_CursorNext" + it.n.CallArgs2 + PP + ".Tx) = False Then Wk_Bool = QN_CursorPrev" +
-          it.n.CallArgs2 + it.n.TxC + ")");
-        p("      End If");
-        p("   End If");
-        p("   KeyCode = 0");
+        KeySelectBlock(ctx);
         end();
     }
 
     void LostFocus() {
         head("LostFocus", it.IdxPrm);
         p("   " + PP + ".OnFocus = False");
-        // furigana code, part "L", once the derivation services are in place
         p("   If " + PP + ".SuppressGotLostFocus = 2 Then " + PP + ".SuppressGotLostFocus = 0: Exit Sub");
         p("   " + PP + ".SuppressGotLostFocus = 0");
         p("   If " + PP + ".SlistSw Then " + PP + ".SlistSw = False: exit Sub");
@@ -349,27 +329,13 @@ struct Writer {
     void MouseDown() {
         p("Private Sub " + it.ctl +
           "_MouseDown(Button As Integer, Shift As Integer, X As Single, Y As Single) 'Generated.");
-        p("   If " + PP + ".Operable Then");
         if (it.text()) {
-            if (varnok) {
-                p("      If (Button and vbRightButton) = vbRightButton And " + PP + ".Tx <> " + it.E +
-                  ".TabIndex Then");
-                p("         " + it.E + ".Enabled = False");
-                p("         DoEvents");
-                p("         PopupMenu SM_ShortCut");
-                p("         " + it.E + ".Enabled = True");
-                p("      Else");
-                p("         DoEvents");
-                p("         " + it.E + ".Locked = True");
-                p("      End If");
-                p("      " + PP + ".ClickPosition = " + it.E + ".SelStart");
-            } else {
-                p("      DoEvents");
-                p("      " + it.E + ".Locked = True");
-            }
+            TextMouseDownBlock(ctx, it.E, it.Tx);
+        } else {
+            p("   If " + PP + ".Operable Then");
+            p("      " + PP + ".MouseDownTx = " + it.Tx);
+            p("   End If");
         }
-        p("      " + PP + ".MouseDownTx = " + it.Tx);
-        p("   End If");
         end();
     }
 

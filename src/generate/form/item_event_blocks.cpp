@@ -93,6 +93,55 @@ void SlistBlock(GenContext& ctx, const std::string& short_name, const std::strin
     out.print("   End If");
 }
 
+void KeySelectBlock(GenContext& ctx) {
+    const routines::Names n(ctx);
+    OutputSink& out = ctx.out();
+    out.print("   If " + n.PP + ".ButtonClick = False Then");
+    out.print("      If KeyCode = vbKeySelect Then");
+    out.print("         If QN_CursorNext" + n.CallArgs2 + n.PP + ".Tx) = False Then Wk_Bool = QN_CursorPrev" +
+              n.CallArgs2 + n.TxC + ")");
+    out.print("      End If");
+    out.print("   End If");
+    out.print("   KeyCode = 0");
+}
+
+void ComboKeyBlock(GenContext& ctx, const std::string& control, bool combo2, bool bright) {
+    OutputSink& out = ctx.out();
+    out.print("   If KeyCode = vbKeyF4 And Shift = 0 Or KeyCode = vbKeyEscape Then");
+    if (bright) out.print("      " + control + ".BackColor = Cn_ClBrightON");
+    out.print("      Exit Sub");
+    out.print("   ElseIf (KeyCode = vbKeyUp Or KeyCode = vbKeyDown) And SendMessage(" + control +
+              ".hwnd, &H157, 0, 0) <> 0 Then");
+    if (combo2) out.print("      PP_" + ctx.a.form.G_FormBase + ".ComboUpDown = True");
+    if (bright) out.print("      " + control + ".BackColor = Cn_ClBrightON");
+    out.print("      Exit Sub");
+    out.print("   End If");
+}
+
+void TextMouseDownBlock(GenContext& ctx, const std::string& control, const std::string& tx) {
+    const std::string PP = "PP_" + ctx.a.form.G_FormBase;
+    OutputSink& out = ctx.out();
+    out.print("   If " + PP + ".Operable Then");
+    if (ctx.a.settings.G_SpecVarnok) {
+        out.print("      If (Button and vbRightButton) = vbRightButton And " + PP + ".Tx <> " + control +
+                  ".TabIndex Then");
+        out.print("         " + control + ".Enabled = False");
+        out.print("         DoEvents");
+        out.print("         PopupMenu SM_ShortCut");
+        out.print("         " + control + ".Enabled = True");
+        out.print("      Else");
+        out.print("         DoEvents");
+        out.print("         " + control + ".Locked = True");
+        out.print("      End If");
+        out.print("      " + PP + ".ClickPosition = " + control + ".SelStart");
+    } else {
+        out.print("      DoEvents");
+        out.print("      " + control + ".Locked = True");
+    }
+    out.print("      " + PP + ".MouseDownTx = " + tx);
+    out.print("   End If");
+}
+
 void SlistButtonLine(GenContext& ctx, const std::string& short_name) {
     if (!analysis::ObjExist(ctx.g.controls, "CM_Slist")) return;
     ctx.out().print(std::string("   CM_Slist.Enabled = ") + (SlistFlag(ctx, short_name) ? "True" : "False"));

@@ -33,6 +33,21 @@ void SlistBlock(GenContext& ctx, const std::string& short_name, const std::strin
 bool SlistFlag(const GenContext& ctx, const std::string& short_name);
 bool NeedsSlisted(const GenContext& ctx, const std::string& short_name);
 
+// The statements of a check box's or option button's KeyUp: the Select key
+// moves the cursor on unless a click is under way; the key goes no further.
+void KeySelectBlock(GenContext& ctx);
+
+// The opening of a combo box's KeyDown: F4, Escape and the arrow keys on an
+// open list belong to the combo box.  combo2: a list whose choice is checked
+// at once notes an arrow key; bright: the box keeps the colour of the item
+// with the cursor.
+void ComboKeyBlock(GenContext& ctx, const std::string& control, bool combo2, bool bright);
+
+// The statements of a text box's MouseDown: the box is locked while the
+// mouse is pressed (the VARNOK variant opens the shortcut menu on a right
+// click into another item) and the control pressed is noted as tx.
+void TextMouseDownBlock(GenContext& ctx, const std::string& control, const std::string& tx);
+
 // The selection-list button follows the item: enabled for an item with a
 // list, disabled otherwise (only when the form has CM_Slist).
 void SlistButtonLine(GenContext& ctx, const std::string& short_name);

@@ -37,23 +37,11 @@ protected:
         a.settings.G_BrightOn = "0";
         a.settings.G_HeadInFirst = "0";
     }
-    void item(vb::Integer number, const std::string& name, const std::string& flags = "") {
-        std::string entry = analysis::ItemEntryMake(number, "    ", name);
-        for (std::size_t i = 0; i < flags.size(); ++i) entry[analysis::kItemFlagsOffset + i] = flags[i];
-        a.items.G_Item.push_back(entry);
-        a.items.G_ItemAttr.push_back("- ");
-    }
     std::vector<std::string> events() {
         std::vector<std::string> e;
         for (const std::string& l : output())
             if (l.starts_with("Private Sub ")) e.push_back(l.substr(l.find('_', 15) + 1, l.find('(') - l.find('_', 15) - 1));
         return e;
-    }
-    std::string procedure(const std::string& head) {
-        const std::string text = output_text();
-        const std::size_t at = text.find("Private Sub " + head);
-        if (at == std::string::npos) return "";
-        return text.substr(at, text.find("End Sub\r\n\r\n", at) + 11 - at);
     }
 };
 

@@ -44,18 +44,6 @@ protected:
         a.items.G_BdN = 3;
         a.items.G_EdN = 2;
     }
-    std::vector<std::string> headers() {
-        std::vector<std::string> h;
-        for (const std::string& l : output())
-            if (l.starts_with("Private Sub ")) h.push_back(l);
-        return h;
-    }
-    std::string procedure(const std::string& head) {
-        const std::string text = output_text();
-        const std::size_t at = text.find("Private Sub " + head);
-        if (at == std::string::npos) return "";
-        return text.substr(at, text.find("End Sub\r\n\r\n", at) + 11 - at);
-    }
 };
 
 // The button of the done-when list, on a form FR_Sales with body rows only.

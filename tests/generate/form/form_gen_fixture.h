@@ -88,6 +88,14 @@ protected:
         a.items.G_ItemAttr.push_back("- " + attributes + " ");
     }
 
+    // An item-table entry with its number within its part; flags as above.
+    void item(vb::Integer number, const std::string& name, const std::string& flags = "") {
+        std::string entry = analysis::ItemEntryMake(number, "    ", name);
+        for (std::size_t i = 0; i < flags.size(); ++i) entry[analysis::kItemFlagsOffset + i] = flags[i];
+        a.items.G_Item.push_back(entry);
+        a.items.G_ItemAttr.push_back("- ");
+    }
+
     void control(const std::string& name, const std::string& cls, vb::Integer index = -1) {
         analysis::CtrlRec r;
         r.ObjName = name;
@@ -146,6 +154,21 @@ protected:
     std::vector<std::string> output() { return test_support::GenHarness::lines_of(gen().out()); }
     // The output as written, each line ended by CR LF.
     std::string output_text() { return vb::cp932_to_utf8(gen().out().bytes()); }
+    // The procedure header lines of the output.
+    std::vector<std::string> headers() {
+        std::vector<std::string> h;
+        for (const std::string& l : output())
+            if (l.starts_with("Private Sub ")) h.push_back(l);
+        return h;
+    }
+    // The procedure of the output whose header begins "Private Sub " + head,
+    // with its End Sub and empty line; empty when there is none.
+    std::string procedure(const std::string& head) {
+        const std::string text = output_text();
+        const std::size_t at = text.find("Private Sub " + head);
+        if (at == std::string::npos) return "";
+        return text.substr(at, text.find("End Sub\r\n\r\n", at) + 11 - at);
+    }
     // What VB would refuse in the output taken as a module.
     std::vector<std::string> problems() {
         return test_support::CheckGeneratedModules({test_support::ModuleText{"FR_Order.frm", output()}}, {});

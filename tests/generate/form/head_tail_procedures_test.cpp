@@ -33,29 +33,6 @@ protected:
         a.settings.G_BrightOn = "0";
         a.settings.G_HeadInFirst = "0";
     }
-    // The item-table entry of an item: its number within its part; flags as
-    // characters from the first flag on.
-    void item(vb::Integer number, const std::string& name, const std::string& flags = "") {
-        std::string entry = analysis::ItemEntryMake(number, "    ", name);
-        for (std::size_t i = 0; i < flags.size(); ++i) entry[analysis::kItemFlagsOffset + i] = flags[i];
-        a.items.G_Item.push_back(entry);
-        a.items.G_ItemAttr.push_back("- ");
-    }
-    // The procedure header lines written.
-    std::vector<std::string> headers() {
-        std::vector<std::string> h;
-        for (const std::string& l : output())
-            if (l.starts_with("Private Sub ")) h.push_back(l);
-        return h;
-    }
-    // The lines of the procedure whose header begins with head, its End Sub
-    // and empty line included; empty when there is none.
-    std::string procedure(const std::string& head) {
-        const std::string text = output_text();
-        const std::size_t at = text.find("Private Sub " + head);
-        if (at == std::string::npos) return "";
-        return text.substr(at, text.find("End Sub\r\n\r\n", at) + 11 - at);
-    }
 };
 
 TEST_F(HeadTail, TextBoxWithoutRoutinesGetsItsSevenProcedures) {
