@@ -32,6 +32,9 @@ struct Item {
     int length;
 };
 
+// Items a form holds at most here: its item table takes 300 entries.
+constexpr int kMaxPairs = 250;
+
 struct Options {
     fs::path folder;
     int forms = 10;
@@ -94,7 +97,7 @@ public:
         form.prop("MaxButton", "0   'False");
         form.prop("ScaleHeight", std::to_string(height_));
         form.prop("ScaleWidth", "9600");
-        int tab = 0;
+        int tab = 0, note = 0;
         for (const Placed& p : placed_) {
             if (p.item) {
                 Block label(out, 1, "VB.Label", "LB_" + p.item->name);
@@ -114,6 +117,12 @@ public:
                 box.prop("Top", std::to_string(p.top));
                 box.prop("Width", std::to_string(120 * p.item->length + 120));
                 box.end();
+            } else {
+                const std::string n = std::to_string(++note);
+                Block label(out, 1, "VB.Label", "LB_Note" + n);
+                label.prop("Caption", Quoted("注記" + n));
+                geometry(label, 255, p.label_left, tab++, p.top, 2295);
+                label.end();
             }
         }
         // The option group: a frame holding three option buttons.
@@ -216,8 +225,10 @@ private:
 
     void plan(int controls) {
         // Three buttons, a frame with three options and three menu entries are
-        // fixed; the rest are items of a label and a text box each.
-        const int pairs = std::max(4, (controls - 10) / 2);
+        // fixed; the rest are items of a label and a text box each, as many as
+        // a form may hold, and notes (labels of their own) beyond that.
+        const int pairs = std::clamp((controls - 10) / 2, 4, kMaxPairs);
+        notes_ = std::max(0, controls - 10 - 2 * pairs);
         const int head = std::max(1, pairs * 3 / 10), body = std::max(1, pairs * 4 / 10);
         const int ext = std::max(1, pairs * 15 / 100), tail = std::max(1, pairs - head - body - ext);
         const char* const types[] = {"code", "numb", "name", "date", "numb", "code"};
@@ -243,6 +254,10 @@ private:
         for (std::size_t i = 0; i < items_.size(); ++i) {
             placed_.push_back({&items_[i], i % 2 == 0 ? 240 : 3840, top});
             if (i % 2 == 1 || i + 1 == items_.size()) top += 480;
+        }
+        for (int i = 0; i < notes_; ++i) {
+            placed_.push_back({nullptr, i % 4 * 2400 + 240, top});
+            if (i % 4 == 3 || i + 1 == notes_) top += 300;
         }
         height_ = std::max(4920, top + 900);
     }
@@ -274,7 +289,7 @@ private:
     std::string base_;
     std::vector<Item> items_;
     std::vector<Placed> placed_;
-    int body_rows_ = 10, ext_rows_ = 3, height_ = 4920;
+    int body_rows_ = 10, ext_rows_ = 3, height_ = 4920, notes_ = 0;
 };
 
 Lines Project(const std::vector<std::string>& forms) {

@@ -115,6 +115,21 @@ bool FolderSet(std::string_view folder) { return !folder.empty() && folder != "\
 // ---- Host paths --------------------------------------------------------------------------
 
 std::string resolve_path(std::string_view path) {
+    // A host path that exists as written is its own answer, and so is the path
+    // of a folder that does: one lookup instead of one a name (a run resolves
+    // thousands of paths).
+    if (!path.empty() && path.find('\\') == std::string_view::npos) {
+        const std::string whole(path);
+        if (exists_no_follow(whole)) return whole;
+        const std::size_t slash = whole.rfind('/');
+        const std::string_view name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+        if (slash != std::string::npos && slash > 0 && !name.empty() && name != "." && name != ".." &&
+            exists_no_follow(whole.substr(0, slash))) {
+            const std::string folder = whole.substr(0, slash + 1);
+            const std::optional<std::string> found = find_entry(folder, name);
+            return folder + (found ? *found : std::string(name));
+        }
+    }
     std::string out;
     std::size_t pos = 0;
     bool resolving = true;

@@ -1,5 +1,9 @@
 #include "shell/ini_file.h"
 
+#include <sys/stat.h>
+#include <time.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -37,10 +41,61 @@ void tell(IniState& ini, const std::string& text) {
     if (ini.diagnostics) *ini.diagnostics << "korvale: " << text << "\n";
 }
 
+// Identity, size and change times of a file or folder; empty when it cannot be
+// had.  settled tells whether it last changed more than a moment ago: a change
+// within the file system's clock tick could leave an equal stamp.
+std::string stamp_of(const std::string& path, bool& settled) {
+    struct stat st {};
+    settled = false;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return {};
+    const auto ns = [](const timespec& t) { return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec; };
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    settled = ns(now) - std::max(ns(st.st_mtim), ns(st.st_ctim)) > 2000000000LL;
+    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
+           std::to_string(ns(st.st_mtim)) + ":" + std::to_string(ns(st.st_ctim));
+}
+
+std::optional<vb::TextFileContent> read_ini(IniState& ini, const std::string& folder, const std::string& base);
+
+// The lines of the INI file <base>.INI as read_ini gives them, read again only
+// when the file (or, while it is missing, its folder) has changed since the
+// last reading.
+std::optional<vb::TextFileContent> open_ini(IniState& ini, const std::string& folder, const std::string& base) {
+    IniReading& seen = ini.readings[folder + "\n" + base];
+    bool settled = false;
+    if (seen.settled && !seen.stamp.empty() &&
+        stamp_of(seen.present ? seen.path : (folder.empty() ? "." : folder), settled) == seen.stamp) {
+        if (!seen.present) return std::nullopt;
+        vb::TextFileContent content;
+        content.lines = seen.lines;
+        return content;
+    }
+    // Stamps taken before reading: a change while the file is read makes the
+    // next stamp differ.
+    const std::string path = ini_path(folder, base, ".INI");
+    bool file_settled = false, folder_settled = false;
+    const std::string file_stamp = stamp_of(path, file_settled);
+    const std::string folder_stamp = stamp_of(folder.empty() ? "." : folder, folder_settled);
+    std::optional<vb::TextFileContent> content = read_ini(ini, folder, base);
+    seen = IniReading{};
+    seen.present = content.has_value();
+    if (seen.present) {
+        seen.path = path;
+        seen.lines = content->lines;
+        seen.stamp = file_stamp;  // empty when the file was restored from its backup: read again
+        seen.settled = file_settled;
+    } else {
+        seen.stamp = folder_stamp;
+        seen.settled = folder_settled;
+    }
+    return content;
+}
+
 // The lines of the INI file <base>.INI, restoring it from its backup when only
 // the backup exists.  Nothing when neither can be had.  A file that exists but
 // cannot be read as Shift-JIS counts as opened with no lines, and is told.
-std::optional<vb::TextFileContent> open_ini(IniState& ini, const std::string& folder, const std::string& base) {
+std::optional<vb::TextFileContent> read_ini(IniState& ini, const std::string& folder, const std::string& base) {
     std::string path = ini_path(folder, base, ".INI");
     if (!is_file(path)) {
         const std::string backup = ini_path(folder, base, ".I@I");
@@ -159,6 +214,7 @@ void IniPut(IniState& ini, const std::string& key, const std::string& value, con
     }
     // A backup that an interrupted replacement left is stale now.
     analysis::FileKill(ini_path(folder, base, ".I@I"));
+    ini.readings.clear();
 }
 
 }  // namespace korvale::shell

@@ -15,10 +15,23 @@
 #pragma once
 
 #include <iostream>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace korvale::shell {
+
+// What one reading of <folder>/<base>.INI found, and the state of the file (or,
+// when it was missing, of its folder) at that reading, so that a later IniGet
+// reads the file again only when it may have changed.
+struct IniReading {
+    bool present = false;
+    std::string path;               // the file read, when present
+    std::vector<std::string> lines;
+    std::string stamp;              // identity, size and times of the file or folder
+    bool settled = false;           // the stamp was older than a moment when taken
+};
 
 struct IniState {
     // Base name (KORVALE or ZENTRIK) of the file the last IniGet opened; empty
@@ -28,6 +41,10 @@ struct IniState {
     // a file that cannot be replaced); each file's read fault is told once.
     std::ostream* diagnostics = &std::cerr;
     std::set<std::string> reported;
+    // The last reading of each INI file, by folder and base name (a run asks
+    // for settings many times; each reading costs a folder listing when the
+    // file is missing).
+    std::map<std::string, IniReading> readings;
 };
 
 // The value of key in the program's INI file in folder (the program folder,

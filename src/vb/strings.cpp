@@ -232,6 +232,15 @@ std::string Trim(std::string_view s) { return LTrim(RTrim(s)); }
 namespace {
 
 std::string map_case(std::string_view s, bool upper) {
+    // Names, keywords and generated lines are nearly always ASCII: their bytes
+    // are mapped directly (a run cases millions of them).
+    if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string out(s);
+        for (char& c : out) {
+            if (upper ? (c >= 'a' && c <= 'z') : (c >= 'A' && c <= 'Z')) c = static_cast<char>(c ^ 0x20);
+        }
+        return out;
+    }
     std::u32string cps = to_code_points(s);
     for (char32_t& c : cps) {
         if (upper) {

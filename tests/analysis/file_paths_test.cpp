@@ -95,6 +95,12 @@ TEST_F(FileHelpersTest, WindowsPathsResolveOnTheHostWithoutRegardToCase) {
         {d() + "/proj/NoDir\\X.frm", d() + "/Proj/NoDir/X.frm"},
         {d() + "/proj/forms/", d() + "/Proj/Forms/"},
         {d() + "/proj/forms/../Forms/fr_main.frm", d() + "/Proj/Forms/../Forms/FR_Main.frm"},
+        // Host paths whose folder exists as written.
+        {d() + "/Proj/Forms/FR_Main.frm", d() + "/Proj/Forms/FR_Main.frm"},
+        {d() + "/Proj/Forms/fr_MAIN.frm", d() + "/Proj/Forms/FR_Main.frm"},
+        {d() + "/Proj/Forms/New.frm", d() + "/Proj/Forms/New.frm"},
+        {d() + "/Proj/Forms/..", d() + "/Proj/Forms/.."},
+        {d() + "/Proj/forms", d() + "/Proj/Forms"},
     };
     for (const Case& c : cases) EXPECT_EQ(resolve_path(c.given), c.resolved) << c.given;
 }

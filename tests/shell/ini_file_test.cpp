@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 #include "startup_harness.h"
 
@@ -151,6 +153,33 @@ TEST_F(IniTest, ValueThatShiftJisCannotHoldLeavesTheFileAsItWas) {
     IniPut(ini, "Project", "/p/\xF0\x9F\x98\x80.vbp", folder.str());
     EXPECT_EQ(read_bytes(folder / "KORVALE.INI"), before);
     EXPECT_FALSE(diagnostics.str().empty());
+}
+
+// Settings are read again whenever the file or, while there is none, its
+// folder has changed since they were last read, also once both have stood
+// unchanged long enough for the last reading to be kept.
+TEST_F(IniTest, ChangesAfterAReadingAreSeen) {
+    TempFolder absent;
+    IniState state;
+    state.diagnostics = &diagnostics;
+    write_sjis(folder / "KORVALE.INI", {"[KORVALE]", "Spec=uxa", "Lib=old"});
+    ASSERT_EQ(get("Spec"), "uxa");
+    ASSERT_EQ(IniGet(state, "Spec", "none", absent.str()), "none");
+    std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+    ASSERT_EQ(get("Spec"), "uxa");  // kept now
+    ASSERT_EQ(IniGet(state, "Spec", "none", absent.str()), "none");
+
+    // Another program rewrites the file in place, keeping its size.
+    write_sjis(folder / "KORVALE.INI", {"[KORVALE]", "Spec=pqm", "Lib=old"});
+    EXPECT_EQ(get("Spec"), "pqm");
+    // The program itself writes it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+    ASSERT_EQ(get("Lib"), "old");
+    IniPut(ini, "Lib", "kef", folder.str());
+    EXPECT_EQ(get("Lib"), "kef");
+    // A file made where there was none, in either spelling.
+    write_sjis(absent / "korvale.ini", {"[KORVALE]", "Spec=std"});
+    EXPECT_EQ(IniGet(state, "Spec", "none", absent.str()), "std");
 }
 
 }  // namespace

@@ -145,6 +145,10 @@ TEST(CaseTest, AsciiAndFullWidthLatin) {
     EXPECT_EQ(UCase("ａｂｚ"), "ＡＢＺ");
     EXPECT_EQ(LCase("ＡＢＺ"), "ａｂｚ");
     EXPECT_EQ(UCase("かなｶﾅ漢"), "かなｶﾅ漢");
+    // The letters' neighbours keep their case; ASCII beside other text too.
+    EXPECT_EQ(UCase("@[`{az"), "@[`{AZ");
+    EXPECT_EQ(LCase("@[`{AZ"), "@[`{az");
+    EXPECT_EQ(UCase("hd_名称ａz"), "HD_名称ＡZ");
     EXPECT_EQ(UCase("é"), "é");
 }
 
