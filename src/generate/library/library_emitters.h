@@ -30,10 +30,10 @@ void XGenQnCursorPrevDsp(GenContext& ctx);
 void XGenQnCursorDown(GenContext& ctx);
 void XGenQnCursorUp(GenContext& ctx);
 
-// Cursor placement and dispatch.
+// Cursor placement and dispatch (QN_CursorMove, which calls the developer's
+// NextCtrl routines, is written with the item routines).
 void XGenQnCursorCurrent(GenContext& ctx);
 void XGenQnCursorInit(GenContext& ctx);
-void XGenQnCursorMove(GenContext& ctx);
 void XGenQnCursorRestSub(GenContext& ctx);
 void XGenQnCursorRivise(GenContext& ctx);
 void XGenQnCursorSkip(GenContext& ctx);

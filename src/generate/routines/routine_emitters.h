@@ -80,4 +80,8 @@ void XGenQnUnDoDe(GenContext& ctx);
 // The keyboard routine.
 void XGenQnKeyDown(GenContext& ctx);
 
+// The cursor placement routine QN_CursorMove_<FormBase> of the screen library:
+// it asks the developer's NextCtrl routine of the item being left.
+void XGenQnCursorMove(GenContext& ctx);
+
 }  // namespace korvale::generate::routines
