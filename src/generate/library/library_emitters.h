@@ -46,9 +46,6 @@ void XGenQnEScrl(GenContext& ctx);
 void XGenQnNextLine(GenContext& ctx);
 void XGenQnPrevLine(GenContext& ctx);
 
-// The end routine.
-void XGenQnEndCm(GenContext& ctx);
-
 // Mode and tab-stop routines.
 void XGenQnModeChange(GenContext& ctx);
 void XGenQnTabStop(GenContext& ctx);

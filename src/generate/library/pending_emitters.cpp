@@ -13,16 +13,6 @@ void XGenQnScrl(GenContext&) {}
 void XGenQnEScrl(GenContext&) {}
 void XGenQnNextLine(GenContext&) {}
 void XGenQnPrevLine(GenContext&) {}
-void XGenQnEndCm(GenContext&) {}
-void XGenQnModeChange(GenContext&) {}
-void XGenQnTabStop(GenContext&) {}
-void XGenQnInOutModeM(GenContext&) {}
-void XGenQnInOutModeN(GenContext&) {}
-void XGenQnIsNull(GenContext&) {}
-void XGenQnNullCnv1(GenContext&) {}
-void XGenQnNullCnv2(GenContext&) {}
-void XGenQnIsError(GenContext&) {}
-void XGenQnShowModeless(GenContext&) {}
 void XGenDD(GenContext&) {}
 void XGenDP(GenContext&) {}
 void XGenRD(GenContext&) {}

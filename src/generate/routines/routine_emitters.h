@@ -84,4 +84,8 @@ void XGenQnKeyDown(GenContext& ctx);
 // it asks the developer's NextCtrl routine of the item being left.
 void XGenQnCursorMove(GenContext& ctx);
 
+// The screen library's end routine QN_EndCm_<FormBase>: it calls the
+// developer's Close routines.
+void XGenQnEndCm(GenContext& ctx);
+
 }  // namespace korvale::generate::routines
