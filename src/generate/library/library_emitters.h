@@ -40,11 +40,11 @@ void XGenQnCursorSkip(GenContext& ctx);
 void XGenQnCursorSub(GenContext& ctx);
 void XGenQnCursorToError(GenContext& ctx);
 
-// Scroll and line routines.
-void XGenQnScrl(GenContext& ctx);
-void XGenQnEScrl(GenContext& ctx);
+// Line routines (the scroll routines QN_Scrl and QN_EScrl, which call the
+// developer's Scroll routines, are written with the item routines).
 void XGenQnNextLine(GenContext& ctx);
 void XGenQnPrevLine(GenContext& ctx);
+
 
 // Mode and tab-stop routines.
 void XGenQnModeChange(GenContext& ctx);

@@ -9,10 +9,6 @@ void XGenQnBlockNoChanged(GenContext&) {}
 void XGenQnCompleteCheck(GenContext&) {}
 void XGenQnCompleteCheckSub(GenContext&) {}
 void XGenQnCpInit(GenContext&) {}
-void XGenQnScrl(GenContext&) {}
-void XGenQnEScrl(GenContext&) {}
-void XGenQnNextLine(GenContext&) {}
-void XGenQnPrevLine(GenContext&) {}
 void XGenDD(GenContext&) {}
 void XGenDP(GenContext&) {}
 void XGenRD(GenContext&) {}

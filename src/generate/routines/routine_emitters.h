@@ -88,4 +88,9 @@ void XGenQnCursorMove(GenContext& ctx);
 // developer's Close routines.
 void XGenQnEndCm(GenContext& ctx);
 
+// The screen library's scroll routines QN_Scrl_<FormBase> and
+// QN_EScrl_<FormBase>: they call the developer's Scroll and EScroll routines.
+void XGenQnScrl(GenContext& ctx);
+void XGenQnEScrl(GenContext& ctx);
+
 }  // namespace korvale::generate::routines
