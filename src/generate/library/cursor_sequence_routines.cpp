@@ -71,17 +71,6 @@ void PrevPartSection(const GenContext& ctx, OutputSink& out, const LibNames& n, 
     out.print("      End If");
 }
 
-// The end of the two walks: the control found takes the cursor.
-void WalkEnd(OutputSink& out, const LibNames& n, const std::string& fn, const std::string& in_range) {
-    out.print("      If " + in_range + " Then");
-    AcceptBlock(out, n, 9, fn);
-    out.print("      End If");
-    out.print("   Loop");
-    out.print("   " + fn + " = False");
-    out.print("End Function");
-    out.print("");
-}
-
 }  // namespace
 
 void XGenQnCursorNext(GenContext& ctx) {

@@ -125,17 +125,6 @@ void ForwardToScreenObject(OutputSink& out, const LibNames& n, const std::string
     out.print("");
 }
 
-// The end of the walk: the control found takes the cursor.
-void VerticalWalkEnd(OutputSink& out, const LibNames& n, const std::string& fn, const std::string& in_range) {
-    out.print("      If " + in_range + " Then");
-    AcceptBlock(out, n, 9, fn);
-    out.print("      End If");
-    out.print("   Loop");
-    out.print("   " + fn + " = False");
-    out.print("End Function");
-    out.print("");
-}
-
 }  // namespace
 
 void XGenQnCursorDown(GenContext& ctx) {
@@ -165,7 +154,7 @@ void XGenQnCursorDown(GenContext& ctx) {
     }
     if (ebody) DownPartSection(ctx, out, n, EBodyPart(ctx), "TailDown", true);
     if (s0) out.print("TailDown:");
-    VerticalWalkEnd(out, n, fn, "Wk_Tx < " + n.TxC);
+    WalkEnd(out, n, fn, "Wk_Tx < " + n.TxC);
 }
 
 void XGenQnCursorUp(GenContext& ctx) {
@@ -197,7 +186,7 @@ void XGenQnCursorUp(GenContext& ctx) {
     }
     if (body) UpPartSection(ctx, out, n, BodyPart(ctx), "HeadUp");
     if (s0) out.print("HeadUp:");
-    VerticalWalkEnd(out, n, fn, "Wk_Tx >= 0");
+    WalkEnd(out, n, fn, "Wk_Tx >= 0");
 }
 
 }  // namespace korvale::generate

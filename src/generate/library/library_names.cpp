@@ -95,6 +95,16 @@ void AcceptBlock(OutputSink& out, const LibNames& n, int indent, const std::stri
     PrintAt(out, indent, "End If");
 }
 
+void WalkEnd(OutputSink& out, const LibNames& n, const std::string& fn, const std::string& in_range) {
+    out.print("      If " + in_range + " Then");
+    AcceptBlock(out, n, 9, fn);
+    out.print("      End If");
+    out.print("   Loop");
+    out.print("   " + fn + " = False");
+    out.print("End Function");
+    out.print("");
+}
+
 void RowSearchUpward(OutputSink& out, const LibNames& n, const DetailPart& p, int indent, const std::string& fn) {
     PrintAt(out, indent, "Do");
     AcceptBlock(out, n, indent + 3, fn);

@@ -82,6 +82,11 @@ std::string PastRowsInUse(const LibNames& n, const DetailPart& p);
 // function fn reports True.
 void AcceptBlock(OutputSink& out, const LibNames& n, int indent, const std::string& fn);
 
+// The end of a cursor walk: the control found within in_range takes the
+// cursor ("If <in_range> Then" and the accept block); past the loop function
+// fn reports False.
+void WalkEnd(OutputSink& out, const LibNames& n, const std::string& fn, const std::string& in_range);
+
 // Searches part p row by row upward from Wk_Tx, each row from its first
 // control on, scrolling the part up a row when the search leaves the shown
 // rows while rows are hidden above: "Do" ... "Loop Until Wk_Tx < <Tx>".
