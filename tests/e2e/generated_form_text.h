@@ -135,9 +135,8 @@ inline std::vector<std::string> ItemHeadTextBoxes() {
 inline std::vector<std::string> WithoutPendingLibraryCalls(const std::vector<std::string>& problems,
                                                           const std::vector<std::string>& form_bases) {
     static const std::vector<std::string> pending = {
-        "APPENDC",  "CANCEL", "CLEARITM", "COMPLETECHECK", "CURSORCURRENT", "CURSORDOWN", "CURSORINIT",  "CURSORMOVE", "CURSORNEXT",
-        "CURSORNEXTDSP", "CURSORPREV", "CURSORPREVDSP", "CURSORRESTSUB", "CURSORRIVISE", "CURSORSKIP", "CURSORSUB", "CURSORTOERROR", "CURSORUP",
-        "DELETEDE", "ENDCM",    "EXECUTE",       "EXECUTEX",  "ISCLEAREDDE", "KEYDOWN",   "LATER",      "SCRL",        "SELECTCM", "TABSTOP",
+        "APPENDC", "CANCEL",   "CLEARITM", "DELETEDE", "EXECUTE",  "EXECUTEX",
+        "ISCLEAREDDE", "KEYDOWN", "LATER", "RECALCALL", "SELECTCM",
     };
     std::set<std::string> excused;
     for (std::string b : form_bases) {
