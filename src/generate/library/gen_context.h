@@ -78,8 +78,18 @@ struct GenState {
     // the library writer before it calls the emitters.
     bool G_ScrLibFlag = false;
 
-    // One mark per derivation pair, written only by the generators.
+    // One mark per derivation pair, written only by the generators: -1 when a
+    // walk has reached the pair.
     std::vector<vb::Integer> G_DervSrc;
+    // The derivation emitters' work lists: the targets of the marked pairs
+    // and the level of each (entries 0 to G_DervTgtC - 1, grown in steps of
+    // 50), and the depth counters of the level walk and the path test.
+    std::vector<std::string> G_DervTgt;
+    std::vector<vb::Integer> G_DervLvl;
+    vb::Integer G_DervTgtC = 0;
+    vb::Integer G_DervTgtCap = 0;
+    vb::Integer G_DervLvlDepth = 0;
+    vb::Integer G_DervPathDepth = 0;
 };
 
 // The main screen's progress display that a generation reports through.

@@ -10,7 +10,7 @@
 #include "generate/library/item_properties.h"
 #include "generate/routines/call_builder.h"
 #include "generate/routines/dependency_queries.h"
-#include "generate/routines/relation_check_calls.h"
+#include "generate/routines/derivation_calls.h"
 #include "generate/routines/routine_emitters.h"
 #include "generate/routines/routine_frame.h"
 #include "runtime/system_error.h"

@@ -1,5 +1,6 @@
-// An internal error while the library's check routines are written ends the
-// form's generation with nothing replaced: the old form and library stay as
+// An internal error while the library's check routines are written (their own
+// or one of the derivation walks they run) ends the form's generation with
+// nothing replaced: the old form and library stay as
 // they were and the error reaches the program's end (message, exit status).
 #include <gtest/gtest.h>
 
@@ -46,18 +47,28 @@ TEST(CheckGeneration, InternalErrorKeepsTheOldFormAndLibrary) {
     struct Case {
         const char* what;
         int number;
-    } cases[] = {{"a parameter list without its comma", 860}, {"an item the item table lacks", 880}};
+        void (*setup)(CheckedForm& w);
+    } cases[] = {
+        {"a parameter list without its comma", 860,
+         [](CheckedForm& w) {
+             analysis::ItemRtnFlagSet(w.a.items, "Code", analysis::kFlagCheck);
+             analysis::RtnInsertSorted(w.a.catalogue, analysis::RtnEntryMake("f", "Code", "CHECK", "Code", "A.BAS"),
+                                       "Code_Check");
+         }},
+        // A control of the form whose item the item table lacks.
+        {"an item the item table lacks", 880, [](CheckedForm& w) { w.control("HD_Other", "TEXTBOX"); }},
+        {"a derivation target without a derived routine", 920,
+         [](CheckedForm& w) {
+             w.a.items.G_Item.push_back(analysis::ItemEntryMake(1, "(0) ", "HV_Rate"));
+             w.a.derivations.G_Derv = {"HD_Code,HV_Rate"};
+         }},
+        {"a derivation target that is no item of the form", 921,
+         [](CheckedForm& w) { w.a.derivations.G_Derv = {"HD_Code,HD_Gone"}; }},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CheckedForm w;
-        if (c.number == 860) {
-            analysis::ItemRtnFlagSet(w.a.items, "Code", analysis::kFlagCheck);
-            analysis::RtnInsertSorted(w.a.catalogue, analysis::RtnEntryMake("f", "Code", "CHECK", "Code", "A.BAS"),
-                                      "Code_Check");
-        } else {
-            // A control of the form whose item the item table lacks.
-            w.control("HD_Other", "TEXTBOX");
-        }
+        c.setup(w);
         const std::string form = w.bytes("FORM1.FRM");
         const std::string library = w.bytes("FORM1.FPR");
         try {
