@@ -5,8 +5,6 @@
 
 namespace korvale::generate::routines {
 
-void XGenQnDerived(GenContext&) {}
-void XGenQnFurigana(GenContext&) {}
 void XGenQnRelCheck(GenContext&) {}
 void XGenQnSetCheck(GenContext&) {}
 void XGenQnInitValAll(GenContext&) {}

@@ -400,13 +400,23 @@ TEST_F(CheckRoutinesTest, CheckAndCheckCTogetherWarnAndCallCheckC) {
 // those rows when its value changed; a body item does not.
 TEST_F(CheckRoutinesTest, RecalculationOfDependentRows) {
     a.derivations.G_Derv = {"BD_Qty,BD_Amount", "HD_Code,HD_Name", "HD_Name,BD_Price", "TL_Total,EV_Note"};
+    for (const char* target : {"Amount", "Name", "Price", "Note"}) {
+        set_flag(target, analysis::kFlagDerived);
+        add_routine(target, "Derived", "PP,", std::string(target) + "_Derived");
+    }
     msg.shell.G_Spec = "pqm";
     a.settings.G_NullZero = "1";
     set_flag("Code", analysis::kFlagCheck);
     add_routine("Code", "Check", ",", "ChkCode");
     XGenQnCheck(ctx);
     EXPECT_EQ(between(routine("Code"), "         If Not PP_Sample.RecalcMode Then", "            End If"),
-              (Lines{"         If Not PP_Sample.RecalcMode Then", "            If CC_NewVal = PP_Sample.SaveCV Then",
+              (Lines{"         If Not PP_Sample.RecalcMode Then",
+                     // The derivation block of the head item (its body target is recalculated below).
+                     "            PP_Sample.DerivedOrigin = \"HD_CODE\"",
+                     "            CP_Sample(1).ExVal = CP_Sample(1).CuVal 'Name",
+                     "            CP_Sample(1).ExStatus = CP_Sample(1).StatusC",
+                     "            Call QN_Derived_Sample_HD_Name(PP_Sample)",
+                     "            If CC_NewVal = PP_Sample.SaveCV Then",
                      "               PP_Sample.DerivedOrigin = \"HD_CODE\"",
                      "               Call QN_RecalcBd_Sample: Wk_RecalcSw = True",
                      "            ElseIf QN_IsNull_Sample(CC_NewVal) And QN_IsNull_Sample(PP_Sample.SaveCV) Then",
@@ -418,12 +428,22 @@ TEST_F(CheckRoutinesTest, RecalculationOfDependentRows) {
                      "            ElseIf QN_IsNull_Sample(CC_NewVal) And QN_IsNull_Sample(PP_Sample.SaveCV) Then",
                      "            Else", "               PP_Sample.DerivedOrigin = \"TL_TOTAL\"",
                      "               Call QN_RecalcEd_Sample: Wk_RecalcSw = True", "            End If"}));
-    for (const char* item : {"Qty", "Memo"}) {
-        SCOPED_TRACE(item);
-        const Lines r = routine(item);
+    struct Row {
+        const char* item;
+        Lines block;  // the derivation block of the row item
+    } rows[] = {{"Qty",
+                 {"            PP_Sample.DerivedOrigin = \"BD_QTY\"",
+                  "            CP_Sample(14 + 5 * PP_Sample.De).ExVal = CP_Sample(14 + 5 * PP_Sample.De).CuVal 'Amount",
+                  "            CP_Sample(14 + 5 * PP_Sample.De).ExStatus = CP_Sample(14 + 5 * PP_Sample.De).StatusC",
+                  "            Call QN_Derived_Sample_BD_Amount(PP_Sample)"}},
+                {"Memo", {}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.item);
+        const Lines r = routine(row.item);
         const Lines tail = between(r, "         If Not PP_Sample.RecalcMode Then", "            Else");
-        ASSERT_GE(tail.size(), 2u);
-        EXPECT_EQ(tail[1], "            If PP_Sample.ErrorC = 0 Or Wk_RecalcSw = False Then");
+        ASSERT_GE(tail.size(), row.block.size() + 2);
+        EXPECT_EQ(Lines(tail.begin() + 1, tail.begin() + 1 + static_cast<std::ptrdiff_t>(row.block.size())), row.block);
+        EXPECT_EQ(tail[row.block.size() + 1], "            If PP_Sample.ErrorC = 0 Or Wk_RecalcSw = False Then");
     }
     expect_loadable();
 }
