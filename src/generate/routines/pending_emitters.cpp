@@ -5,18 +5,6 @@
 
 namespace korvale::generate::routines {
 
-void XGenQnRelCheck(GenContext&) {}
-void XGenQnSetCheck(GenContext&) {}
-void XGenQnInitValAll(GenContext&) {}
-void XGenQnInitValBd(GenContext&) {}
-void XGenQnInitValBdEdDe(GenContext&, const std::string&) {}
-void XGenQnInitValHdTl(GenContext&, const std::string&) {}
-void XGenQnInitValSub(GenContext&) {}
-void XGenQnRecalcAll(GenContext&) {}
-void XGenQnRecalcAll2(GenContext&) {}
-void XGenQnRecalcBdEd(GenContext&, const std::string&) {}
-void XGenQnRecalcBdEdDe(GenContext&, const std::string&) {}
-void XGenQnRecalcHdTl(GenContext&, const std::string&) {}
 void XGenQnHelp(GenContext&) {}
 void XGenQnMaster(GenContext&) {}
 void XGenQnRelInf(GenContext&) {}
