@@ -293,7 +293,7 @@ TEST_F(DocTest, ModuleListMarksGeneratedAndLibraryModules) {
     a.project.G_Module = {"/p/ORDER.FRM", "/p/lib/QN_PROC.BAS", "/p/ORDER.FPR", "/p/QN_ORDER.PSI", "MAIN.BAS",
                           "C:\\APP\\受注処理.BAS"};
     struct Case {
-        const char* spec;
+        const char* edition;
         const char* product;
         std::string library_row;
         std::string legend;
@@ -302,8 +302,8 @@ TEST_F(DocTest, ModuleListMarksGeneratedAndLibraryModules) {
         {"pqm", "ｕｘａ", "QN_PROC.BAS |E|/p/lib/", "E: ｕｘａ ライブラリモジュール"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.spec);
-        shell.G_Spec = c.spec;
+        SCOPED_TRACE(c.edition);
+        shell.G_Spec = c.edition;
         shell.G_ProductName = c.product;
         DocLines lines;
         DocModuleList(env, lines);
@@ -497,7 +497,7 @@ std::vector<std::string> titles(const std::vector<std::string>& lines) {
 TEST_F(DocTest, EachEditionWritesItsSetOfReports) {
     fill_catalogue(a.catalogue);
     struct Case {
-        const char* spec;
+        const char* edition;
         std::vector<std::string> titles;
     } cases[] = {
         {"pqm",
@@ -509,14 +509,14 @@ TEST_F(DocTest, EachEditionWritesItsSetOfReports) {
           "KORVALE オブジェクト一覧 "}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.spec);
-        shell.G_Spec = c.spec;
+        SCOPED_TRACE(c.edition);
+        shell.G_Spec = c.edition;
         DocWrite(env);
         const std::vector<std::string> lines = test_support::SjisFileLines(dir / "ORDER.DOC");
         EXPECT_EQ(titles(lines), c.titles);
         // The summary of edition pqm has its flag column.
         ASSERT_GE(lines.size(), 3u);
-        EXPECT_EQ(lines[2], dashes(std::string(c.spec) == "pqm" ? 101 : 78));
+        EXPECT_EQ(lines[2], dashes(std::string(c.edition) == "pqm" ? 101 : 78));
     }
 }
 

@@ -182,9 +182,9 @@ private:
     // The table's text with its placeholders filled in.
     std::string fill(std::string_view text) const {
         std::string s(text);
-        const std::pair<std::string_view, const std::string&> pieces[] = {
+        const std::pair<std::string_view, const std::string&> fields[] = {
             {"<Sfx>", ctx_.a.form.G_RtnSfx}, {"<PP>", PP}, {"<FormRef>", ctx_.a.form.G_FormRef}};
-        for (const auto& [key, value] : pieces)
+        for (const auto& [key, value] : fields)
             for (std::size_t at = s.find(key); at != std::string::npos; at = s.find(key, at + value.size()))
                 s.replace(at, key.size(), value);
         return s;

@@ -48,7 +48,7 @@ vb::Variant DBLengthFun(const GenContext& ctx, vb::Integer De, bool optional_giv
 
 std::string DateEditExpr(std::string_view format) {
     std::string expr;
-    auto add = [&expr](const std::string& piece) { expr += (expr.empty() ? "" : " & ") + piece; };
+    auto add = [&expr](const std::string& term) { expr += (expr.empty() ? "" : " & ") + term; };
     long p = 1;  // where the next run of digits begins in DBItem$
     long r = 0;  // length of the current run
     std::size_t pos = 0;

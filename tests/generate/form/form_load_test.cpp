@@ -599,7 +599,7 @@ TEST_F(FormLoad, AltKeyHooksOfButtonsAndCheckBoxes) {
         const char* name;
         const char* cls;
         vb::Integer index;
-        const char* spec;
+        const char* edition;
         std::vector<std::string> hooks;
     } cases[] = {
         {"CM_Ok", "CommandButton", -1, "std", {"CM_OK.hWnd, 2"}},
@@ -617,10 +617,10 @@ TEST_F(FormLoad, AltKeyHooksOfButtonsAndCheckBoxes) {
         {"LB_Title", "CommandButton", -1, "std", {}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " " + c.cls + " " + c.spec);
+        SCOPED_TRACE(std::string(c.name) + " " + c.cls + " " + c.edition);
         restart();
         a.controls.clear();
-        shell.G_Spec = c.spec;
+        shell.G_Spec = c.edition;
         control(c.name, c.cls, c.index);
         GenFormLoad(gen());
         std::vector<std::string> want = {"   Wk_Int = VtqPurgeFilterReq(FR_Order.hWnd)"};

@@ -22,7 +22,7 @@ TEST_F(FormUnload, TheQueryUnloadProcedureByEditionVariantAndEndCheck) {
     const std::vector<std::string> end_command = {"         PP_Order.CloseCode = 2", "         Cancel = True",
                                                   "         Call QN_EndCm_Order", "      Case 2"};
     const struct {
-        const char* spec;
+        const char* edition;
         bool varnok;
         bool user_doc;
         const char* term_check;
@@ -37,10 +37,10 @@ TEST_F(FormUnload, TheQueryUnloadProcedureByEditionVariantAndEndCheck) {
         {"std", false, true, "1", {}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.spec) + (c.varnok ? " varnok" : "") + (c.user_doc ? " udoc" : "") + " " +
+        SCOPED_TRACE(std::string(c.edition) + (c.varnok ? " varnok" : "") + (c.user_doc ? " udoc" : "") + " " +
                      c.term_check);
         restart();
-        shell.G_Spec = c.spec;
+        shell.G_Spec = c.edition;
         a.settings.G_SpecVarnok = c.varnok;
         a.form.G_UserDoc = c.user_doc;
         a.form.G_FormObjKind = c.user_doc ? "UserDocument" : "FR_Order";

@@ -376,11 +376,11 @@ TEST_F(SequentialCursor, DzhMultiColumnBodyJumpsAColumn) {
       If Wk_Tx = 1 And PP_Order.TopDe > 0 Then
 )")));
     // A single-column body, or another edition: no column jumps.
-    for (auto [spec, cols] : {std::pair{"dzh", 0}, std::pair{"std", 2}}) {
-        h.shell.G_Spec = spec;
+    for (auto [edition, cols] : {std::pair{"dzh", 0}, std::pair{"std", 2}}) {
+        h.shell.G_Spec = edition;
         h.a.settings.G_BodyCols = static_cast<vb::Integer>(cols);
-        EXPECT_EQ(CountHolding(lines(XGenQnCursorNext), "CursorDest = 6"), 0u) << spec;
-        EXPECT_EQ(CountHolding(lines(XGenQnCursorPrev), "MaxDspC + 1"), 0u) << spec;
+        EXPECT_EQ(CountHolding(lines(XGenQnCursorNext), "CursorDest = 6"), 0u) << edition;
+        EXPECT_EQ(CountHolding(lines(XGenQnCursorPrev), "MaxDspC + 1"), 0u) << edition;
     }
 }
 

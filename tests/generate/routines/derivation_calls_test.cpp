@@ -140,7 +140,7 @@ TEST_F(DerivationCallsTest, BlockModesGuardsAndArguments) {
     pairs({"HD_Code,TL_Total"});
     struct Case {
         const char* mode;
-        const char* spec;
+        const char* edition;
         Lines want;
     } cases[] = {
         {"W", "", {"   PP_Sample.DerivedOrigin = \"HD_CODE\"", "   If Pm_Px >= 0 Then Call QN_Derived_Sample_TL_Total(PP_Sample, -1)"}},
@@ -159,9 +159,9 @@ TEST_F(DerivationCallsTest, BlockModesGuardsAndArguments) {
           "            Call QN_Derived_Sample_TL_Total(PP_Sample, -1)"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.mode) + " " + c.spec);
+        SCOPED_TRACE(std::string(c.mode) + " " + c.edition);
         clear_output();
-        msg.shell.G_Spec = c.spec;
+        msg.shell.G_Spec = c.edition;
         DerivedMarkClear(ctx);
         ASSERT_TRUE(DerivedCheckFun(ctx, "HD_Code"));
         GenDerivedSub(ctx, "HD_Code", c.mode);
@@ -324,7 +324,7 @@ TEST_F(DerivationCallsTest, RecalculationBodyOrdersByDependency) {
     // Marked from TV_Sum: TL_Total is picked up first but derived from HD_Name.
     pairs({"HD_Name,HD_Code", "HD_Name,TL_Total", "TV_Sum,HD_Name"});
     struct Case {
-        const char* spec;
+        const char* edition;
         Lines want;
     } cases[] = {
         {"",
@@ -336,9 +336,9 @@ TEST_F(DerivationCallsTest, RecalculationBodyOrdersByDependency) {
           "   Call QN_Derived_Sample_HD_Code()"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.spec);
+        SCOPED_TRACE(c.edition);
         clear_output();
-        msg.shell.G_Spec = c.spec;
+        msg.shell.G_Spec = c.edition;
         DerivedMarkClear(ctx);
         DerivedMarkSub(ctx, "TV_Sum");
         GenDerived(ctx);

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "analysis/item_table.h"
-#include "generate/routines/part_form_fixture.h"
+#include "generate/routines/section_form_fixture.h"
 #include "generate/routines/routine_emitters.h"
 
 namespace korvale::generate::routines::testing {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/item_table.h"
-#include "generate/routines/part_form_fixture.h"
+#include "generate/routines/section_form_fixture.h"
 #include "generate/routines/routine_emitters.h"
 
 namespace korvale::generate::routines::testing {

@@ -12,7 +12,7 @@
 #include "generate/routines/call_builder.h"
 #include "generate/routines/dependency_queries.h"
 #include "generate/routines/derivation_calls.h"
-#include "generate/routines/part_entries.h"
+#include "generate/routines/section_entries.h"
 #include "generate/routines/routine_emitters.h"
 #include "generate/routines/routine_frame.h"
 #include "runtime/item_accessors.h"

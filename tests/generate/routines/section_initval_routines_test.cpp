@@ -6,7 +6,7 @@
 
 #include "analysis/item_table.h"
 #include "generate/routines/initial_values.h"
-#include "generate/routines/part_form_fixture.h"
+#include "generate/routines/section_form_fixture.h"
 #include "generate/routines/routine_emitters.h"
 
 namespace korvale::generate::routines::testing {

@@ -1,4 +1,4 @@
-#include "generate/routines/part_entries.h"
+#include "generate/routines/section_entries.h"
 
 #include <algorithm>
 
