@@ -211,7 +211,7 @@ Replacement prepare(const FileText& text, bool keep_old) {
     if (::stat(r.target.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) throw FileError(r.name, 0, errno_reason(EISDIR));
         if (!S_ISREG(st.st_mode)) throw FileError(r.name, 0, "通常のファイルではありません");
-        if (!(st.st_mode & S_IWUSR) && !text.read_only)
+        if (!(st.st_mode & S_IWUSR) && !text.read_only && !text.unlock)
             throw FileError(r.name, 0, "読み取り専用のため書き換えられません");
         r.exists = true;
         r.mode = st.st_mode & 07777;
@@ -237,6 +237,7 @@ Replacement prepare(const FileText& text, bool keep_old) {
         }
         mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
     }
+    if (text.unlock && !text.read_only) mode |= S_IWUSR;
     if ((r.exists || text.read_only) && ::fchmod(fd.get(), mode) != 0) fail("の属性を設定できません");
     if (!write_all(fd.get(), text.bytes)) fail("に書き込めません");
     if (::fsync(fd.get()) != 0) fail("をディスクに書き出せません");

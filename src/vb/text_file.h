@@ -50,6 +50,10 @@ struct FileText {
     // A file the program keeps read-only: an old one without write permission
     // is replaced all the same, and the new one has no write permission.
     bool read_only = false;
+    // A file the program makes writable: an old one without write permission
+    // is replaced all the same, and the new one has the owner's write
+    // permission back.
+    bool unlock = false;
 };
 
 // Replaces several files together, as the outputs of one generation are: every

@@ -269,6 +269,18 @@ TEST_F(TextFileTest, AFileKeptReadOnlyIsReplacedAndStaysReadOnly) {
               fs::perms::none);
 }
 
+TEST_F(TextFileTest, AnUnlockedFileIsReplacedAndWritableAgain) {
+    fs::path des = put("ORDER.DES", "old\r\n");
+    fs::permissions(des, fs::perms::owner_read | fs::perms::group_read);
+    replace_files({{des, "new\r\n", {}, false, true}});
+    EXPECT_EQ(bytes_of(des), "new\r\n");
+    EXPECT_EQ(fs::status(des).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    // Without the mark a read-only file is refused and kept.
+    fs::permissions(des, fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_THROW(replace_files({{des, "newer\r\n"}}), FileError);
+    EXPECT_EQ(bytes_of(des), "new\r\n");
+}
+
 TEST_F(TextFileTest, FolderIsNotReplaced) {
     fs::create_directory(dir_ / "SUB");
     EXPECT_THROW(write_text_file(dir_ / "SUB", {"x"}), FileError);

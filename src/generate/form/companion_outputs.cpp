@@ -1,5 +1,6 @@
 #include "generate/form/companion_outputs.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "analysis/file_paths.h"
 #include "analysis/item_table.h"
 #include "analysis/line_reader.h"
+#include "generate/database/model_code.h"
 #include "generate/form/library_call_list.h"
 #include "generate/library/library_writer.h"
 #include "runtime/item_accessors.h"
@@ -25,7 +27,6 @@ using analysis::PathFileName;
 using analysis::resolve_path;
 
 
-std::string text_of(const vb::Variant& v) { return v.is_null() || v.is_empty() ? std::string() : vb::CStr(v); }
 
 // The byte forms of the file an output replaces (none when there is none yet).
 vb::Cp932Forms old_forms(const std::string& path) {
@@ -53,7 +54,7 @@ public:
         library();
 
         ctx_.progress.DoEvents();
-        key_item_ = key_item();
+        key_item_ = database::KeyNameGet(ctx_);
         ctx_.g.G_SkltnWritten = false;
         const bool model = vb::Mid(a_.settings.G_CheckOpt, 2, 1) == "1";
         const bool varnok = a_.settings.G_SpecVarnok;
@@ -68,7 +69,7 @@ public:
                               48);
                 }
             } else {
-                not_written(out_path(base_ + ".Dxx"));
+                screen_parts();
             }
         }
 
@@ -76,8 +77,8 @@ public:
         ctx_.g.G_DesWritten = false;
         if (!model) return;
         if (name_allowed("キー項目の略称", key_item_, key_item_ + ".des")) {
-            not_written(out_path(key_item_ + ".des"));
-            if (varnok) not_written(out_path(key_item_ + ".csv"));
+            data_access();
+            if (varnok) model_output(out_path(key_item_ + ".csv"), {}, Opening{.second = true});
         }
         if (!varnok) data_access_per_item();
         selection_lists();
@@ -118,12 +119,74 @@ private:
         GenLib0001(ctx_, path, LibRoutines);
     }
 
-    std::string key_item() const {
-        for (vb::Integer row = 0; row < ctx_.qnvb.PP.LastDe; ++row) {
-            if (text_of(runtime::VL_QNVB_BD_SLISTPRM(ctx_.qnvb, row)) == "K")
-                return text_of(runtime::VL_QNVB_BD_ObjAbbr(ctx_.qnvb, row));
+    // How a model-code output is opened: whether a read-only file is made
+    // writable first, whether the new file is left read-only, whether it is
+    // the second output (G_OutNo2), and whether the open-failure message
+    // names the reason.
+    struct Opening {
+        bool unlock = false;
+        bool lock = false;
+        bool second = false;
+        bool say_why = false;
+    };
+    using Writer = std::function<void()>;
+
+    // A model-code output: opened as the current output (or as G_OutNo2),
+    // written whole by its writer, and the current output given back; one
+    // that cannot be opened is reported and skipped.  A writer this program
+    // does not have yet (empty) is reported as not written.
+    bool model_output(const std::string& path, const Writer& write, Opening how) {
+        if (!write) {
+            not_written(path);
+            return false;
         }
-        return a_.form.G_FormBase;
+        const analysis::FileFault fault = analysis::OutputOpenFault(path, how.unlock);
+        if (fault.number != 0) {
+            if (how.say_why) {
+                MsgBoxLog(ctx_.messages,
+                          path + "がオープンできません。(" + fault.text + ") INI ファイルの ModPath または MdlPath の指定 " +
+                              path + " の誤りかもしれません。",
+                          48);
+            } else {
+                open_failure(path);
+            }
+            return false;
+        }
+        OutputSink* const current = ctx_.g.G_OutNo;
+        OutputSink& out = OpenOutput(ctx_, path, old_forms(path));
+        out.unlock = how.unlock && !how.lock;
+        out.lock = how.lock;
+        if (how.second) {
+            ctx_.g.G_OutNo = current;
+            ctx_.g.G_OutNo2 = &out;
+        }
+        write();
+        ctx_.g.G_OutNo = current;
+        if (how.second) ctx_.g.G_OutNo2 = nullptr;
+        return true;
+    }
+
+    // The screen-parts module of the form's storage kind.
+    void screen_parts() {
+        Writer write;
+        model_output(out_path(base_ + ".Dxx"), write, {});
+    }
+
+    // The data-access module of the key item, or under the VARNOK id the
+    // message-buffer module, which is kept read-only.
+    void data_access() {
+        const bool varnok = a_.settings.G_SpecVarnok;
+        Writer write;
+        if (!varnok) {
+            switch (database::StorageKindOf(a_.settings.G_FileSys)) {
+                case database::StorageKind::RandomFile: break;
+                case database::StorageKind::Jet: break;
+                case database::StorageKind::Odbc: break;
+            }
+        }
+        const bool written =
+            model_output(out_path(key_item_ + ".des"), write, Opening{.unlock = true, .lock = varnok, .say_why = true});
+        if (written && varnok) ctx_.g.G_DesWritten = true;
     }
 
     // A value of the summary table that an output's file name is made of
@@ -229,7 +292,14 @@ private:
             const std::string short_name = analysis::ItemEntryShortName(entry);
             if (vb::UCase(short_name) == vb::UCase(key_item_)) continue;
             ctx_.progress.DoEvents();
-            if (name_allowed("項目の略称", short_name, short_name + ".DBS")) not_written(out_path(short_name + ".DBS"));
+            if (!name_allowed("項目の略称", short_name, short_name + ".DBS")) continue;
+            Writer write;
+            switch (database::StorageKindOf(a_.settings.G_FileSys)) {
+                case database::StorageKind::RandomFile: break;
+                case database::StorageKind::Jet: break;
+                case database::StorageKind::Odbc: break;
+            }
+            model_output(out_path(short_name + ".DBS"), write, {});
         }
     }
 
@@ -240,10 +310,10 @@ private:
             const std::string full_name = analysis::ItemEntryName(entry);
             std::string kind;
             for (vb::Integer row = 0; row < ctx_.qnvb.PP.LastDe; ++row) {
-                const std::string name = text_of(runtime::VL_QNVB_BD_Prefix(ctx_.qnvb, row)) + "_" +
-                                         text_of(runtime::VL_QNVB_BD_ObjAbbr(ctx_.qnvb, row));
+                const std::string name = database::CellText(runtime::VL_QNVB_BD_Prefix(ctx_.qnvb, row)) + "_" +
+                                         database::CellText(runtime::VL_QNVB_BD_ObjAbbr(ctx_.qnvb, row));
                 if (vb::UCase(name) != vb::UCase(full_name)) continue;
-                kind = text_of(runtime::VL_QNVB_BD_SLISTPRM(ctx_.qnvb, row));
+                kind = database::CellText(runtime::VL_QNVB_BD_SLISTPRM(ctx_.qnvb, row));
                 break;
             }
             if (!flag_set(entry, analysis::kFlagSList) && kind.empty()) continue;
@@ -254,7 +324,9 @@ private:
                           64);
             }
             const std::string short_name = analysis::ItemEntryShortName(entry);
-            if (name_allowed("項目の略称", short_name, short_name + ".FRS")) not_written(out_path(short_name + ".FRS"));
+            if (!name_allowed("項目の略称", short_name, short_name + ".FRS")) continue;
+            if (kind.empty()) kind = "S";
+            model_output(out_path(short_name + ".FRS"), {}, {});
         }
     }
 };

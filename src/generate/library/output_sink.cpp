@@ -59,14 +59,14 @@ void OutputSink::replace_bytes(std::string bytes) {
 
 void OutputSink::commit(const std::filesystem::path& work) const {
     if (failed()) throw vb::FileError(path_.string(), static_cast<int>(fault_line_), fault_);
-    vb::replace_files({{path_, bytes_, work.empty() ? work_path : work, lock}});
+    vb::replace_files({{path_, bytes_, work.empty() ? work_path : work, lock, unlock}});
 }
 
 void CommitOutputs(const std::vector<const OutputSink*>& outputs) {
     std::vector<vb::FileText> texts;
     for (const OutputSink* out : outputs) {
         if (out->failed()) throw vb::FileError(out->path().string(), static_cast<int>(out->fault_line()), out->fault());
-        texts.push_back({out->path(), out->bytes(), out->work_path, out->lock});
+        texts.push_back({out->path(), out->bytes(), out->work_path, out->lock, out->unlock});
     }
     vb::replace_files(texts);
 }

@@ -42,6 +42,10 @@ public:
     // touched, so a failed replacement leaves it as it was), and the new file
     // is left read-only.
     bool lock = false;
+    // A companion output that the generator makes writable: an old file
+    // without write permission is replaced all the same, and the new file has
+    // the owner's write permission back.
+    bool unlock = false;
     // The work file the new text is written to before it takes the file's
     // name (the form module's <name>.F~M); a name beside the file when empty.
     std::filesystem::path work_path;

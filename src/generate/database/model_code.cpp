@@ -1,0 +1,104 @@
+#include "generate/database/model_code.h"
+
+#include "analysis/control_table.h"
+#include "analysis/item_table.h"
+#include "analysis/routine_catalogue.h"
+#include "generate/library/library_writer.h"
+#include "runtime/item_accessors.h"
+#include "vb/strings.h"
+
+namespace korvale::generate::database {
+
+StorageKind StorageKindOf(std::string_view G_FileSys) {
+    if (G_FileSys == "1") return StorageKind::Jet;
+    if (G_FileSys == "2") return StorageKind::Odbc;
+    return StorageKind::RandomFile;
+}
+
+std::string CellText(const vb::Variant& v) { return v.is_null() || v.is_empty() ? std::string() : vb::CStr(v); }
+
+vb::Integer SummaryRows(const GenContext& ctx) { return ctx.qnvb.PP.LastDe; }
+
+std::string KeyNameGet(const GenContext& ctx) {
+    for (vb::Integer row = 0; row < SummaryRows(ctx); ++row) {
+        if (CellText(runtime::VL_QNVB_BD_SLISTPRM(ctx.qnvb, row)) == "K")
+            return CellText(runtime::VL_QNVB_BD_ObjAbbr(ctx.qnvb, row));
+    }
+    return ctx.a.form.G_FormBase;
+}
+
+std::string DataAlias(const GenContext& ctx, std::string_view name) { return analysis::EquGet(ctx.a.aliases, name); }
+
+ModelNames::ModelNames(const GenContext& ctx, std::string_view data_name)
+    : name(data_name),
+      s(DataAlias(ctx, data_name)),
+      FormBase(ctx.a.form.G_FormBase),
+      r(DataAlias(ctx, ctx.a.form.G_FormBase)),
+      FormRef(ctx.a.form.G_FormRef),
+      PP("PP" + ctx.a.form.G_Sfx),
+      ItemSfx(ctx.a.form.G_ItemSfx) {}
+
+void PrintModuleHead(OutputSink& out, std::string_view module_name, bool notice) {
+    out.print("Attribute VB_Name = \"" + std::string(module_name) + "\"");
+    out.print("Option Explicit");
+    if (notice) out.print(kNoticeComment);
+}
+
+ItemPart ItemPartOf(std::string_view control_name) {
+    const std::string prefix = vb::UCase(vb::Left(control_name, 3));
+    if (prefix == "HD_" || prefix == "HV_") return ItemPart::Head;
+    if (prefix == "BD_" || prefix == "BV_") return ItemPart::Body;
+    if (prefix == "ED_" || prefix == "EV_") return ItemPart::EBody;
+    if (prefix == "TL_" || prefix == "TV_") return ItemPart::Tail;
+    return ItemPart::None;
+}
+
+std::string ItemPartName(std::string_view control_name) {
+    const std::string short_name = vb::Mid(control_name, 4);
+    switch (ItemPartOf(control_name)) {
+        case ItemPart::Head: return "HD_" + short_name;
+        case ItemPart::Body: return "BD_" + short_name;
+        case ItemPart::EBody: return "ED_" + short_name;
+        case ItemPart::Tail: return "TL_" + short_name;
+        case ItemPart::None: break;
+    }
+    return std::string(control_name);
+}
+
+std::vector<ItemWalkEntry> ItemWalk(const GenContext& ctx, bool by_part_name) {
+    std::vector<ItemWalkEntry> walk;
+    std::string previous;
+    for (const std::string& entry : ctx.a.items.G_Item) {
+        const std::string control = analysis::ItemEntryName(entry);
+        if (vb::UCase(control) == vb::UCase(previous)) continue;
+        previous = by_part_name ? ItemPartName(control) : control;
+        walk.push_back({control, vb::Mid(control, 4), ItemPartOf(control)});
+    }
+    return walk;
+}
+
+void GenCmEnabled(GenContext& ctx, std::string_view keyword) {
+    // The buttons in their fixed order, and per keyword whether each is
+    // enabled ('1') or disabled ('0') in the mode the routine switches to.
+    static constexpr const char* kButtons[] = {"CM_AppendC", "CM_DeleteCm", "CM_First", "CM_Indicate",
+                                               "CM_Last",    "CM_NextCm",   "CM_Prev",  "CM_UpdateC"};
+    struct Row {
+        std::string_view keyword;
+        std::string_view enabled;
+    };
+    static constexpr Row kTable[] = {
+        {"APPENDC", "00000000"},  {"UPDATEC1", "00000000"}, {"INDICATE", "10101111"},
+        {"UPDATEC", "11111110"},  {"UPDATEC2", "11010000"},
+    };
+    for (const Row& row : kTable) {
+        if (row.keyword != keyword) continue;
+        for (std::size_t i = 0; i < std::size(kButtons); ++i) {
+            if (!analysis::ObjExist(ctx.a.controls, kButtons[i])) continue;
+            ctx.out().print("    " + ctx.a.form.G_FormRef + analysis::CtrlRefGet(kButtons[i], ctx.a.form.G_UserDoc) +
+                            (row.enabled[i] == '1' ? ".Enabled = True" : ".Enabled = False"));
+        }
+        return;
+    }
+}
+
+}  // namespace korvale::generate::database
