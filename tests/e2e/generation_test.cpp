@@ -76,14 +76,11 @@ TEST(GenerationRun, MakeSavesEachSelectedFormsSummaryAndItemTable) {
                                     "◎ " + project + "(ORDER.FRM) の解析処理が完了しました。<date>",
                                     kSeparator,
                                     "◎ " + project + "(ORDER.FRM) の構成要素の生成処理を開始します。<date>",
-                                    // Its new settings ask for model code, which the program
-                                    // does not write yet: a serious error keeps the form.
-                                    "● " + project +
-                                        "(ORDER.FRM) の解析中または生成中にお知らせしたエラーを修正してから生成し直してください。",
+                                    generated(project, "ORDER.FRM"),
                                 }));
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), kSeparator);
-    EXPECT_EQ(status, korvale::shell::kExitSeriousError) << r.errors;
+    EXPECT_EQ(status, 0) << r.errors;
 
     // The summary file as read comes back with its rows and function keys.
     const std::vector<std::string> item_smr = SjisFileLines(r.home / "ITEM.SMR");
@@ -122,7 +119,7 @@ TEST(GenerationRun, MakeSavesEachSelectedFormsSummaryAndItemTable) {
     // control (tab indexes after its largest, 2; client width 6000 and
     // height 3000 give the two-line message line at the left edge, top
     // (3000 - 615 - 330) \ 120 * 120), its head text boxes brought into line
-    // with the summary rows.  ORDER.FRM is kept byte for byte.
+    // with the summary rows.
     std::vector<std::string> item = korvale::test_support::ItemFormHead();
     for (const auto& block : {korvale::test_support::StandardControlBlocks({3, 615, 0, 2040, 4815}),
                               korvale::test_support::ItemHeadTextBoxes()})
@@ -131,10 +128,22 @@ TEST(GenerationRun, MakeSavesEachSelectedFormsSummaryAndItemTable) {
     std::string item_description;
     for (const std::string& l : item) item_description += korvale::vb::utf8_to_cp932(l) + "\r\n";
     EXPECT_EQ(ReadFileBytes(r.home / "ITEM.FRM").substr(0, item_description.size()), item_description);
-    EXPECT_EQ(ReadFileBytes(r.home / "ORDER.FRM"), ReadFileBytes(r.source / "ORDER.FRM"));
+    // ORDER.FRM has no summary file: its new settings ask for model code, and
+    // the random-file screen parts and access module of its data are written
+    // beside it (no row is a key row, so the data are named after the form).
+    EXPECT_NE(ReadFileBytes(r.home / "ORDER.FRM"), ReadFileBytes(r.source / "ORDER.FRM"));
+    EXPECT_TRUE(in_order(SjisFileLines(r.home / "ORDER.Dxx"),
+                         {"Attribute VB_Name = \"ORDER0100\"", "Sub ORDER_fromDB(ByVal 明細インデックス As Integer) 'Generated.",
+                          "    Call DD_ORDER_HD_OrderNo(DB_ORDER.OrderNo)", "    Call DD_ORDER_TL_Total(DB_ORDER.Total)",
+                          "Function ORDER_閉鎖() 'Generated."}));
+    EXPECT_TRUE(in_order(SjisFileLines(r.home / "ORDER.des"),
+                         {"Attribute VB_Name = \"ORDER0200\"", "Type DB_ORDERRecord", "    OrderNo As String * 5",
+                          "    Total As String * 6", "Const DB_ORDER_RecordLen = 11 + 3 '●レコード長に関して適当な修正が必要です。",
+                          "Sub DB_ORDER_レコード特殊選択(ReturnCode, ByVal KeyInf) 'Generated."}));
     // Every module written loads.
     std::vector<korvale::test_support::ModuleText> modules;
-    for (const char* module : {"ITEM.FRM", "ITEM.FPR", "ITEM.PSI", "ORDER.FRM", "ORDER.PSI"})
+    for (const char* module :
+         {"ITEM.FRM", "ITEM.FPR", "ITEM.PSI", "ORDER.FRM", "ORDER.FPR", "ORDER.PSI", "ORDER.Dxx", "ORDER.des"})
         modules.push_back(korvale::test_support::ReadModule(r.home / module));
     const auto problems = korvale::test_support::WithoutPendingLibraryCalls(
         korvale::test_support::CheckGeneratedModules(modules, {"ITEM", "ORDER"}), {"ITEM", "ORDER"});

@@ -10,7 +10,9 @@
 #include "analysis/file_paths.h"
 #include "analysis/item_table.h"
 #include "analysis/line_reader.h"
+#include "generate/database/access/random_file_module.h"
 #include "generate/database/model_code.h"
+#include "generate/database/screenparts/random_screen_parts.h"
 #include "generate/form/library_call_list.h"
 #include "generate/library/library_writer.h"
 #include "runtime/item_accessors.h"
@@ -169,6 +171,9 @@ private:
     // The screen-parts module of the form's storage kind.
     void screen_parts() {
         Writer write;
+        const std::string& base = a_.form.G_FormBase;
+        if (database::StorageKindOf(a_.settings.G_FileSys) == database::StorageKind::RandomFile)
+            write = [&] { database::GenScreenPartsRandom(ctx_, base, key_item_); };
         model_output(out_path(base_ + ".Dxx"), write, {});
     }
 
@@ -177,9 +182,12 @@ private:
     void data_access() {
         const bool varnok = a_.settings.G_SpecVarnok;
         Writer write;
+        const std::string& base = a_.form.G_FormBase;
         if (!varnok) {
             switch (database::StorageKindOf(a_.settings.G_FileSys)) {
-                case database::StorageKind::RandomFile: break;
+                case database::StorageKind::RandomFile:
+                    write = [&] { database::GenDbRandomMdl(ctx_, base, key_item_, true); };
+                    break;
                 case database::StorageKind::Jet: break;
                 case database::StorageKind::Odbc: break;
             }
@@ -294,8 +302,11 @@ private:
             ctx_.progress.DoEvents();
             if (!name_allowed("項目の略称", short_name, short_name + ".DBS")) continue;
             Writer write;
+            const std::string& base = a_.form.G_FormBase;
             switch (database::StorageKindOf(a_.settings.G_FileSys)) {
-                case database::StorageKind::RandomFile: break;
+                case database::StorageKind::RandomFile:
+                    write = [&] { database::GenDbRandomMdl(ctx_, base, short_name, false); };
+                    break;
                 case database::StorageKind::Jet: break;
                 case database::StorageKind::Odbc: break;
             }

@@ -1,6 +1,7 @@
 // The outputs written beside a generated form: the per-screen library (kept
-// read-only), the skeleton copies of the VARNOK id, and the model-code outputs
-// this program has no writers for yet, which are reported as not written.
+// read-only), the skeleton copies of the VARNOK id, the model-code outputs by
+// the file plan, and those this program has no writers for yet, which are
+// reported as not written.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -101,18 +102,81 @@ TEST_F(Companions, ALibraryThatCannotBeOpenedKeepsTheFormAsItWas) {
     EXPECT_THAT(h.ctx.g.outputs, IsEmpty());
 }
 
-TEST_F(Companions, ModelCodeIsReportedAsNotWrittenPerOutput) {
+TEST_F(Companions, RandomFileModelCodeByTheFilePlan) {
     h.a.settings.G_CheckOpt = "010";
     // HD_Code also has a selection-list routine; TL_Total a selection-list kind.
     h.a.items.G_Item[0][analysis::kItemFlagsOffset + analysis::kFlagSList - 1] = '1';
     h.qnvb.CP[7 + 15 * 2 + 14].CuVal = vb::Variant(std::string("F"));
     WriteCompanionOutputs(h.ctx);
 
-    EXPECT_THAT(messages(), ElementsAreArray(std::vector<std::string>{
-                                not_written("FR_Order.Dxx"), not_written("Order.des"), not_written("Code.DBS"),
-                                not_written("Kokyaku.DBS"), not_written("Code.FRS"), not_written("Total.FRS")}));
+    std::vector<std::string> written;
+    for (const auto& out : h.ctx.g.outputs) written.push_back(out->path().filename().string());
+    EXPECT_THAT(written, ElementsAre("FR_Order.FPR", "FR_Order.Dxx", "Order.des", "Code.DBS", "Kokyaku.DBS"));
+    EXPECT_EQ(GenHarness::lines_of(*h.output("FR_Order.Dxx")).front(), "Attribute VB_Name = \"Order0100\"");
+    EXPECT_EQ(GenHarness::lines_of(*h.output("Order.des")).front(), "Attribute VB_Name = \"Order0200\"");
+    EXPECT_EQ(GenHarness::lines_of(*h.output("Kokyaku.DBS")).front(), "Attribute VB_Name = \"Kokyaku0200\"");
+    // The form's own data get every routine, a further data name five.
+    auto subs = [&](const std::string& name) {
+        int n = 0;
+        for (const std::string& l : GenHarness::lines_of(*h.output(name))) n += l.rfind("Sub ", 0) == 0;
+        return n;
+    };
+    EXPECT_EQ(subs("Order.des"), 14);
+    EXPECT_EQ(subs("Code.DBS"), 5);
+    EXPECT_FALSE(h.output("Order.des")->lock);
+    EXPECT_EQ(h.ctx.g.G_OutNo, h.output("FR_Order.FPR"));
+    EXPECT_THAT(h.check(written), IsEmpty());
+    // The selection-list forms are not written yet.
+    EXPECT_THAT(messages(), ElementsAre(not_written("Code.FRS"), not_written("Total.FRS")));
     EXPECT_TRUE(h.a.G_SeriousErr);
-    ASSERT_EQ(h.ctx.g.outputs.size(), 1u);  // the library alone
+}
+
+TEST_F(Companions, DatabaseModelCodeIsReportedAsNotWritten) {
+    h.a.settings.G_CheckOpt = "010";
+    h.a.settings.G_FileSys = "1";
+    WriteCompanionOutputs(h.ctx);
+    EXPECT_THAT(messages(), ElementsAre(not_written("FR_Order.Dxx"), not_written("Order.des"),
+                                        not_written("Code.DBS"), not_written("Kokyaku.DBS")));
+    EXPECT_TRUE(h.a.G_SeriousErr);
+    EXPECT_EQ(h.ctx.g.outputs.size(), 1u);
+}
+
+// The data-access module is made writable and replaced; the screen-parts
+// module and the per-item modules are not: a read-only one is reported and
+// kept.
+TEST_F(Companions, ReadOnlyModelCodeFiles) {
+    h.a.settings.G_CheckOpt = "010";
+    for (const char* name : {"Order.des", "FR_Order.Dxx", "Code.DBS"}) {
+        write_sjis(h.dir / name, "old\r\n");
+        fs::permissions(h.dir / name, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+    }
+    WriteCompanionOutputs(h.ctx);
+    auto failure = [&](const std::string& name) {
+        const std::string file = (h.dir / name).string();
+        return file + "がオープンできません。INI ファイルの ModPath または MdlPath の指定 " + file + " の誤りかもしれません。";
+    };
+    EXPECT_THAT(messages(), ElementsAre(failure("FR_Order.Dxx"), failure("Code.DBS")));
+    EXPECT_FALSE(h.a.G_SeriousErr);
+    h.commit();
+    EXPECT_EQ(ReadFileBytes(h.dir / "Order.des").substr(0, 31), "Attribute VB_Name = \"Order0200\"");
+    EXPECT_FALSE(read_only(h.dir / "Order.des"));
+    EXPECT_EQ(ReadFileBytes(h.dir / "FR_Order.Dxx"), "old\r\n");
+    EXPECT_EQ(ReadFileBytes(h.dir / "Code.DBS"), "old\r\n");
+    ASSERT_NE(h.output("Kokyaku.DBS"), nullptr);
+}
+
+TEST_F(Companions, ADataAccessModuleThatCannotBeOpenedSaysWhy) {
+    h.a.settings.G_CheckOpt = "010";
+    fs::create_directory(h.dir / "Order.des");  // a folder where the file should be
+    WriteCompanionOutputs(h.ctx);
+    const std::vector<std::string> log = messages();
+    ASSERT_FALSE(log.empty());
+    const std::string file = (h.dir / "Order.des").string();
+    EXPECT_THAT(log[0], ::testing::StartsWith(file + "がオープンできません。("));
+    EXPECT_THAT(log[0], ::testing::EndsWith(") INI ファイルの ModPath または MdlPath の指定 " + file +
+                                            " の誤りかもしれません。"));
+    EXPECT_EQ(h.output("Order.des"), nullptr);
 }
 
 TEST_F(Companions, TheKeyItemNamesTheDataAccessModuleAndHasNoDbsOfItsOwn) {
@@ -125,8 +189,13 @@ TEST_F(Companions, TheKeyItemNamesTheDataAccessModuleAndHasNoDbsOfItsOwn) {
         return "ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ " + h.a.project.G_FormPath + " のモデルコード " + (h.dir / "mdl" / file).string() +
                " は、生成する機能がまだないため書き込んでいません。";
     };
-    EXPECT_THAT(messages(), ElementsAre(in_mdl("FR_Order.Dxx"), in_mdl("Kokyaku.des"), in_mdl("Code.DBS"),
-                                        in_mdl("Kokyaku.FRS")));
+    EXPECT_THAT(messages(), ElementsAre(in_mdl("Kokyaku.FRS")));
+    std::vector<std::string> written;
+    for (const auto& out : h.ctx.g.outputs) written.push_back(out->path().string());
+    EXPECT_THAT(written, ElementsAre(h.a.G_ModBase + ".FPR", (h.dir / "mdl" / "FR_Order.Dxx").string(),
+                                     (h.dir / "mdl" / "Kokyaku.des").string(), (h.dir / "mdl" / "Code.DBS").string()));
+    // The select routine of the screen parts opens the key item's list.
+    EXPECT_THAT(GenHarness::lines_of(*h.output("FR_Order.Dxx")), ::testing::Contains("    frmKokyaku.Show VbModal"));
 }
 
 TEST_F(Companions, SelectionListAdviceWithACmSlistButton) {
@@ -150,8 +219,8 @@ TEST_F(Companions, ValuesThatWouldLeaveTheOutputFolderAreRefused) {
     h.qnvb.CP[7 + 15 * 1 + 14].CuVal = vb::Variant(std::string("K"));
     WriteCompanionOutputs(h.ctx);
     const std::vector<std::string> log = messages();
-    ASSERT_GE(log.size(), 2u);
-    EXPECT_EQ(log[1], "ファイル名に使うキー項目の略称 \"..\\..\\x\" にフォルダを示す文字 (..  \\  /  :) が含まれているため、"
+    ASSERT_GE(log.size(), 1u);
+    EXPECT_EQ(log[0], "ファイル名に使うキー項目の略称 \"..\\..\\x\" にフォルダを示す文字 (..  \\  /  :) が含まれているため、"
                       "..\\..\\x.des は生成しません。");
     EXPECT_TRUE(h.a.G_SeriousErr);
     for (const char* value : {"a/b", "c:", "..", "x\ny"}) EXPECT_FALSE(NameStaysInFolder(value)) << value;
