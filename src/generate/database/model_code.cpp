@@ -44,6 +44,14 @@ void PrintModuleHead(OutputSink& out, std::string_view module_name, bool notice)
     if (notice) out.print(kNoticeComment);
 }
 
+void PrintAccessModuleHead(OutputSink& out, const ModelNames& names) {
+    PrintModuleHead(out, names.name + "0200", true);
+    out.print("'" + names.s + " ファイルのアクセスルーチン群");
+    out.print("'");
+    out.print("'レコード定義のモデルコーディング");
+    out.print("Type DB_" + names.s + "Record");
+}
+
 ItemPart ItemPartOf(std::string_view control_name) {
     const std::string prefix = vb::UCase(vb::Left(control_name, 3));
     if (prefix == "HD_" || prefix == "HV_") return ItemPart::Head;

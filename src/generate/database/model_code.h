@@ -55,6 +55,9 @@ struct ModelNames {
 // "Attribute VB_Name = "<module>"" and "Option Explicit", with the notice
 // comment line when notice is set (access modules and selection-list forms).
 void PrintModuleHead(OutputSink& out, std::string_view module_name, bool notice);
+// The head of an access module "<name>0200" up to its record type's first
+// line "Type DB_<s>Record".
+void PrintAccessModuleHead(OutputSink& out, const ModelNames& names);
 
 // The summary row count in use (rows 0 to LastDe - 1).
 vb::Integer SummaryRows(const GenContext& ctx);

@@ -10,6 +10,7 @@
 #include "analysis/file_paths.h"
 #include "analysis/item_table.h"
 #include "analysis/line_reader.h"
+#include "generate/database/access/jet_module.h"
 #include "generate/database/access/random_file_module.h"
 #include "generate/database/model_code.h"
 #include "generate/database/screenparts/random_screen_parts.h"
@@ -188,7 +189,9 @@ private:
                 case database::StorageKind::RandomFile:
                     write = [&] { database::GenDbRandomMdl(ctx_, base, key_item_, true); };
                     break;
-                case database::StorageKind::Jet: break;
+                case database::StorageKind::Jet:
+                    write = [&] { database::GenDbJetMdl(ctx_, base, key_item_); };
+                    break;
                 case database::StorageKind::Odbc: break;
             }
         }
@@ -307,7 +310,9 @@ private:
                 case database::StorageKind::RandomFile:
                     write = [&] { database::GenDbRandomMdl(ctx_, base, short_name, false); };
                     break;
-                case database::StorageKind::Jet: break;
+                case database::StorageKind::Jet:
+                    write = [&] { database::GenDbJetMdl(ctx_, base, short_name); };
+                    break;
                 case database::StorageKind::Odbc: break;
             }
             model_output(out_path(short_name + ".DBS"), write, {});

@@ -131,13 +131,19 @@ TEST_F(Companions, RandomFileModelCodeByTheFilePlan) {
     EXPECT_TRUE(h.a.G_SeriousErr);
 }
 
-TEST_F(Companions, DatabaseModelCodeIsReportedAsNotWritten) {
+TEST_F(Companions, DatabaseModelCodeByTheFilePlan) {
     h.a.settings.G_CheckOpt = "010";
     h.a.settings.G_FileSys = "1";
     WriteCompanionOutputs(h.ctx);
-    EXPECT_THAT(messages(), ElementsAre(not_written("FR_Order.Dxx"), not_written("Order.des"),
-                                        not_written("Code.DBS"), not_written("Kokyaku.DBS")));
+    EXPECT_THAT(messages(), ElementsAre(not_written("FR_Order.Dxx")));
     EXPECT_TRUE(h.a.G_SeriousErr);
+    std::vector<std::string> written;
+    for (const auto& out : h.ctx.g.outputs) written.push_back(out->path().filename().string());
+    EXPECT_THAT(written, ElementsAre("FR_Order.FPR", "Order.des", "Code.DBS", "Kokyaku.DBS"));
+    EXPECT_THAT(GenHarness::lines_of(*h.output("Kokyaku.DBS")), ::testing::Contains("Public KokyakuDB1 As Database"));
+    h.a.settings.G_FileSys = "2";
+    h.ctx.g.outputs.clear();
+    WriteCompanionOutputs(h.ctx);
     EXPECT_EQ(h.ctx.g.outputs.size(), 1u);
 }
 

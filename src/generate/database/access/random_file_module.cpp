@@ -74,11 +74,7 @@ private:
     }
 
     void head() {
-        PrintModuleHead(ctx_.out(), n_.name + "0200", true);
-        p("'" + n_.s + " ファイルのアクセスルーチン群");
-        p("'");
-        p("'レコード定義のモデルコーディング");
-        p("Type " + db_ + "Record");
+        PrintAccessModuleHead(ctx_.out(), n_);
         p("    Flag As String * 1        '\"1\": Valid");
         p("'●取捨選択および並べ替えが必要です。更に、足りないデータ項目は追加してください。");
         vb::Long sum = 0;
