@@ -12,15 +12,7 @@ void XGenQnSlist(GenContext&) {}
 void XGenQnClearItm(GenContext&) {}
 void XGenQnCopyItem(GenContext&) {}
 void XGenQnUnDoItem(GenContext&) {}
-void XGenQnCancel(GenContext&) {}
-void XGenQnCurrent(GenContext&) {}
-void XGenQnDeleteCm(GenContext&) {}
 void XGenQnExecute(GenContext&) {}
-void XGenQnFirst(GenContext&) {}
-void XGenQnHardcopy(GenContext&) {}
-void XGenQnLast(GenContext&) {}
-void XGenQnNextCm(GenContext&) {}
-void XGenQnPrev(GenContext&) {}
 void XGenQnTerm(GenContext&) {}
 void XGenQnClearDe(GenContext&) {}
 void XGenQnClearDe2(GenContext&) {}

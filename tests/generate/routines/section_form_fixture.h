@@ -52,6 +52,16 @@ protected:
         add_control("TX_Message", "TEXTBOX");
     }
 
+    // The form afresh, with no developer routine, no function key, no box
+    // shown and no output.
+    void fresh() {
+        SetUp();
+        a.catalogue = {};
+        a.keys.clear();
+        msg.box.clear_shown();
+        clear_output();
+    }
+
     // Leaves the part without controls (its items become virtual in count only).
     void no_controls(vb::Integer analysis::FormState::*part) {
         a.form.*part = 0;
