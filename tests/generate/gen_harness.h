@@ -15,6 +15,7 @@
 #include "generate/library/gen_context.h"
 #include "runtime/screen_record.h"
 #include "support/analysis_messages.h"
+#include "e2e/generated_form_text.h"
 #include "support/generated_module_check.h"
 #include "support/test_files.h"
 #include "vb/cp932.h"
@@ -114,12 +115,14 @@ struct GenHarness : AnalysisMessages {
     // The log lines written so far, each as MsgBoxLog made it.
     std::vector<std::string> log_lines() const { return SjisFileLines(dir / "KORVALE.LOG"); }
 
-    // The generated-module checker over the outputs with the given names.
+    // The generated-module checker over the outputs with the given names; the
+    // calls of library routines whose writers are still to come are excused,
+    // as in the end-to-end tests.
     std::vector<std::string> check(const std::vector<std::string>& names) {
         std::vector<ModuleText> modules;
         for (const std::string& n : names)
             if (generate::OutputSink* out = output(n)) modules.push_back({n, lines_of(*out)});
-        return CheckGeneratedModules(modules, {a.form.G_FormBase});
+        return WithoutPendingLibraryCalls(CheckGeneratedModules(modules, {a.form.G_FormBase}), {a.form.G_FormBase});
     }
 
     std::filesystem::path dir;

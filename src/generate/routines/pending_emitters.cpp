@@ -12,7 +12,6 @@ void XGenQnSlist(GenContext&) {}
 void XGenQnClearItm(GenContext&) {}
 void XGenQnCopyItem(GenContext&) {}
 void XGenQnUnDoItem(GenContext&) {}
-void XGenQnExecute(GenContext&) {}
 void XGenQnTerm(GenContext&) {}
 void XGenQnClearDe(GenContext&) {}
 void XGenQnClearDe2(GenContext&) {}

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/control_table.h"
+#include "analysis/routine_catalogue.h"
 #include "generate/form/companion_outputs.h"
 #include "generate/gen_harness.h"
 #include "support/test_files.h"
@@ -43,6 +44,11 @@ struct Companions : ::testing::Test {
         h.row("HD", "Code");
         h.row("HD", "Kokyaku");
         h.row("TL", "Total");
+        // The form's developer wrote the routines the library otherwise
+        // advises, so the log holds only what these tests are about.
+        for (const char* event : {"Current", "Last", "Next"})
+            analysis::RtnInsertSorted(h.a.catalogue, analysis::RtnEntryMake("f", "Order", event, ",", "/p/A.BAS"),
+                                      std::string("Order_") + event);
     }
     ~Companions() override {
         std::error_code ec;
