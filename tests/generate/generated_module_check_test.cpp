@@ -40,6 +40,9 @@ TEST(GeneratedModuleCheck, FindsWhatVbRefuses) {
         {"call undefined", {"Sub A()", "   Call QN_Cancel_Order()", "   X = \"QN_Nothing_Order\"", "End Sub"}, 1},
         {"call defined", {"Function QN_Check_Order_Code(V)", "End Function", "Sub B()",
                           "   Wk = QN_Check_Order_Code(1)", "End Sub"}, 0},
+        {"jump to a line label", {"Sub A()", "   GoTo QN_KeyDownLeftEnd2_Order", "QN_KeyDownLeftEnd2_Order:",
+                                  "End Sub"}, 0},
+        {"jump to no label", {"Sub A()", "   If X Then GoTo QN_KeyDownLeftEnd2_Order", "End Sub"}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -101,6 +101,8 @@ std::vector<std::string> CheckGeneratedModules(const std::vector<ModuleText>& mo
     const std::regex call_re(bases_alt.empty() ? std::string("(?!)")
                                                : "\\bQN_[A-Z0-9]+_(" + bases_alt + ")(_[A-Z0-9_]+)?\\b");
 
+    const std::regex label_re(R"(^([A-Z][A-Z0-9_]*):(\s|$))");
+
     for (const auto& m : modules) {
         auto report = [&](int line, const std::string& what) {
             problems.push_back(m.name + "(" + std::to_string(line) + "): " + what);
@@ -133,6 +135,10 @@ std::vector<std::string> CheckGeneratedModules(const std::vector<ModuleText>& mo
             std::string u = upper(code);
             if (starts_word(u, "ATTRIBUTE") || starts_word(u, "OPTION")) continue;
 
+            // A line label ("Name:" at the start of the line) is the target of
+            // a GoTo, which the call pattern also matches: the label defines it.
+            std::smatch lm;
+            if (std::regex_search(u, lm, label_re)) defined.insert(lm[1].str());
             for (std::sregex_iterator it(u.begin(), u.end(), call_re), end; it != end; ++it)
                 calls.emplace_back(m.name + "(" + std::to_string(at) + ")", it->str());
 

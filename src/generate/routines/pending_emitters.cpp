@@ -27,6 +27,5 @@ void XGenQnDeUp(GenContext&) {}
 void XGenQnInsertDe(GenContext&) {}
 void XGenQnIsClearedDe(GenContext&) {}
 void XGenQnUnDoDe(GenContext&) {}
-void XGenQnKeyDown(GenContext&) {}
 
 }  // namespace korvale::generate::routines
