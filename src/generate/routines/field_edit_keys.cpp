@@ -32,6 +32,21 @@ struct KeyNames {
     std::string cp;
 };
 
+// The opening of the Right and Left branches: the direction, the key
+// swallowed, input-only and list-box items left at once towards dest, and
+// the test of a whole selection.
+void ArrowOpening(GenContext& ctx, const KeyNames& k, const std::string& key, const std::string& direction,
+                  const std::string& dest) {
+    Line(ctx, "   ElseIf Pm_KeyCode = " + key + " And Pm_Shift = 0 Then");
+    Line(ctx, "      " + k.pp + ".CursorDirection = " + direction);
+    Line(ctx, "      Pm_KeyCode = 0");
+    Line(ctx, "      Select Case " + k.cp + ".TypeA");
+    Line(ctx, "         Case Cn_InputOnly, Cn_ListBox");
+    Line(ctx, "            " + k.pp + ".CursorDest = " + dest + ": GoTo CheckOrSkip");
+    Line(ctx, "      End Select");
+    Line(ctx, "      " + k.whole_selected());
+}
+
 }  // namespace
 
 void RightKeyBranch(GenContext& ctx) {
@@ -43,14 +58,7 @@ void RightKeyBranch(GenContext& ctx) {
     const std::string stop = "                  Ct.SelStart = Wk_SS";
     const std::string sel = "                  Ct.SelLength = " + pp + ".Override";
     const std::string go2 = "                  GoTo " + end2;
-    Line(ctx, "   ElseIf Pm_KeyCode = vbKeyRight And Pm_Shift = 0 Then");
-    Line(ctx, "      " + pp + ".CursorDirection = Cn_Direction1 '1: Next");
-    Line(ctx, "      Pm_KeyCode = 0");
-    Line(ctx, "      Select Case " + cp + ".TypeA");
-    Line(ctx, "         Case Cn_InputOnly, Cn_ListBox");
-    Line(ctx, "            " + pp + ".CursorDest = 6: GoTo CheckOrSkip");
-    Line(ctx, "      End Select");
-    Line(ctx, "      " + k.whole_selected());
+    ArrowOpening(ctx, k, "vbKeyRight", "Cn_Direction1 '1: Next", "6");
     Line(ctx, "         If " + cp + ".Alignment <> 1 Then '左詰め");
     Line(ctx, "            Wk_SS = Len(Wk_Txt$) - " + pp + ".Override");
     Line(ctx, "            Do While Wk_SS > 0");
@@ -117,14 +125,7 @@ void LeftKeyBranch(GenContext& ctx) {
     const std::string& cp = k.cp;
     const std::string end1 = "QN_KeyDownLeftEnd1" + k.sfx;
     const std::string end2 = "QN_KeyDownLeftEnd2" + k.sfx;
-    Line(ctx, "   ElseIf Pm_KeyCode = vbKeyLeft And Pm_Shift = 0 Then");
-    Line(ctx, "      " + pp + ".CursorDirection = Cn_Direction2 '2: Prev");
-    Line(ctx, "      Pm_KeyCode = 0");
-    Line(ctx, "      Select Case " + cp + ".TypeA");
-    Line(ctx, "         Case Cn_InputOnly, Cn_ListBox");
-    Line(ctx, "            " + pp + ".CursorDest = 7: GoTo CheckOrSkip");
-    Line(ctx, "      End Select");
-    Line(ctx, "      " + k.whole_selected());
+    ArrowOpening(ctx, k, "vbKeyLeft", "Cn_Direction2 '2: Prev", "7");
     Line(ctx, "         If " + cp + ".Alignment = 1 Then '右詰め");
     Line(ctx, "            Wk_SS = 0");
     Line(ctx, "            Wk_Ln = Len(Wk_Txt$) - " + pp + ".Override");

@@ -250,6 +250,22 @@ const Lines kDelete = {
     "      End Select",
 };
 
+// The Enter branch on a body row (Sample: rows from control 10 to 29).
+const Lines kEnterBodyRows = {
+    "         Wk_DeC = 0: If PP_Sample.ActiveDe >= 0 Or Not PP_Sample.DeApendable Then Wk_DeC = 1",
+    "         If PP_Sample.De > PP_Sample.LastDe - Wk_DeC Then",
+    "            PP_Sample.CursorDirection = Cn_Direction4 '4: Up",
+    "            Wk_Bool = QN_CursorUp_Sample(Wk_Tx)",
+    "         Else",
+    "            QN_KeyDown_Sample = True",
+    "            If PP_Sample.ActiveDe = PP_Sample.De Then",
+    "               If Not QN_IsClearedDe_Sample(PP_Sample.De) Then",
+    "                  PP_Sample.ActiveDe = -1: Call QN_ScrlMax(PP_Sample)",
+    "               End If",
+    "            End If",
+    "         End If",
+};
+
 const Lines kInsert = {
     "   ElseIf Pm_KeyCode = vbKeyInsert Then",
     "      If CP_Sample(Wk_Px).TypeA = Cn_InputOnly Or CP_Sample(Wk_Px).TypeA = Cn_ListBox Or "
@@ -430,18 +446,9 @@ TEST_F(KeyDownRoutineTest, FullRoutineHasEveryBranchInItsOrder) {
             "      PP_Sample.CursorDirection = Cn_Direction1 '1: Next",
             "      Pm_KeyCode = 0",
             "      If Wk_Tx >= 10 And Wk_Tx < 30 Then",
-            "         Wk_DeC = 0: If PP_Sample.ActiveDe >= 0 Or Not PP_Sample.DeApendable Then Wk_DeC = 1",
-            "         If PP_Sample.De > PP_Sample.LastDe - Wk_DeC Then",
-            "            PP_Sample.CursorDirection = Cn_Direction4 '4: Up",
-            "            Wk_Bool = QN_CursorUp_Sample(Wk_Tx)",
-            "         Else",
-            "            QN_KeyDown_Sample = True",
-            "            If PP_Sample.ActiveDe = PP_Sample.De Then",
-            "               If Not QN_IsClearedDe_Sample(PP_Sample.De) Then",
-            "                  PP_Sample.ActiveDe = -1: Call QN_ScrlMax(PP_Sample)",
-            "               End If",
-            "            End If",
-            "         End If",
+        },
+        kEnterBodyRows,
+        {
             "      ElseIf Wk_Tx >= 30 And Wk_Tx < 34 Then",
             "         Wk_DeC = 0: If PP_Sample.ActiveEDe >= 0 Or Not PP_Sample.EDeApendable Then Wk_DeC = 1",
             "         If PP_Sample.De > PP_Sample.LastEDe - Wk_DeC Then",
@@ -567,20 +574,7 @@ TEST_F(KeyDownRoutineTest, TabKeyDestinationsFollowAux3) {
 TEST_F(KeyDownRoutineTest, EnterBranchByTheDetailPartsOfTheForm) {
     const std::string enter = "   ElseIf (Pm_KeyCode = vbKeyExecute Or Pm_KeyCode = vbKeyReturn) And Pm_Shift = 0 Then";
     const Lines open = {enter, "      PP_Sample.CursorDirection = Cn_Direction1 '1: Next", "      Pm_KeyCode = 0"};
-    const Lines body_rows = {
-        "         Wk_DeC = 0: If PP_Sample.ActiveDe >= 0 Or Not PP_Sample.DeApendable Then Wk_DeC = 1",
-        "         If PP_Sample.De > PP_Sample.LastDe - Wk_DeC Then",
-        "            PP_Sample.CursorDirection = Cn_Direction4 '4: Up",
-        "            Wk_Bool = QN_CursorUp_Sample(Wk_Tx)",
-        "         Else",
-        "            QN_KeyDown_Sample = True",
-        "            If PP_Sample.ActiveDe = PP_Sample.De Then",
-        "               If Not QN_IsClearedDe_Sample(PP_Sample.De) Then",
-        "                  PP_Sample.ActiveDe = -1: Call QN_ScrlMax(PP_Sample)",
-        "               End If",
-        "            End If",
-        "         End If",
-    };
+    const Lines& body_rows = kEnterBodyRows;
     const Lines else_true = {"      Else", "         QN_KeyDown_Sample = True", "      End If"};
     struct Case {
         const char* what;
