@@ -5,10 +5,6 @@
 
 namespace korvale::generate::routines {
 
-void XGenQnHelp(GenContext&) {}
-void XGenQnMaster(GenContext&) {}
-void XGenQnRelInf(GenContext&) {}
-void XGenQnSlist(GenContext&) {}
 void XGenQnClearItm(GenContext&) {}
 void XGenQnCopyItem(GenContext&) {}
 void XGenQnUnDoItem(GenContext&) {}

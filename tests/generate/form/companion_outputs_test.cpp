@@ -132,8 +132,10 @@ TEST_F(Companions, RandomFileModelCodeByTheFilePlan) {
     EXPECT_FALSE(h.output("Order.des")->lock);
     EXPECT_EQ(h.ctx.g.G_OutNo, h.output("FR_Order.FPR"));
     EXPECT_THAT(h.check(written), IsEmpty());
-    // The selection-list forms are not written yet.
-    EXPECT_THAT(messages(), ElementsAre(not_written("Code.FRS"), not_written("Total.FRS")));
+    // The library first: a selection list with no Slist button, menu entry or
+    // key; the selection-list forms are not written yet.
+    EXPECT_THAT(messages(), ElementsAre("CS ボタンがない項目には、Slist に関する指示コントロールが必要です。",
+                                        not_written("Code.FRS"), not_written("Total.FRS")));
     EXPECT_TRUE(h.a.G_SeriousErr);
 }
 

@@ -14,12 +14,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-Lines join(std::initializer_list<Lines> parts) {
-    Lines all;
-    for (const Lines& p : parts) all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
-
 const Lines kHead = {
     "Static Function QN_KeyDown_Sample(Ct As Control, ByRef Pm_KeyCode As Integer, ByVal Pm_Shift As Integer, "
     "ByRef Pm_TA$) As Integer 'Generated.",
@@ -318,7 +312,7 @@ TEST_F(KeyDownRoutineTest, FlavourKefHandsKeysToTheScreenObject) {
         ctx.g.G_ScrLibFlag = true;
         XGenQnKeyDown(ctx);
         EXPECT_EQ(lines(),
-                  join({kHead,
+                  JoinLines({kHead,
                         {
                             // Declared so that the closing block compiles under Option Explicit.
                             "Dim Wk_Px As Integer",
@@ -349,7 +343,7 @@ TEST_F(KeyDownRoutineTest, FullRoutineHasEveryBranchInItsOrder) {
     ctx.g.G_ScrLibFlag = true;
     add_control("CM_Slist", "COMMANDBUTTON");
     XGenQnKeyDown(ctx);
-    const Lines want = join({
+    const Lines want = JoinLines({
         kHead,
         {
             "Dim Wk_Tx As Integer, Wk_Px As Integer, Wk_Txt$, Wk_SS As Long, Wk_SS2 As Long",
@@ -583,15 +577,15 @@ TEST_F(KeyDownRoutineTest, EnterBranchByTheDetailPartsOfTheForm) {
         const char* aux;
         Lines want;
     } cases[] = {
-        {"no detail rows", 0, 0, false, "0000000000", join({open, {"      QN_KeyDown_Sample = True"}})},
-        {"body only", 4, 0, false, "0000000000", join({open, {"      If Wk_Tx >= 10 And Wk_Tx < 30 Then"}, body_rows,
+        {"no detail rows", 0, 0, false, "0000000000", JoinLines({open, {"      QN_KeyDown_Sample = True"}})},
+        {"body only", 4, 0, false, "0000000000", JoinLines({open, {"      If Wk_Tx >= 10 And Wk_Tx < 30 Then"}, body_rows,
                                                           else_true})},
         {"extended body only (its rows start where the body's would)",
          0,
          2,
          false,
          "0000000000",
-         join({open,
+         JoinLines({open,
                {"      If Wk_Tx >= 10 And Wk_Tx < 14 Then",
                 "         Wk_DeC = 0: If PP_Sample.ActiveEDe >= 0 Or Not PP_Sample.EDeApendable Then Wk_DeC = 1",
                 "         If PP_Sample.De > PP_Sample.LastEDe - Wk_DeC Then",
@@ -609,7 +603,7 @@ TEST_F(KeyDownRoutineTest, EnterBranchByTheDetailPartsOfTheForm) {
          0,
          true,
          "0000000001",
-         join({open,
+         JoinLines({open,
                {"      If Wk_Tx >= 10 And Wk_Tx < 30 Then",
                 "         Wk_DeC = 0: If PP_Sample.ActiveDe >= 0 Or Not PP_Sample.DeApendable Then Wk_DeC = 1",
                 "            QN_KeyDown_Sample = True", "            If PP_Sample.ActiveDe = PP_Sample.De Then",
@@ -618,9 +612,9 @@ TEST_F(KeyDownRoutineTest, EnterBranchByTheDetailPartsOfTheForm) {
                 "            End If"},
                else_true})},
         {"VARNOK without Aux10", 4, 0, true, "1111111110",
-         join({open, {"      If Wk_Tx >= 10 And Wk_Tx < 30 Then"}, body_rows, else_true})},
+         JoinLines({open, {"      If Wk_Tx >= 10 And Wk_Tx < 30 Then"}, body_rows, else_true})},
         {"Aux10 without VARNOK", 4, 0, false, "0000000001",
-         join({open, {"      If Wk_Tx >= 10 And Wk_Tx < 30 Then"}, body_rows, else_true})},
+         JoinLines({open, {"      If Wk_Tx >= 10 And Wk_Tx < 30 Then"}, body_rows, else_true})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

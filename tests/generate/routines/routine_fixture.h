@@ -40,6 +40,13 @@ struct SampleItem {
     const char* type;   // summary type name
 };
 
+// The line lists one after the other.
+inline std::vector<std::string> JoinLines(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
 class RoutineTest : public ::testing::Test {
 protected:
     void SetUp() override {
