@@ -135,7 +135,7 @@ inline std::vector<std::string> ItemHeadTextBoxes() {
 inline std::vector<std::string> WithoutPendingLibraryCalls(const std::vector<std::string>& problems,
                                                           const std::vector<std::string>& form_bases) {
     static const std::vector<std::string> pending = {
-        "CLEAREDDE", "CLEARITM", "DELETEDE", "DEUP", "ISCLEAREDDE", "RECALCALL", "TERM",
+        "CLEAREDDE", "DELETEDE", "DEUP", "ISCLEAREDDE", "RECALCALL",
     };
     std::set<std::string> excused;
     for (std::string b : form_bases) {

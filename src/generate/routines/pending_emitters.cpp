@@ -5,10 +5,6 @@
 
 namespace korvale::generate::routines {
 
-void XGenQnClearItm(GenContext&) {}
-void XGenQnCopyItem(GenContext&) {}
-void XGenQnUnDoItem(GenContext&) {}
-void XGenQnTerm(GenContext&) {}
 void XGenQnClearDe(GenContext&) {}
 void XGenQnClearDe2(GenContext&) {}
 void XGenQnClearedDe(GenContext&) {}
