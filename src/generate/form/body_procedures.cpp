@@ -9,6 +9,7 @@
 #include "generate/form/developer_routine_call.h"
 #include "generate/form/item_event_blocks.h"
 #include "generate/routines/call_builder.h"
+#include "generate/routines/derivation_calls.h"
 #include "generate/routines/routine_frame.h"
 #include "vb/strings.h"
 
@@ -70,12 +71,15 @@ struct BodyWriter {
     std::string control_value() const {
         return "QN_Val3(" + cell + ", (" + n.CtlExpr + "+ QN_TxVariant(" + PP + ", " + PP + ".Px))))";
     }
+    // The furigana code of the event, when the item feeds a furigana item.
+    void furigana(const char* part) { routines::GenFurigana(ctx, ctl, part, C); }
     void enabled_guard(const char* extra) {
         if (varnok) p("   If Not " + ctx.a.form.G_FormObjKind + ".Enabled Then " + extra + "Exit Sub");
     }
 
     void Change() {
         head("Change", "Index As Integer");
+        furigana("C");
         if (text()) {
             p("   If " + PP + ".MultiLineF > 0 Then");
             p("      " + PP + ".MultiLineF = " + PP + ".MultiLineF - 1");
@@ -158,6 +162,7 @@ struct BodyWriter {
         p("   " + PP + ".De = Index + " + PP + "." + TopDe);
         p("   " + PP + ".Px = " + PxExpr);
         if (is("CHECKBOX")) p("   " + PP + ".ButtonClick = False");
+        furigana("G");
         p("   If Not " + PP + ".Operable Then Exit Sub");
         p("   Wk_Int = QN_GotFocus(" + PP + ", " + n.CP + "(" + PxExpr + "), " + C + ")");
         p("   If Wk_Int >= 0 Then Call QN_CursorSub" + n.CallArgs2 + "Wk_Int): Exit Sub");
@@ -220,6 +225,7 @@ struct BodyWriter {
             p("   If KeyAscii = vbKeyReturn Or (KeyAscii = vbKeyEscape And Not QN_KeyInOkChar(" + PP +
               ", Chr$(vbKeyEscape), " + n.CP + "(" + PxExpr + ").KeyInOkClass)) Then Exit Sub");
         p("   If " + PP + ".Tx <> " + TxExpr + " Then Beep: KeyAscii = 0: Exit Sub");
+        furigana("P");
         p("   Call QN_KeyPress(" + PP + ", " + cell + ", " + C + ", KeyAscii)");
         end();
     }
@@ -233,6 +239,7 @@ struct BodyWriter {
     void LostFocus() {
         head("LostFocus", "Index As Integer");
         p("   " + PP + ".OnFocus = False");
+        furigana("L");
         p("   If " + PP + ".SuppressGotLostFocus = 2 Then " + PP + ".SuppressGotLostFocus = 0: Exit Sub");
         p("   " + PP + ".SuppressGotLostFocus = 0");
         p("   If " + PP + ".SlistSw Then " + PP + ".SlistSw = False: Exit Sub");

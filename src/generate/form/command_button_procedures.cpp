@@ -11,6 +11,7 @@
 #include "generate/form/button_procedures.h"
 #include "generate/form/code_emitters.h"
 #include "generate/routines/call_builder.h"
+#include "generate/routines/derivation_calls.h"
 #include "generate/routines/get_event_gate.h"
 #include "generate/routines/routine_frame.h"
 #include "vb/strings.h"
@@ -176,8 +177,9 @@ private:
     void enabled_guard() {
         if (ctx_.a.settings.G_SpecVarnok) p("   If Not " + ctx_.a.form.G_FormObjKind + ".Enabled Then Exit Sub");
     }
-    // The recalculation of the items derived from the button.
-    bool recalc() { return false; }
+    // The recalculation of the items derived from the button; whether the
+    // button starts a derivation.
+    bool recalc() { return routines::GenRecalcCall(ctx_, ctl_, params_.click); }
 
     // The table's text with its placeholders filled in.
     std::string fill(std::string_view text) const {

@@ -2,6 +2,7 @@
 
 #include "analysis/control_table.h"
 #include "generate/form/command_blocks.h"
+#include "generate/routines/derivation_calls.h"
 #include "generate/routines/get_event_gate.h"
 #include "generate/routines/routine_frame.h"
 
@@ -183,6 +184,7 @@ void GenEditMn(GenContext& ctx, const std::string& name, const std::string& inde
     menu.paste();
     menu.undo_item();
     if (gate) Line(ctx, "   End If");
+    routines::GenRecalcCall(ctx, name, index_param);
     Line(ctx, "End Sub");
     Line(ctx, "");
 }

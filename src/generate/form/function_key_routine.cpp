@@ -9,6 +9,7 @@
 #include "analysis/routine_catalogue.h"
 #include "generate/form/command_blocks.h"
 #include "generate/form/library_routines.h"
+#include "generate/routines/derivation_calls.h"
 #include "generate/routines/get_event_gate.h"
 #include "generate/routines/routine_frame.h"
 #include "vb/strings.h"
@@ -64,8 +65,9 @@ private:
     void end_gate(bool open, int b) {
         if (open) line(Ind(b) + "End If");
     }
-    // R: the recalculation of the items derived from the command's item.
-    bool recalc() { return false; }
+    // R: the recalculation of the items derived from the command's item;
+    // whether the item starts a derivation.
+    bool recalc() { return routines::GenRecalcCall(ctx_, item_, ""); }
     // T, TI: the cursor after the command.
     void cursor_tail() { line("      If Wk_Cursor = Cn_CuInit Then Call QN_CursorInit" + n_.CallNoArgs2); }
     void cursor_init() { line("      Call QN_CursorInit" + n_.CallNoArgs2); }

@@ -10,6 +10,7 @@
 #include "generate/form/developer_routine_call.h"
 #include "generate/form/item_event_blocks.h"
 #include "generate/routines/call_builder.h"
+#include "generate/routines/derivation_calls.h"
 #include "generate/routines/routine_frame.h"
 #include "runtime/system_error.h"
 #include "vb/strings.h"
@@ -94,9 +95,12 @@ struct Writer {
         return "Call " + it.check() + "(" + value + ", Cn_Status6, True, True)";
     }
     std::string form_obj() const { return ctx.a.form.G_FormObjKind; }
+    // The furigana code of the event, when the control feeds a furigana item.
+    void furigana(const char* part) { routines::GenFurigana(ctx, it.ctl, part, it.E); }
 
     void Change() {
         head("Change", it.ClkPrm);
+        furigana("C");
         if (it.text()) {
             p("   If " + PP + ".MultiLineF > 0 Then");
             p("      " + PP + ".MultiLineF = " + PP + ".MultiLineF - 1");
@@ -217,6 +221,7 @@ struct Writer {
         p("   " + PP + ".De2 = -1");
         p("   " + PP + ".Px = " + it.Px + plus);
         if (it.option() || it.is("CHECKBOX")) p("   " + PP + ".ButtonClick = False");
+        furigana("G");
         p("   If Not " + PP + ".Operable Then Exit Sub");
         p("   Wk_Int = QN_GotFocus(" + PP + ", " + it.cell() + ", " + it.E + ")");
         p("   If Wk_Int >= 0 Then Call QN_CursorSub" + it.n.CallArgs2 + "Wk_Int): Exit Sub");
@@ -284,6 +289,7 @@ struct Writer {
             p("   If KeyAscii = vbKeyReturn Or (KeyAscii = vbKeyEscape And Not QN_KeyInOkChar(" + PP +
               ", Chr$(vbKeyEscape), " + it.cell() + ".KeyInOkClass)) Then Exit Sub");
         p("   If " + PP + ".Tx <> " + it.Tx + " Then Beep: KeyAscii = 0: Exit Sub");
+        furigana("P");
         p("   Call QN_KeyPress(" + PP + ", " + it.cell() + ", " + it.E + ", KeyAscii)");
         end();
     }
@@ -300,6 +306,7 @@ struct Writer {
     void LostFocus() {
         head("LostFocus", it.IdxPrm);
         p("   " + PP + ".OnFocus = False");
+        furigana("L");
         p("   If " + PP + ".SuppressGotLostFocus = 2 Then " + PP + ".SuppressGotLostFocus = 0: Exit Sub");
         p("   " + PP + ".SuppressGotLostFocus = 0");
         p("   If " + PP + ".SlistSw Then " + PP + ".SlistSw = False: exit Sub");

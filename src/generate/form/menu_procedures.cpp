@@ -11,6 +11,7 @@
 #include "generate/form/code_emitters.h"
 #include "generate/form/command_blocks.h"
 #include "generate/form/edit_menu_procedure.h"
+#include "generate/routines/derivation_calls.h"
 #include "generate/routines/get_event_gate.h"
 #include "generate/routines/routine_frame.h"
 #include "vb/strings.h"
@@ -71,8 +72,9 @@ private:
     void display_mode_guard() {
         line("   If " + pp() + ".Mode = Cn_Mode3 Then Beep: Call QN_CursorCurrent" + n_.CallNoArgs2 + ": Exit Sub");
     }
-    // The recalculation of the items derived from the entry.
-    bool recalc() { return false; }
+    // The recalculation of the items derived from the entry; whether the entry
+    // starts a derivation.
+    bool recalc() { return routines::GenRecalcCall(ctx_, name_, idx_); }
     void end_sub() {
         line("End Sub");
         line("");

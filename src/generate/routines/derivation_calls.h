@@ -77,7 +77,11 @@ vb::Boolean GenRelCheckCall(GenContext& ctx, const std::string& item, const std:
 // The furigana code of the control for every furigana pair whose source it is:
 // part "C" in its Change procedure, "G" GotFocus, "L" LostFocus, "P" KeyPress.
 // A furigana target in the other detail part while the two scroll separately
-// is refused: reported (style 16) and left out.
-void GenFurigana(GenContext& ctx, const std::string& control, const std::string& part);
+// is refused: reported (style 16) and left out.  element is how the lines
+// refer to the control that raised the event ("BD_Kana(Index)" for an element
+// of a control array, which VB cannot address by its name alone); empty means
+// the control's name.
+void GenFurigana(GenContext& ctx, const std::string& control, const std::string& part,
+                 const std::string& element = "");
 
 }  // namespace korvale::generate::routines

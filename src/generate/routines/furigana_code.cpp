@@ -15,8 +15,10 @@ bool is_row_kind(const std::string& kind) { return IsBodyKind(kind) || IsEBodyKi
 
 }  // namespace
 
-void GenFurigana(GenContext& ctx, const std::string& control, const std::string& part) {
+void GenFurigana(GenContext& ctx, const std::string& control, const std::string& part,
+                 const std::string& element) {
     if (!ctx.a.catalogue.G_HasFurigana) return;
+    const std::string& self = element.empty() ? control : element;
     const Names n(ctx);
     const std::string& PP = n.PP;
     const std::string from = NamePrefix(control);
@@ -47,7 +49,7 @@ void GenFurigana(GenContext& ctx, const std::string& control, const std::string&
         };
 
         if (part == "C") {
-            Line(ctx, "   If " + PP + ".Operable = True And Trim$(" + control + ".Text) = \"\" Then");
+            Line(ctx, "   If " + PP + ".Operable = True And Trim$(" + self + ".Text) = \"\" Then");
             Line(ctx, "      'Text2.Text = Text2_振り仮名(Text1.Text, Text2.Text, \"\")");
             call(6, kArgKanaEmpty);
             Line(ctx, "   Else");
@@ -62,10 +64,10 @@ void GenFurigana(GenContext& ctx, const std::string& control, const std::string&
             Line(ctx, "      End If");
             Line(ctx, "   End If");
         } else if (part == "G") {
-            Line(ctx, "   " + PP + ".hIMCHwnd = " + control + ".hWnd");
+            Line(ctx, "   " + PP + ".hIMCHwnd = " + self + ".hWnd");
             Line(ctx, "   " + PP + ".hIMC = ImmGetContext(" + PP + ".hIMCHwnd)");
         } else if (part == "L") {
-            Line(ctx, "   Call ImmReleaseContext(" + control + ".hWnd, " + PP + ".hIMC)");
+            Line(ctx, "   Call ImmReleaseContext(" + self + ".hWnd, " + PP + ".hIMC)");
             Line(ctx, "   " + PP + ".hIMC = 0");
         } else if (part == "P") {
             Line(ctx, "   If 32 <= KeyAscii And KeyAscii < 127 Then");

@@ -454,5 +454,67 @@ TEST_F(Body, PqmNameItemKeepsTheCaretAndVarnokMouseDown) {
                           "   PP_Order.ClickPosition = -1\r\n"));
 }
 
+// A body item that feeds a furigana item: the furigana lines name the element
+// of the row raising the event.
+TEST_F(Body, FuriganaSourceOfTheBody) {
+    item(0, "BD_Kanji");
+    routine("Kana", "Furigana", "Kana_Furigana", "JI_FURIGANA,");
+    a.derivations.G_Derv2 = {"BD_Kanji,BD_Kana"};
+    GenBody(gen(), "BD_KANJI", "TEXTBOX");
+    const testing::FuriganaLines f = testing::FuriganaCode("BD_KANJI(Index)", "QN_Furigana_Order_BD_Kana");
+    EXPECT_EQ(procedure("BD_KANJI_Change"),
+              Joined(std::vector<std::string>{"Private Sub BD_KANJI_Change(Index As Integer) 'Generated."} + f.change +
+                     std::vector<std::string>{
+                         "   If PP_Order.MultiLineF > 0 Then",
+                         "      PP_Order.MultiLineF = PP_Order.MultiLineF - 1",
+                         "      If PP_Order.MultiLineF = 0 Then Exit Sub",
+                         "   End If",
+                         "   If PP_Order.MaskMode = False Then",
+                         "      If QN_Change(PP_Order, CP_Order(PP_Order.Px), BD_KANJI(Index)) Then",
+                         "         DoEvents",
+                         "         PP_Order.CursorDirection = Cn_Direction1 ",
+                         "         PP_Order.CursorDest = 9",
+                         "         Call QN_Check_Order_KANJI(PP_Order.NewVal, Cn_Status6, True, True)",
+                         "      End If",
+                         "   End If",
+                         "End Sub",
+                         "",
+                     }));
+    EXPECT_EQ(procedure("BD_KANJI_GotFocus"),
+              Joined(std::vector<std::string>{
+                         "Private Sub BD_KANJI_GotFocus(Index As Integer) 'Generated.",
+                         "   PP_Order.ExTx = PP_Order.Tx",
+                         "   If PP_Order.ExTx = -1 Then TX_CursorRest.TabStop = False",
+                         "   PP_Order.Tx = BD_KANJI(Index).TabIndex",
+                         "   PP_Order.De = Index + PP_Order.TopDe",
+                         "   PP_Order.Px = 7 + 15 * PP_Order.De",
+                     } +
+                     f.got_focus +
+                     std::vector<std::string>{
+                         "   If Not PP_Order.Operable Then Exit Sub",
+                         "   Wk_Int = QN_GotFocus(PP_Order, CP_Order(7 + 15 * PP_Order.De), BD_KANJI(Index))",
+                         "   If Wk_Int >= 0 Then Call QN_CursorSub_Order(Wk_Int): Exit Sub",
+                         "   PP_Order.De2 = PP_Order.De",
+                         "   Call QN_SetSelLen(PP_Order, CP_Order(PP_Order.Px), BD_KANJI(Index))",
+                         "End Sub",
+                         "",
+                     }));
+    EXPECT_EQ(procedure("BD_KANJI_KeyPress"),
+              Joined(std::vector<std::string>{
+                         "Private Sub BD_KANJI_KeyPress(Index As Integer, KeyAscii As Integer) 'Generated.",
+                         "   If PP_Order.Tx <> 7 + 15 * Index Then Beep: KeyAscii = 0: Exit Sub",
+                     } +
+                     f.key_press +
+                     std::vector<std::string>{
+                         "   Call QN_KeyPress(PP_Order, CP_Order(PP_Order.Px), BD_KANJI(Index), KeyAscii)",
+                         "End Sub",
+                         "",
+                     }));
+    EXPECT_THAT(procedure("BD_KANJI_LostFocus"),
+                HasSubstr("'Generated.\r\n   PP_Order.OnFocus = False\r\n" +
+                          Joined(f.lost_focus) + "   If PP_Order.SuppressGotLostFocus = 2 Then"));
+    EXPECT_THAT(problems(), IsEmpty());
+}
+
 }  // namespace
 }  // namespace korvale::generate::form

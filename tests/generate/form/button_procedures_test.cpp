@@ -17,6 +17,8 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
+using Lines = std::vector<std::string>;
+
 // FR_Order with a head of two controls, body rows of three controls and cells
 // (controls from 2, cells from 2), an extended body of two per row (controls
 // from 32, cells from 302) and the tail (controls from 36, cells from 322).
@@ -296,6 +298,75 @@ TEST_F(Buttons, OtherNamesCallTheirGetEventRoutine) {
                                                          "   End If\r\n"
                                                          "   PP_Order.NeglectLostFocusCheck = False\r\n"));
     EXPECT_THAT(shown_texts(), IsEmpty());
+}
+
+// A button that starts derivations recalculates what depends on it: the
+// derivation block of its head and tail targets, the body's recalculation
+// routine when a body item depends on it.  The button then needs no routine.
+TEST_F(Buttons, OtherNamesRecalculateTheItemsDerivedFromThem) {
+    control("CM_Calc", "CommandButton");
+    derived_item(0, "HD_Sum", "Calc,");
+    derived_item(1, "BD_Amt", "Calc,");
+    const Lines head = {
+        "Private Sub CM_CALC_Click() 'Generated.",
+        "   PP_Order.ButtonClick = True",
+        "   If Not PP_Order.Operable Then Exit Sub",
+        "   PP_Order.NeglectLostFocusCheck = True",
+    };
+    const Lines tail = {"   PP_Order.NeglectLostFocusCheck = False", "   Call QN_CursorCurrent_Order", "End Sub", ""};
+    struct Case {
+        const char* what;
+        Lines pairs;
+        Lines recalc;
+    } cases[] = {
+        {"a head and a body target",
+         {"CM_Calc,BD_Amt", "CM_Calc,HD_Sum"},
+         {"   PP_Order.DerivedOrigin = \"CM_CALC\"", "   Call QN_Derived_Order_HD_Sum(0)", "   Call QN_RecalcBd_Order"}},
+        {"a body target only", {"CM_Calc,BD_Amt"}, {"   PP_Order.DerivedOrigin = \"\"", "   Call QN_RecalcBd_Order"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        h->box.clear_shown();
+        a.derivations.G_Derv = c.pairs;
+        GenCM(gen(), "CM_CALC", "COMMANDBUTTON", -1);
+        EXPECT_EQ(procedure("CM_CALC_Click"), Joined(head + c.recalc + tail));
+        EXPECT_THAT(shown_texts(), IsEmpty());
+    }
+}
+
+// A standard command's recalculation follows its body and comes before its
+// closing lines; a button of a control array hands its Index on.
+TEST_F(Buttons, StandardClickRecalculatesBeforeItsClosing) {
+    control("CM_Execute", "CommandButton");
+    derived_item(0, "HD_Total", "Execute,");
+    a.derivations.G_Derv = {"CM_Execute,HD_Total"};
+    GenCM(gen(), "CM_EXECUTE", "COMMANDBUTTON", -1);
+    EXPECT_EQ(procedure("CM_Execute_Click"), Joined({
+                                                 "Private Sub CM_Execute_Click() 'Generated.",
+                                                 "Dim Wk_Cursor As Integer",
+                                                 "   PP_Order.ButtonClick = True",
+                                                 "   If Not PP_Order.Operable Then Exit Sub",
+                                                 "   If PP_Order.Executing Then Exit Sub",
+                                                 "   PP_Order.Executing = True",
+                                                 "   PP_Order.ExplicitExec = True",
+                                                 "   Wk_Cursor = QN_Execute_Order()",
+                                                 "   PP_Order.DerivedOrigin = \"CM_EXECUTE\"",
+                                                 "   Call QN_Derived_Order_HD_Total(0)",
+                                                 "   PP_Order.ExplicitExec = False",
+                                                 "   PP_Order.NeglectLostFocusCheck = False",
+                                                 "   Call QN_CursorSub_Order(Wk_Cursor)",
+                                                 "   PP_Order.Executing = False",
+                                                 "End Sub",
+                                                 "",
+                                             }));
+    restart();
+    GenCM(gen(), "CM_EXECUTE", "IMAGE", 0);
+    EXPECT_THAT(procedure("CM_Execute_Click(Index As Integer)"),
+                HasSubstr("   Wk_Cursor = QN_Execute_Order()\r\n"
+                          "   PP_Order.DerivedOrigin = \"CM_EXECUTE\"\r\n"
+                          "   Call QN_Derived_Order_HD_Total(Index)\r\n"
+                          "   PP_Order.ExplicitExec = False\r\n"));
 }
 
 TEST_F(Buttons, StandardClickInsideTheGetEventGate) {

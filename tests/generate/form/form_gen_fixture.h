@@ -96,6 +96,15 @@ protected:
         a.items.G_ItemAttr.push_back("- ");
     }
 
+    // A text box item whose value a Derived routine of the developer's
+    // computes from the parameters (each followed by ","): its entry carries
+    // the Derived flag.
+    void derived_item(vb::Integer number, const std::string& name, const std::string& params) {
+        item(number, name, std::string(analysis::kFlagDerived - 1, ' ') + "1");
+        control(name, "TextBox");
+        routine(vb::Mid(name, 4), "Derived", vb::Mid(name, 4) + "_Derived", params);
+    }
+
     void control(const std::string& name, const std::string& cls, vb::Integer index = -1) {
         analysis::CtrlRec r;
         r.ObjName = name;
@@ -124,10 +133,12 @@ protected:
         a.counts.G_TxCStr = "18";
     }
 
-    // A routine of the developer's, without parameters.
-    void routine(const std::string& object, const std::string& event, const std::string& name) {
-        analysis::RtnInsertSorted(a.catalogue, analysis::RtnEntryMake("F", object, vb::UCase(event), ",", "/p/A.BAS"),
-                                  name);
+    // A routine of the developer's, with its parameter list (each name
+    // followed by ","; none by default).
+    void routine(const std::string& object, const std::string& event, const std::string& name,
+                 const std::string& params = ",") {
+        analysis::RtnInsertSorted(a.catalogue,
+                                  analysis::RtnEntryMake("F", object, vb::UCase(event), params, "/p/A.BAS"), name);
     }
 
     // The context of the generation with its output started when first asked
@@ -213,6 +224,48 @@ protected:
 private:
     bool started_ = false;
 };
+
+// The furigana code of the four events of a source control feeding one
+// furigana item of FR_Order: element names the control in the lines, routine
+// is the item's furigana routine (whose only parameter is the reading).
+struct FuriganaLines {
+    std::vector<std::string> change, got_focus, key_press, lost_focus;
+};
+inline FuriganaLines FuriganaCode(const std::string& element, const std::string& routine) {
+    return {
+        {
+            "   If PP_Order.Operable = True And Trim$(" + element + ".Text) = \"\" Then",
+            "      'Text2.Text = Text2_振り仮名(Text1.Text, Text2.Text, \"\")",
+            "      Call " + routine + "(\"\")",
+            "   Else",
+            "      Wk_Lng = ImmGetCompositionString(PP_Order.hIMC, &H200&, Wk_String$, 0)",
+            "      Wk_String$ = Space$(Wk_Lng)",
+            "      Wk_Lng = ImmGetCompositionString(PP_Order.hIMC, &H200&, Wk_String$, Wk_Lng)",
+            "      If Wk_String$ = Space$(1) Then",
+            "      ElseIf PP_Order.EditText Then",
+            "         'Text2.Text = Text2_振り仮名(Text1.Text, Text2.Text, Wk_String$)",
+            "         Call " + routine + "(Wk_String$)",
+            "         PP_Order.EditText = False",
+            "      End If",
+            "   End If",
+        },
+        {
+            "   PP_Order.hIMCHwnd = " + element + ".hWnd",
+            "   PP_Order.hIMC = ImmGetContext(PP_Order.hIMCHwnd)",
+        },
+        {
+            "   If 32 <= KeyAscii And KeyAscii < 127 Then",
+            "      Call " + routine + "(Chr$(KeyAscii))",
+            "   ElseIf KeyAscii = &H8140 Then",
+            "      Call " + routine + "(Space$(1))",
+            "   End If",
+        },
+        {
+            "   Call ImmReleaseContext(" + element + ".hWnd, PP_Order.hIMC)",
+            "   PP_Order.hIMC = 0",
+        },
+    };
+}
 
 // The lines joined with CR LF, each ended by one: a procedure as written.
 inline std::string Joined(const std::vector<std::string>& lines) {

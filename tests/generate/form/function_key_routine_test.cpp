@@ -291,6 +291,28 @@ TEST_F(FunctionKeys, ACommandOfTheDevelopersOwnRunsItsGate) {
     EXPECT_THAT(shown_texts(), IsEmpty());
 }
 
+// A key of a command that starts derivations recalculates what depends on
+// it: a word of the developer's own then needs no routine, a standard command
+// recalculates before its cursor tail.
+TEST_F(FunctionKeys, KeysRecalculateTheItemsDerivedFromTheirCommand) {
+    control("MN_Calc", "Menu");
+    control("MN_Cancel", "Menu");
+    derived_item(0, "HD_Sum", "Calc,");
+    derived_item(1, "BD_Amt", "Cancel,");
+    a.derivations.G_Derv = {"MN_Calc,HD_Sum", "MN_Cancel,BD_Amt"};
+    key(7, "Calc");
+    key(13, "Cancel");
+    EXPECT_THAT(branches(),
+                ElementsAre("   ElseIf Pm_KeyCode = vbKeyF7 And Pm_Shift = 0 Then",
+                            "      PP_Order.NeglectLostFocusCheck = True", "   PP_Order.DerivedOrigin = \"MN_CALC\"",
+                            "   Call QN_Derived_Order_HD_Sum(0)", "      PP_Order.NeglectLostFocusCheck = False",
+                            "   ElseIf Pm_KeyCode = vbKeyF1 And Pm_Shift = 1 Then",
+                            "      If PP_Order.Mode = Cn_Mode3 Then Beep: Call QN_CursorCurrent_Order: Exit Function",
+                            "      Wk_Cursor = QN_Cancel_Order()", "   PP_Order.DerivedOrigin = \"\"",
+                            "   Call QN_RecalcBd_Order", "      If Wk_Cursor = Cn_CuInit Then Call QN_CursorInit_Order"));
+    EXPECT_THAT(shown_texts(), IsEmpty());
+}
+
 TEST_F(FunctionKeys, AUserDocumentCannotEndByItsKey) {
     a.form.G_UserDoc = true;
     a.form.G_FormRef = "RF_Order";

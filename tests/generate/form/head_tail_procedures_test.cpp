@@ -627,6 +627,98 @@ TEST_F(HeadTail, PqmNameAndMemoItemsKeepTheCaretOnMouseUp) {
     EXPECT_THAT(procedure("HD_Name_MouseUp"), HasSubstr("QN_SetSel"));
 }
 
+// A text box that feeds a furigana item reads the input method's reading in
+// its Change, GotFocus, KeyPress and LostFocus procedures.
+TEST_F(HeadTail, FuriganaSourceTextBox) {
+    control("HD_Kanji", "TextBox");
+    item(0, "HD_Kanji");
+    routine("Kana", "Furigana", "Kana_Furigana", "JI_FURIGANA,");
+    a.derivations.G_Derv2 = {"HD_Kanji,HD_Kana"};
+    GenHeadTail(gen(), "HD_KANJI", "TEXTBOX", -1);
+    const testing::FuriganaLines f = testing::FuriganaCode("HD_Kanji", "QN_Furigana_Order_HD_Kana");
+    EXPECT_EQ(procedure("HD_Kanji_Change"),
+              Joined(std::vector<std::string>{"Private Sub HD_Kanji_Change() 'Generated."} + f.change +
+                     std::vector<std::string>{
+                         "   If PP_Order.MultiLineF > 0 Then",
+                         "      PP_Order.MultiLineF = PP_Order.MultiLineF - 1",
+                         "      If PP_Order.MultiLineF = 0 Then Exit Sub",
+                         "   End If",
+                         "   If PP_Order.MaskMode = False Then",
+                         "      If QN_Change(PP_Order, CP_Order(0), HD_Kanji) Then",
+                         "         DoEvents",
+                         "         PP_Order.CursorDirection = Cn_Direction1 ",
+                         "         PP_Order.CursorDest = 9",
+                         "         Call QN_Check_Order_Kanji(PP_Order.NewVal, Cn_Status6, True, True)",
+                         "      End If",
+                         "   End If",
+                         "End Sub",
+                         "",
+                     }));
+    EXPECT_EQ(procedure("HD_Kanji_GotFocus"),
+              Joined(std::vector<std::string>{
+                         "Private Sub HD_Kanji_GotFocus() 'Generated.",
+                         "   PP_Order.ExTx = PP_Order.Tx",
+                         "   If PP_Order.ExTx = -1 Then TX_CursorRest.TabStop = False",
+                         "   PP_Order.Tx = 0",
+                         "   PP_Order.De2 = -1",
+                         "   PP_Order.Px = 0",
+                     } +
+                     f.got_focus +
+                     std::vector<std::string>{
+                         "   If Not PP_Order.Operable Then Exit Sub",
+                         "   Wk_Int = QN_GotFocus(PP_Order, CP_Order(0), HD_Kanji)",
+                         "   If Wk_Int >= 0 Then Call QN_CursorSub_Order(Wk_Int): Exit Sub",
+                         "   Call QN_SetSelLen(PP_Order, CP_Order(0), HD_Kanji)",
+                         "End Sub",
+                         "",
+                     }));
+    EXPECT_EQ(procedure("HD_Kanji_KeyPress"),
+              Joined(std::vector<std::string>{
+                         "Private Sub HD_Kanji_KeyPress(KeyAscii As Integer) 'Generated.",
+                         "   If PP_Order.Tx <> 0 Then Beep: KeyAscii = 0: Exit Sub",
+                     } +
+                     f.key_press +
+                     std::vector<std::string>{
+                         "   Call QN_KeyPress(PP_Order, CP_Order(0), HD_Kanji, KeyAscii)",
+                         "End Sub",
+                         "",
+                     }));
+    EXPECT_THAT(procedure("HD_Kanji_LostFocus"),
+                HasSubstr("'Generated.\r\n"
+                          "   PP_Order.OnFocus = False\r\n"
+                          "   Call ImmReleaseContext(HD_Kanji.hWnd, PP_Order.hIMC)\r\n"
+                          "   PP_Order.hIMC = 0\r\n"
+                          "   If PP_Order.SuppressGotLostFocus = 2 Then"));
+    EXPECT_THAT(problems(), IsEmpty());
+
+    // The item it feeds, and a control of no pair, get no furigana code.
+    restart();
+    control("HD_Kana", "TextBox");
+    item(1, "HD_Kana");
+    GenHeadTail(gen(), "HD_KANA", "TEXTBOX", -1);
+    EXPECT_THAT(output_text(), Not(HasSubstr("hIMC")));
+}
+
+// A check box element of a control array: the furigana lines come after its
+// ButtonClick line and name the element raising the event, as VB needs.
+TEST_F(HeadTail, FuriganaSourceInAControlArray) {
+    control("TL_Flag", "CheckBox", 0);
+    item(0, "TL_Flag");
+    routine("Note", "Furigana", "Note_Furigana", "JI_FURIGANA,");
+    a.derivations.G_Derv2 = {"TL_Flag,TL_Note"};
+    GenHeadTail(gen(), "TL_FLAG", "CHECKBOX", 0);
+    EXPECT_THAT(procedure("TL_Flag_GotFocus"),
+                HasSubstr("   PP_Order.Px = 50\r\n"
+                          "   PP_Order.ButtonClick = False\r\n"
+                          "   PP_Order.hIMCHwnd = TL_Flag(Index).hWnd\r\n"
+                          "   PP_Order.hIMC = ImmGetContext(PP_Order.hIMCHwnd)\r\n"
+                          "   If Not PP_Order.Operable Then Exit Sub\r\n"));
+    EXPECT_THAT(procedure("TL_Flag_LostFocus"),
+                HasSubstr("   PP_Order.OnFocus = False\r\n"
+                          "   Call ImmReleaseContext(TL_Flag(Index).hWnd, PP_Order.hIMC)\r\n"
+                          "   PP_Order.hIMC = 0\r\n"));
+}
+
 TEST_F(HeadTail, BorderStyleOfAControlNotInTheTableIsAnInternalError) {
     control("TL_List", "ListBox");
     a.controls.G_Obj.back().ObjMultiSel = 3;

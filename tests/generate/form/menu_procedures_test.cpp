@@ -53,6 +53,55 @@ TEST_F(MenuProcedures, AnEntryOfTheDevelopersOwnCallsItsGate) {
     EXPECT_THAT(shown_texts(), IsEmpty());
 }
 
+// Two chains from a menu entry meet in one head item: the entry calls the
+// derived routines in dependency order, and needs no routine of its own.  An
+// element of a menu array hands its Index on.
+TEST_F(MenuProcedures, AnEntryOfTheDevelopersOwnRecalculatesItsDerivedItems) {
+    entries({"MN_Calc"});
+    derived_item(0, "HD_Bbb", "Calc,");
+    derived_item(1, "HD_Ccc", "Calc,");
+    derived_item(2, "HD_Ddd", "Bbb,Ccc,");
+    a.derivations.G_Derv = {"HD_Bbb,HD_Ddd", "HD_Ccc,HD_Ddd", "MN_Calc,HD_Bbb", "MN_Calc,HD_Ccc"};
+    EXPECT_THAT(menu("MN_Calc"),
+                ElementsAre("Private Sub MN_Calc_Click() 'Generated.", "   If Not PP_Order.Operable Then Exit Sub",
+                            "   PP_Order.DerivedOrigin = \"MN_CALC\"", "   Call QN_Derived_Order_HD_Bbb(0)",
+                            "   Call QN_Derived_Order_HD_Ccc(0)", "   PP_Order.DerivedFrom = \"HD_Ccc\"",
+                            "   Call QN_Derived_Order_HD_Ddd()", "End Sub", ""));
+    EXPECT_THAT(shown_texts(), IsEmpty());
+
+    restart();
+    EXPECT_THAT(menu("MN_Calc", 0),
+                ElementsAre("Private Sub MN_Calc_Click(Index As Integer) 'Generated.",
+                            "   If Not PP_Order.Operable Then Exit Sub", "   PP_Order.DerivedOrigin = \"MN_CALC\"",
+                            "   Call QN_Derived_Order_HD_Bbb(Index)", "   Call QN_Derived_Order_HD_Ccc(Index)",
+                            "   PP_Order.DerivedFrom = \"HD_Ccc\"", "   Call QN_Derived_Order_HD_Ddd()", "End Sub", ""));
+    EXPECT_THAT(shown_texts(), IsEmpty());
+}
+
+// A command's recalculation comes after its gate and before its cursor tail;
+// the edit menu's just before its end.
+TEST_F(MenuProcedures, CommandsRecalculateBeforeTheirTail) {
+    entries({"MN_DeleteCm", "MN_EditMn"});
+    derived_item(0, "HD_Sum", "DeleteCm,");
+    derived_item(1, "BD_Amt", "EditMn,");
+    routine("DeleteCm", "GetEvent", "DeleteCm_GetEvent");
+    routine("EditMn", "GetEvent", "EditMn_GetEvent");
+    a.derivations.G_Derv = {"MN_DeleteCm,HD_Sum", "MN_EditMn,BD_Amt"};
+    EXPECT_THAT(menu("MN_DeleteCm"),
+                ElementsAre("Private Sub MN_DeleteCm_Click() 'Generated.", "Dim Wk_Cursor As Integer",
+                            "   If Not PP_Order.Operable Then Exit Sub", "   If DeleteCm_GetEvent() Then",
+                            "   If PP_Order.Mode < Cn_Mode4 Then", "      Beep", "      Wk_Cursor = Cn_CuCurrent",
+                            "   Else", "      Wk_Cursor = QN_DeleteCm_Order()", "   End If", "   End If",
+                            "   PP_Order.DerivedOrigin = \"MN_DELETECM\"", "   Call QN_Derived_Order_HD_Sum(0)",
+                            "   If Wk_Cursor = Cn_CuInit Then Call QN_CursorInit_Order", "End Sub", ""));
+
+    restart();
+    const Lines edit = menu("MN_EditMn");
+    ASSERT_GE(edit.size(), 5u);
+    EXPECT_THAT(Lines(edit.end() - 5, edit.end()),
+                ElementsAre("   End If", "   PP_Order.DerivedOrigin = \"\"", "   Call QN_RecalcBd_Order", "End Sub", ""));
+}
+
 TEST_F(MenuProcedures, ExecuteForwardsToItsButton) {
     entries({"MN_Execute"});
     control("CM_Execute", "CommandButton");
