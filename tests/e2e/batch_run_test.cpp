@@ -107,8 +107,7 @@ TEST_F(ExampleRun, MakeRunsStartUpAnalysisAndTheBatchLoop) {
                                    "Private Sub Form_Unload(Cancel As Integer) 'Generated.\r\n"})
             EXPECT_NE(text.find(header), std::string::npos) << form << " " << header;
     }
-    const auto problems = korvale::test_support::WithoutPendingLibraryCalls(
-        korvale::test_support::CheckGeneratedModules(modules, {"URIAGE", "TOKUI"}), {"URIAGE", "TOKUI"});
+    const auto problems = korvale::test_support::WithoutPendingLibraryCalls(modules, {"URIAGE", "TOKUI"});
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
     // The hand-made procedure of the example is kept as it was.
     const std::string uriage = korvale::vb::cp932_to_utf8(korvale::test_support::ReadFileBytes(home.path / "URIAGE.FRM"));

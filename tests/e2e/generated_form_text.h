@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/form_text.h"
+#include "support/generated_module_check.h"
 
 namespace korvale::test_support {
 
@@ -130,22 +131,56 @@ inline std::vector<std::string> ItemHeadTextBoxes() {
 }
 
 // Library routines whose writers are still to come: the generated form calls
-// them already.  A call of any other generated routine that no module
-// defines is still a problem.
-inline std::vector<std::string> WithoutPendingLibraryCalls(const std::vector<std::string>& problems,
+// them already.  The modules are checked (CheckGeneratedModules) and the
+// calls of these routines that no module defines are excused; a call of any
+// other generated routine that no module defines is still a problem.  So is
+// an excuse gone stale: a listed routine that a module now defines must come
+// off the list.
+inline std::vector<std::string> WithoutPendingLibraryCalls(const std::vector<ModuleText>& modules,
                                                           const std::vector<std::string>& form_bases) {
     static const std::vector<std::string> pending = {
-        "CLEAREDDE", "DELETEDE", "DEUP", "ISCLEAREDDE", "RECALCALL",
+        "CLEAREDDE", "DELETEDE", "DEUP", "ISCLEAREDDE",
+    };
+    const auto upper = [](std::string s) {
+        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        return s;
     };
     std::set<std::string> excused;
-    for (std::string b : form_bases) {
-        std::transform(b.begin(), b.end(), b.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-        for (const std::string& r : pending) excused.insert("QN_" + r + "_" + b + " を定義するモジュールがありません");
+    std::set<std::string> routines;  // QN_<NAME>_<BASE> of every listed name
+    for (const std::string& base : form_bases) {
+        for (const std::string& r : pending) {
+            const std::string routine = "QN_" + r + "_" + upper(base);
+            routines.insert(routine);
+            excused.insert(routine + " を定義するモジュールがありません");
+        }
     }
     std::vector<std::string> left;
-    for (const std::string& p : problems) {
+    for (const std::string& p : CheckGeneratedModules(modules, form_bases)) {
         const std::size_t at = p.find("): ");
         if (at == std::string::npos || !excused.count(p.substr(at + 3))) left.push_back(p);
+    }
+    // A Sub or Function header of a listed routine: the scope and Static
+    // words, the kind, the name up to its parameter list.
+    for (const ModuleText& m : modules) {
+        for (const std::string& line : m.lines) {
+            std::string u = upper(line);
+            u.erase(0, std::min(u.size(), u.find_first_not_of(' ')));
+            for (bool more = true; more;) {
+                more = false;
+                for (const char* word : {"PUBLIC ", "PRIVATE ", "FRIEND ", "STATIC "})
+                    if (u.rfind(word, 0) == 0) {
+                        u.erase(0, std::char_traits<char>::length(word));
+                        more = true;
+                    }
+            }
+            for (const char* kind : {"SUB ", "FUNCTION "}) {
+                if (u.rfind(kind, 0) != 0) continue;
+                const std::size_t from = std::char_traits<char>::length(kind);
+                const std::string name = u.substr(from, u.find_first_of("( ", from) - from);
+                if (routines.count(name))
+                    left.push_back(m.name + ": " + name + " is defined now: take it off the pending library calls");
+            }
+        }
     }
     return left;
 }

@@ -145,9 +145,26 @@ TEST(GenerationRun, MakeSavesEachSelectedFormsSummaryAndItemTable) {
     for (const char* module :
          {"ITEM.FRM", "ITEM.FPR", "ITEM.PSI", "ORDER.FRM", "ORDER.FPR", "ORDER.PSI", "ORDER.Dxx", "ORDER.des"})
         modules.push_back(korvale::test_support::ReadModule(r.home / module));
-    const auto problems = korvale::test_support::WithoutPendingLibraryCalls(
-        korvale::test_support::CheckGeneratedModules(modules, {"ITEM", "ORDER"}), {"ITEM", "ORDER"});
+    const auto problems = korvale::test_support::WithoutPendingLibraryCalls(modules, {"ITEM", "ORDER"});
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+}
+
+// The excuse for library routines still to come covers their calls only while
+// no module defines them: a routine on the list that is defined now fails the
+// test, and a call of a routine not on the list is never excused.
+TEST(PendingLibraryCalls, AnExcuseGoneStaleFails) {
+    const std::vector<korvale::test_support::ModuleText> modules = {
+        {"ITEM.FRM",
+         {"Attribute VB_Name = \"FR_ITEM\"", "Private Sub CM_Cancel_Click() 'Generated.", "   Call QN_Later_ITEM",
+          "   Wk_Cursor = QN_Cancel_ITEM()", "   Call QN_Other_ITEM", "End Sub"}},
+        {"ITEM.FPR",
+         {"Attribute VB_Name = \"ITEM0001\"", "Option Explicit", "Static Function QN_Cancel_ITEM() As Integer 'Generated.",
+          "End Function"}},
+    };
+    const std::vector<std::string> problems = korvale::test_support::WithoutPendingLibraryCalls(modules, {"ITEM"});
+    ASSERT_EQ(problems.size(), 2u) << ::testing::PrintToString(problems);
+    EXPECT_NE(problems[0].find("QN_OTHER_ITEM"), std::string::npos) << problems[0];
+    EXPECT_EQ(problems[1], "ITEM.FPR: QN_CANCEL_ITEM is defined now: take it off the pending library calls");
 }
 
 TEST(GenerationRun, EditionDzhRefusesBlockNumbersOutOfOrderAndAborts) {
