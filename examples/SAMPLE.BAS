@@ -40,8 +40,8 @@ Public Function 単価_Check(ByVal 単価) As Integer
     End If
 End Function
 
-'金額 ＝ 数量 × 単価
-Public Function Kingaku_Derived(ByVal Suryo, ByVal 単価)
+'金額 ＝ 数量 × 単価（メニューの「再計算」MN_Keisan でも計算し直す）
+Public Function Kingaku_Derived(ByVal Suryo, ByVal 単価, ByVal Keisan)
     If IsNull(Suryo) Or IsNull(単価) Then
         Kingaku_Derived = Null
     Else
@@ -49,8 +49,8 @@ Public Function Kingaku_Derived(ByVal Suryo, ByVal 単価)
     End If
 End Function
 
-'合計 ＝ 使っている明細行の金額の和（金額が変わるたびに呼ばれる）
-Public Function Gokei_Derived(ByVal Kingaku)
+'合計 ＝ 使っている明細行の金額の和（金額が変わるたびと「再計算」で呼ばれる）
+Public Function Gokei_Derived(ByVal Kingaku, ByVal Keisan)
     Dim De As Integer
     Dim Total As Currency
     For De = 0 To PP_URIAGE.LastDe - 1
@@ -106,6 +106,18 @@ Public Function TOKUI_Append(ByVal TokuCd, ByVal TokuNm, ByVal TokuKana) As Inte
     Print #FileNo, TokuCd & "," & TokuNm & "," & TokuKana
     Close #FileNo
     TOKUI_Append = 0
+End Function
+
+'得意先名を入力すると、その読みを得意先カナに書き足す（FR_TOKUI の振り仮名ルーチン）
+'  JI_FURIGANA : 入力した文字の読み。得意先名を消したときは ""
+Public Function TOKUI_TokuKana_Furigana(ByVal TokuNm, ByVal TokuKana, ByVal JI_FURIGANA)
+    If JI_FURIGANA = "" Then
+        TOKUI_TokuKana_Furigana = Null
+    ElseIf IsNull(TokuKana) Then
+        TOKUI_TokuKana_Furigana = StrConv(JI_FURIGANA, vbKatakana Or vbNarrow)
+    Else
+        TOKUI_TokuKana_Furigana = TokuKana & StrConv(JI_FURIGANA, vbKatakana Or vbNarrow)
+    End If
 End Function
 
 'Null や Empty を 0 として金額に直す

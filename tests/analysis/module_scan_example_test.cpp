@@ -47,16 +47,19 @@ TEST_F(ExampleScanTest, SalesSlip) {
     analyse("URIAGE.FRM");
     EXPECT_EQ(form.G_FormBase, "URIAGE");
     EXPECT_THAT(catalogue.G_RtnKey,
-                ElementsAreArray(entries({"f_Gokei;DERIVED:Kingaku,", "f_Kingaku;DERIVED:Suryo,Tanka,",
+                ElementsAreArray(entries({"f_Gokei;DERIVED:Kingaku,Keisan,", "f_Kingaku;DERIVED:Suryo,Tanka,Keisan,",
                                           "f_Suryo;CHECK:Suryo,", "f_Tanka;CHECK:Tanka,", "f_TokuCd;CHECK:TokuCd,",
                                           "f_URIAGE;APPEND:DenNo,DenDate,TokuCd,"})));
     EXPECT_EQ(catalogue.G_RtnName[3], "単価_Check");
-    EXPECT_THAT(lists.G_Derv, ElementsAre("BD_Kingaku,TL_Gokei", "BD_Suryo,BD_Kingaku", "BD_Tanka,BD_Kingaku"));
+    // The recalculation menu entry is a source of both derived items.
+    EXPECT_THAT(lists.G_Derv, ElementsAre("BD_Kingaku,TL_Gokei", "BD_Suryo,BD_Kingaku", "BD_Tanka,BD_Kingaku",
+                                          "MN_Keisan,BD_Kingaku", "MN_Keisan,TL_Gokei"));
     EXPECT_TRUE(lists.G_Derv2.empty());
     EXPECT_TRUE(lists.G_RelChk.empty());
     EXPECT_THAT(appended, ElementsAre("Function TOKUI_TokuNm_Check(ByVal TokuNm) As Integer",
                                       "Function Zip_Check(ByVal Zip) As Integer",
                                       "Function TOKUI_Append(ByVal TokuCd, ByVal TokuNm, ByVal TokuKana) As Integer",
+                                      "Function TOKUI_TokuKana_Furigana(ByVal TokuNm, ByVal TokuKana, ByVal JI_FURIGANA)",
                                       "Function NzCur(ByVal V) As Currency"));
     EXPECT_TRUE(boxes().empty());
     EXPECT_FALSE(serious);
@@ -66,8 +69,11 @@ TEST_F(ExampleScanTest, CustomerMaster) {
     analyse("TOKUI.FRM");
     EXPECT_THAT(catalogue.G_RtnKey,
                 ElementsAreArray(entries({"f_TokuCd;CHECK:TokuCd,", "f_TOKUI;APPEND:TokuCd,TokuNm,TokuKana,",
-                                          "F_TokuNm;CHECK:TokuNm,", "f_Zip;CHECK:Zip,"})));
+                                          "F_TokuKana;FURIGANA:TokuNm,TokuKana,JI_FURIGANA,", "F_TokuNm;CHECK:TokuNm,",
+                                          "f_Zip;CHECK:Zip,"})));
     EXPECT_TRUE(lists.G_Derv.empty());
+    // The name feeds the kana; the kana's own parameter makes no pair.
+    EXPECT_THAT(lists.G_Derv2, ElementsAre("HD_TokuNm,HD_TokuKana"));
     EXPECT_EQ(RtnModuleGet(catalogue, "TokuNm;"), module);
     std::string name;
     EXPECT_EQ(RtnParamGet(catalogue, name, "TOKUI;APPEND:"), "TokuCd,TokuNm,TokuKana,");

@@ -44,6 +44,13 @@ Outcome run_korvale(const std::vector<std::string>& args, const fs::path& home, 
 
 std::vector<std::string> log_lines(const fs::path& file) { return korvale::test_support::SjisFileLines(file); }
 
+// How often the text stands in s.
+int count_sub(const std::string& s, const std::string& text) {
+    int n = 0;
+    for (std::size_t at = s.find(text); at != std::string::npos; at = s.find(text, at + text.size())) ++n;
+    return n;
+}
+
 bool has_line(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
@@ -116,7 +123,9 @@ TEST_F(ExampleRun, MakeRunsStartUpAnalysisAndTheBatchLoop) {
               std::string::npos);
     // The items have their event procedures: a head item (item 0), a body
     // item (the third of five per row, four head controls before the rows)
-    // and the tail item, which sends the cursor back to an incomplete head.
+    // and the tail item (after three shown rows of five body controls and two
+    // of one extended-body control; cell 4 + 10 * 5 + 5 * 1), which sends the
+    // cursor back to an incomplete head.
     for (const char* procedure :
          {"Private Sub HD_DenNo_KeyDown(KeyCode As Integer, Shift As Integer) 'Generated.\r\n"
           "   If QN_KeyDown_URIAGE(HD_DenNo, KeyCode, Shift, CP_URIAGE(0).TpStr) Then\r\n"
@@ -130,15 +139,92 @@ TEST_F(ExampleRun, MakeRunsStartUpAnalysisAndTheBatchLoop) {
           "Private Sub TL_Gokei_GotFocus() 'Generated.\r\n"
           "   PP_URIAGE.ExTx = PP_URIAGE.Tx\r\n"
           "   If PP_URIAGE.ExTx = -1 Then TX_CursorRest.TabStop = False\r\n"
-          "   PP_URIAGE.Tx = 9\r\n"
+          "   PP_URIAGE.Tx = 21\r\n"
           "   PP_URIAGE.De2 = -1\r\n"
-          "   PP_URIAGE.Px = 9\r\n"
+          "   PP_URIAGE.Px = 59\r\n"
           "   If Not PP_URIAGE.Operable Then Exit Sub\r\n"
-          "   Wk_Int = QN_GotFocus(PP_URIAGE, CP_URIAGE(9), TL_Gokei)\r\n"
+          "   Wk_Int = QN_GotFocus(PP_URIAGE, CP_URIAGE(59), TL_Gokei)\r\n"
           "   If Wk_Int >= 0 Then Call QN_CursorSub_URIAGE(Wk_Int): Exit Sub\r\n"
           "   If PP_URIAGE.ExTx < 4 Then\r\n"
           "      If QN_CompleteCheck_URIAGE(True) > 0 Then\r\n"})
         EXPECT_NE(uriage.find(procedure), std::string::npos) << procedure;
+
+    // Ten body rows of which at most three are shown, the extended body's
+    // own scroll bar; the menus: an entry that forwards to its button, the
+    // developer's recalculation entry that starts the derivations (the total,
+    // and the amounts of the rows through the body's recalculation), the edit
+    // menu switching the row command on the rows that hold data.
+    for (const char* text :
+         {"   .MaxDe = 9\r\n",
+          "   If .MaxDspC > 2 Then .MaxDspC = 2\r\n",
+          "   Set QN_EScrlBar(.ScX) = VS_EScrl\r\n",
+          "Private Sub MN_Execute_Click() 'Generated.\r\n"
+          "   If Not FR_URIAGE!CM_Execute.Enabled Then Beep: Exit Sub\r\n"
+          "   PP_URIAGE.NeglectLostFocusCheck = True\r\n"
+          "   On Error Resume Next\r\n"
+          "   FR_URIAGE!CM_Execute.SetFocus\r\n"
+          "   If Err = 0 Then SendMessage FR_URIAGE!CM_Execute.hwnd, 245, 0, 0\r\n"
+          "   Err = 0\r\n"
+          "End Sub\r\n\r\n",
+          // The derivation pairs name the tail item as the analysis keeps it,
+          // its prefix in lower case.
+          "Private Sub MN_Keisan_Click() 'Generated.\r\n"
+          "   If Not PP_URIAGE.Operable Then Exit Sub\r\n"
+          "   PP_URIAGE.DerivedOrigin = \"MN_KEISAN\"\r\n"
+          "   Call QN_Derived_URIAGE_tl_Gokei(0)\r\n"
+          "   Call QN_RecalcBd_URIAGE\r\n"
+          "End Sub\r\n\r\n",
+          "Private Sub MN_EditMn_Click() 'Generated.\r\n"
+          "Const CF_TEXT = 1\r\n"
+          "   If Not PP_URIAGE.Operable Then Exit Sub\r\n"
+          "   MN_DeleteDe = False\r\n"
+          "   If PP_URIAGE.OnFocus And PP_URIAGE.Tx >= 4 And PP_URIAGE.Tx < 19 And PP_URIAGE.Mode <> Cn_Mode3 Then\r\n"
+          "      If (PP_URIAGE.Tx - 4) \\ 5 + PP_URIAGE.TopDe < PP_URIAGE.LastDe Then\r\n"
+          "         MN_DeleteDe = True\r\n"
+          "      End If\r\n"
+          "   End If\r\n"
+          "   If PP_URIAGE.OnFocus And PP_URIAGE.Tx >= 19 And PP_URIAGE.Tx < 21 And PP_URIAGE.Mode <> Cn_Mode3 Then\r\n"
+          "      If (PP_URIAGE.Tx - 19) \\ 1 + PP_URIAGE.TopEDe < PP_URIAGE.LastEDe Then\r\n"
+          "         MN_DeleteDe = True\r\n"
+          "      End If\r\n"
+          "   End If\r\n"
+          "   MN_Copy = False\r\n"})
+        EXPECT_NE(uriage.find(text), std::string::npos) << text;
+    EXPECT_EQ(count_sub(uriage, "Private Sub MN_"), 11);
+
+    // The function keys of the summary file: the developer's recalculation
+    // command and a menu opened by its access key.
+    const std::string library =
+        korvale::vb::cp932_to_utf8(korvale::test_support::ReadFileBytes(home.path / "URIAGE.FPR"));
+    for (const char* text : {"   ElseIf Pm_KeyCode = vbKeyF5 And Pm_Shift = 0 Then\r\n"
+                             "      PP_URIAGE.NeglectLostFocusCheck = True\r\n"
+                             "   PP_URIAGE.DerivedOrigin = \"MN_KEISAN\"\r\n"
+                             "   Call QN_Derived_URIAGE_tl_Gokei(0)\r\n"
+                             "   Call QN_RecalcBd_URIAGE\r\n"
+                             "      PP_URIAGE.NeglectLostFocusCheck = False\r\n"
+                             "   ElseIf Pm_KeyCode = vbKeyF7 And Pm_Shift = 0 Then\r\n",
+                             "   ElseIf Pm_KeyCode = vbKeyF1 And Pm_Shift = 1 Then\r\n"
+                             "      SendKeys \"%O\"\r\n"})
+        EXPECT_NE(library.find(text), std::string::npos) << text;
+
+    // The customer's name feeds the furigana of its kana item.
+    const std::string tokui = korvale::vb::cp932_to_utf8(korvale::test_support::ReadFileBytes(home.path / "TOKUI.FRM"));
+    for (const char* text : {"   PP_TOKUI.Px = 2\r\n"
+                             "   PP_TOKUI.hIMCHwnd = HD_TokuNm.hWnd\r\n"
+                             "   PP_TOKUI.hIMC = ImmGetContext(PP_TOKUI.hIMCHwnd)\r\n"
+                             "   If Not PP_TOKUI.Operable Then Exit Sub\r\n",
+                             "   If PP_TOKUI.Tx <> 2 Then Beep: KeyAscii = 0: Exit Sub\r\n"
+                             "   If 32 <= KeyAscii And KeyAscii < 127 Then\r\n"
+                             "      Call QN_Furigana_TOKUI_hd_TokuKana(Chr$(KeyAscii))\r\n"
+                             "   ElseIf KeyAscii = &H8140 Then\r\n"
+                             "      Call QN_Furigana_TOKUI_hd_TokuKana(Space$(1))\r\n"
+                             "   End If\r\n"
+                             "   Call QN_KeyPress(PP_TOKUI, CP_TOKUI(2), HD_TokuNm, KeyAscii)\r\n",
+                             "Private Sub HD_TokuNm_LostFocus() 'Generated.\r\n"
+                             "   PP_TOKUI.OnFocus = False\r\n"
+                             "   Call ImmReleaseContext(HD_TokuNm.hWnd, PP_TOKUI.hIMC)\r\n"
+                             "   PP_TOKUI.hIMC = 0\r\n"})
+        EXPECT_NE(tokui.find(text), std::string::npos) << text;
 }
 
 TEST_F(ExampleRun, MakeWithoutAProjectEndsWithAMessage) {

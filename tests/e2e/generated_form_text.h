@@ -139,7 +139,7 @@ inline std::vector<std::string> ItemHeadTextBoxes() {
 inline std::vector<std::string> WithoutPendingLibraryCalls(const std::vector<ModuleText>& modules,
                                                           const std::vector<std::string>& form_bases) {
     static const std::vector<std::string> pending = {
-        "CLEAREDDE", "DELETEDE", "DEUP", "ISCLEAREDDE",
+        "CLEAREDDE", "DELETEDE", "DEUP", "ISCLEAREDDE", "ISCLEAREDEDE",
     };
     const auto upper = [](std::string s) {
         std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
