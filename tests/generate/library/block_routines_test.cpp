@@ -20,13 +20,13 @@ using ::testing::IsEmpty;
 // Head 2 controls (3 items), body 2 controls (3 items) in 3 of 8 rows,
 // extended body 1 control in 2 of 5 rows, tail 1: cells body 3-26, extended
 // body 27-31, tail 32; controls body 2-7, extended body 8-9, tail 10.
-constexpr Layout kAllParts{.head_controls = 2, .head_items = 3, .body_controls = 2, .body_items = 3, .body_shown = 3,
-                           .body_rows = 8, .ebody_controls = 1, .ebody_items = 1, .ebody_shown = 2, .ebody_rows = 5,
-                           .tail_controls = 1, .tail_items = 1};
+constexpr Layout kVirtualHeadItem{.head_controls = 2, .head_items = 3, .body_controls = 2, .body_items = 3,
+                                  .body_shown = 3, .body_rows = 8, .ebody_controls = 1, .ebody_items = 1,
+                                  .ebody_shown = 2, .ebody_rows = 5, .tail_controls = 1, .tail_items = 1};
 
 struct BlockRoutines : LibraryForm {
     BlockRoutines() {
-        layout(kAllParts);
+        layout(kVirtualHeadItem);
         h.a.settings.G_HeadInFirst = "0";
         h.a.settings.G_NullZero = "0";
     }

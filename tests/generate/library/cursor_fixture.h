@@ -27,6 +27,20 @@ struct Layout {
     vb::Integer tail_controls = 0, tail_items = 0;
 };
 
+// The layouts several emitters' tests share.
+//
+// Every part: head 2; body 2 controls (3 items) in 3 shown of 8 rows;
+// extended body 1 control in 2 shown of 5 rows; tail 1.  Controls: body 2-7,
+// extended body 8-9, tail 10; cells: body 2-25, extended body 26-30, tail 31.
+inline constexpr Layout kAllParts{.head_controls = 2, .head_items = 2, .body_controls = 2, .body_items = 3,
+                                  .body_shown = 3, .body_rows = 8, .ebody_controls = 1, .ebody_items = 1,
+                                  .ebody_shown = 2, .ebody_rows = 5, .tail_controls = 1, .tail_items = 1};
+// The order form: 7 head items (controls 0-6), 15 body items per row in 20
+// rows (5 shown; controls 7-81, cells 7-306), no extended body, 2 tail items
+// (controls 82-83, cells 307-308): 84 controls.
+inline constexpr Layout kOrder{.head_controls = 7, .head_items = 7, .body_controls = 15, .body_items = 15,
+                               .body_shown = 5, .body_rows = 20, .tail_controls = 2, .tail_items = 2};
+
 struct LibraryForm : ::testing::Test {
     LibraryForm() : h(test_support::FreshTestDir("korvale_libcur_")) {
         h.a.settings.G_CursorScrl = "1";

@@ -21,12 +21,12 @@ using routines::XGenQnCursorMove;
 // 8 rows; extended body 1 control in 2 shown of 5 rows; tail 1.  Controls:
 // body 2-7, extended body 8-9, tail 10; cells: body 3-18, extended body
 // 19-23, tail 24.
-constexpr Layout kAllParts{.head_controls = 2, .head_items = 3, .body_controls = 2, .body_items = 2, .body_shown = 3,
-                           .body_rows = 8, .ebody_controls = 1, .ebody_items = 1, .ebody_shown = 2, .ebody_rows = 5,
-                           .tail_controls = 1, .tail_items = 1};
+constexpr Layout kVirtualHeadItem{.head_controls = 2, .head_items = 3, .body_controls = 2, .body_items = 2,
+                                  .body_shown = 3, .body_rows = 8, .ebody_controls = 1, .ebody_items = 1,
+                                  .ebody_shown = 2, .ebody_rows = 5, .tail_controls = 1, .tail_items = 1};
 
 struct CursorPlacement : LibraryForm {
-    CursorPlacement() { layout(kAllParts); }
+    CursorPlacement() { layout(kVirtualHeadItem); }
 
     void next_ctrl(const std::string& object, const std::string& params) {
         analysis::RtnInsertSorted(h.a.catalogue, analysis::RtnEntryMake("f", object, "NEXTCTRL", params, "C:\\A.BAS"),

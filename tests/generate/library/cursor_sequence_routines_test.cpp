@@ -15,12 +15,6 @@ using ::testing::IsEmpty;
 
 // Head 3 controls, tail 2: controls 0-4.
 constexpr Layout kHeadTail{.head_controls = 3, .head_items = 3, .tail_controls = 2, .tail_items = 2};
-// Head 2; body 2 controls (3 items) in 3 shown of 8 rows; extended body 1
-// control in 2 shown of 5 rows; tail 1.  Controls: body 2-7, extended body
-// 8-9, tail 10; cells: body 2-25, extended body 26-30, tail 31.
-constexpr Layout kAllParts{.head_controls = 2, .head_items = 2, .body_controls = 2, .body_items = 3, .body_shown = 3,
-                           .body_rows = 8, .ebody_controls = 1, .ebody_items = 1, .ebody_shown = 2, .ebody_rows = 5,
-                           .tail_controls = 1, .tail_items = 1};
 
 struct SequentialCursor : LibraryForm {};
 

@@ -23,12 +23,6 @@ constexpr Layout kBody{.head_controls = 2, .head_items = 2, .body_controls = 2, 
 // extended body 2-3, tail 4; cells: extended body 2-6, tail 7.
 constexpr Layout kEBody{.head_controls = 2, .head_items = 2, .ebody_controls = 1, .ebody_items = 1,
                         .ebody_shown = 2, .ebody_rows = 5, .tail_controls = 1, .tail_items = 1};
-// Both: body as kBody, extended body 1 control in 2 shown of 5 rows.
-// Controls: body 2-7, extended body 8-9, tail 10; cells: body 2-25, extended
-// body 26-30, tail 31.
-constexpr Layout kAllParts{.head_controls = 2, .head_items = 2, .body_controls = 2, .body_items = 3, .body_shown = 3,
-                           .body_rows = 8, .ebody_controls = 1, .ebody_items = 1, .ebody_shown = 2, .ebody_rows = 5,
-                           .tail_controls = 1, .tail_items = 1};
 
 struct VerticalCursor : LibraryForm {};
 

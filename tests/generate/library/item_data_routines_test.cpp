@@ -17,11 +17,6 @@ namespace {
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
-// 7 head items (controls 0-6), 15 body items per row in 20 rows (5 shown):
-// cells 7-306, 2 tail items from cell 307 (controls 82-83).
-constexpr Layout kOrder{.head_controls = 7, .head_items = 7, .body_controls = 15, .body_items = 15, .body_shown = 5,
-                        .body_rows = 20, .tail_controls = 2, .tail_items = 2};
-
 // A summary row's attributes.
 struct Row {
     Row() = default;

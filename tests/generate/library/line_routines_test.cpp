@@ -13,12 +13,6 @@ namespace {
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
-// Head 2; body 2 controls in 3 shown rows; extended body 1 control in 2 shown
-// rows; tail 1.  Controls: body 2-7, extended body 8-9, tail 10.
-constexpr Layout kAllParts{.head_controls = 2, .head_items = 2, .body_controls = 2, .body_items = 3, .body_shown = 3,
-                           .body_rows = 8, .ebody_controls = 1, .ebody_items = 1, .ebody_shown = 2, .ebody_rows = 5,
-                           .tail_controls = 1, .tail_items = 1};
-
 const char* const kEnterable =
     "QN_GetInOutMode(CP_Order(Wk_Px).InOutMode, PP_Order.Mode) >= Cn_InOutMode2 And "
     "QN_IsEnable(CP_Order(Wk_Px).BlockNo, PP_Order.ActiveBlockNo) Then";

@@ -13,11 +13,6 @@ namespace {
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
-// 7 head items, 15 body items per row in 20 rows (5 shown), no extended body,
-// 2 tail items: cells body 7-306, tail 307-308; controls body 7-81, tail 82-83.
-constexpr Layout kOrder{.head_controls = 7, .head_items = 7, .body_controls = 15, .body_items = 15, .body_shown = 5,
-                        .body_rows = 20, .tail_controls = 2, .tail_items = 2};
-
 struct ModeRoutines : LibraryForm {
     ModeRoutines() { layout(kOrder); }
 };

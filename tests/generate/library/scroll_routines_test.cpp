@@ -17,11 +17,6 @@ using ::testing::IsEmpty;
 using routines::XGenQnEScrl;
 using routines::XGenQnScrl;
 
-// 7 head controls; a body of 15 controls per row from control 7 (5 of 20
-// rows shown), cells from 7; 2 tail controls: 84 controls.
-constexpr Layout kOrder{.head_controls = 7, .head_items = 7, .body_controls = 15, .body_items = 15, .body_shown = 5,
-                        .body_rows = 20, .tail_controls = 2, .tail_items = 2};
-
 struct ScrollRoutines : LibraryForm {
     ScrollRoutines() { layout(kOrder); }
     void form_routine(const std::string& event, const std::string& params) {

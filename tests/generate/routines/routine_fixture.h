@@ -59,33 +59,58 @@ protected:
         f.G_FormRef = "FR_Sample";
         f.G_Sfx = f.G_RtnSfx = "_Sample";
         f.G_ItemSfx = "_Sample_";
-        f.G_HdC = 10;
-        f.G_BdC = 4;
-        f.G_EdC = 2;
-        f.G_TlC = 2;
-        a.items.G_HdN = 12;
-        a.items.G_BdN = 5;
-        a.items.G_EdN = 3;
-        a.items.G_TlN = 2;
-        a.settings.G_BodyRows = 9;
-        a.settings.G_BodyDspRows = 4;
-        a.settings.G_EBodyRows = 4;
-        a.settings.G_EBodyDspRows = 1;
         a.settings.G_NullZero = "0";
         a.settings.G_RRelCheck = "0";
         a.settings.G_ItemColor = "0";
         a.settings.G_NotYetInput = "0";
         a.settings.G_Auxili = "0101110010";
-        analysis::ItemCountsSync(a);
-        analysis::PartCountsCompute(a);
+        parts({.head = {10, 12}, .body = {4, 5}, .ebody = {2, 3}, .tail = {2, 2}, .body_rows = {10, 5},
+               .ebody_rows = {5, 2}});
 
         for (const SampleItem& i : kItems) add_item(i);
-        add_control("CM_Save", "COMMANDBUTTON");
-        add_control("MN_Print", "MENU");
-        add_control("TX_Message", "TEXTBOX");
+        add_other_controls();
         ctx.g.controls.G_StatusBarKind = "TEXTBOX";
         set_lib("bas");
         ctx.g.G_OutNo = &out;
+    }
+
+    // The parts of the form: controls and items (in one row of a detail
+    // part) of each part, data and shown rows of the two detail parts.
+    struct Part {
+        vb::Integer controls = 0, items = 0;
+    };
+    struct Rows {
+        vb::Integer data = 0, shown = 0;
+    };
+    struct PartShape {
+        Part head, body, ebody, tail;
+        Rows body_rows, ebody_rows;
+    };
+    // The form's parts as the analysis counts them; the counts and first
+    // indexes follow.
+    void parts(const PartShape& p) {
+        analysis::FormState& f = a.form;
+        f.G_HdC = p.head.controls;
+        f.G_BdC = p.body.controls;
+        f.G_EdC = p.ebody.controls;
+        f.G_TlC = p.tail.controls;
+        a.items.G_HdN = p.head.items;
+        a.items.G_BdN = p.body.items;
+        a.items.G_EdN = p.ebody.items;
+        a.items.G_TlN = p.tail.items;
+        a.settings.G_BodyRows = static_cast<vb::Integer>(p.body_rows.data - 1);
+        a.settings.G_BodyDspRows = static_cast<vb::Integer>(p.body_rows.shown - 1);
+        a.settings.G_EBodyRows = static_cast<vb::Integer>(p.ebody_rows.data - 1);
+        a.settings.G_EBodyDspRows = static_cast<vb::Integer>(p.ebody_rows.shown - 1);
+        analysis::ItemCountsSync(a);
+        analysis::PartCountsCompute(a);
+    }
+    // The controls of the sample forms besides their items: a command button,
+    // a menu entry and the message line.
+    void add_other_controls() {
+        add_control("CM_Save", "COMMANDBUTTON");
+        add_control("MN_Print", "MENU");
+        add_control("TX_Message", "TEXTBOX");
     }
 
     void set_lib(const std::string& lib) {

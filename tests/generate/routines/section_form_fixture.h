@@ -30,26 +30,11 @@ protected:
         a.items.G_Item.clear();
         ctx.g.controls.G_Obj.clear();
         qnvb.PP.LastDe = 0;
-        analysis::FormState& f = a.form;
-        f.G_HdC = 3;
-        f.G_BdC = 2;
-        f.G_EdC = 1;
-        f.G_TlC = 1;
-        a.items.G_HdN = 4;
-        a.items.G_BdN = 3;
-        a.items.G_EdN = 2;
-        a.items.G_TlN = 2;
         a.items.G_ItemTotalN = 11;
-        a.settings.G_BodyRows = 9;
-        a.settings.G_BodyDspRows = 4;
-        a.settings.G_EBodyRows = 4;
-        a.settings.G_EBodyDspRows = 1;
-        analysis::ItemCountsSync(a);
-        analysis::PartCountsCompute(a);
+        parts({.head = {3, 4}, .body = {2, 3}, .ebody = {1, 2}, .tail = {1, 2}, .body_rows = {10, 5},
+               .ebody_rows = {5, 2}});
         for (const SampleItem& i : kPartItems) add_item(i);
-        add_control("CM_Save", "COMMANDBUTTON");
-        add_control("MN_Print", "MENU");
-        add_control("TX_Message", "TEXTBOX");
+        add_other_controls();
     }
 
     // The form afresh, with no developer routine, no function key, no box
