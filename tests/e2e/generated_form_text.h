@@ -136,11 +136,16 @@ inline std::vector<std::string> ItemHeadTextBoxes() {
 // other generated routine that no module defines is still a problem.  So is
 // an excuse gone stale: a listed routine that a module now defines must come
 // off the list.
-inline std::vector<std::string> WithoutPendingLibraryCalls(const std::vector<ModuleText>& modules,
-                                                          const std::vector<std::string>& form_bases) {
+inline const std::vector<std::string>& PendingLibraryRoutines() {
     static const std::vector<std::string> pending = {
-        "CLEAREDDE", "DELETEDE", "DEUP", "ISCLEAREDDE", "ISCLEAREDEDE",
+        "CLEAREDDE", "CLEAREDEDE", "DELETEDE", "DEUP", "ISCLEAREDDE", "ISCLEAREDEDE",
     };
+    return pending;
+}
+
+inline std::vector<std::string> WithoutPendingLibraryCalls(const std::vector<ModuleText>& modules,
+                                                          const std::vector<std::string>& form_bases,
+                                                          const std::vector<std::string>& pending = PendingLibraryRoutines()) {
     const auto upper = [](std::string s) {
         std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
         return s;

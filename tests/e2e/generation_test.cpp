@@ -161,7 +161,7 @@ TEST(PendingLibraryCalls, AnExcuseGoneStaleFails) {
          {"Attribute VB_Name = \"ITEM0001\"", "Option Explicit", "Static Function QN_Cancel_ITEM() As Integer 'Generated.",
           "End Function"}},
     };
-    const std::vector<std::string> problems = korvale::test_support::WithoutPendingLibraryCalls(modules, {"ITEM"});
+    const std::vector<std::string> problems = korvale::test_support::WithoutPendingLibraryCalls(modules, {"ITEM"}, {"CANCEL", "LATER"});
     ASSERT_EQ(problems.size(), 2u) << ::testing::PrintToString(problems);
     EXPECT_NE(problems[0].find("QN_OTHER_ITEM"), std::string::npos) << problems[0];
     EXPECT_EQ(problems[1], "ITEM.FPR: QN_CANCEL_ITEM is defined now: take it off the pending library calls");

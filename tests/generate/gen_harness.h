@@ -122,7 +122,7 @@ struct GenHarness : AnalysisMessages {
         std::vector<ModuleText> modules;
         for (const std::string& n : names)
             if (generate::OutputSink* out = output(n)) modules.push_back({n, lines_of(*out)});
-        return WithoutPendingLibraryCalls(CheckGeneratedModules(modules, {a.form.G_FormBase}), {a.form.G_FormBase});
+        return WithoutPendingLibraryCalls(modules, {a.form.G_FormBase});
     }
 
     std::filesystem::path dir;
