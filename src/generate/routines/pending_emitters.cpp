@@ -9,13 +9,8 @@ void XGenQnClearDe(GenContext&) {}
 void XGenQnClearDe2(GenContext&) {}
 void XGenQnClearedDe(GenContext&) {}
 void XGenQnCopyDe(GenContext&) {}
-void XGenQnDeDown(GenContext&) {}
 void XGenQnDeleteDe(GenContext&) {}
 void XGenQnDeleteDR(GenContext&) {}
-void XGenQnDeRestore(GenContext&) {}
-void XGenQnDeSave(GenContext&) {}
-void XGenQnDeSub(GenContext&) {}
-void XGenQnDeUp(GenContext&) {}
 void XGenQnInsertDe(GenContext&) {}
 void XGenQnIsClearedDe(GenContext&) {}
 void XGenQnUnDoDe(GenContext&) {}
