@@ -138,7 +138,7 @@ inline std::vector<std::string> ItemHeadTextBoxes() {
 // off the list.
 inline const std::vector<std::string>& PendingLibraryRoutines() {
     static const std::vector<std::string> pending = {
-        "CLEAREDDE", "CLEAREDEDE", "DELETEDE", "DEUP", "ISCLEAREDDE", "ISCLEAREDEDE",
+        "DELETEDE",
     };
     return pending;
 }

@@ -5,14 +5,8 @@
 
 namespace korvale::generate::routines {
 
-void XGenQnClearDe(GenContext&) {}
-void XGenQnClearDe2(GenContext&) {}
-void XGenQnClearedDe(GenContext&) {}
-void XGenQnCopyDe(GenContext&) {}
 void XGenQnDeleteDe(GenContext&) {}
 void XGenQnDeleteDR(GenContext&) {}
-void XGenQnInsertDe(GenContext&) {}
-void XGenQnIsClearedDe(GenContext&) {}
 void XGenQnUnDoDe(GenContext&) {}
 
 }  // namespace korvale::generate::routines

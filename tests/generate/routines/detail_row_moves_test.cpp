@@ -3,44 +3,24 @@
 
 #include <algorithm>
 
+#include "generate/routines/detail_row_fixture.h"
 #include "generate/routines/routine_emitters.h"
-#include "generate/routines/routine_fixture.h"
 
 namespace korvale::generate::routines::testing {
 namespace {
 
-using Lines = std::vector<std::string>;
-
-Lines join(std::initializer_list<Lines> parts) {
-    Lines all;
-    for (const Lines& p : parts) all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
-
-// The sample form has both parts: body cells from 12 (5 per row, rows 0-9,
-// controls 10-29), extended-body cells from 62 (3 per row, rows 0-4, controls
-// 30-33), tail controls from 34, 79 item cells; so the body's save area
-// starts at 80 and the extended body's at 85.
-class DetailRowMovesTest : public RoutineTest {
+// The body's save area starts after the 79 item cells at 80, the extended
+// body's at 85.
+class DetailRowMovesTest : public DetailRowTest {
 protected:
     // Head of 7 items, 10 body rows of 5 items, nothing else: 57 item cells.
-    void body_only() {
+    void small_body_only() {
         a.items.G_HdN = 7;
         a.items.G_EdN = 0;
         a.items.G_TlN = 0;
-        a.form.G_EdC = 0;
         a.form.G_TlC = 0;
         analysis::ItemCountsSync(a);
-        analysis::PartCountsCompute(a);
-    }
-    void extended_body_only() {
-        a.form.G_BdC = 0;
-        analysis::PartCountsCompute(a);
-    }
-    void no_rows() {
-        a.form.G_BdC = 0;
-        a.form.G_EdC = 0;
-        analysis::PartCountsCompute(a);
+        body_only();
     }
     // Back to the sample form without the commands and keys a case added.
     void reset(const std::vector<std::string>& added) {
@@ -49,9 +29,7 @@ protected:
         });
         a.keys.clear();
         a.form.G_FormBase = "Sample";
-        a.form.G_BdC = 4;
-        a.form.G_EdC = 2;
-        analysis::PartCountsCompute(a);
+        both_parts();
         clear_output();
     }
 };
@@ -79,7 +57,7 @@ const Lines kSaveBodyOnly = {
 };
 
 TEST_F(DetailRowMovesTest, SaveCopiesTheNineMembersOfARowIntoTheSaveArea) {
-    body_only();
+    small_body_only();
     add_control("CM_DeleteDe", "COMMANDBUTTON");
     XGenQnDeSave(ctx);
     EXPECT_EQ(lines(), kSaveBodyOnly);
@@ -265,7 +243,7 @@ TEST_F(DetailRowMovesTest, OpenARow) {
 
     clear_output();
     a.form.G_BdC = 4;
-    body_only();
+    small_body_only();
     XGenQnDeDown(ctx);
     EXPECT_EQ(lines(), (Lines{
                            "Sub QN_DeDown_Sample(ByVal Pm_De As Integer) 'Generated.",
