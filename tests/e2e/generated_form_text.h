@@ -138,7 +138,6 @@ inline std::vector<std::string> ItemHeadTextBoxes() {
 // off the list.
 inline const std::vector<std::string>& PendingLibraryRoutines() {
     static const std::vector<std::string> pending = {
-        "DELETEDE",
     };
     return pending;
 }
