@@ -11,6 +11,10 @@ HeadlessServices make_headless_services() {
     auto ide = std::make_unique<RecordingVbIde>();
     auto text_viewer = std::make_unique<RecordingTextViewer>();
     auto support = std::make_unique<RecordingSupportLibrary>();
+    auto clipboard = std::make_unique<MemoryClipboard>();
+    auto fonts = std::make_unique<FixedScreenFonts>();
+    h.clipboard = clipboard.get();
+    h.fonts = fonts.get();
     h.message_box = message_box.get();
     h.open_dialog = open_dialog.get();
     h.windows = windows.get();
@@ -25,6 +29,8 @@ HeadlessServices make_headless_services() {
     h.services.ide = std::move(ide);
     h.services.text_viewer = std::move(text_viewer);
     h.services.support = std::move(support);
+    h.services.clipboard = std::move(clipboard);
+    h.services.fonts = std::move(fonts);
     return h;
 }
 
@@ -41,6 +47,8 @@ BatchServices make_batch_services(const std::string& windows_dir) {
     b.services.ide = std::make_unique<NoVbIde>();
     b.services.text_viewer = std::make_unique<SpawnTextViewer>();
     b.services.support = std::make_unique<RecordingSupportLibrary>();
+    b.services.clipboard = std::make_unique<MemoryClipboard>();
+    b.services.fonts = std::make_unique<FontconfigScreenFonts>();
     return b;
 }
 

@@ -83,6 +83,7 @@ platform::Services make_program_services(bool batch, const std::string& program_
     h.services.open_dialog = std::make_unique<NoticeOpenDialog>(diagnostics);
     h.services.text_viewer = std::make_unique<NoticeTextViewer>(diagnostics);
     h.services.ide = std::make_unique<platform::NoVbIde>();
+    h.services.fonts = std::make_unique<platform::FontconfigScreenFonts>();
     return std::move(h.services);
 }
 
@@ -201,6 +202,19 @@ Session::Session(SessionOptions options_, platform::Services services_)
                    {}},
       screen_hooks_env{shell, hooks, qnvb.PP, a, main_screen.form(), help_state},
       window_close{run_end, message_library, qnvb.PP, main_screen.form()},
+      funcdef_screen(desktop,
+                     tools::FuncDefEnv{shell, rsmr, funcdef, message_library, *services.support, *services.windows,
+                                       *services.clipboard, a.keys, a.G_SmrMissing, options.program_folder.path,
+                                       [this] {
+                                           open.G_JustSelected = true;
+                                           return true;
+                                       },
+                                       {}}),
+      option_f(desktop, tools::OptionFEnv{shell, a.settings, a.messages, a.form.G_BdN, a.form.G_EdN, rsmr, qnvb,
+                                          *services.sound, *services.message_box, *services.fonts, detail,
+                                          a.G_SmrMissing}),
+      tool_launch{qnvb_context, shell, desktop, funcdef_screen.form(), option_f.form(),
+                  main_screen.form().find("CM_OptForm")},
       main_env{shell, rsmr, qnvb, *services.message_box, *services.support, &desktop.pump(),
                options.program_folder.path},
       startup_env{shell, startup, ini, messages, main_screen.form(), *services.windows, options.program_folder},
@@ -250,6 +264,7 @@ void Session::wire() {
         }
     };
     hooks.PrjOpenNext = [this] { return PrjOpenNext(open_env); };
+    rules.SetEDenbunC = [this](const std::string& text) { option_f.control("EDenbunC").Text(text); };
     InstallSummaryRules(hooks, rules);
     InstallTypeList(hooks, type_list);
     InstallScreenHooks(hooks, screen_hooks_env, gen_env);

@@ -44,7 +44,10 @@
 #include "shell/session_finish.h"
 #include "shell/startup_init.h"
 #include "shell/startup_timer.h"
+#include "shell/tool_launchers.h"
 #include "shell/type_list_dialog.h"
+#include "tools/funckey/funcdef_screen.h"
+#include "tools/settings/option_f_dialog.h"
 #include "vb/clock.h"
 
 namespace korvale::shell {
@@ -137,6 +140,9 @@ public:
     generate::form::GenFormEnv gen_form_env;
     ScreenHooksEnv screen_hooks_env;
     MainWindowClose window_close;
+    tools::FuncDefScreen funcdef_screen;
+    tools::OptionFDialog option_f;
+    ToolLaunchEnv tool_launch;
 
     MainScreenEnv main_env;
     StartUpEnv startup_env;

@@ -49,5 +49,49 @@ TEST(SessionWiring, TheRecordLengthSumsTheStorageLengthsOfTheRows) {
     EXPECT_EQ(vb::CLng(s.hooks.TL_RecordL_Derived(s.qnvb.PP, Variant(), Variant(), Variant(), Variant())), 22);
 }
 
+// The function-key screen is the session's second framework screen: shown
+// from the main screen with G_FuncDefShown set, it edits the analysis's
+// function-key table and is unloaded when it closes.
+TEST(SessionWiring, TheFunctionKeyScreenEditsTheFormsTable) {
+    SessionWorld w;
+    Session& s = *w.session;
+    s.a.keys.G_FuncKey[2] = "EndCm";
+    bool shown_flag = false;
+    s.desktop.modal_driver = [&](platform::Form& form) {
+        ASSERT_EQ(&form, &s.funcdef_screen.form());
+        s.desktop.pump().advance(1);
+        shown_flag = s.shell.G_FuncDefShown;
+        EXPECT_EQ(vb::RTrim(s.funcdef_screen.eventnm(1).Text()), "EndCm");
+        s.funcdef_screen.ok_button().raise_click();
+    };
+    FuncDefShow(s.tool_launch);
+    EXPECT_TRUE(shown_flag);
+    EXPECT_FALSE(s.shell.G_FuncDefShown);
+    EXPECT_FALSE(s.funcdef_screen.form().Loaded());
+    EXPECT_EQ(s.a.keys.G_FuncKey[2], "EndCm   ");
+    EXPECT_TRUE(s.a.G_SmrMissing);
+    EXPECT_EQ(s.shell.G_ChangedFuncKeyTxt, "、ﾌｧﾝｸｼｮﾝｷｰの設定");
+}
+
+// The screen-settings dialog edits the analysis's per-form settings and hides
+// itself; the main screen's pointer is the default again afterwards.
+TEST(SessionWiring, TheSettingsDialogEditsTheFormsSettings) {
+    SessionWorld w;
+    Session& s = *w.session;
+    s.a.settings.G_SpecID = "KORVALE";
+    s.a.settings.G_FileSys = "0";
+    s.desktop.modal_driver = [&](platform::Form& form) {
+        ASSERT_EQ(&form, &s.option_f.form());
+        s.option_f.control("FileSys").Text("Jet データベース");
+        s.option_f.control("cmdSelect").raise_click();
+    };
+    OptionFShow(s.tool_launch);
+    EXPECT_FALSE(s.option_f.form().Visible());
+    EXPECT_EQ(s.a.settings.G_FileSys, "1");
+    EXPECT_TRUE(s.a.G_SmrMissing);
+    EXPECT_EQ(s.shell.G_ChangedSettingsTxt, "、ﾌﾟﾛｼﾞｪｸﾄの各画面の設定");
+    EXPECT_EQ(s.desktop.MousePointer(), platform::vbDefault);
+}
+
 }  // namespace
 }  // namespace korvale::shell

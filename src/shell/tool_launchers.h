@@ -1,0 +1,29 @@
+// The main screen's launchers of the tool screens: FuncDefShow (menu entry
+// MN_FuncDef, F8) shows the function-key screen, OptionFShow (menu entry
+// MN_OptForm, toolbar image CM_OptForm, F7) the screen-settings dialog.  Both
+// first finish an entry being typed on the main screen, then show their screen
+// modally with the hourglass pointer and return when it was closed.
+#pragma once
+
+#include "platform/desktop.h"
+#include "platform/form.h"
+#include "runtime/screen_context.h"
+#include "runtime/shell_hooks.h"
+
+namespace korvale::shell {
+
+struct ToolLaunchEnv {
+    runtime::ScreenContext& qnvb;  // the main screen's library
+    runtime::ShellValues& shell;   // G_FuncDefShown
+    platform::Desktop& desktop;
+    platform::Form& function_keys;  // FR_FuncDef
+    platform::Form& settings;       // frmOptionF
+    platform::Control* opt_form_image = nullptr;  // CM_OptForm, when the main screen has it
+};
+
+// Shows FR_FuncDef modally with G_FuncDefShown set, then unloads it.
+void FuncDefShow(ToolLaunchEnv& env);
+// Shows frmOptionF modally (it hides itself; it is not unloaded).
+void OptionFShow(ToolLaunchEnv& env);
+
+}  // namespace korvale::shell
