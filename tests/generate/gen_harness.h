@@ -5,6 +5,7 @@
 // that records what it was shown.  Header only.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -110,6 +111,16 @@ struct GenHarness : AnalysisMessages {
         std::vector<std::string> lines = vb::Split(vb::cp932_to_utf8(out.bytes()), "\r\n");
         if (!lines.empty() && lines.back().empty()) lines.pop_back();
         return lines;
+    }
+
+    // The lines from the first one equal to first up to the next one equal
+    // to last (both included); empty when first is not there.
+    static std::vector<std::string> lines_between(const std::vector<std::string>& lines, const std::string& first,
+                                                  const std::string& last) {
+        auto a = std::find(lines.begin(), lines.end(), first);
+        if (a == lines.end()) return {};
+        auto b = std::find(a, lines.end(), last);
+        return {a, b == lines.end() ? b : b + 1};
     }
 
     // The log lines written so far, each as MsgBoxLog made it.

@@ -14,6 +14,7 @@
 #include "generate/database/access/random_file_module.h"
 #include "generate/database/model_code.h"
 #include "generate/database/screenparts/random_screen_parts.h"
+#include "generate/database/slist/slist_form.h"
 #include "generate/form/library_call_list.h"
 #include "generate/library/library_writer.h"
 #include "runtime/item_accessors.h"
@@ -325,11 +326,13 @@ private:
         for (const std::string& entry : item_entries()) {
             const std::string full_name = analysis::ItemEntryName(entry);
             std::string kind;
+            vb::Integer found = -1;  // no summary row: a standard list without a display length
             for (vb::Integer row = 0; row < ctx_.qnvb.PP.LastDe; ++row) {
                 const std::string name = database::CellText(runtime::VL_QNVB_BD_Prefix(ctx_.qnvb, row)) + "_" +
                                          database::CellText(runtime::VL_QNVB_BD_ObjAbbr(ctx_.qnvb, row));
                 if (vb::UCase(name) != vb::UCase(full_name)) continue;
                 kind = database::CellText(runtime::VL_QNVB_BD_SLISTPRM(ctx_.qnvb, row));
+                found = row;
                 break;
             }
             if (!flag_set(entry, analysis::kFlagSList) && kind.empty()) continue;
@@ -342,7 +345,8 @@ private:
             const std::string short_name = analysis::ItemEntryShortName(entry);
             if (!name_allowed("項目の略称", short_name, short_name + ".FRS")) continue;
             if (kind.empty()) kind = "S";
-            model_output(out_path(short_name + ".FRS"), {}, {});
+            model_output(out_path(short_name + ".FRS"),
+                         [&] { database::GenSlistForm(ctx_, full_name, kind, found); }, {});
         }
     }
 };

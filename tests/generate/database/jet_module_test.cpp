@@ -31,10 +31,7 @@ struct JetModule : ::testing::Test {
     // The lines from the one given up to the next line equal to last.
     static std::vector<std::string> from(const std::vector<std::string>& lines, const std::string& first,
                                          const std::string& last) {
-        auto a = std::find(lines.begin(), lines.end(), first);
-        if (a == lines.end()) return {};
-        auto b = std::find(a, lines.end(), last);
-        return {a, b == lines.end() ? b : b + 1};
+        return GenHarness::lines_between(lines, first, last);
     }
     static std::vector<std::string> headers(const std::vector<std::string>& lines) {
         std::vector<std::string> out;

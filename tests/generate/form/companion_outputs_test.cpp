@@ -117,7 +117,8 @@ TEST_F(Companions, RandomFileModelCodeByTheFilePlan) {
 
     std::vector<std::string> written;
     for (const auto& out : h.ctx.g.outputs) written.push_back(out->path().filename().string());
-    EXPECT_THAT(written, ElementsAre("FR_Order.FPR", "FR_Order.Dxx", "Order.des", "Code.DBS", "Kokyaku.DBS"));
+    EXPECT_THAT(written, ElementsAre("FR_Order.FPR", "FR_Order.Dxx", "Order.des", "Code.DBS", "Kokyaku.DBS",
+                                     "Code.FRS", "Total.FRS"));
     EXPECT_EQ(GenHarness::lines_of(*h.output("FR_Order.Dxx")).front(), "Attribute VB_Name = \"Order0100\"");
     EXPECT_EQ(GenHarness::lines_of(*h.output("Order.des")).front(), "Attribute VB_Name = \"Order0200\"");
     EXPECT_EQ(GenHarness::lines_of(*h.output("Kokyaku.DBS")).front(), "Attribute VB_Name = \"Kokyaku0200\"");
@@ -132,11 +133,14 @@ TEST_F(Companions, RandomFileModelCodeByTheFilePlan) {
     EXPECT_FALSE(h.output("Order.des")->lock);
     EXPECT_EQ(h.ctx.g.G_OutNo, h.output("FR_Order.FPR"));
     EXPECT_THAT(h.check(written), IsEmpty());
-    // The library first: a selection list with no Slist button, menu entry or
-    // key; the selection-list forms are not written yet.
-    EXPECT_THAT(messages(), ElementsAre("CS ボタンがない項目には、Slist に関する指示コントロールが必要です。",
-                                        not_written("Code.FRS"), not_written("Total.FRS")));
-    EXPECT_TRUE(h.a.G_SeriousErr);
+    // The selection-list forms: a standard list for the routine without a
+    // kind, the row's kind otherwise.  The library first: a selection list
+    // with no Slist button, menu entry or key.
+    EXPECT_THAT(GenHarness::lines_of(*h.output("Code.FRS")), ::testing::Contains("Begin VB.Form frmCode"));
+    EXPECT_THAT(GenHarness::lines_of(*h.output("Total.FRS")),
+                ::testing::Contains("      FR_Order.SetFocus"));  // kind F gives the focus back
+    EXPECT_THAT(messages(), ElementsAre("CS ボタンがない項目には、Slist に関する指示コントロールが必要です。"));
+    EXPECT_FALSE(h.a.G_SeriousErr);
 }
 
 TEST_F(Companions, DatabaseModelCodeByTheFilePlan) {
@@ -199,15 +203,12 @@ TEST_F(Companions, TheKeyItemNamesTheDataAccessModuleAndHasNoDbsOfItsOwn) {
     h.a.folders.G_MdlPath = (h.dir / "MDL").string() + "\\";
     fs::create_directories(h.dir / "mdl");
     WriteCompanionOutputs(h.ctx);
-    auto in_mdl = [&](const std::string& file) {
-        return "ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ " + h.a.project.G_FormPath + " のモデルコード " + (h.dir / "mdl" / file).string() +
-               " は、生成する機能がまだないため書き込んでいません。";
-    };
-    EXPECT_THAT(messages(), ElementsAre(in_mdl("Kokyaku.FRS")));
+    EXPECT_THAT(messages(), IsEmpty());
     std::vector<std::string> written;
     for (const auto& out : h.ctx.g.outputs) written.push_back(out->path().string());
     EXPECT_THAT(written, ElementsAre(h.a.G_ModBase + ".FPR", (h.dir / "mdl" / "FR_Order.Dxx").string(),
-                                     (h.dir / "mdl" / "Kokyaku.des").string(), (h.dir / "mdl" / "Code.DBS").string()));
+                                     (h.dir / "mdl" / "Kokyaku.des").string(), (h.dir / "mdl" / "Code.DBS").string(),
+                                     (h.dir / "mdl" / "Kokyaku.FRS").string()));
     // The select routine of the screen parts opens the key item's list.
     EXPECT_THAT(GenHarness::lines_of(*h.output("FR_Order.Dxx")), ::testing::Contains("    frmKokyaku.Show VbModal"));
 }
@@ -221,10 +222,9 @@ TEST_F(Companions, SelectionListAdviceWithACmSlistButton) {
     h.qnvb.CP[7 + 15 * 2 + 14].CuVal = vb::Variant(std::string("F"));
     WriteCompanionOutputs(h.ctx);
     const std::vector<std::string> log = h.log_lines();
-    ASSERT_GE(log.size(), 2u);
-    EXPECT_EQ(log[log.size() - 2],
-              "*0 もしも TL_Total の選択リストの表示をモードレスにするのであれば、CM_SList は使用できません。");
-    EXPECT_EQ(log.back(), "!0 " + not_written("Total.FRS"));
+    ASSERT_GE(log.size(), 1u);
+    EXPECT_EQ(log.back(), "*0 もしも TL_Total の選択リストの表示をモードレスにするのであれば、CM_SList は使用できません。");
+    ASSERT_NE(h.output("Total.FRS"), nullptr);
 }
 
 TEST_F(Companions, ValuesThatWouldLeaveTheOutputFolderAreRefused) {
