@@ -12,6 +12,8 @@
 #include "analysis/line_reader.h"
 #include "generate/database/access/jet_module.h"
 #include "generate/database/access/random_file_module.h"
+#include "generate/database/denbun_layout.h"
+#include "generate/database/denbun_module.h"
 #include "generate/database/model_code.h"
 #include "generate/database/screenparts/random_screen_parts.h"
 #include "generate/database/slist/slist_form.h"
@@ -82,7 +84,9 @@ public:
         if (!model) return;
         if (name_allowed("キー項目の略称", key_item_, key_item_ + ".des")) {
             data_access();
-            if (varnok) model_output(out_path(key_item_ + ".csv"), {}, Opening{.second = true});
+            if (varnok)
+                model_output(out_path(key_item_ + ".csv"), [&] { database::GenDenbunCsv(ctx_, a_.form.G_FormBase); },
+                             Opening{.second = true});
         }
         if (!varnok) data_access_per_item();
         selection_lists();
@@ -183,9 +187,11 @@ private:
     // message-buffer module, which is kept read-only.
     void data_access() {
         const bool varnok = a_.settings.G_SpecVarnok;
-        Writer write;
         const std::string& base = a_.form.G_FormBase;
-        if (!varnok) {
+        Writer write;
+        if (varnok) {
+            write = [&] { database::GenDenbunMdl(ctx_, base); };
+        } else {
             switch (database::StorageKindOf(a_.settings.G_FileSys)) {
                 case database::StorageKind::RandomFile:
                     write = [&] { database::GenDbRandomMdl(ctx_, base, key_item_, true); };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/control_table.h"
+#include "analysis/file_paths.h"
 #include "analysis/routine_catalogue.h"
 #include "generate/form/companion_outputs.h"
 #include "generate/gen_harness.h"
@@ -262,10 +263,9 @@ TEST_F(Skeletons, CopiedWithTheFormBaseAndTheDCopyKeptReadOnly) {
 
     const std::string template_e = h.a.folders.G_SkltnPath + "Skeleton.E00";
     EXPECT_THAT(messages(), ElementsAre("スケルトン " + template_e +
-                                            " をオープンできません。INI ファイルの SkltnPath の指定に誤りがあるかもしれません。",
-                                        not_written("Order.des"), not_written("Order.csv")));
+                                        " をオープンできません。INI ファイルの SkltnPath の指定に誤りがあるかもしれません。"));
     EXPECT_TRUE(h.ctx.g.G_SkltnWritten);
-    EXPECT_FALSE(h.ctx.g.G_DesWritten);
+    EXPECT_TRUE(h.ctx.g.G_DesWritten);
     ASSERT_NE(h.output("FR_Order.D01"), nullptr);
     ASSERT_NE(h.output("FR_Order.G0x"), nullptr);
     EXPECT_EQ(h.output("FR_Order.E0x"), nullptr);
@@ -282,9 +282,53 @@ TEST_F(Skeletons, CopiedWithTheFormBaseAndTheDCopyKeptReadOnly) {
 TEST_F(Skeletons, WithoutTheSkeletonFolderOneWarning) {
     h.a.folders.G_SkltnPath = "\\";
     WriteCompanionOutputs(h.ctx);
-    EXPECT_THAT(messages(), ElementsAre("スケルトンのパスを示す INI ファイルの SkltnPath パラメタが指定されていません。",
-                                        not_written("Order.des"), not_written("Order.csv")));
+    EXPECT_THAT(messages(), ElementsAre("スケルトンのパスを示す INI ファイルの SkltnPath パラメタが指定されていません。"));
     EXPECT_FALSE(h.ctx.g.G_SkltnWritten);
+    EXPECT_EQ(h.ctx.g.outputs.size(), 3u);  // the library, the message buffer and its layout
+}
+
+// The VARNOK id writes the host-message buffer module in place of the data
+// access module, kept read-only, and its layout beside it.
+TEST_F(Skeletons, TheMessageBufferAndItsLayout) {
+    h.qnvb.CP[7 + 15 * 0 + 5].CuVal = vb::Variant(std::string("6"));   // Code: length 6
+    h.qnvb.CP[7 + 15 * 0 + 12].CuVal = vb::Variant(std::string("1"));  // in block 1
+    const fs::path des = h.dir / "Order.des";
+    write_sjis(des, "old\r\n");
+    fs::permissions(des, fs::perms::owner_write, fs::perm_options::remove);
+    WriteCompanionOutputs(h.ctx);
+
+    ASSERT_NE(h.output("Order.des"), nullptr);
+    ASSERT_NE(h.output("Order.csv"), nullptr);
+    EXPECT_TRUE(h.output("Order.des")->lock);
+    EXPECT_FALSE(h.output("Order.csv")->lock);
+    EXPECT_TRUE(h.ctx.g.G_DesWritten);
+    EXPECT_EQ(h.ctx.g.G_OutNo, h.output("FR_Order.FPR"));
+    EXPECT_EQ(h.ctx.g.G_OutNo2, nullptr);
+    EXPECT_THAT(h.check({"Order.des"}), IsEmpty());
+    EXPECT_EQ(GenHarness::lines_of(*h.output("Order.des")).front(), "Attribute VB_Name = \"Order0200\"");
+
+    h.commit();
+    EXPECT_TRUE(read_only(des));
+    EXPECT_EQ(ReadFileBytes(h.dir / "Order.csv"),
+              vb::utf8_to_cp932("\"Ｏｒｄｅｒブロック１\",\"\",,,\"0\",\"Code\",\"X\",6,,\"0\"\r\n"
+                                "\"Ｏｒｄｅｒブロック１\",\"\",,,\"0\",\"アトリビュート\",\"\",,,\"0\",\"CodeC\",\"X\",1,,\"0\"\r\n"));
+}
+
+// A module that cannot be opened is reported with the system's reason, and
+// the layout is still tried; a read-only layout cannot be opened.
+TEST_F(Skeletons, MessageBufferOutputsThatCannotBeOpened) {
+    h.a.folders.G_SkltnPath = "\\";
+    h.a.folders.G_MdlPath = (h.dir / "missing").string() + "\\";
+    WriteCompanionOutputs(h.ctx);
+    const std::string des = (h.dir / "missing" / "Order.des").string();
+    const std::string csv = (h.dir / "missing" / "Order.csv").string();
+    EXPECT_THAT(messages(),
+                ElementsAre("スケルトンのパスを示す INI ファイルの SkltnPath パラメタが指定されていません。",
+                            des + "がオープンできません。(" + analysis::OutputOpenFault(des, true).text +
+                                ") INI ファイルの ModPath または MdlPath の指定 " + des + " の誤りかもしれません。",
+                            csv + "がオープンできません。INI ファイルの ModPath または MdlPath の指定 " + csv +
+                                " の誤りかもしれません。"));
+    EXPECT_FALSE(h.ctx.g.G_DesWritten);
     EXPECT_EQ(h.ctx.g.outputs.size(), 1u);
 }
 

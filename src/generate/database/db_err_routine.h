@@ -1,0 +1,20 @@
+// The database error routine DB_Err of a database screen-parts module: the
+// one handler that the access routines call from their error branches with
+// the caption of the failed operation.  For a Jet database it turns the
+// engine's error number into a retry / lock-conflict / failure code; for
+// ORACLE through ODBC it collects the driver's messages, shows them, and sets
+// the retry flag of the access module's lock loops.
+#pragma once
+
+#include <string>
+
+#include "generate/library/gen_context.h"
+
+namespace korvale::generate::database {
+
+// Prints DB_Err to the current output: the Jet form when G_FileSys is "1",
+// the ODBC form when it is "2", nothing otherwise.  r is the screen name;
+// form_base is not used.
+void GenDbErrRtn(GenContext& ctx, const std::string& form_base, const std::string& r);
+
+}  // namespace korvale::generate::database
