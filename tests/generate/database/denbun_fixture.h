@@ -21,6 +21,18 @@ struct DenbunRowSpec {
     std::string pre_check = "";
 };
 
+// Block 1: the head item Code and the body (Price, and the virtual Qty whose
+// pre-check "X" leaves it without DD and SD routines).  Block 2: the head item
+// Name (double-byte, 20 bytes), the extended body Memo and the tail item
+// Total.  Block 3: the virtual head item Flag and the body again, through the
+// virtual row Qty alone.
+inline std::vector<DenbunRowSpec> ThreeBlocks() {
+    return {{"HD", "Code", "コード", "A", "6", "1"},  {"HD", "Name", "名称", "M", "20", "2"},
+            {"HV", "Flag", "コード", "A", "1", "3"},  {"BD", "Price", "数値", "9", "7", "1"},
+            {"BV", "Qty", "符数", "9", "5", "3", "X"}, {"ED", "Memo", "名称", "N", "10", "2"},
+            {"TL", "Total", "数値", "9", "9", "2"}};
+}
+
 struct DenbunForm : ::testing::Test {
     explicit DenbunForm(const std::string& base = "Order") : h(test_support::FreshTestDir("korvale_denbun_"), base) {
         h.a.settings.G_SpecID = "VARNOK";

@@ -32,19 +32,13 @@ TEST_F(OrderLayout, OneHeadItemGivesItsValueAndAttributeLines) {
                                 "\"ＯＲＤＥＲブロック１\",\"\",,,\"0\",\"アトリビュート\",\"\",,,\"0\",\"KingakuC\",\"X\",1,,\"0\"\r\n"));
 }
 
-// The form of the module test: blocks 1 and 3 carry the body (Price, and the
-// virtual Qty), block 2 the extended body Memo with the head item Name and
-// the tail item Total.
+// The three blocks of the module test, with the tail item Total a numeric
+// text ("字数値") and a tail row in no block.
 TEST_F(DenbunForm, EveryBlockListsItsFieldsThenItsAttributes) {
-    rows({{"HD", "Code", "コード", "A", "6", "1"},
-          {"HD", "Name", "名称", "M", "20", "2"},
-          {"HV", "Flag", "コード", "A", "1", "3"},
-          {"BD", "Price", "数値", "9", "7", "1"},
-          {"BV", "Qty", "符数", "9", "5", "3", "X"},
-          {"ED", "Memo", "名称", "N", "10", "2"},
-          {"TL", "Total", "字数値", "9", "9", "2"},
-          {"TV", "Loose", "コード", "A", "2", ""}},
-         3, 2);
+    std::vector<DenbunRowSpec> specs = ThreeBlocks();
+    specs[6].type = "字数値";
+    specs.push_back({"TV", "Loose", "コード", "A", "2", ""});
+    rows(specs, 3, 2);
     GenDenbunCsv(h.ctx, "Order");
     const std::string attr = "\"アトリビュート\",\"\",,,\"0\"";
     const std::string bd = "\"ボディ明細\",\"\",,3,\"1\"";
