@@ -1,0 +1,335 @@
+#include "generate/database/odbc_module.h"
+
+#include <algorithm>
+
+#include "analysis/routine_catalogue.h"
+#include "generate/database/odbc_model.h"
+#include "generate/library/library_writer.h"
+#include "generate/routines/call_builder.h"
+#include "runtime/item_accessors.h"
+#include "vb/strings.h"
+
+namespace korvale::generate::database {
+
+namespace {
+
+std::string text_of(const vb::Variant& v) { return v.is_null() || v.is_empty() ? std::string() : vb::CStr(v); }
+
+long number_of(const vb::Variant& v) {
+    return v.is_null() || v.is_empty() || !vb::IsNumeric(v) ? 0 : static_cast<long>(vb::CLng(v));
+}
+
+OdbcModel make_model(const GenContext& ctx, const std::string& form_base, const std::string& name) {
+    OdbcModel m;
+    m.fb = form_base;
+    m.name = name;
+    m.s = analysis::EquGet(ctx.a.aliases, name);
+    m.r = analysis::EquGet(ctx.a.aliases, form_base);
+    m.body.push_back(name + "x");
+    for (vb::Integer row = 0; row < ctx.qnvb.PP.LastDe; ++row) {
+        const std::string prefix = vb::UCase(text_of(runtime::VL_QNVB_BD_Prefix(ctx.qnvb, row)));
+        const std::string abbr = text_of(runtime::VL_QNVB_BD_ObjAbbr(ctx.qnvb, row));
+        if (prefix == "HD" || prefix == "HV") m.head.push_back(abbr);
+        if (prefix == "BD" || prefix == "BV") m.body.push_back(abbr);
+        m.max_length = std::max(m.max_length, number_of(runtime::VL_QNVB_BD_Length1(ctx.qnvb, row)));
+        m.max_length = std::max(m.max_length, number_of(runtime::VL_QNVB_BD_Length2(ctx.qnvb, row)));
+    }
+    const analysis::FormState& f = ctx.a.form;
+    m.hd_controls = f.G_HdC > 0;
+    m.tl_controls = f.G_TlC > 0;
+    m.head_present = m.hd_controls || m.tl_controls;
+    m.body_present = f.G_BdC > 0;
+    return m;
+}
+
+// A screen value inside an SQL string literal, its quotes doubled.
+std::string quoted(const std::string& value) { return "Replace(" + value + ", \"'\", \"''\")"; }
+
+class OdbcModule {
+public:
+    OdbcModule(GenContext& ctx, const std::string& form_base, const std::string& name)
+        : ctx_(ctx), out_(ctx.out()), m_(make_model(ctx, form_base, name)) {}
+
+    void run() {
+        head_lines();
+        record_type();
+        declarations();
+        password_routine();
+        if (m_.body_present) OdbcBodyRoutines(out_, m_);
+        builder();
+        OdbcCurrentRoutines(out_, m_);
+        if (m_.head_present) OdbcHeadRoutines(out_, m_);
+        OdbcConnectRoutines(out_, m_);
+    }
+
+private:
+    GenContext& ctx_;
+    OutputSink& out_;
+    const OdbcModel m_;
+    JoinState join_;
+
+    void head_lines() {
+        out_.print("Attribute VB_Name = \"" + m_.name + "0200\"");
+        out_.print("Option Explicit");
+        out_.print(kNoticeComment);
+        out_.print("'" + m_.s + " ファイルのアクセスルーチン群");
+        out_.print("'");
+        out_.print("'レコード定義のモデルコーディング");
+    }
+
+    // One field per summary row, with a comment at each change of the row
+    // kind; the body's copy of the head key stands once, before the first
+    // body field (a second run of body rows would declare it twice).
+    void record_type() {
+        out_.print("Type DB_" + m_.s + "Record");
+        out_.print("'●取捨選択が必要です。更に、足りないデータ項目は追加してください。");
+        std::string previous;
+        bool key_copy = false;
+        for (vb::Integer row = 0; row < ctx_.qnvb.PP.LastDe; ++row) {
+            const std::string prefix = vb::UCase(text_of(runtime::VL_QNVB_BD_Prefix(ctx_.qnvb, row)));
+            if (prefix != previous) {
+                out_.print("'DB.." + prefix);
+                if (prefix == "BD" && !key_copy) {
+                    out_.print("    " + m_.name + "x As String '●特別な生成なので、要チェック。");
+                    key_copy = true;
+                }
+            }
+            previous = prefix;
+            out_.print("    " + text_of(runtime::VL_QNVB_BD_ObjAbbr(ctx_.qnvb, row)) + " As String");
+        }
+        out_.print("End Type");
+    }
+
+    void declarations() {
+        const std::string& s = m_.s;
+        const std::string head = vb::Join(m_.head, ",");
+        const std::string body = vb::Join(m_.body, ",");
+        for (const std::string& line : {
+                 std::string("'"),
+                 "Public DB_" + s + " As DB_" + s + "Record",
+                 std::string("'"),
+                 "Public DB_" + s + "_RecordTC As Long 'End Record",
+                 "Public DB_" + s + "_UpdateCounter As Long 'Append/Delete/Update Counter",
+                 std::string("'"),
+                 std::string("Public DB_Locked As Integer '1 = 排他中  0 = 排他解除"),
+                 "Private DB_" + s + "_FileName As String",
+                 std::string("Public DB_Retry '再試行のチェック"),
+                 std::string("Public RecCnt As Long"),
+                 std::string("'"),
+                 std::string("'条件の付いていないSQL文"),
+                 "Public Const SQL_" + s + "_Head_Read As String = \"Select " + head + " From TBL_" + s + " \"",
+                 "Public Const SQL_" + s + "_Body_Read As String = \"Select " + body + " From TBL_Hin \"",
+                 "Public Const SQL_" + s + "_Head_Insert As String = \"Insert Into TBL_" + s + " (" + head + ") \"",
+                 "Public Const SQL_" + s + "_Body_Insert As String = \"Insert Into TBL_Hin (" + body + ") \"",
+                 "Public Const SQL_" + s + "_Head_Delete As String = \"Delete From TBL_" + s + " \"",
+                 "Public Const SQL_" + s + "_Body_Delete As String = \"Delete From TBL_Hin \"",
+                 std::string("'ODBC接続文字列の設定。●以下の xxxxx は要修正 (注 セミコロンは必須です)。"),
+                 std::string("Public Const DSN_DSN As String = \"DSN=xxxxx;\""),
+                 std::string("Public Const DSN_UID As String = \"UID=xxxxx;\""),
+                 std::string("'パスワードはソースに書かず、実行時に設定から読み込みます (DSN_PWD 関数)。"),
+                 std::string("Public Const DSN_DB As String = \"Database=xxxxx;\""),
+                 std::string("'条件や並べ替えの定数定義"),
+                 std::string("Public Const SQL_Head_OrderA As String = \" Order By KCode ASC \" 'ヘッド部の並べ替え昇順"),
+                 std::string("Public Const SQL_Head_OrderD As String = \" Order By KCode DESC \" 'ヘッド部の並べ替え降順"),
+                 std::string("Public Const SQL_Record_Locked As String = \" For Update Nowait \" 'レコード排他ロックの指定"),
+                 std::string("Public Const SQL_Head_Primary As String = \" Where KCode \" 'ヘッド部の抽出キーの指定"),
+             })
+            out_.print(line);
+    }
+
+    // The password piece of the connection string, read at run time from
+    // the application's settings: the placeholder until one is stored, and
+    // no piece at all for an empty setting (the DSN's own password, or the
+    // driver's prompt).
+    void password_routine() {
+        for (const char* line : {
+                 "'ODBC接続文字列のパスワード部分。●パスワードは SaveSetting App.Title, \"ODBC\", \"PWD\" で設定してください。",
+                 "Public Function DSN_PWD() As String 'Generated.",
+                 "Dim Pwd As String",
+                 "    Pwd = GetSetting(App.Title, \"ODBC\", \"PWD\", \"xxxxx\")",
+                 "    If Pwd = \"\" Then",
+                 "        DSN_PWD = \"\" 'DSN に登録されたパスワードを使う",
+                 "    Else",
+                 "        DSN_PWD = \"PWD=\" & Pwd & \";\"",
+                 "    End If",
+                 "End Function",
+                 "",
+             })
+            out_.print(line);
+    }
+
+    // A key value the statement puts as a bare number: anything else leaves
+    // SQLIn empty, so the statement fails and is reported instead of
+    // carrying the value into the SQL text.
+    void numeric_check(const std::string& value) {
+        out_.print("        If Not IsNumeric(" + value + ") Then Exit Function '数値でないキーではSQL文を作らない");
+    }
+
+    bool numeric(const std::string& column) const {
+        return routines::GetItemTypeNm(ctx_, vb::UCase(column)) == "数値";
+    }
+
+    // The value of a column between its quotes, or converted by to_number;
+    // open/close: the quote around it in the SQL text.
+    struct Piece {
+        std::string value;
+        std::string quote;
+    };
+    Piece piece(const std::string& column, bool is_numeric) const {
+        const std::string value = quoted("Trim(DB_" + m_.s + "." + column + ")");
+        if (is_numeric) return {"\"to_number('\" & " + value + " & \"')\"", ""};
+        return {value, "'"};
+    }
+
+    // An insert statement over the columns (BD_Add: the first body column
+    // takes the type of the key item).
+    void insert(const std::vector<std::string>& columns, const std::string& head, bool body) {
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            const std::string& c = columns[i];
+            const bool num = numeric(body && i == 0 ? vb::Left(c, vb::Len(c) - 1) : c);
+            const Piece p = piece(c, num);
+            std::string line;
+            if (i == 0) {
+                line = "        SQLIn = " + head + " & \"values (" + p.quote + "\" & ";
+            } else {
+                const bool prev_num =
+                    numeric(body && i == 1 ? vb::Left(columns[0], vb::Len(columns[0]) - 1) : columns[i - 1]);
+                line = "        & \"" + std::string(prev_num ? "" : "'") + "," + p.quote + "\" & ";
+            }
+            line += p.value;
+            line += i + 1 < columns.size() ? " _" : " & \"" + p.quote + ")\"";
+            PrintJoinedLine(out_, join_, line);
+        }
+        PrintJoinedLine(out_, join_, "");
+    }
+
+    // The update statement over the head columns but the first; it goes on
+    // with the where line.
+    void update() {
+        std::string close;  // the quote that closes the previous value
+        for (std::size_t i = 1; i < m_.head.size(); ++i) {
+            const std::string& c = m_.head[i];
+            const bool num = numeric(c);
+            const Piece p = piece(c, num);
+            std::string line = i == 1 ? "        SQLIn = \"update TBL_" + m_.s + " set " : "        & \"" + close + ", ";
+            line += c + (num ? " = \" & " : " = '\" & ") + p.value;
+            line += i + 1 < m_.head.size() ? " _" : " & \"" + p.quote + " \" _";
+            close = p.quote;
+            PrintJoinedLine(out_, join_, line);
+        }
+        PrintJoinedLine(out_, join_, "");
+    }
+
+    void builder() {
+        const std::string& s = m_.s;
+        const std::string& n = m_.name;
+        const std::string id = "FD_" + m_.r + "_DataID";
+        const std::string key_field = "DB_" + s + "." + n;
+        out_.print("'ＳＱＬ文の生成はすべてここで行っています(各プログラムごとに内容をご確認の上、必要なら変更してください)。");
+        out_.print("Function DB_" + s + "_Built_SQL(ByVal Mode, Optional ByVal KeyData) 'Generated.");
+        out_.print("    If IsNull(KeyData) Or (Not IsNumeric(KeyData)) Then");
+        out_.print("        KeyData = " + id);
+        out_.print("    End If");
+        out_.print("    SQLIn = \"\"");
+        out_.print("    Select Case Mode");
+        out_.print("    Case \"Commit\" '処理確定コマンド");
+        out_.print("        SQLIn = \"Commit work\"");
+        out_.print("    Case \"Rollback\" '処理取消コマンド");
+        out_.print("        SQLIn = \"Rollback work\"");
+        // The body table's key column is <name>x, as its column list and
+        // its inserts name it.
+        const std::string body_read =
+            "        SQLIn = SQL_" + s + "_Body_Read & \"where (" + n + "x = to_number(\" & Trim(";
+        const std::string order = ") & \")) order by to_number(XXXXXX) \"";
+        const std::string advice = "'       ●order by の変更が必要です。";
+        if (m_.body_present) {
+            out_.print("    Case \"BD_Add\" 'DB_" + s + "_BD_Add");
+            insert(m_.body, "SQL_" + s + "_Body_Insert", true);
+            out_.print("    Case \"BD_Delete\" 'DB_" + s + "_BD_Delete");
+            numeric_check(id);
+            out_.print("        SQLIn = SQL_" + s + "_Body_Delete & \"where " + n + "x = to_number(\" & Trim(" + id +
+                       ") & \")\" '削除SQLの生成");
+            out_.print("    Case \"BD_Read\" 'DB_" + s + "_BD_Read");
+            numeric_check(key_field);
+            out_.print(advice);
+            out_.print(body_read + key_field + order);
+            out_.print("    Case \"BD_Read2\" 'DB_" + s + "_BD_Read(排)");
+            numeric_check(key_field);
+            out_.print(advice);
+            out_.print(body_read + key_field + order + " & SQL_Record_Locked");
+            out_.print("    Case \"BD_Read3\" 'DB_" + s + "_BD_Read(チェック)");
+            numeric_check("KeyData");
+            out_.print(advice);
+            out_.print(body_read + "CStr(KeyData)" + order);
+            out_.print("    Case \"BD_Lock\" 'DB_" + s + "_Table_Lock(ボディ)");
+            out_.print("        SQLIn = \"select * from TBL_hin \" & SQL_Record_Locked");
+        }
+        if (m_.head_present) {
+            const std::string read = "        SQLIn = SQL_" + s + "_Head_Read & ";
+            const std::string by_key = "to_number(\" & Trim(CStr(KeyData)) & \") \"";
+            out_.print("    Case \"HD_Add\" 'DB_" + s + "_HD_Insert");
+            insert(m_.head, "SQL_" + s + "_Head_Insert", false);
+            out_.print("    Case \"HD_Count\" 'DB_" + s + "_HD_Count");
+            out_.print("        SQLIn = \"select count(*) from TBL_" + s + "\" 'ヘッドデータの件数取得SQL");
+            out_.print("    Case \"HD_Delete\" 'DB_" + s + "_HD_Delete");
+            numeric_check(id);
+            out_.print("        SQLIn = SQL_" + s + "_Head_Delete & SQL_Head_Primary & \"= to_number(\" & Trim(" + id +
+                       ") & \")\"");
+            out_.print("    Case \"HD_Read\" 'DB_" + s + "_HD_Read(選)");
+            numeric_check("KeyData");
+            out_.print(read + "SQL_Head_Primary & \"= " + by_key);
+            out_.print("    Case \"HD_First\" 'DB_" + s + "_HD_Read(頭)");
+            out_.print(read + "SQL_Head_OrderA");
+            out_.print("    Case \"HD_Last\" 'DB_" + s + "_HD_Read(終)");
+            out_.print(read + "SQL_Head_OrderD");
+            out_.print("    Case \"HD_Prev\" 'DB_" + s + "_HD_Read(前)");
+            numeric_check("KeyData");
+            out_.print(read + "SQL_Head_Primary & \"< " + by_key + " & SQL_Head_OrderD");
+            out_.print("    Case \"HD_Next\" 'DB_" + s + "_HD_Read(次)");
+            numeric_check("KeyData");
+            out_.print(read + "SQL_Head_Primary & \"> " + by_key + " & SQL_Head_OrderA");
+            out_.print("    Case \"HD_Read2\" 'DB_" + s + "_HD_Read(排)");
+            numeric_check("KeyData");
+            out_.print(read + "SQL_Head_Primary & \"= " + by_key + " & SQL_Record_Locked");
+            out_.print("    Case \"HD_Update\" 'DB_" + s + "_HD_Update");
+            numeric_check(key_field);
+            update();
+            out_.print("        & SQL_Head_Primary & \"= to_number(\" & Trim(" + key_field + ") & \")\"");
+            out_.print("    Case \"HD_Lock\" 'DB_" + s + "_Table_Lock(ヘッド)");
+            out_.print("        SQLIn = \"select * from TBL_" + s + " \" & SQL_Record_Locked");
+        }
+        out_.print("    End Select");
+        out_.print("End Function");
+        out_.print("");
+    }
+};
+
+}  // namespace
+
+void GenDbOdbcMdl(GenContext& ctx, const std::string& form_base, const std::string& name) {
+    OdbcModule(ctx, form_base, name).run();
+}
+
+void PrintJoinedLine(OutputSink& out, JoinState& st, std::string_view text) {
+    auto flush = [&] {
+        out.print(st.buffer);
+        st.buffer.clear();
+        st.pieces = 0;
+    };
+    if (text.empty()) {
+        if (!st.buffer.empty()) flush();
+        return;
+    }
+    ++st.pieces;
+    if (st.buffer.empty()) {
+        st.buffer = text;
+    } else {
+        st.buffer.pop_back();
+        st.buffer += vb::LTrim(text);
+    }
+    const bool continued = text.size() >= 2 && text.substr(text.size() - 2) == " _";
+    if (continued && st.pieces < 4) return;
+    flush();
+}
+
+}  // namespace korvale::generate::database

@@ -1,0 +1,36 @@
+// The database-access module of a form whose data live in an ORACLE
+// database reached through ODBC (<name>0200): the record type of the data,
+// the SQL statement heads and connection pieces, the SQL text builder
+// DB_<s>_Built_SQL, and the access routines that connect, read, write, lock
+// and report failures.  Model code: the developer completes it where its
+// "●" comments say.
+//
+// Every screen value the builder puts inside an SQL string literal has its
+// quotes doubled, and a key value it puts as a bare number is checked to be
+// numeric first; the password of the connection is read at run time, not
+// written into the source.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "generate/library/gen_context.h"
+
+namespace korvale::generate::database {
+
+// Prints the whole module to the current output (G_OutNo).
+void GenDbOdbcMdl(GenContext& ctx, const std::string& form_base, const std::string& name);
+
+// The join buffer of PrintJoinedLine and its count of pieces.
+struct JoinState {
+    std::string buffer;
+    int pieces = 0;
+};
+
+// Prints lines that end in the continuation " _" in groups of at most four
+// pieces: a piece is added to the buffer (the buffer's final "_" dropped,
+// the piece's leading blanks dropped); the buffer is printed when a piece
+// ends without " _" or the fourth piece is in.  An empty text flushes.
+void PrintJoinedLine(OutputSink& out, JoinState& st, std::string_view text);
+
+}  // namespace korvale::generate::database

@@ -1,0 +1,533 @@
+// The ODBC access module: its outline, the SQL text builder with its joined
+// insert and update statements, and the access routines whose text the
+// safety of the generated code depends on (quotes doubled, numeric keys
+// checked, the statement's own length, retry loops that end).
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "generate/database/odbc_module.h"
+#include "generate/gen_harness.h"
+#include "generate/library/library_writer.h"
+
+namespace korvale::generate::database {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+struct Odbc : ::testing::Test {
+    Odbc() : h(test_support::FreshTestDir("korvale_odbc_"), "ORDER") {
+        OpenOutput(h.ctx, h.dir / "Abc.des");
+        h.a.settings.G_FileSys = "2";
+    }
+    ~Odbc() override { std::filesystem::remove_all(h.dir); }
+
+    // A summary row: part, short name, type and the two lengths ("" Null).
+    void row(const std::string& prefix, const std::string& abbr, const std::string& type, const std::string& len1,
+             const std::string& len2 = "") {
+        h.row(prefix, abbr);
+        const int r = h.qnvb.PP.LastDe - 1;
+        auto set = [&](int k, const std::string& v) {
+            h.qnvb.CP[static_cast<std::size_t>(7 + 15 * r + k)].CuVal = v.empty() ? vb::Variant::null() : vb::Variant(v);
+        };
+        set(4, type);
+        set(5, len1);
+        set(6, len2);
+    }
+
+    // The key Abc and Name in the head, Qty and Memo in the body.
+    void order_form() {
+        h.a.form.G_HdC = 2;
+        h.a.form.G_BdC = 2;
+        row("HD", "Abc", "数値", "6");
+        row("HD", "Name", "名称", "20");
+        row("BD", "Qty", "数値", "5");
+        row("BD", "Memo", "名称", "12", "10");
+    }
+
+    std::vector<std::string> module() const { return test_support::GenHarness::lines_of(*h.ctx.g.outputs[0]); }
+
+    // One routine of the module: its comment line to its closing empty line.
+    std::vector<std::string> routine(const std::string& name) const {
+        const std::vector<std::string> m = module();
+        for (std::size_t i = 1; i < m.size(); ++i) {
+            if (m[i].find("Function " + name + "(") == std::string::npos) continue;
+            std::size_t end = i;
+            while (end < m.size() && m[end] != "End Function") ++end;
+            return {m.begin() + static_cast<std::ptrdiff_t>(i - 1), m.begin() + static_cast<std::ptrdiff_t>(end + 2)};
+        }
+        return {};
+    }
+
+    test_support::GenHarness h;
+};
+
+TEST_F(Odbc, OutlineRecordAndDeclarations) {
+    order_form();
+    row("BV", "Sum", "数値", "8");
+    row("TL", "Total", "数値", "9");
+    row("BD", "Tax", "数値", "3");  // a second run of body rows
+    GenDbOdbcMdl(h.ctx, "ORDER", "Abc");
+    const std::vector<std::string> m = module();
+    const std::vector<std::string> head(m.begin(), m.begin() + 52);
+    EXPECT_THAT(head, ElementsAreArray(std::vector<std::string>{
+                          "Attribute VB_Name = \"Abc0200\"",
+                          "Option Explicit",
+                          kNoticeComment,
+                          "'Abc ファイルのアクセスルーチン群",
+                          "'",
+                          "'レコード定義のモデルコーディング",
+                          "Type DB_AbcRecord",
+                          "'●取捨選択が必要です。更に、足りないデータ項目は追加してください。",
+                          "'DB..HD",
+                          "    Abc As String",
+                          "    Name As String",
+                          "'DB..BD",
+                          "    Abcx As String '●特別な生成なので、要チェック。",
+                          "    Qty As String",
+                          "    Memo As String",
+                          "'DB..BV",
+                          "    Sum As String",
+                          "'DB..TL",
+                          "    Total As String",
+                          "'DB..BD",  // the key copy stands once
+                          "    Tax As String",
+                          "End Type",
+                          "'",
+                          "Public DB_Abc As DB_AbcRecord",
+                          "'",
+                          "Public DB_Abc_RecordTC As Long 'End Record",
+                          "Public DB_Abc_UpdateCounter As Long 'Append/Delete/Update Counter",
+                          "'",
+                          "Public DB_Locked As Integer '1 = 排他中  0 = 排他解除",
+                          "Private DB_Abc_FileName As String",
+                          "Public DB_Retry '再試行のチェック",
+                          "Public RecCnt As Long",
+                          "'",
+                          "'条件の付いていないSQL文",
+                          "Public Const SQL_Abc_Head_Read As String = \"Select Abc,Name From TBL_Abc \"",
+                          "Public Const SQL_Abc_Body_Read As String = \"Select Abcx,Qty,Memo,Sum,Tax From TBL_Hin \"",
+                          "Public Const SQL_Abc_Head_Insert As String = \"Insert Into TBL_Abc (Abc,Name) \"",
+                          "Public Const SQL_Abc_Body_Insert As String = \"Insert Into TBL_Hin (Abcx,Qty,Memo,Sum,Tax) \"",
+                          "Public Const SQL_Abc_Head_Delete As String = \"Delete From TBL_Abc \"",
+                          "Public Const SQL_Abc_Body_Delete As String = \"Delete From TBL_Hin \"",
+                          "'ODBC接続文字列の設定。●以下の xxxxx は要修正 (注 セミコロンは必須です)。",
+                          "Public Const DSN_DSN As String = \"DSN=xxxxx;\"",
+                          "Public Const DSN_UID As String = \"UID=xxxxx;\"",
+                          "'パスワードはソースに書かず、実行時に設定から読み込みます (DSN_PWD 関数)。",
+                          "Public Const DSN_DB As String = \"Database=xxxxx;\"",
+                          "'条件や並べ替えの定数定義",
+                          "Public Const SQL_Head_OrderA As String = \" Order By KCode ASC \" 'ヘッド部の並べ替え昇順",
+                          "Public Const SQL_Head_OrderD As String = \" Order By KCode DESC \" 'ヘッド部の並べ替え降順",
+                          "Public Const SQL_Record_Locked As String = \" For Update Nowait \" 'レコード排他ロックの指定",
+                          "Public Const SQL_Head_Primary As String = \" Where KCode \" 'ヘッド部の抽出キーの指定",
+                          "'ODBC接続文字列のパスワード部分。●パスワードは SaveSetting App.Title, \"ODBC\", \"PWD\" で設定してください。",
+                          "Public Function DSN_PWD() As String 'Generated.",
+                      }));
+    // No password constant anywhere: it is read at run time, the
+    // placeholder its default.
+    EXPECT_THAT(m, Not(Contains("Public Const DSN_PWD As String = \"PWD=xxxxx;\"")));
+    EXPECT_THAT(routine("DSN_PWD"),
+                ElementsAreArray(std::vector<std::string>{
+                    "'ODBC接続文字列のパスワード部分。●パスワードは SaveSetting App.Title, \"ODBC\", \"PWD\" で設定してください。",
+                    "Public Function DSN_PWD() As String 'Generated.",
+                    "Dim Pwd As String",
+                    "    Pwd = GetSetting(App.Title, \"ODBC\", \"PWD\", \"xxxxx\")",
+                    "    If Pwd = \"\" Then",
+                    "        DSN_PWD = \"\" 'DSN に登録されたパスワードを使う",
+                    "    Else",
+                    "        DSN_PWD = \"PWD=\" & Pwd & \";\"",
+                    "    End If",
+                    "End Function",
+                    "",
+                }));
+    EXPECT_THAT(h.check({"Abc.des"}), IsEmpty());
+}
+
+// Body columns of character type: the insert's pieces join four to a line,
+// each value with its quotes doubled.
+TEST_F(Odbc, TheBodyInsertJoinsFourPiecesToALine) {
+    h.a.form.G_BdC = 5;
+    for (const char* c : {"a", "b", "c", "d", "e"}) row("BD", c, "名称", "4");
+    GenDbOdbcMdl(h.ctx, "ORDER", "Abc");
+    const std::vector<std::string> m = module();
+    auto at = std::find(m.begin(), m.end(), "    Case \"BD_Add\" 'DB_Abc_BD_Add");
+    ASSERT_NE(at, m.end());
+    EXPECT_THAT(std::vector<std::string>(at, at + 4),
+                ElementsAre("    Case \"BD_Add\" 'DB_Abc_BD_Add",
+                            "        SQLIn = SQL_Abc_Body_Insert & \"values ('\" & Replace(Trim(DB_Abc.Abcx), \"'\", \"''\") & "
+                            "\"','\" & Replace(Trim(DB_Abc.a), \"'\", \"''\") & \"','\" & Replace(Trim(DB_Abc.b), \"'\", "
+                            "\"''\") & \"','\" & Replace(Trim(DB_Abc.c), \"'\", \"''\") _",
+                            "        & \"','\" & Replace(Trim(DB_Abc.d), \"'\", \"''\") & \"','\" & Replace(Trim(DB_Abc.e), "
+                            "\"'\", \"''\") & \"')\"",
+                            "    Case \"BD_Delete\" 'DB_Abc_BD_Delete"));
+}
+
+TEST_F(Odbc, TheBuilderChecksNumbersAndDoublesQuotes) {
+    order_form();
+    row("HD", "Memo2", "名称", "4");
+    GenDbOdbcMdl(h.ctx, "ORDER", "Abc");
+    const std::string check = " Then Exit Function '数値でないキーではSQL文を作らない";
+    const std::string advice = "'       ●order by の変更が必要です。";
+    const std::string q = ", \"'\", \"''\")";
+    EXPECT_THAT(
+        routine("DB_Abc_Built_SQL"),
+        ElementsAreArray(std::vector<std::string>{
+            "'ＳＱＬ文の生成はすべてここで行っています(各プログラムごとに内容をご確認の上、必要なら変更してください)。",
+            "Function DB_Abc_Built_SQL(ByVal Mode, Optional ByVal KeyData) 'Generated.",
+            "    If IsNull(KeyData) Or (Not IsNumeric(KeyData)) Then",
+            "        KeyData = FD_ORDER_DataID",
+            "    End If",
+            "    SQLIn = \"\"",
+            "    Select Case Mode",
+            "    Case \"Commit\" '処理確定コマンド",
+            "        SQLIn = \"Commit work\"",
+            "    Case \"Rollback\" '処理取消コマンド",
+            "        SQLIn = \"Rollback work\"",
+            "    Case \"BD_Add\" 'DB_Abc_BD_Add",
+            // Abcx takes the key's type (numeric), Qty is numeric, Memo text.
+            "        SQLIn = SQL_Abc_Body_Insert & \"values (\" & \"to_number('\" & Replace(Trim(DB_Abc.Abcx)" + q +
+                " & \"')\" & \",\" & \"to_number('\" & Replace(Trim(DB_Abc.Qty)" + q + " & \"')\" & \",'\" & "
+                "Replace(Trim(DB_Abc.Memo)" + q + " & \"')\"",
+            "    Case \"BD_Delete\" 'DB_Abc_BD_Delete",
+            "        If Not IsNumeric(FD_ORDER_DataID)" + check,
+            "        SQLIn = SQL_Abc_Body_Delete & \"where Abcx = to_number(\" & Trim(FD_ORDER_DataID) & \")\" '削除SQLの生成",
+            "    Case \"BD_Read\" 'DB_Abc_BD_Read",
+            "        If Not IsNumeric(DB_Abc.Abc)" + check,
+            advice,
+            "        SQLIn = SQL_Abc_Body_Read & \"where (Abcx = to_number(\" & Trim(DB_Abc.Abc) & \")) order by "
+            "to_number(XXXXXX) \"",
+            "    Case \"BD_Read2\" 'DB_Abc_BD_Read(排)",
+            "        If Not IsNumeric(DB_Abc.Abc)" + check,
+            advice,
+            "        SQLIn = SQL_Abc_Body_Read & \"where (Abcx = to_number(\" & Trim(DB_Abc.Abc) & \")) order by "
+            "to_number(XXXXXX) \" & SQL_Record_Locked",
+            "    Case \"BD_Read3\" 'DB_Abc_BD_Read(チェック)",
+            "        If Not IsNumeric(KeyData)" + check,
+            advice,
+            "        SQLIn = SQL_Abc_Body_Read & \"where (Abcx = to_number(\" & Trim(CStr(KeyData)) & \")) order by "
+            "to_number(XXXXXX) \"",
+            "    Case \"BD_Lock\" 'DB_Abc_Table_Lock(ボディ)",
+            "        SQLIn = \"select * from TBL_hin \" & SQL_Record_Locked",
+            "    Case \"HD_Add\" 'DB_Abc_HD_Insert",
+            "        SQLIn = SQL_Abc_Head_Insert & \"values (\" & \"to_number('\" & Replace(Trim(DB_Abc.Abc)" + q +
+                " & \"')\" & \",'\" & Replace(Trim(DB_Abc.Name)" + q + " & \"','\" & Replace(Trim(DB_Abc.Memo2)" + q +
+                " & \"')\"",
+            "    Case \"HD_Count\" 'DB_Abc_HD_Count",
+            "        SQLIn = \"select count(*) from TBL_Abc\" 'ヘッドデータの件数取得SQL",
+            "    Case \"HD_Delete\" 'DB_Abc_HD_Delete",
+            "        If Not IsNumeric(FD_ORDER_DataID)" + check,
+            "        SQLIn = SQL_Abc_Head_Delete & SQL_Head_Primary & \"= to_number(\" & Trim(FD_ORDER_DataID) & \")\"",
+            "    Case \"HD_Read\" 'DB_Abc_HD_Read(選)",
+            "        If Not IsNumeric(KeyData)" + check,
+            "        SQLIn = SQL_Abc_Head_Read & SQL_Head_Primary & \"= to_number(\" & Trim(CStr(KeyData)) & \") \"",
+            "    Case \"HD_First\" 'DB_Abc_HD_Read(頭)",
+            "        SQLIn = SQL_Abc_Head_Read & SQL_Head_OrderA",
+            "    Case \"HD_Last\" 'DB_Abc_HD_Read(終)",
+            "        SQLIn = SQL_Abc_Head_Read & SQL_Head_OrderD",
+            "    Case \"HD_Prev\" 'DB_Abc_HD_Read(前)",
+            "        If Not IsNumeric(KeyData)" + check,
+            "        SQLIn = SQL_Abc_Head_Read & SQL_Head_Primary & \"< to_number(\" & Trim(CStr(KeyData)) & \") \" & "
+            "SQL_Head_OrderD",
+            "    Case \"HD_Next\" 'DB_Abc_HD_Read(次)",
+            "        If Not IsNumeric(KeyData)" + check,
+            "        SQLIn = SQL_Abc_Head_Read & SQL_Head_Primary & \"> to_number(\" & Trim(CStr(KeyData)) & \") \" & "
+            "SQL_Head_OrderA",
+            "    Case \"HD_Read2\" 'DB_Abc_HD_Read(排)",
+            "        If Not IsNumeric(KeyData)" + check,
+            "        SQLIn = SQL_Abc_Head_Read & SQL_Head_Primary & \"= to_number(\" & Trim(CStr(KeyData)) & \") \" & "
+            "SQL_Record_Locked",
+            "    Case \"HD_Update\" 'DB_Abc_HD_Update",
+            "        If Not IsNumeric(DB_Abc.Abc)" + check,
+            // The first head column (the key) is not set.
+            "        SQLIn = \"update TBL_Abc set Name = '\" & Replace(Trim(DB_Abc.Name)" + q +
+                " & \"', Memo2 = '\" & Replace(Trim(DB_Abc.Memo2)" + q + " & \"' \" _",
+            "        & SQL_Head_Primary & \"= to_number(\" & Trim(DB_Abc.Abc) & \")\"",
+            "    Case \"HD_Lock\" 'DB_Abc_Table_Lock(ヘッド)",
+            "        SQLIn = \"select * from TBL_Abc \" & SQL_Record_Locked",
+            "    End Select",
+            "End Function",
+            "",
+        }));
+}
+
+// A numeric column in the update's set list is converted; the separator
+// after it has no quote to close.
+TEST_F(Odbc, UpdateWithANumericColumn) {
+    h.a.form.G_HdC = 3;
+    row("HD", "Abc", "数値", "6");
+    row("HD", "Price", "数値", "6");
+    row("HD", "Name", "名称", "6");
+    GenDbOdbcMdl(h.ctx, "ORDER", "Abc");
+    const std::vector<std::string> m = module();
+    const std::string q = ", \"'\", \"''\")";
+    EXPECT_THAT(m, Contains("        SQLIn = \"update TBL_Abc set Price = \" & \"to_number('\" & Replace(Trim(DB_Abc.Price)" +
+                            q + " & \"')\" & \", Name = '\" & Replace(Trim(DB_Abc.Name)" + q + " & \"' \" _"));
+}
+
+TEST_F(Odbc, LockLoopsStartEachPassAfresh) {
+    order_form();
+    GenDbOdbcMdl(h.ctx, "ORDER", "Abc");
+    EXPECT_THAT(routine("DB_Abc_Current_Lock"),
+                ElementsAreArray(std::vector<std::string>{
+                    "'処理対象のデータ排他。",
+                    "Function DB_Abc_Current_Lock(Optional ReturnCnt) As Integer 'Generated.",
+                    "'戻り値 0 = 正常終了",
+                    "'      -1 = エラー",
+                    "    DB_Abc_Current_Lock = 0",
+                    "    DB_Retry = 1",
+                    "    If IsNull(FD_ORDER_DataID) Then",
+                    "        DB_Abc_Current_Lock = -1 'カレントデータのキーが無い",
+                    "        DB_Locked = 0",
+                    "    Else",
+                    "        Do",
+                    "        DB_Abc_Current_Lock = 0 '試行ごとに初期化",
+                    "        DB_Retry = 1 '再試行の指定を初期化",
+                    "        If Not DB_Abc_HD_Read(\"排\", FD_ORDER_DataID) Then",
+                    "            rc = ORDER_Rollback()",
+                    "            DB_Abc_Current_Lock = -1 '排他できない",
+                    "            DB_Locked = 0",
+                    "        Else",
+                    "            ReturnCnt = DB_Abc_BD_Read(\"排\")",
+                    "            If ReturnCnt > 0 Then",
+                    "                DB_Abc_Current_Lock = 0 '排他成功",
+                    "                DB_Locked = 1",
+                    "                DB_Retry = 1",
+                    "            Else",
+                    "                rc = ORDER_Rollback()",
+                    "                DB_Abc_Current_Lock = -1 '排他できない",
+                    "                DB_Locked = 0",
+                    "                ReturnCnt = 0 '他で使用中",
+                    "            End If",
+                    "        End If",
+                    "        Loop Until DB_Abc_Current_Lock = 0 Or DB_Retry = 1",
+                    "    End If",
+                    "End Function",
+                    "",
+                }));
+    EXPECT_THAT(routine("DB_Abc_Table_Lock"), ElementsAreArray(std::vector<std::string>{
+                                                  "'追加時の排他処理(テーブルに対して)。",
+                                                  "Function DB_Abc_Table_Lock() 'Generated.",
+                                                  "'戻り値 0 = 正常終了",
+                                                  "'      -1 = エラー",
+                                                  "    Do",
+                                                  "        DB_Retry = 1 '再試行の指定を初期化",
+                                                  "        rc = DB_Abc_Built_SQL(\"HD_Lock\", 0)",
+                                                  "        rc = Call_SQL(\"テーブル排他(ヘッド)\")",
+                                                  "        If rc = 0 Then 'ヘッドテーブルロック成功",
+                                                  "            rc = SQLFreeStmt(hstmt, SQL_CLOSE)",
+                                                  "            rc = DB_Abc_Built_SQL(\"BD_Lock\", 0)",
+                                                  "            rc = Call_SQL(\"テーブル排他(明細)\")",
+                                                  "            If rc = -1 Then '明細テーブルロック失敗",
+                                                  "                rc = SQLFreeStmt(hstmt, SQL_CLOSE)",
+                                                  "                rc = ORDER_Rollback()",
+                                                  "                DB_Abc_Table_Lock = -1",
+                                                  "                DB_Locked = 0",
+                                                  "            Else '明細テーブルロック成功",
+                                                  "                rc = SQLFreeStmt(hstmt, SQL_CLOSE)",
+                                                  "                DB_Abc_Table_Lock = 0",
+                                                  "                DB_Locked = 1",
+                                                  "                DB_Retry = 1",
+                                                  "            End If",
+                                                  "        Else 'ヘッドテーブルロック失敗",
+                                                  "            rc = SQLFreeStmt(hstmt, SQL_CLOSE)",
+                                                  "            rc = ORDER_Rollback()",
+                                                  "            DB_Abc_Table_Lock = -1",
+                                                  "            DB_Locked = 0",
+                                                  "        End If",
+                                                  "    Loop Until DB_Abc_Table_Lock = 0 Or DB_Retry = 1",
+                                                  "End Function",
+                                                  "",
+                                              }));
+}
+
+TEST_F(Odbc, ExecutingAndFetching) {
+    order_form();
+    GenDbOdbcMdl(h.ctx, "ORDER", "Abc");
+    EXPECT_THAT(routine("Call_SQL"), ElementsAreArray(std::vector<std::string>{
+                                         "'ＳＱＬ文発行処理。",
+                                         "Function Call_SQL(ByVal Syori As String) 'Generated.",
+                                         "'●このプロシージャはライブラリにすることをお勧めいたします。",
+                                         "'戻り値 0 = 正常終了",
+                                         "'      -1 = エラー",
+                                         "'      -2 = エラー（HOSTに未接続）",
+                                         "Dim WOutLen As Long",
+                                         "    If hstmt = 0 Then",
+                                         "        Call_SQL = -2",
+                                         "        Exit Function",
+                                         "    End If",
+                                         "    rc = SQLExecDirect(hstmt, SQLIn, LenB(StrConv(SQLIn, vbFromUnicode)))",
+                                         "    If rc = SQL_SUCCESS Then",
+                                         "        Call_SQL = 0 'SQL文正常終了",
+                                         "    Else",
+                                         "        rc = DB_Err(Syori)",
+                                         "        Call_SQL = -1 'SQL文エラー",
+                                         "    End If",
+                                         "End Function",
+                                         "",
+                                     }));
+    // The largest item length is 20 (Name).
+    EXPECT_THAT(routine("DB_SQLGetData"), ElementsAreArray(std::vector<std::string>{
+                                              "'ＳＱＬカーソルからデータを取り出す。",
+                                              "Public Function DB_SQLGetData(ByVal ColNo As Integer) 'Generated.",
+                                              "'●このプロシージャはライブラリにすることをお勧めいたします。",
+                                              "'戻り値：SQL文の結果文字列（カラム）",
+                                              "Dim Data As String * 30",
+                                              "Dim WLenRead As Long",
+                                              "    Data = String(30, 0)",
+                                              "    rc = SQLGetData(hstmt, ColNo, SQL_C_CHAR, Data, 30, WLenRead)",
+                                              "    If WLenRead = -1 Then",
+                                              "        DB_SQLGetData = \"\"",
+                                              "    Else",
+                                              "        DB_SQLGetData = Trim(LeftWid$(Data, WLenRead))",
+                                              "    End If",
+                                              "End Function",
+                                              "",
+                                          }));
+    EXPECT_THAT(routine("DB_Abc_BD_Delete"),
+                Contains("    rc = SQLExecDirect(hstmt, SQLIn, LenB(StrConv(SQLIn, vbFromUnicode))) 'SQLの実行"));
+}
+
+TEST_F(Odbc, BodyRoutinesAndTheHeadRead) {
+    order_form();
+    GenDbOdbcMdl(h.ctx, "ORDER", "Abc");
+    EXPECT_THAT(routine("DB_Abc_BD_Read"), ElementsAreArray(std::vector<std::string>{
+                                               "'明細データ読込。",
+                                               "Function DB_Abc_BD_Read(Optional ByVal Mode) As Integer 'Generated.",
+                                               "Dim MeisaiIndex As Integer",
+                                               "Dim ColNo As Integer",
+                                               "    MeisaiIndex = 0",
+                                               "    If CStr(Mode) = \"排\" Then '排他として呼び出されていたら",
+                                               "        rc = DB_Abc_Built_SQL(\"BD_Read2\")",
+                                               "    Else",
+                                               "        rc = DB_Abc_Built_SQL(\"BD_Read\")",
+                                               "    End If",
+                                               "    rc = Call_SQL(\"明細データ読み込み\") 'SQL文の実行",
+                                               "    If rc <> 0 Then 'SQL文が実行されなかったら",
+                                               "        DB_Abc_BD_Read = -1 '戻り値-1をセット",
+                                               "    Else 'SQL文が実行さたら",
+                                               "        Do '明細データの読み出しを開始する",
+                                               "            rc = SQLFetch(hstmt) 'SQL文の結果を一行ずつ取り出す",
+                                               "            If rc = SQL_SUCCESS Then '結果が存在すれば実際にデータを取り出す",
+                                               "                DB_Abc.Abcx = DB_SQLGetData(1)",
+                                               "                DB_Abc.Qty = DB_SQLGetData(2)",
+                                               "                DB_Abc.Memo = DB_SQLGetData(3)",
+                                               "                Call ORDER_fromDBtoBD(MeisaiIndex)",
+                                               "                MeisaiIndex = MeisaiIndex + 1",
+                                               "            End If",
+                                               "        Loop While rc = SQL_SUCCESS",
+                                               "        If MeisaiIndex <> 0 Then",
+                                               "            DB_Abc_BD_Read = MeisaiIndex",
+                                               "        Else",
+                                               "            DB_Abc_BD_Read = 1",
+                                               "        End If",
+                                               "    End If",
+                                               "    rc = SQLFreeStmt(hstmt, SQL_CLOSE) 'SQLを再度実行するためODBCドライバのカーソルを初期化",
+                                               "End Function",
+                                               "",
+                                           }));
+    EXPECT_THAT(routine("DB_Abc_HD_Read"),
+                ElementsAreArray(std::vector<std::string>{
+                    "'ヘッドデータ読込。",
+                    "Function DB_Abc_HD_Read(ByVal Position$, Optional ByVal Keydata) As Boolean 'Generated.",
+                    "'復帰コードの意味： True:正常、False:エラー",
+                    "Dim WLenRead As Long",
+                    "    RecCnt = 0",
+                    "    Select Case Position$ '呼び出された元により、検索条件をセット",
+                    "        Case \"選\" '選(現画面ボタン)から呼び出されたら",
+                    "            rc = DB_Abc_Built_SQL(\"HD_Read\", KeyData)",
+                    "        Case \"頭\" '先(先頭画面ボタン)から呼び出されたら",
+                    "            rc = DB_Abc_Built_SQL(\"HD_First\")",
+                    "        Case \"終\" '終(最終画面ボタン)から呼び出されたら",
+                    "            rc = DB_Abc_Built_SQL(\"HD_Last\")",
+                    "        Case \"前\" '前(前画面ボタン)から呼び出されたら",
+                    "            rc = DB_Abc_Built_SQL(\"HD_Prev\")",
+                    "        Case \"次\" '次(次画面ボタン)から呼び出されたら",
+                    "            rc = DB_Abc_Built_SQL(\"HD_Next\")",
+                    "        Case \"排\" '排(レコードのロック)から呼び出されたら",
+                    "            rc = DB_Abc_Built_SQL(\"HD_Read2\")",
+                    "        Case Else '上記以外なら",
+                    "            DB_Abc_HD_Read = False 'エラーとする",
+                    "            Exit Function",
+                    "    End Select",
+                    "    rc = Call_SQL(\"ヘッドデータ読み込み\") 'SQL文の実行",
+                    "    If rc <> 0 Then 'SQL文が実行されなかったら",
+                    "        DB_Abc_HD_Read = False '戻り値Falseをセット",
+                    "    Else 'SQL文が実行されたら",
+                    "        rc = SQLFetch(hstmt) 'SQL文の結果を一行ずつ取り出す",
+                    "        If rc = SQL_SUCCESS Then '結果が存在すれば実際にデータを取り出す",
+                    "            DB_Abc.Abc = DB_SQLGetData(1)",
+                    "            DB_Abc.Name = DB_SQLGetData(2)",
+                    "            Call ORDER_fromDBtoHD",
+                    "            DB_Abc_HD_Read = True",
+                    "            RecCnt = RecCnt + 1",
+                    "        Else",
+                    "            If RecCnt = 0 And Position$ = \"排\" Then",
+                    "                RecCnt = -1",
+                    "            End If",
+                    "        End If",
+                    "    End If",
+                    "    rc = SQLFreeStmt(hstmt, SQL_CLOSE) 'SQLを再度実行するためODBCドライバのカーソルを初期化",
+                    "End Function",
+                    "",
+                }));
+}
+
+// The routines written by what the form has.
+TEST_F(Odbc, RoutinesByTheFormsParts) {
+    struct Case {
+        vb::Integer hd, bd, tl;
+        std::vector<std::string> routines;
+    };
+    const std::vector<Case> cases = {
+        {2, 2, 0, {"DSN_PWD", "DB_Abc_BD_Add", "DB_Abc_BD_Delete", "DB_Abc_BD_Read", "DB_Abc_Built_SQL",
+                   "DB_Abc_Change_Current", "DB_Abc_Close", "DB_Abc_Current_Lock", "DB_Abc_HD_Add", "DB_Abc_HD_Check",
+                   "DB_Abc_HD_Count", "DB_Abc_HD_Delete", "DB_Abc_HD_Read", "DB_Abc_HD_Update", "DB_Abc_Open", "Call_SQL",
+                   "DB_SQLGetData", "DB_Abc_Table_Lock"}},
+        {0, 1, 0, {"DSN_PWD", "DB_Abc_BD_Add", "DB_Abc_BD_Delete", "DB_Abc_BD_Read", "DB_Abc_Built_SQL",
+                   "DB_Abc_Change_Current", "DB_Abc_Close", "DB_Abc_Current_Lock", "DB_Abc_Open", "Call_SQL",
+                   "DB_SQLGetData", "DB_Abc_Table_Lock"}},
+        {0, 0, 1, {"DSN_PWD", "DB_Abc_Built_SQL", "DB_Abc_Change_Current", "DB_Abc_Close", "DB_Abc_Current_Lock",
+                   "DB_Abc_HD_Add", "DB_Abc_HD_Check", "DB_Abc_HD_Count", "DB_Abc_HD_Delete", "DB_Abc_HD_Read",
+                   "DB_Abc_HD_Update", "DB_Abc_Open", "Call_SQL", "DB_SQLGetData", "DB_Abc_Table_Lock"}},
+    };
+    row("HD", "Abc", "数値", "6");
+    row("BD", "Qty", "数値", "5");
+    for (const Case& c : cases) {
+        h.ctx.g.outputs[0]->replace_bytes("");
+        h.a.form.G_HdC = c.hd;
+        h.a.form.G_BdC = c.bd;
+        h.a.form.G_TlC = c.tl;
+        GenDbOdbcMdl(h.ctx, "ORDER", "Abc");
+        std::vector<std::string> found;
+        for (const std::string& l : module()) {
+            if (l.rfind("Function ", 0) != 0 && l.rfind("Public Function ", 0) != 0) continue;
+            const std::size_t open = l.find('(');
+            found.push_back(l.substr(l.find("Function ") + 9, open - l.find("Function ") - 9));
+        }
+        EXPECT_THAT(found, ElementsAreArray(c.routines)) << c.hd << c.bd << c.tl;
+        EXPECT_THAT(h.check({"Abc.des"}), IsEmpty());
+    }
+}
+
+TEST(PrintJoinedLine, GroupsOfFourPieces) {
+    OutputSink out;
+    JoinState st;
+    for (const char* piece : {"    A _", "    B _", "    C _", "    D _", "      E _", "    F", "", ""})
+        PrintJoinedLine(out, st, piece);
+    PrintJoinedLine(out, st, "  G _");
+    PrintJoinedLine(out, st, "");
+    EXPECT_EQ(out.bytes(), "    A B C D _\r\n      E F\r\n  G _\r\n");
+    EXPECT_TRUE(st.buffer.empty());
+    EXPECT_EQ(st.pieces, 0);
+}
+
+}  // namespace
+}  // namespace korvale::generate::database
