@@ -234,16 +234,21 @@ void OdbcHeadRoutines(OutputSink& out, const OdbcModel& m) {
         if (m.hd_controls) w.line(4, "Call " + m.r + "_toDBfromHD");
         if (m.tl_controls) w.line(4, "Call " + m.r + "_toDBfromTL");
     };
+    // The statement run with its result: -1 when it failed, else 0.
+    auto run_with_result = [&](const std::string& routine, const std::string& what, const std::string& done) {
+        w.run(4, what);
+        w.line(4, kFailed);
+        w.line(8, w.result(routine, -1));
+        w.line(4, done);
+        w.line(8, w.result(routine, 0));
+    };
 
     w.begin("'ヘッドデータ追加。", "Function DB_" + s + "_HD_Add() As Integer 'Generated.");
     w.lines(0, {kResults, kError});
     transfers();
     w.line(4, w.built("HD_Add"));
-    w.run(4, "ヘッドデータ追加");
-    w.line(4, kFailed);
-    w.line(8, w.result("HD_Add", -1));
-    w.line(4, "Else 'SQL文が実行さたら");
-    w.lines(8, {w.result("HD_Add", 0), id + " = DB_" + s + "." + m.name + " '画面識別子をセット"});
+    run_with_result("HD_Add", "ヘッドデータ追加", "Else 'SQL文が実行さたら");
+    w.line(8, id + " = DB_" + s + "." + m.name + " '画面識別子をセット");
     w.lines(4, {"End If", counter, kReleaseNote});
     w.end();
 
@@ -290,11 +295,7 @@ void OdbcHeadRoutines(OutputSink& out, const OdbcModel& m) {
     w.begin("'ヘッドデータ削除。", "Function DB_" + s + "_HD_Delete() As Integer 'Generated.");
     w.lines(0, {kResults, kError});
     w.line(4, w.built("HD_Delete", id));
-    w.run(4, "ヘッドデータ削除");
-    w.line(4, kFailed);
-    w.line(8, w.result("HD_Delete", -1));
-    w.line(4, "Else 'SQL文が実行されたら");
-    w.line(8, w.result("HD_Delete", 0));
+    run_with_result("HD_Delete", "ヘッドデータ削除", "Else 'SQL文が実行されたら");
     w.lines(4, {"End If", kReleaseNote, counter});
     w.end();
 
@@ -326,11 +327,7 @@ void OdbcHeadRoutines(OutputSink& out, const OdbcModel& m) {
     w.lines(0, {kResults, kError});
     transfers();
     w.line(4, w.built("HD_Update", id));
-    w.run(4, "ヘッドデータ更新");
-    w.line(4, kFailed);
-    w.line(8, w.result("HD_Update", -1));
-    w.line(4, "Else 'SQL文が実行さたら");
-    w.line(8, w.result("HD_Update", 0));
+    run_with_result("HD_Update", "ヘッドデータ更新", "Else 'SQL文が実行さたら");
     w.lines(4, {"End If", kReleaseNote, counter});
     w.end();
 }
