@@ -1,5 +1,6 @@
 #include "generate/database/denbun_rows.h"
 
+#include "generate/database/model_code.h"
 #include "generate/library/emit_helpers.h"
 #include "runtime/item_accessors.h"
 #include "vb/strings.h"
@@ -7,8 +8,6 @@
 namespace korvale::generate::database {
 
 namespace {
-
-std::string text_of(const vb::Variant& v) { return v.is_null() || v.is_empty() ? std::string() : vb::CStr(v); }
 
 DenbunKind kind_of(const std::string& prefix) {
     if (prefix == "HD" || prefix == "HV") return DenbunKind::Head;
@@ -41,15 +40,15 @@ long length_of(const vb::Variant& v, bool& has) {
 DenbunRows ReadDenbunRows(const GenContext& ctx) {
     DenbunRows d;
     const runtime::ScreenQNVB& q = ctx.qnvb;
-    for (vb::Integer r = 0; r < q.PP.LastDe; ++r) {
+    for (vb::Integer r = 0; r < SummaryRows(ctx); ++r) {
         DenbunRow row;
-        row.prefix = text_of(runtime::VL_QNVB_BD_Prefix(q, r));
+        row.prefix = CellText(runtime::VL_QNVB_BD_Prefix(q, r));
         row.kind = kind_of(row.prefix);
-        row.short_name = text_of(runtime::VL_QNVB_BD_ObjAbbr(q, r));
-        row.cls = text_of(runtime::VL_QNVB_BD_Class(q, r));
-        row.pre_check = text_of(runtime::VL_QNVB_BD_PreCheck(q, r));
-        row.type = vb::Trim(text_of(runtime::VL_QNVB_BD_TypeNm(q, r)));
-        row.block = block_of(text_of(runtime::VL_QNVB_BD_BlockNo(q, r)));
+        row.short_name = CellText(runtime::VL_QNVB_BD_ObjAbbr(q, r));
+        row.cls = CellText(runtime::VL_QNVB_BD_Class(q, r));
+        row.pre_check = CellText(runtime::VL_QNVB_BD_PreCheck(q, r));
+        row.type = vb::Trim(CellText(runtime::VL_QNVB_BD_TypeNm(q, r)));
+        row.block = block_of(CellText(runtime::VL_QNVB_BD_BlockNo(q, r)));
         bool has_chars = false;
         row.bytes = length_of(DBLengthFun(ctx, r, true), row.has_length);
         row.chars = length_of(DBLengthFun(ctx, r), has_chars);

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "analysis/routine_catalogue.h"
+#include "generate/database/model_code.h"
 #include "generate/database/odbc_model.h"
-#include "generate/library/library_writer.h"
 #include "generate/routines/call_builder.h"
 #include "runtime/item_accessors.h"
 #include "vb/strings.h"
@@ -12,8 +11,6 @@
 namespace korvale::generate::database {
 
 namespace {
-
-std::string text_of(const vb::Variant& v) { return v.is_null() || v.is_empty() ? std::string() : vb::CStr(v); }
 
 long number_of(const vb::Variant& v) {
     return v.is_null() || v.is_empty() || !vb::IsNumeric(v) ? 0 : static_cast<long>(vb::CLng(v));
@@ -23,12 +20,13 @@ OdbcModel make_model(const GenContext& ctx, const std::string& form_base, const 
     OdbcModel m;
     m.fb = form_base;
     m.name = name;
-    m.s = analysis::EquGet(ctx.a.aliases, name);
-    m.r = analysis::EquGet(ctx.a.aliases, form_base);
+    const ModelNames names(ctx, name);
+    m.s = names.s;
+    m.r = DataAlias(ctx, form_base);
     m.body.push_back(name + "x");
-    for (vb::Integer row = 0; row < ctx.qnvb.PP.LastDe; ++row) {
-        const std::string prefix = vb::UCase(text_of(runtime::VL_QNVB_BD_Prefix(ctx.qnvb, row)));
-        const std::string abbr = text_of(runtime::VL_QNVB_BD_ObjAbbr(ctx.qnvb, row));
+    for (vb::Integer row = 0; row < SummaryRows(ctx); ++row) {
+        const std::string prefix = vb::UCase(CellText(runtime::VL_QNVB_BD_Prefix(ctx.qnvb, row)));
+        const std::string abbr = CellText(runtime::VL_QNVB_BD_ObjAbbr(ctx.qnvb, row));
         if (prefix == "HD" || prefix == "HV") m.head.push_back(abbr);
         if (prefix == "BD" || prefix == "BV") m.body.push_back(abbr);
         m.max_length = std::max(m.max_length, number_of(runtime::VL_QNVB_BD_Length1(ctx.qnvb, row)));
@@ -69,9 +67,7 @@ private:
     JoinState join_;
 
     void head_lines() {
-        out_.print("Attribute VB_Name = \"" + m_.name + "0200\"");
-        out_.print("Option Explicit");
-        out_.print(kNoticeComment);
+        PrintModuleHead(out_, m_.name + "0200", true);
         out_.print("'" + m_.s + " ファイルのアクセスルーチン群");
         out_.print("'");
         out_.print("'レコード定義のモデルコーディング");
@@ -85,8 +81,8 @@ private:
         out_.print("'●取捨選択が必要です。更に、足りないデータ項目は追加してください。");
         std::string previous;
         bool key_copy = false;
-        for (vb::Integer row = 0; row < ctx_.qnvb.PP.LastDe; ++row) {
-            const std::string prefix = vb::UCase(text_of(runtime::VL_QNVB_BD_Prefix(ctx_.qnvb, row)));
+        for (vb::Integer row = 0; row < SummaryRows(ctx_); ++row) {
+            const std::string prefix = vb::UCase(CellText(runtime::VL_QNVB_BD_Prefix(ctx_.qnvb, row)));
             if (prefix != previous) {
                 out_.print("'DB.." + prefix);
                 if (prefix == "BD" && !key_copy) {
@@ -95,7 +91,7 @@ private:
                 }
             }
             previous = prefix;
-            out_.print("    " + text_of(runtime::VL_QNVB_BD_ObjAbbr(ctx_.qnvb, row)) + " As String");
+            out_.print("    " + CellText(runtime::VL_QNVB_BD_ObjAbbr(ctx_.qnvb, row)) + " As String");
         }
         out_.print("End Type");
     }

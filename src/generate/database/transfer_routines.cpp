@@ -1,7 +1,6 @@
 #include "generate/database/transfer_routines.h"
 
-#include "analysis/item_table.h"
-#include "vb/strings.h"
+#include "generate/database/model_code.h"
 
 namespace korvale::generate::database {
 
@@ -9,8 +8,8 @@ namespace {
 
 // A part of the screen as the transfer routines name it.
 struct TransferPart {
+    ItemPart part;
     const char* pfx;      // the canonical prefix ("BD_")
-    const char* virt;     // the prefix of its virtual items ("BV_")
     const char* suffix;   // "BD": the routine's name ends in it
     const char* place;    // where on the screen, for the comment line
     bool detail;          // a routine per body row
@@ -19,10 +18,10 @@ struct TransferPart {
 
 std::vector<TransferPart> parts(const GenContext& ctx) {
     const analysis::FormState& f = ctx.a.form;
-    return {{"BD_", "BV_", "BD", "ボディ明細", true, f.G_BdC},
-            {"ED_", "EV_", "ED", "ボディ明細", true, f.G_EdC},
-            {"HD_", "HV_", "HD", "ヘッド部", false, f.G_HdC},
-            {"TL_", "TV_", "TL", "テール部", false, f.G_TlC}};
+    return {{ItemPart::Body, "BD_", "BD", "ボディ明細", true, f.G_BdC},
+            {ItemPart::EBody, "ED_", "ED", "ボディ明細", true, f.G_EdC},
+            {ItemPart::Head, "HD_", "HD", "ヘッド部", false, f.G_HdC},
+            {ItemPart::Tail, "TL_", "TL", "テール部", false, f.G_TlC}};
 }
 
 // The item lines of one part: a call of each item's routine with its record
@@ -30,18 +29,10 @@ std::vector<TransferPart> parts(const GenContext& ctx) {
 // row) is written once.
 void item_lines(GenContext& ctx, const TransferPart& p, const std::string& routine, const std::string& s) {
     const std::string& fb = ctx.a.form.G_FormBase;
-    std::string previous;
-    for (const std::string& entry : ctx.a.items.G_Item) {
-        std::string name = analysis::ItemEntryName(entry);
-        if (vb::UCase(name) == vb::UCase(previous)) continue;
-        const std::string prefix = vb::UCase(vb::Left(name, 3));
-        if (prefix == p.pfx || prefix == p.virt) {
-            const std::string abbr = vb::Mid(name, 4);
-            name = p.pfx + abbr;
-            ctx.out().print("    Call " + routine + "_" + fb + "_" + name + "(" + (p.detail ? "MeisaiIndex, " : "") + "DB_" +
-                            s + "." + abbr + ")");
-        }
-        previous = name;
+    for (const ItemWalkEntry& item : ItemWalk(ctx, true)) {
+        if (item.part != p.part) continue;
+        ctx.out().print("    Call " + routine + "_" + fb + "_" + p.pfx + item.short_name + "(" +
+                        (p.detail ? "MeisaiIndex, " : "") + "DB_" + s + "." + item.short_name + ")");
     }
 }
 

@@ -15,6 +15,7 @@
 #include "generate/database/denbun_layout.h"
 #include "generate/database/denbun_module.h"
 #include "generate/database/model_code.h"
+#include "generate/database/odbc_module.h"
 #include "generate/database/screenparts/random_screen_parts.h"
 #include "generate/database/slist/slist_form.h"
 #include "generate/form/library_call_list.h"
@@ -199,7 +200,9 @@ private:
                 case database::StorageKind::Jet:
                     write = [&] { database::GenDbJetMdl(ctx_, base, key_item_); };
                     break;
-                case database::StorageKind::Odbc: break;
+                case database::StorageKind::Odbc:
+                    write = [&] { database::GenDbOdbcMdl(ctx_, base, key_item_); };
+                    break;
             }
         }
         const bool written =
@@ -320,7 +323,9 @@ private:
                 case database::StorageKind::Jet:
                     write = [&] { database::GenDbJetMdl(ctx_, base, short_name); };
                     break;
-                case database::StorageKind::Odbc: break;
+                case database::StorageKind::Odbc:
+                    write = [&] { database::GenDbOdbcMdl(ctx_, base, short_name); };
+                    break;
             }
             model_output(out_path(short_name + ".DBS"), write, {});
         }

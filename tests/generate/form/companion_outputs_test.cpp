@@ -198,6 +198,26 @@ TEST_F(Companions, ADataAccessModuleThatCannotBeOpenedSaysWhy) {
     EXPECT_EQ(h.output("Order.des"), nullptr);
 }
 
+// ORACLE through ODBC: the key item's module and one per further item with
+// an Open routine, each an ODBC access module named after its data name.
+TEST_F(Companions, OdbcAccessModules) {
+    h.a.settings.G_CheckOpt = "010";
+    h.a.settings.G_FileSys = "2";
+    h.a.form.G_HdC = 2;
+    WriteCompanionOutputs(h.ctx);
+    for (const char* name : {"Order.des", "Code.DBS", "Kokyaku.DBS"}) {
+        ASSERT_NE(h.output(name), nullptr) << name;
+        EXPECT_FALSE(h.output(name)->lock) << name;
+    }
+    EXPECT_EQ(GenHarness::lines_of(*h.output("Order.des")).front(), "Attribute VB_Name = \"Order0200\"");
+    EXPECT_EQ(GenHarness::lines_of(*h.output("Code.DBS")).front(), "Attribute VB_Name = \"Code0200\"");
+    EXPECT_THAT(GenHarness::lines_of(*h.output("Kokyaku.DBS")),
+                ::testing::Contains("Function DB_Kokyaku_Built_SQL(ByVal Mode, Optional ByVal KeyData) 'Generated."));
+    EXPECT_FALSE(h.ctx.g.G_DesWritten);
+    EXPECT_EQ(h.ctx.g.G_OutNo, h.output("FR_Order.FPR"));
+    EXPECT_THAT(h.check({"Order.des"}), IsEmpty());
+}
+
 TEST_F(Companions, TheKeyItemNamesTheDataAccessModuleAndHasNoDbsOfItsOwn) {
     h.a.settings.G_CheckOpt = "010";
     h.qnvb.CP[7 + 15 * 1 + 14].CuVal = vb::Variant(std::string("K"));
