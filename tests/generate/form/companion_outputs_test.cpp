@@ -157,7 +157,10 @@ TEST_F(Companions, DatabaseModelCodeByTheFilePlan) {
     h.a.settings.G_FileSys = "2";
     h.ctx.g.outputs.clear();
     WriteCompanionOutputs(h.ctx);
-    EXPECT_EQ(h.ctx.g.outputs.size(), 1u);
+    written.clear();
+    for (const auto& out : h.ctx.g.outputs) written.push_back(out->path().filename().string());
+    EXPECT_THAT(written, ElementsAre("FR_Order.FPR", "Order.des", "Code.DBS", "Kokyaku.DBS"));
+    EXPECT_THAT(GenHarness::lines_of(*h.output("Kokyaku.DBS")), ::testing::Contains("Public RecCnt As Long"));
 }
 
 // The data-access module is made writable and replaced; the screen-parts
