@@ -501,29 +501,37 @@ void CursorRestGotFocus(ScreenContext& sc) {
         Control* c = sc.control(Tx);
         return shows_tab_stop(c) ? c : nullptr;
     };
-    auto send_to = [&](Integer Tx, Control* c) {
-        pp.NextTx = Tx;
+    auto leave_rest = [&] {
         if (rest) rest->TabStop(false);
-        try_focus(c);
     };
 
     if (pp.NextTx == Cn_NextTxCleared) {
-        pp.Tx = -1;
         pp.De2 = -1;
-        if (pp.CursorToWhere < 0) return;
+        pp.Tx = -1;
+        if (pp.CursorToWhere < 0) {
+            // The cursor rests here; an item's focus arrival compares the mode.
+            pp.ExMode = pp.Mode;
+            return;
+        }
+        // The target is taken before the moves, which may park the cursor again.
         const Integer where = pp.CursorToWhere;
         pp.CursorToWhere = Cn_CursorToRest;
         if (is_display_mode(pp)) return;
         if (where == Cn_CursorToHome) {
             pp.CursorDirection = Cn_Direction1;
-            QN_CursorNext(sc, -1);
+            if (QN_CursorNext(sc, -1)) leave_rest();
         } else if (Control* c = can_take(where)) {
-            send_to(where, c);
+            pp.NextTx = where;
+            leave_rest();
+            try_focus(c);
         }
         return;
     }
+    // The focus came by itself (Tab key, mouse): back to the current item.
+    pp.De2 = -1;
     if (Control* c = can_take(pp.Tx)) {
-        send_to(pp.Tx, c);
+        leave_rest();
+        try_focus(c);
         return;
     }
     if (rest) rest->TabStop(true);

@@ -264,6 +264,7 @@ void MainScreen::Form_Load() {
     for (int k = 0; k < 15; ++k) body(0, k).Text("");
     tail().Text("");
     load_body_rows();
+    env.AttachHandlers();
 
     // 3 - 5, 8 - 10. Registration, the version check, the item cells, the
     // controls in tab order, the screen's objects, the data mode.

@@ -69,6 +69,8 @@ struct MainScreenEnv {
     // The start-up timer's tick and the cursor-rest box's focus handler.
     std::function<void()> TM_StartUp_Timer = [] {};
     std::function<void()> TX_CursorRest_GotFocus = [] {};
+    // Attaches the handlers of the controls once body rows 1 to 9 are loaded.
+    std::function<void()> AttachHandlers = [] {};
 };
 
 class MainScreen {

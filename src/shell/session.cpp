@@ -12,6 +12,8 @@
 #include "runtime/derived_values.h"
 #include "runtime/item_tables.h"
 #include "shell/banner.h"
+#include "shell/edit_events.h"
+#include "shell/help_texts.h"
 #include "shell/row_defaults.h"
 #include "shell/run_end_hooks.h"
 #include "shell/summary_rule_hooks.h"
@@ -205,16 +207,14 @@ Session::Session(SessionOptions options_, platform::Services services_)
       funcdef_screen(desktop,
                      tools::FuncDefEnv{shell, rsmr, funcdef, message_library, *services.support, *services.windows,
                                        *services.clipboard, a.keys, a.G_SmrMissing, options.program_folder.path,
-                                       [this] {
-                                           open.G_JustSelected = true;
-                                           return true;
-                                       },
+                                       [this] { return Cancel_Event(rules); },
                                        {}}),
       option_f(desktop, tools::OptionFEnv{shell, a.settings, a.messages, a.form.G_BdN, a.form.G_EdN, rsmr, qnvb,
                                           *services.sound, *services.message_box, *services.fonts, detail,
                                           a.G_SmrMissing}),
       tool_launch{qnvb_context, shell, desktop, funcdef_screen.form(), option_f.form(),
                   main_screen.form().find("CM_OptForm")},
+      items_env{qnvb_context, rules, hooks, main_screen},
       main_env{shell, rsmr, qnvb, *services.message_box, *services.support, &desktop.pump(),
                options.program_folder.path},
       startup_env{shell, startup, ini, messages, main_screen.form(), *services.windows, options.program_folder},
@@ -267,6 +267,8 @@ void Session::wire() {
     rules.SetEDenbunC = [this](const std::string& text) { option_f.control("EDenbunC").Text(text); };
     InstallSummaryRules(hooks, rules);
     InstallTypeList(hooks, type_list);
+    InstallHelpTexts(hooks, rules);
+    InstallEditEvents(hooks, rules, main_form);
     InstallScreenHooks(hooks, screen_hooks_env, gen_env);
 
     // ---- The analysis stages and the summary table's loader and writer ----------------
@@ -352,6 +354,7 @@ void Session::wire() {
     main_env.HD_AppTypeN_ListInit = [this](platform::Control& list) { HD_AppTypeN_ListInit(rules, list); };
     main_env.TM_StartUp_Timer = [this] { TM_StartUp_Timer(timer_env); };
     main_env.TX_CursorRest_GotFocus = [this] { runtime::CursorRestGotFocus(qnvb_context); };
+    main_env.AttachHandlers = [this] { AttachItemHandlers(items_env); };
     main_screen.connect(&main_env);
 
     startup_env.claim_instance = [this, folder] { return instance.claim(folder); };

@@ -37,6 +37,7 @@
 #include "shell/help_window.h"
 #include "shell/ini_file.h"
 #include "shell/main_screen.h"
+#include "shell/main_screen_items.h"
 #include "shell/project_open.h"
 #include "shell/routine_list_dialog.h"
 #include "shell/rule_context.h"
@@ -143,6 +144,7 @@ public:
     tools::FuncDefScreen funcdef_screen;
     tools::OptionFDialog option_f;
     ToolLaunchEnv tool_launch;
+    MainItemsEnv items_env;
 
     MainScreenEnv main_env;
     StartUpEnv startup_env;
