@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/form.h"
+#include "platform/keys.h"
+#include "runtime/commands.h"
 #include "runtime/detail_rows.h"
 #include "vb/errors.h"
 
@@ -537,6 +539,50 @@ void CursorRestGotFocus(ScreenContext& sc) {
     if (rest) rest->TabStop(true);
     pp.Tx = -1;
     pp.CursorToWhere = Cn_CursorToRest;
+}
+
+void CursorRestKeyDown(ScreenContext& sc, int& keycode, int shift) {
+    namespace keys = platform;
+    QN_PP& pp = sc.pp();
+    // The rest position: after the screen's last item control.
+    const Integer rest = pp.ControlsC;
+    const int key = keycode;
+    const bool plain = shift == 0;
+    if (key >= keys::vbKeyF1 && key <= keys::vbKeyF12) {
+        QN_FuncKey(sc, static_cast<Integer>(key), static_cast<Integer>(shift));
+        if (!(key == keys::vbKeyF(10) && plain)) keycode = 0;
+        return;
+    }
+    if (plain && key == keys::vbKeyUp) {
+        pp.CursorDirection = Cn_Direction4;
+        QN_CursorUp(sc, rest);
+    } else if (plain && key == keys::vbKeyDown) {
+        pp.CursorDirection = Cn_Direction3;
+        QN_CursorDown(sc, -1);
+    } else if (plain && key == keys::vbKeyRight) {
+        pp.CursorDirection = Cn_Direction1;
+        QN_CursorNext(sc, -1);
+    } else if (plain && key == keys::vbKeyLeft) {
+        pp.CursorDirection = Cn_Direction2;
+        QN_CursorPrev(sc, rest);
+    } else if (plain && key == keys::vbKeyEnd) {
+        pp.CursorDirection = Cn_Direction2;
+        if (QN_CursorPrevDsp(sc, rest)) QN_CursorRestSub(sc, Cn_CursorToRest);
+    } else if (plain && key == keys::vbKeyHome) {
+        pp.CursorDirection = Cn_Direction1;
+        if (QN_CursorNextDsp(sc, -1)) QN_CursorRestSub(sc, Cn_CursorToRest);
+    } else if (plain && key == keys::vbKeyPageDown) {
+        if ((pp.ScrollObject & 1) != 0) QN_Scrl(sc, static_cast<Integer>(pp.TopDe + pp.ScrlMaxL), true);
+    } else if (plain && key == keys::vbKeyPageUp) {
+        if ((pp.ScrollObject & 1) != 0) QN_Scrl(sc, static_cast<Integer>(pp.TopDe - pp.ScrlMaxL), true);
+    } else if (plain && (key == keys::vbKeyReturn || key == keys::vbKeyExecute)) {
+        // Nothing to enter while the cursor rests.
+    } else if (key == keys::vbKeyShift || key == keys::vbKeyControl || key == keys::vbKeyMenu) {
+        // A shift key alone.
+    } else if (shift != keys::vbAltMask) {
+        sc.sound.Beep();
+    }
+    keycode = 0;
 }
 
 }  // namespace korvale::runtime

@@ -51,5 +51,11 @@ void QN_CursorSub(ScreenContext& sc, Integer Pm_CurSor);
 // The form's focus handler of the cursor-rest box (TX_CursorRest_GotFocus):
 // completes a parking, or sends a stray arrival back to the current control.
 void CursorRestGotFocus(ScreenContext& sc);
+// The key handler of the cursor-rest box: while the cursor rests, the arrow,
+// Home, End and page keys (without a shift key) move the cursor or scroll the
+// body, the function keys go to QN_FuncKey, Enter and Execute do nothing, and
+// any other key beeps unless Alt alone is held.  Every key is consumed but F10
+// without a shift key, which goes on to the window's menu bar.
+void CursorRestKeyDown(ScreenContext& sc, int& keycode, int shift);
 
 }  // namespace korvale::runtime

@@ -30,7 +30,6 @@ namespace {
 
 namespace keys = platform;
 
-constexpr Integer kRestTx = kCursorRestTab;  // the rest position, after the last item control
 constexpr Integer kAppTypeN = 2;
 constexpr Integer kTailTx = 157;
 
@@ -409,51 +408,9 @@ void attach_combo(MainItemsEnv* e, const Item& item) {
 
 // ---- Cursor-rest box, mode box, scroll bar ---------------------------------------------------
 
-void rest_key_down(MainItemsEnv& e, int& keycode, int shift) {
-    runtime::ScreenContext& sc = e.sc;
-    QN_PP& pp = sc.pp();
-    const int key = keycode;
-    const bool plain = shift == 0;
-    if (plain && key == keys::vbKeyUp) {
-        pp.CursorDirection = runtime::Cn_Direction4;
-        runtime::QN_CursorUp(sc, kRestTx);
-    } else if (plain && key == keys::vbKeyDown) {
-        pp.CursorDirection = runtime::Cn_Direction3;
-        runtime::QN_CursorDown(sc, -1);
-    } else if (plain && key == keys::vbKeyRight) {
-        pp.CursorDirection = runtime::Cn_Direction1;
-        runtime::QN_CursorNext(sc, -1);
-    } else if (plain && key == keys::vbKeyLeft) {
-        pp.CursorDirection = runtime::Cn_Direction2;
-        runtime::QN_CursorPrev(sc, kRestTx);
-    } else if (plain && (key == keys::vbKeyReturn || key == keys::vbKeyExecute)) {
-        // Consumed: nothing to enter while the cursor rests.
-    } else if (plain && key == keys::vbKeyEnd) {
-        pp.CursorDirection = runtime::Cn_Direction2;
-        if (runtime::QN_CursorPrevDsp(sc, kRestTx)) runtime::QN_CursorRestSub(sc, runtime::Cn_CursorToRest);
-    } else if (plain && key == keys::vbKeyHome) {
-        pp.CursorDirection = runtime::Cn_Direction1;
-        if (runtime::QN_CursorNextDsp(sc, -1)) runtime::QN_CursorRestSub(sc, runtime::Cn_CursorToRest);
-    } else if (plain && key == keys::vbKeyPageDown) {
-        if ((pp.ScrollObject & 1) != 0) runtime::QN_Scrl(sc, static_cast<Integer>(pp.TopDe + pp.ScrlMaxL), true);
-    } else if (plain && key == keys::vbKeyPageUp) {
-        if ((pp.ScrollObject & 1) != 0) runtime::QN_Scrl(sc, static_cast<Integer>(pp.TopDe - pp.ScrlMaxL), true);
-    } else if (key == keys::vbKeyShift || key == keys::vbKeyControl || key == keys::vbKeyMenu) {
-        // A shift key alone.
-    } else if (key >= keys::vbKeyF1 && key <= keys::vbKeyF12) {
-        const bool f10 = key == keys::vbKeyF(10) && plain;
-        runtime::QN_FuncKey(sc, static_cast<Integer>(key), static_cast<Integer>(shift));
-        keycode = f10 ? key : 0;
-        return;
-    } else if (shift != keys::vbAltMask) {
-        sc.sound.Beep();
-    }
-    keycode = 0;
-}
-
 void attach_framework_controls(MainItemsEnv* e) {
     Control& rest = e->screen.cursor_rest();
-    rest.KeyDown = [e](int& keycode, int shift) { rest_key_down(*e, keycode, shift); };
+    rest.KeyDown = [e](int& keycode, int shift) { runtime::CursorRestKeyDown(e->sc, keycode, shift); };
     rest.KeyPress = [e](int& keyascii) {
         keyascii = 0;
         runtime::QN_CursorInit(e->sc);

@@ -9,6 +9,7 @@
 #include "editing_session.h"
 #include "runtime/editing_commands.h"
 #include "runtime/item_accessors.h"
+#include "shell/tool_launchers.h"
 
 namespace korvale::shell {
 namespace {
@@ -134,6 +135,21 @@ TEST(EditEvents, RestoreAndProjectSelectMarkANewStartPosition) {
         EXPECT_TRUE(gate(t.rules()));
         EXPECT_TRUE(t.f.s().open.G_JustSelected);
     }
+}
+
+// The function-key screen's reset goes through the same gate.
+TEST(EditEvents, FunctionKeyScreenResetMarksANewStartPosition) {
+    EditEventsTest t(false);
+    Session& s = t.f.s();
+    s.open.G_JustSelected = false;
+    s.desktop.modal_driver = [&](platform::Form& form) {
+        ASSERT_EQ(&form, &s.funcdef_screen.form());
+        s.desktop.pump().advance(1);
+        s.funcdef_screen.menu("MN_Cancel").raise_click();
+        s.funcdef_screen.ok_button().raise_click();
+    };
+    FuncDefShow(s.tool_launch);
+    EXPECT_TRUE(s.open.G_JustSelected);
 }
 
 }  // namespace

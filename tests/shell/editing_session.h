@@ -1,8 +1,9 @@
-// A whole Session with a form of the example project on its main screen, as a
+// A whole Session with a form of a small project on its main screen, as a
 // person finds it after "korvale /tool SAMPLE.VBP": the project opened, the
 // form chosen in the form selection, its summary table loaded in update mode
-// and the screen waiting for keys.  The form URIAGE has four head rows (0-3),
-// five body rows (4-8) and one tail row (9).
+// and the screen waiting for keys.  The project is tests/fixtures/
+// summary_editor; its form URIAGE has four head rows (0-3), five body rows
+// (4-8) and one tail row (9).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ struct EditingSession {
     explicit EditingSession(bool virtual_items = false) : world(open(project, virtual_items)) {}
 
     static std::unique_ptr<SessionWorld> open(const TempFolder& project, bool virtual_items) {
-        std::filesystem::copy(KORVALE_EXAMPLES_DIR, project.path, std::filesystem::copy_options::recursive);
+        std::filesystem::copy(std::filesystem::path(KORVALE_FIXTURES_DIR) / "summary_editor", project.path, std::filesystem::copy_options::recursive);
         if (virtual_items) {
             const auto smr = project / "URIAGE.SMR";
             const std::string bytes = vb::Replace(read_bytes(smr), "VirtualCtrl = 0", "VirtualCtrl = 1");

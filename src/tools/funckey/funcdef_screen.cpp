@@ -772,43 +772,6 @@ void FuncDefScreen::item_lost_focus(Control& box, int /*i*/, int k) {
 
 // ---- The cursor-rest box's keys ----------------------------------------------------------
 
-void FuncDefScreen::cursor_rest_key_down(int& keycode, int shift) {
-    QN_PP& p = pp();
-    ScreenContext& s = sc();
-    const int key = keycode;
-    bool keep = false;
-    if (key >= platform::vbKeyF1 && key <= platform::vbKeyF12) {
-        QN_FuncKey(s, static_cast<Integer>(key), static_cast<Integer>(shift));
-        keep = key == platform::vbKeyF(10) && shift == 0;
-    } else if (shift == 0 && key == platform::vbKeyUp) {
-        p.CursorDirection = Cn_Direction4;
-        QN_CursorUp(s, kRows);
-    } else if (shift == 0 && key == platform::vbKeyDown) {
-        p.CursorDirection = Cn_Direction3;
-        QN_CursorDown(s, -1);
-    } else if (shift == 0 && key == platform::vbKeyRight) {
-        p.CursorDirection = Cn_Direction1;
-        QN_CursorNext(s, -1);
-    } else if (shift == 0 && key == platform::vbKeyLeft) {
-        p.CursorDirection = Cn_Direction2;
-        QN_CursorPrev(s, kRows);
-    } else if (shift == 0 && key == platform::vbKeyEnd) {
-        p.CursorDirection = Cn_Direction2;
-        if (QN_CursorPrevDsp(s, kRows)) QN_CursorRestSub(s, Cn_CursorToRest);
-    } else if (shift == 0 && key == platform::vbKeyHome) {
-        p.CursorDirection = Cn_Direction1;
-        if (QN_CursorNextDsp(s, -1)) QN_CursorRestSub(s, Cn_CursorToRest);
-    } else if (shift == 0 && key == platform::vbKeyPageDown) {
-        if ((p.ScrollObject & 1) != 0) QN_Scrl(s, static_cast<Integer>(p.TopDe + p.ScrlMaxL), true);
-    } else if (shift == 0 && key == platform::vbKeyPageUp) {
-        if ((p.ScrollObject & 1) != 0) QN_Scrl(s, static_cast<Integer>(p.TopDe - p.ScrlMaxL), true);
-    } else if (key == platform::vbKeyReturn || key == platform::vbKeyExecute || key == platform::vbKeyShift ||
-               key == platform::vbKeyControl || key == platform::vbKeyMenu) {
-        // nothing
-    } else if (shift != platform::vbAltMask) {
-        env_.messages.sound.Beep();
-    }
-    if (!keep) keycode = 0;
-}
+void FuncDefScreen::cursor_rest_key_down(int& keycode, int shift) { CursorRestKeyDown(sc(), keycode, shift); }
 
 }  // namespace korvale::tools
