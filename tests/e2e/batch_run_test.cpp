@@ -114,6 +114,12 @@ TEST_F(ExampleRun, MakeRunsStartUpAnalysisAndTheBatchLoop) {
                                    "Private Sub Form_Unload(Cancel As Integer) 'Generated.\r\n"})
             EXPECT_NE(text.find(header), std::string::npos) << form << " " << header;
     }
+    // The customer master asks for model code of a random file: its
+    // screen-parts module and the access module of its data.
+    for (const char* ext : {".Dxx", ".des"}) {
+        ASSERT_TRUE(fs::exists(home.path / (std::string("TOKUI") + ext))) << ext;
+        modules.push_back(korvale::test_support::ReadModule(home.path / (std::string("TOKUI") + ext)));
+    }
     const auto problems = korvale::test_support::WithoutPendingLibraryCalls(modules, {"URIAGE", "TOKUI"});
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
     // The hand-made procedure of the example is kept as it was.
@@ -225,6 +231,26 @@ TEST_F(ExampleRun, MakeRunsStartUpAnalysisAndTheBatchLoop) {
                              "   Call ImmReleaseContext(HD_TokuNm.hWnd, PP_TOKUI.hIMC)\r\n"
                              "   PP_TOKUI.hIMC = 0\r\n"})
         EXPECT_NE(tokui.find(text), std::string::npos) << text;
+
+    // Its model code: the record of the random file, one field per summary
+    // row, and the open routine of the screen parts.
+    const std::string access =
+        korvale::vb::cp932_to_utf8(korvale::test_support::ReadFileBytes(home.path / "TOKUI.des"));
+    EXPECT_NE(access.find("Attribute VB_Name = \"TOKUI0200\"\r\n"
+                          "Option Explicit\r\n"),
+              std::string::npos);
+    EXPECT_NE(access.find("'レコード定義のモデルコーディング\r\n"
+                          "Type DB_TOKUIRecord\r\n"
+                          "    Flag As String * 1        '\"1\": Valid\r\n"
+                          "'●取捨選択および並べ替えが必要です。更に、足りないデータ項目は追加してください。\r\n"
+                          "    TokuCd As String * 5\r\n"),
+              std::string::npos);
+    EXPECT_NE(access.find("    NL As String * 2          'New Line (CRLF) コード\r\n"
+                          "End Type\r\n"),
+              std::string::npos);
+    const std::string parts =
+        korvale::vb::cp932_to_utf8(korvale::test_support::ReadFileBytes(home.path / "TOKUI.Dxx"));
+    EXPECT_NE(parts.find("Function TOKUI_開設() 'Generated.\r\n"), std::string::npos);
 }
 
 TEST_F(ExampleRun, MakeWithoutAProjectEndsWithAMessage) {
