@@ -567,10 +567,13 @@ void CursorRestKeyDown(ScreenContext& sc, int& keycode, int shift) {
         QN_CursorPrev(sc, rest);
     } else if (plain && key == keys::vbKeyEnd) {
         pp.CursorDirection = Cn_Direction2;
-        if (QN_CursorPrevDsp(sc, rest)) QN_CursorRestSub(sc, Cn_CursorToRest);
+        // The control found has the focus as soon as it is set; parking the
+        // cursor after it, as where the focus arrives later, would take the
+        // focus straight back and the key would move nothing.
+        QN_CursorPrevDsp(sc, rest);
     } else if (plain && key == keys::vbKeyHome) {
         pp.CursorDirection = Cn_Direction1;
-        if (QN_CursorNextDsp(sc, -1)) QN_CursorRestSub(sc, Cn_CursorToRest);
+        QN_CursorNextDsp(sc, -1);
     } else if (plain && key == keys::vbKeyPageDown) {
         if ((pp.ScrollObject & 1) != 0) QN_Scrl(sc, static_cast<Integer>(pp.TopDe + pp.ScrlMaxL), true);
     } else if (plain && key == keys::vbKeyPageUp) {

@@ -205,6 +205,62 @@ TEST(BodyColumnHandlers, BlockNumberColumnIsPassedOverInTheDirectionOfTravel) {
     EXPECT_EQ(f.pp().CursorDirection, runtime::Cn_Direction2);
 }
 
+// With nothing after a skipped cell the end of the screen is reached: the
+// Execute command asks before it generates, and a refusal sends the cursor
+// back to the item before the cell.
+TEST(BodyColumnHandlers, SkippedCellAtTheEndOfTheScreenRunsExecute) {
+    EditingSession f;
+    f.body(9, 13).Enabled(false);  // nothing after BD_BlockNo of the last row
+    f.body(9, 14).Enabled(false);
+    f.focus(f.body(9, 11));
+    f.world->box->push_answer(2);  // 生成処理を開始します。 Cancel
+    f.keyboard.press(vbKeyReturn);
+    ASSERT_EQ(f.world->box->shown().size(), 1u);
+    EXPECT_EQ(f.world->box->shown().back().prompt.rfind("生成処理を開始します。", 0), 0u);
+    EXPECT_EQ(f.focused_name(), "BD_PreCheck(9)");
+    EXPECT_EQ(f.pp().CursorDirection, runtime::Cn_Direction2);
+}
+
+// A cell whose colour changed while it had the cursor keeps that colour.
+TEST(BodyColumnHandlers, LeavingRestoresOnlyTheYellowOfTheCursor) {
+    EditingSession f;
+    f.focus(f.body(5, 8));
+    f.body(5, 8).BackColor(0xC0C0C0);
+    f.focus(f.body(5, 9));
+    EXPECT_EQ(f.body(5, 8).BackColor(), 0xC0C0C0);
+}
+
+// Each column shows its own prompt when it takes the cursor (the two with a
+// skip gate pass it on here; the extension takes no input).
+TEST(BodyColumnHandlers, EachColumnShowsItsPrompt) {
+    const char* const prompts[kSummaryColumns] = {
+        nullptr,
+        "KORVALE コントロールの略称です。",
+        nullptr,  // BD_ObjExt
+        "\"入力可項目か\" および \"データが必須か\" に関する各モードごとの指定です。",
+        "データの型（日付、数値など）の指定です。",
+        "画面に表示される項目長（バイト数）の指定です。",
+        "データベース格納される項目長（バイト数）の指定です。",
+        "E (Enter): 何をもって、項目へのインプットの完結とするかの指定です。",
+        "A (Alignment): 文字の位置決め、つまり左詰め L (M) か、右詰め R (Q) かの指定です。",
+        "F (Fixed): 固定カラム項目か Y 、そうでないか N の指定です。",
+        "C (Character Set): キーイン可能な文字セットの指定です。",
+        "このデータ項目へのインプットデータに関する入力チェック前処理の指定です。",
+        nullptr,
+        "フォーマット(書式)の指定です。Visual Basic の規定の書式に従ってください。",
+        "SlistPrm (Slist Parameter)、つまり選択リストに関する指定です。",
+    };
+    EditingSession f(true);
+    f.screen().scroll_bar().Value(1);  // the first free row is shown last
+    for (int k = 0; k < kSummaryColumns; ++k) {
+        if (prompts[k] == nullptr) continue;
+        f.focus(f.body(9, k));
+        ASSERT_EQ(f.focused(), &f.body(9, k)) << k;
+        EXPECT_EQ(f.message_text(), std::string(" ") + prompts[k]) << k;
+        EXPECT_EQ(f.message().ForeColor(), kBlue) << k;
+    }
+}
+
 TEST(BodyColumnHandlers, KeyTypedIntoAControlThatIsNotCurrentIsDroppedWithABeep) {
     EditingSession f;
     f.focus(f.body(5, 3));
@@ -290,6 +346,43 @@ TEST(HeadTailHandlers, HeadCountsArePassedAfterANewStartPosition) {
 
     f.focus(f.screen().head(3));
     EXPECT_EQ(f.focused_name(), "HD_DataC");
+}
+
+// Of the head items only HD_Project clears its prompt when it is left.
+TEST(HeadTailHandlers, LeavingTheProjectNameClearsABluePrompt) {
+    struct Case {
+        int t;
+        bool cleared;
+    };
+    for (const Case& c : {Case{0, true}, Case{1, false}}) {
+        EditingSession f;
+        platform::Control& item = f.screen().head(c.t);
+        item.BackColor(kYellow);
+        f.pp().Tx = c.t;
+        runtime::QN_StatusOut(f.s().rsmr, f.pp(), "案内", kBlue);
+        item.raise_lost_focus();
+        EXPECT_EQ(f.message_text().empty(), c.cleared) << c.t;
+        EXPECT_NE(item.BackColor(), kYellow) << c.t;
+    }
+}
+
+// The head items with a prompt show it when they take the cursor.
+TEST(HeadTailHandlers, EachHeadItemShowsItsPrompt) {
+    struct Case {
+        int t;
+        const char* prompt;
+    };
+    const Case cases[] = {
+        {2, "アプリの型の指定です。ドロップダウンリストを参照してください。"},
+        {3, "ﾃﾞｰﾀ行数: ボディ部に入れることのできる最大ﾃﾞｰﾀ行数の指定です。"},
+        {5, "明細行数: ボディ部に表示される明細行数（最大値）の指定です。"},
+    };
+    EditingSession f;
+    for (const Case& c : cases) {
+        f.focus(f.screen().head(c.t));
+        ASSERT_EQ(f.focused(), &f.screen().head(c.t)) << c.t;
+        EXPECT_EQ(f.message_text(), std::string(" ") + c.prompt) << c.t;
+    }
 }
 
 TEST(HeadTailHandlers, KeyTypedIntoAHeadItemThatIsNotCurrentIsDropped) {
@@ -472,6 +565,9 @@ TEST_F(RestBoxTest, KeysWhileTheCursorRests) {
         {vbKeyRight, 0, false, 2},               // the first enterable item
         {vbKeyLeft, 0, false, 7 + 15 * 9 + 3},   // the last row in use, from its start
         {vbKeyDown, 0, false, 2},
+        {platform::vbKeyHome, 0, false, 2},          // the first enterable item shown
+        {platform::vbKeyEnd, 0, false, 7 + 15 * 9 + 14},  // the last one shown
+        {platform::vbKeyHome, 1, true, -1},          // Shift+Home
     };
     for (const Case& c : cases) {
         park();
