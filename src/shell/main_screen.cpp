@@ -28,37 +28,42 @@ constexpr int kPanelTop = 5280;
 constexpr int kLeftMargin = 120;
 
 struct Column {
-    const char* label;    // the heading label's name
+    const char* label;    // the heading label's name; nullptr: no label
     const char* caption;  // its caption
     int width;
+    int label_width = 0;  // when the label spans more than its column
 };
 
+// Project, extension and column count have no heading; the telegram count's
+// box is hidden as designed.
 constexpr std::array<Column, 7> kHeadDesign = {{
-    {"Project", "プロジェクト", 3600},
-    {"ProjExt", "拡張子", 500},
+    {nullptr, "", 3600},
+    {nullptr, "", 500},
     {"AppTypeN", "アプリケーション型", 1800},
-    {"DataC", "データ行数", 700},
-    {"DenbunC", "電文行数", 700},
+    {"DataC", "ﾃﾞｰﾀ行数", 700},
+    {nullptr, "", 700},
     {"BodyC", "明細行数", 700},
-    {"BodyB", "明細列数", 500},
+    {nullptr, "", 500},
 }};
 
+// The name and type columns are headed by the name-display and type buttons;
+// the two length columns share one heading.
 constexpr std::array<Column, 15> kBodyDesign = {{
-    {"Prefix", "接頭", 400},
-    {"ObjAbbr", "項目名 (略称)", 2400},
-    {"ObjExt", "拡張", 500},
-    {"InOutM", "入出力", 600},
-    {"TypeNm", "型", 900},
-    {"Length1", "長さ", 500},
-    {"Length2", "小数", 500},
-    {"AutoEnt", "自", 300},
-    {"Align", "揃", 300},
-    {"Fixed", "固", 300},
-    {"Class", "文", 300},
-    {"PreCheck", "前", 300},
-    {"BlockNo", "ブ", 300},
-    {"FormatCh", "書式", 1600},
-    {"SlistPrm", "選", 300},
+    {"Prefix", "種", 400},
+    {nullptr, "", 2400},
+    {nullptr, "", 500},
+    {"InOutM", "入出", 600},
+    {nullptr, "", 900},
+    {"Length", "項目長", 500, 1000},
+    {nullptr, "", 500},
+    {"AutoEnt", "E", 300},
+    {"Align", "A", 300},
+    {"Fixed", "F", 300},
+    {"Class", "C", 300},
+    {"PreCheck", "P", 300},
+    {"BlockNo", "B", 300},
+    {"FormatCh", "フォーマット", 1600},
+    {"SlistPrm", "S", 300},
 }};
 
 Control& add_label(platform::Form& form, const char* name, const char* caption, int left, int top, int width) {
@@ -123,7 +128,7 @@ MainScreen::MainScreen(platform::Desktop& desktop) : form_(desktop, "FR_QNVB") {
     int left = kLeftMargin;
     for (std::size_t k = 0; k < kHeadControls.size(); ++k) {
         const Column& c = kHeadDesign[k];
-        add_label(form_, c.label, c.caption, left, kHeadTop - 240, c.width);
+        if (c.label) add_label(form_, c.label, c.caption, left, kHeadTop - 240, c.width);
         const ControlKind kind = k == 2 ? ControlKind::ComboBox : ControlKind::TextBox;
         Control& item = form_.add(kind, kHeadControls[k]);
         item.Move(left, kHeadTop, c.width, kRowHeight);
@@ -135,7 +140,7 @@ MainScreen::MainScreen(platform::Desktop& desktop) : form_(desktop, "FR_QNVB") {
     left = kLeftMargin;
     for (std::size_t k = 0; k < kBodyControls.size(); ++k) {
         const Column& c = kBodyDesign[k];
-        add_label(form_, c.label, c.caption, left, kBodyTop - 240, c.width);
+        if (c.label) add_label(form_, c.label, c.caption, left, kBodyTop - 240, c.label_width ? c.label_width : c.width);
         Control& item = form_.add(ControlKind::TextBox, kBodyControls[k], 0);
         item.Move(left, kBodyTop, c.width, kRowHeight);
         item.Text("-");  // design text, cleared at load
@@ -145,7 +150,7 @@ MainScreen::MainScreen(platform::Desktop& desktop) : form_(desktop, "FR_QNVB") {
     scroll_->Move(left + 40, kBodyTop, 255, kRowHeight * kShownRows);
 
     // Tail item, mode box and message line.
-    add_label(form_, "RecordL", "レコード長", 4600, kTailTop, 1100);
+    add_label(form_, "RecordL", "項目長(文字数)計", 4600, kTailTop, 1100);
     Control& tail = form_.add(ControlKind::TextBox, kTailControl);
     tail.Move(5800, kTailTop, 700, kRowHeight);
     mode_ = &form_.add(ControlKind::TextBox, "TX_Mode");

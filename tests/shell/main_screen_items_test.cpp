@@ -291,6 +291,22 @@ TEST(BodyColumnHandlers, MousePressLocksTheCellUntilReleased) {
     EXPECT_EQ(f.pp().MouseDownTx, -1);
 }
 
+// The headings above the columns and beside the head and tail items.
+TEST(BodyColumnHandlers, HeadingsOfTheItems) {
+    EditingSession f;
+    const std::pair<const char*, const char*> headings[] = {
+        {"Prefix", "種"}, {"InOutM", "入出"}, {"Length", "項目長"}, {"AutoEnt", "E"}, {"Align", "A"},
+        {"Fixed", "F"}, {"Class", "C"}, {"PreCheck", "P"}, {"BlockNo", "B"}, {"FormatCh", "フォーマット"},
+        {"SlistPrm", "S"}, {"DataC", "ﾃﾞｰﾀ行数"}, {"BodyC", "明細行数"}, {"RecordL", "項目長(文字数)計"},
+    };
+    for (const auto& [label, caption] : headings) {
+        EXPECT_EQ(f.screen().form().control(label).Caption(), caption) << label;
+    }
+    for (const char* none : {"Project", "ProjExt", "DenbunC", "BodyB", "ObjAbbr", "ObjExt", "TypeNm"}) {
+        EXPECT_EQ(f.screen().form().find(none), nullptr) << none;
+    }
+}
+
 // ---- Head and tail items ----------------------------------------------------------------
 
 TEST(HeadTailHandlers, ArrivalRecordsTheFixedControlAndCellAndNoRow) {
