@@ -16,6 +16,7 @@
 #include "generate/database/denbun_module.h"
 #include "generate/database/model_code.h"
 #include "generate/database/odbc_module.h"
+#include "generate/database/screenparts/db_screen_parts.h"
 #include "generate/database/screenparts/random_screen_parts.h"
 #include "generate/database/slist/slist_form.h"
 #include "generate/form/library_call_list.h"
@@ -142,13 +143,8 @@ private:
 
     // A model-code output: opened as the current output (or as G_OutNo2),
     // written whole by its writer, and the current output given back; one
-    // that cannot be opened is reported and skipped.  A writer this program
-    // does not have yet (empty) is reported as not written.
+    // that cannot be opened is reported and skipped.
     bool model_output(const std::string& path, const Writer& write, Opening how) {
-        if (!write) {
-            not_written(path);
-            return false;
-        }
         const analysis::FileFault fault = analysis::OutputOpenFault(path, how.unlock);
         if (fault.number != 0) {
             if (how.say_why) {
@@ -179,8 +175,11 @@ private:
     void screen_parts() {
         Writer write;
         const std::string& base = a_.form.G_FormBase;
-        if (database::StorageKindOf(a_.settings.G_FileSys) == database::StorageKind::RandomFile)
+        if (database::StorageKindOf(a_.settings.G_FileSys) == database::StorageKind::RandomFile) {
             write = [&] { database::GenScreenPartsRandom(ctx_, base, key_item_); };
+        } else {
+            write = [&] { database::GenScreenPartsDb(ctx_, base, key_item_); };
+        }
         model_output(out_path(base_ + ".Dxx"), write, {});
     }
 
@@ -221,17 +220,6 @@ private:
                   48);
         ctx_.G_SeriousErr = true;
         return false;
-    }
-
-    // Model code whose writer the program does not have yet: reported, and a
-    // serious error, so that a run that was asked for it does not pass as
-    // complete.
-    void not_written(const std::string& path) {
-        MsgBoxLog(ctx_.messages,
-                  "ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ " + a_.project.G_FormPath + " のモデルコード " + path +
-                      " は、生成する機能がまだないため書き込んでいません。",
-                  48);
-        ctx_.G_SeriousErr = true;
     }
 
     void open_failure(const std::string& path) {

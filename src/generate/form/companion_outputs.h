@@ -20,8 +20,7 @@ namespace korvale::generate::form {
 // is pending.  A library that cannot be opened is reported and sets
 // G_SeriousErr, and the other outputs are still written; the driver then
 // replaces none of the form's files, so that the form and its library never
-// disagree.  Model code whose writer this program does not have yet is
-// reported as not written and counts as a serious error too.
+// disagree.
 void WriteCompanionOutputs(GenContext& ctx);
 
 // True when a value of the summary table that an output's file name is made

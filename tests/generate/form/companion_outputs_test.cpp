@@ -1,7 +1,6 @@
 // The outputs written beside a generated form: the per-screen library (kept
-// read-only), the skeleton copies of the VARNOK id, the model-code outputs by
-// the file plan, and those this program has no writers for yet, which are
-// reported as not written.
+// read-only), the skeleton copies of the VARNOK id and the model-code outputs
+// by the file plan.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -62,10 +61,6 @@ struct Companions : ::testing::Test {
         std::vector<std::string> out;
         for (const std::string& l : h.log_lines()) out.push_back(l.substr(3));
         return out;
-    }
-    std::string not_written(const std::string& file) const {
-        return "ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ " + h.a.project.G_FormPath + " のモデルコード " + (h.dir / file).string() +
-               " は、生成する機能がまだないため書き込んでいません。";
     }
 
     GenHarness h;
@@ -144,23 +139,34 @@ TEST_F(Companions, RandomFileModelCodeByTheFilePlan) {
     EXPECT_FALSE(h.a.G_SeriousErr);
 }
 
+// A Jet or ODBC form is generated whole: its database screen parts, the
+// access module of its data and one per further item with an Open routine.
 TEST_F(Companions, DatabaseModelCodeByTheFilePlan) {
     h.a.settings.G_CheckOpt = "010";
-    h.a.settings.G_FileSys = "1";
-    WriteCompanionOutputs(h.ctx);
-    EXPECT_THAT(messages(), ElementsAre(not_written("FR_Order.Dxx")));
-    EXPECT_TRUE(h.a.G_SeriousErr);
-    std::vector<std::string> written;
-    for (const auto& out : h.ctx.g.outputs) written.push_back(out->path().filename().string());
-    EXPECT_THAT(written, ElementsAre("FR_Order.FPR", "Order.des", "Code.DBS", "Kokyaku.DBS"));
-    EXPECT_THAT(GenHarness::lines_of(*h.output("Kokyaku.DBS")), ::testing::Contains("Public KokyakuDB1 As Database"));
-    h.a.settings.G_FileSys = "2";
-    h.ctx.g.outputs.clear();
-    WriteCompanionOutputs(h.ctx);
-    written.clear();
-    for (const auto& out : h.ctx.g.outputs) written.push_back(out->path().filename().string());
-    EXPECT_THAT(written, ElementsAre("FR_Order.FPR", "Order.des", "Code.DBS", "Kokyaku.DBS"));
-    EXPECT_THAT(GenHarness::lines_of(*h.output("Kokyaku.DBS")), ::testing::Contains("Public RecCnt As Long"));
+    struct Kind {
+        const char* file_sys;
+        const char* screen_parts_line;  // a line only that kind's screen parts hold
+        const char* access_line;        // likewise for its access modules
+    };
+    for (const Kind& kind : {Kind{"1", "Sub Order_BeginTrans() 'Generated.", "Public KokyakuDB1 As Database"},
+                             Kind{"2", "Public FD_Order_HD_SQL As String '現画面表示データのSQL", "Public RecCnt As Long"}}) {
+        SCOPED_TRACE(kind.file_sys);
+        h.a.settings.G_FileSys = kind.file_sys;
+        h.ctx.g.outputs.clear();
+        WriteCompanionOutputs(h.ctx);
+        EXPECT_THAT(messages(), IsEmpty());
+        EXPECT_FALSE(h.a.G_SeriousErr);
+        std::vector<std::string> written;
+        for (const auto& out : h.ctx.g.outputs) written.push_back(out->path().filename().string());
+        EXPECT_THAT(written, ElementsAre("FR_Order.FPR", "FR_Order.Dxx", "Order.des", "Code.DBS", "Kokyaku.DBS"));
+        const std::vector<std::string> parts = GenHarness::lines_of(*h.output("FR_Order.Dxx"));
+        ASSERT_FALSE(parts.empty());
+        EXPECT_EQ(parts.front(), "Attribute VB_Name = \"Order0100\"");
+        EXPECT_THAT(parts, ::testing::Contains(kind.screen_parts_line));
+        EXPECT_THAT(GenHarness::lines_of(*h.output("Kokyaku.DBS")), ::testing::Contains(kind.access_line));
+        EXPECT_EQ(h.ctx.g.G_OutNo, h.output("FR_Order.FPR"));
+        EXPECT_THAT(h.check(written), IsEmpty());
+    }
 }
 
 // The data-access module is made writable and replaced; the screen-parts
