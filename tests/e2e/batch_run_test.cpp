@@ -253,6 +253,63 @@ TEST_F(ExampleRun, MakeRunsStartUpAnalysisAndTheBatchLoop) {
     EXPECT_NE(parts.find("Function TOKUI_開設() 'Generated.\r\n"), std::string::npos);
 }
 
+// The sales form with model code for a database, its slip number the key
+// item: the form is generated whole, with its screen parts, the access module
+// of its data and the selection list of its key, and every module loads.
+struct DatabaseRun : ExampleRun, ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DatabaseRun, MakeWritesTheModelCodeOfTheSalesForm) {
+    const bool jet = std::string(GetParam()) == "1";
+    const fs::path smr = home.path / "URIAGE.SMR";
+    std::string summary = korvale::test_support::ReadFileBytes(smr);
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{"CheckOpt = 100", "CheckOpt = 110"},
+          {"FileSys = \"0\"", "FileSys = \"" + std::string(GetParam()) + "\""},
+          {"Obj = HD_DenNo 2202 numb 6 - A R N 0 - - N 1", "Obj = HD_DenNo 2202 numb 6 - A R N 0 - K N 1"}}) {
+        const std::size_t at = summary.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        summary.replace(at, from.size(), to);
+    }
+    std::ofstream(smr, std::ios::binary | std::ios::trunc) << summary;
+
+    const Outcome out = run_korvale({"/make", project}, home.path, cwd);
+    ASSERT_NE(out.status, -1) << "the batch run did not end by itself";
+    EXPECT_EQ(out.status, 0) << out.errors;
+    const std::vector<std::string> lines = log_lines(log);
+    EXPECT_TRUE(has_dated_line(lines, "◎ " + project + "(URIAGE.FRM) の生成処理が完了しました。"));
+
+    std::vector<korvale::test_support::ModuleText> modules;
+    for (const char* file : {"URIAGE.FRM", "URIAGE.FPR", "URIAGE.PSI", "URIAGE.Dxx", "DenNo.des", "DenNo.FRS", "TOKUI.FRM",
+                             "TOKUI.FPR", "TOKUI.PSI"}) {
+        ASSERT_TRUE(fs::exists(home.path / file)) << file;
+        modules.push_back(korvale::test_support::ReadModule(home.path / file));
+    }
+    const auto problems = korvale::test_support::WithoutPendingLibraryCalls(modules, {"URIAGE", "TOKUI"});
+    EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+
+    // The screen parts work on the key's data through its access module and
+    // open the key's selection list.
+    const std::vector<std::string> parts = korvale::test_support::SjisFileLines(home.path / "URIAGE.Dxx");
+    std::vector<std::string> expected = {"Attribute VB_Name = \"URIAGE0100\"",
+                                         "    frmDenNo.Show VbModal '●フォーム名を変更してください。",
+                                         "Sub URIAGE_fromDBtoED(ByVal MeisaiIndex As Integer) 'Generated.",
+                                         "Function URIAGE_UpdateC() 'Generated."};
+    if (jet) {
+        expected.insert(expected.end(), {"Public Const URIAGE_IDX_Head = \"DenNo\" 'Headｲﾝﾃﾞｯｸｽ名",
+                                         "Function URIAGE_Append(ByVal DenNo) 'Generated.",
+                                         "        FD_URIAGE_DataID = DB_DenNo.DenNo"});
+    } else {
+        expected.insert(expected.end(), {"Public FD_URIAGE_BD_SQL As String '現画面表示データのSQL",
+                                         "    URIAGE_Next = DB_DenNo_Change_Current(\"次\")"});
+    }
+    for (const std::string& line : expected) EXPECT_TRUE(has_line(parts, line)) << line;
+    EXPECT_TRUE(has_line(korvale::test_support::SjisFileLines(home.path / "DenNo.des"),
+                         jet ? "Function DB_DenNo_HD_Read(ByVal Mode, Optional ByVal KeyData) As Integer 'Generated."
+                             : "Function DB_DenNo_Change_Current(ByVal Position$) As Integer 'Generated."));
+}
+
+INSTANTIATE_TEST_SUITE_P(JetAndOdbc, DatabaseRun, ::testing::Values("1", "2"));
+
 TEST_F(ExampleRun, MakeWithoutAProjectEndsWithAMessage) {
     const Outcome out = run_korvale({"/make"}, home.path, cwd);
     ASSERT_NE(out.status, -1);
