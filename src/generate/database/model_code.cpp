@@ -85,6 +85,18 @@ std::vector<ItemWalkEntry> ItemWalk(const GenContext& ctx, bool by_part_name) {
     return walk;
 }
 
+void PrintProgramStartLines(GenContext& ctx) {
+    const std::string& ref = ctx.a.form.G_FormRef;
+    if (!ctx.a.form.G_UserDoc) ctx.out().print("    If App.PrevInstance Then End");
+    ctx.out().print("    " + ref + ".Top = (Screen.Height - " + ref + ".Height) \\ 2");
+    ctx.out().print("    " + ref + ".Left = (Screen.Width - " + ref + ".Width) \\ 2");
+}
+
+void PrintProgramEndLine(GenContext& ctx) {
+    if (!ctx.a.form.G_UserDoc)
+        ctx.out().print("    End '複数のﾌｫｰﾑ系ﾓｼﾞｭｰﾙからなるプロジェクトでは、End すると不都合な場合があります。");
+}
+
 void GenCmEnabled(GenContext& ctx, std::string_view keyword) {
     // The buttons in their fixed order, and per keyword whether each is
     // enabled ('1') or disabled ('0') in the mode the routine switches to.

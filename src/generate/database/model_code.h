@@ -85,6 +85,14 @@ struct ItemWalkEntry {
 // same short name too.
 std::vector<ItemWalkEntry> ItemWalk(const GenContext& ctx, bool by_part_name);
 
+// The program-start lines of a screen-parts module: a second copy of the
+// program ends at once (not for a user document), and the form is centred
+// on the screen.
+void PrintProgramStartLines(GenContext& ctx);
+// The line that ends the program when the screen closes (none for a user
+// document, which lives in its container).
+void PrintProgramEndLine(GenContext& ctx);
+
 // The enabling lines of the form's eight navigation and mode buttons for the
 // mode a screen-parts routine switches to ("APPENDC", "INDICATE", "UPDATEC",
 // "UPDATEC1", "UPDATEC2"): one line per button the form has; nothing for

@@ -112,6 +112,16 @@ private:
         p("        " + routine(event) + " = 0");
         p("        rc = " + routine("Rollback") + "()");
     }
+    // ODBC: the branch of a step chain that went through: the completion
+    // shown, the mode answered, the work committed (which releases the
+    // locks) and the record count taken again; it closes the chain.
+    void odbc_success(const std::string& message, const std::string& result, const std::string& count_comment) {
+        status_done("        ", message);
+        p("        " + result);
+        p("        rc = " + routine("CommitTrans") + "() '処理を確定する(同時に排他も解除)");
+        p("        Call " + db_ + "_HD_Count " + count_comment);
+        p("    End If");
+    }
     void form_colour(const std::string& indent, const std::string& colour) {
         p(indent + "'If " + n_.FormRef + ".BackColor <> " + colour + " Then " + n_.FormRef + ".BackColor = " + colour);
     }
@@ -207,11 +217,7 @@ private:
                 odbc_failure("Append", exists);
             }
             p("    Else '追加が正常終了したら");
-            status_done("        ", "\"伝票を発行しました。\"");
-            p("        " + self + stay);
-            p("        rc = " + routine("CommitTrans") + "() '処理を確定する(同時に排他も解除)");
-            p("        Call " + db_ + "_HD_Count 'ヘッドデータの件数を取得");
-            p("    End If");
+            odbc_success("\"伝票を発行しました。\"", self + stay, "'ヘッドデータの件数を取得");
         }
         end();
     }
@@ -227,17 +233,14 @@ private:
     }
 
     void begin_program() {
-        const std::string& ref = n_.FormRef;
         begin("'プログラムの実行開始時の処理を行う (実行開始処理)。", "Function " + routine("BeginPrg") + "()");
-        if (!ctx_.a.form.G_UserDoc) p("    If App.PrevInstance Then End");
-        p("    " + ref + ".Top = (Screen.Height - " + ref + ".Height) \\ 2");
-        p("    " + ref + ".Left = (Screen.Width - " + ref + ".Width) \\ 2");
+        PrintProgramStartLines(ctx_);
         const std::string& labels = ctx_.a.form.G_DdeLabels;
         if (!jet_ && !labels.empty()) {
             // The list of DDE_ labels begins with a comma.
             const std::string list = vb::Left(labels, 1) == "," ? vb::Mid(labels, 2) : labels;
             p("    On Error Resume Next");
-            for (const std::string& label : vb::Split(list, ",")) p("    " + ref + "." + label + ".LinkMode = 1");
+            for (const std::string& label : vb::Split(list, ",")) p("    " + n_.FormRef + "." + label + ".LinkMode = 1");
             p("    On Error GoTo 0");
         }
         p("    " + routine("BeginPrg") + " = True");
@@ -270,8 +273,7 @@ private:
             p("    Call " + db_ + "_Close");
         }
         p("    " + routine("Close") + " = True");
-        if (!ctx_.a.form.G_UserDoc)
-            p("    End '複数のﾌｫｰﾑ系ﾓｼﾞｭｰﾙからなるプロジェクトでは、End すると不都合な場合があります。");
+        PrintProgramEndLine(ctx_);
         end();
     }
 
@@ -423,11 +425,7 @@ private:
             p("    ElseIf " + db_ + "_HD_Delete < 0 Then 'ヘッドデータの削除");
             odbc_failure("Delete", missing);
             p("    Else '削除が正常終了したら");
-            status_done("        ", with_key("伝票を削除しました。", shown_));
-            p("        " + self + done);
-            p("        rc = " + routine("CommitTrans") + "() '処理を確定する(同時に排他も解除)");
-            p("        Call " + db_ + "_HD_Count 'ヘッドデータの件数取得");
-            p("    End If");
+            odbc_success(with_key("伝票を削除しました。", shown_), self + done, "'ヘッドデータの件数取得");
         }
         end();
     }

@@ -335,9 +335,7 @@ private:
 
     void begin_program() {
         function("'プログラムの実行開始時の処理 (実行開始処理) を行う (BeginPrg)。", "実行開始処理");
-        if (!ctx_.a.form.G_UserDoc) p("    If App.PrevInstance Then End");
-        p("    " + n_.FormRef + ".Top = (Screen.Height - " + n_.FormRef + ".Height) \\ 2");
-        p("    " + n_.FormRef + ".Left = (Screen.Width - " + n_.FormRef + ".Width) \\ 2");
+        PrintProgramStartLines(ctx_);
         result("    ", "実行開始処理", "True");
         end_function();
     }
@@ -489,8 +487,7 @@ private:
         function("'トランザクションファイルなどをクローズ (閉鎖) する (Close)。", "閉鎖");
         p("    Call " + db_ + "_クローズ");
         result("    ", "閉鎖", "True");
-        if (!ctx_.a.form.G_UserDoc)
-            p("    End '複数のﾌｫｰﾑ系ﾓｼﾞｭｰﾙからなるプロジェクトでは、End すると不都合な場合があります。");
+        PrintProgramEndLine(ctx_);
         end_function();
     }
 };
