@@ -122,6 +122,7 @@ private:
         p("        Call " + db_ + "_HD_Count " + count_comment);
         p("    End If");
     }
+    // The line that would set the form's colour for the mode, left as a comment.
     void form_colour(const std::string& indent, const std::string& colour) {
         p(indent + "'If " + n_.FormRef + ".BackColor <> " + colour + " Then " + n_.FormRef + ".BackColor = " + colour);
     }
