@@ -280,7 +280,7 @@ TEST_P(DatabaseRun, MakeWritesTheModelCodeOfTheSalesForm) {
 
     std::vector<korvale::test_support::ModuleText> modules;
     for (const char* file : {"URIAGE.FRM", "URIAGE.FPR", "URIAGE.PSI", "URIAGE.Dxx", "DenNo.des", "DenNo.FRS", "TOKUI.FRM",
-                             "TOKUI.FPR", "TOKUI.PSI"}) {
+                             "TOKUI.FPR", "TOKUI.PSI", "TOKUI.Dxx", "TOKUI.des"}) {
         ASSERT_TRUE(fs::exists(home.path / file)) << file;
         modules.push_back(korvale::test_support::ReadModule(home.path / file));
     }
