@@ -85,6 +85,22 @@ std::vector<ItemWalkEntry> ItemWalk(const GenContext& ctx, bool by_part_name) {
     return walk;
 }
 
+void PrintScreenPartsHead(GenContext& ctx, const ModelNames& names, const std::string& id, const std::string& total,
+                          const std::string& no) {
+    OutputSink& out = ctx.out();
+    PrintModuleHead(out, names.FormBase + "0100", false);
+    out.print("'" + names.r + " 画面部品");
+    out.print("'");
+    if (ctx.shell.G_VbVer == "4") {
+        out.print("Rem EQU " + names.FormBase + " =");
+        out.print("'");
+    }
+    out.print("Public " + id + " '画面データ識別子");
+    out.print("'");
+    out.print("Public " + total + " As Long '画面データ総数");
+    out.print("Public " + no + " As Long '画面データ番号");
+}
+
 void PrintProgramStartLines(GenContext& ctx) {
     const std::string& ref = ctx.a.form.G_FormRef;
     if (!ctx.a.form.G_UserDoc) ctx.out().print("    If App.PrevInstance Then End");

@@ -85,6 +85,12 @@ struct ItemWalkEntry {
 // same short name too.
 std::vector<ItemWalkEntry> ItemWalk(const GenContext& ctx, bool by_part_name);
 
+// The head of a screen-parts module "<FormBase>0100" up to the declarations
+// of the screen's data: its identifier (id), the number of data (total) and
+// the number of the data shown (no), named as the storage kind names them.
+void PrintScreenPartsHead(GenContext& ctx, const ModelNames& names, const std::string& id, const std::string& total,
+                          const std::string& no);
+
 // The program-start lines of a screen-parts module: a second copy of the
 // program ends at once (not for a user document), and the form is centred
 // on the screen.

@@ -106,6 +106,32 @@ private:
         p("        Call " + routine("Rollback") + " 'Rollback");
         p("        " + routine(event) + " = 0");
     }
+    // Jet: a transaction opened and the key checked; the check must answer
+    // pass ("1" no record, "0" a record).  The other answer that the check
+    // can give is shown in a box as well; an error is named "Check".
+    void jet_key_check(const std::string& event, const std::string& debug, const std::string& key,
+                       const std::string& pass, const std::string& boxed, const std::string& verb) {
+        p("Dim ReturnCode As Integer, Msg$");
+        p("Debug.Print \"" + debug + "\"");
+        p("    Call " + routine("BeginTrans") + " 'Trans.start");
+        p("    ReturnCode = " + db_ + "_HD_Check(" + key + ") 'Key Check");
+        p("    If ReturnCode <> " + pass + " Then");
+        p(std::string("        If ReturnCode = ") + (pass == "1" ? "0" : "1") + " Then");
+        p("            Msg$ = " + with_key(boxed, "Format$(" + key + ", \"0\")"));
+        p("            ReturnCode = QN_MsgBox(Msg$, vbCritical, \"DBｱｸｾｽｴﾗｰ\")");
+        p("        Else");
+        p("            Msg$ = " + with_key(verb + "できませんでした。Check", "Format$(" + key + ", \"0\")"));
+        p("        End If");
+        jet_failure(event);
+    }
+    // Jet: one more step of the transaction (step "HD_Add", "BD_Delete" ...),
+    // which fails with a negative answer.
+    void jet_step(const std::string& event, const std::string& step, const std::string& key, const std::string& verb) {
+        const std::string part = step.substr(0, 2);
+        p("    ElseIf " + db_ + "_" + step + "() < 0 Then 'DB.." + part + " " + step.substr(3));
+        p("        Msg$ = " + with_key(verb + "できませんでした。" + part, "Format$(" + key + ", \"0\")"));
+        jet_failure(event);
+    }
     // ODBC: a failed step shows its message, answers 0 and rolls back.
     void odbc_failure(const std::string& event, const std::string& message) {
         status_error("        ", message);
@@ -129,17 +155,7 @@ private:
 
     void head() {
         const std::string& r = n_.r;
-        PrintModuleHead(ctx_.out(), n_.FormBase + "0100", false);
-        p("'" + r + " 画面部品");
-        p("'");
-        if (ctx_.shell.G_VbVer == "4") {
-            p("Rem EQU " + n_.FormBase + " =");
-            p("'");
-        }
-        p("Public " + id_ + " '画面データ識別子");
-        p("'");
-        p("Public FD_" + r + "_DataTC As Long '画面データ総数");
-        p("Public FD_" + r + "_DataNo As Long '画面データ番号");
+        PrintScreenPartsHead(ctx_, n_, id_, "FD_" + r + "_DataTC", "FD_" + r + "_DataNo");
         p("'");
         if (jet_) {
             p("Public " + r + "_Trans_Mode As Boolean 'ﾄﾗﾝｻﾞｸｼｮﾝ状態 True: Start, False: End");
@@ -171,28 +187,9 @@ private:
             // The key value of the new record is the parameter.
             const std::string key = "Format$(" + n_.s + ", \"0\")";
             begin(comment, "Function " + self + "(ByVal " + n_.s + ")");
-            p("Dim ReturnCode As Integer, Msg$");
-            p("Debug.Print \"追加処理\"");
-            p("    Call " + routine("BeginTrans") + " 'Trans.start");
-            p("    ReturnCode = " + db_ + "_HD_Check(" + n_.s + ") 'Key Check");
-            p("    If ReturnCode <> 1 Then");
-            p("        If ReturnCode = 0 Then");
-            p("            Msg$ = " + with_key("既にデータが存在します。", key));
-            p("            ReturnCode = QN_MsgBox(Msg$, vbCritical, \"DBｱｸｾｽｴﾗｰ\")");
-            p("        Else");
-            p("            Msg$ = " + with_key("追加できませんでした。Check", key));
-            p("        End If");
-            jet_failure("Append");
-            if (ctx_.a.form.G_HdC > 0 || ctx_.a.form.G_TlC > 0) {
-                p("    ElseIf " + db_ + "_HD_Add() < 0 Then 'DB..HD Add");
-                p("        Msg$ = " + with_key("追加できませんでした。HD", key));
-                jet_failure("Append");
-            }
-            if (body_) {
-                p("    ElseIf " + db_ + "_BD_Add() < 0 Then 'DB..BD Add");
-                p("        Msg$ = " + with_key("追加できませんでした。BD", key));
-                jet_failure("Append");
-            }
+            jet_key_check("Append", "追加処理", n_.s, "1", "既にデータが存在します。", "追加");
+            if (ctx_.a.form.G_HdC > 0 || ctx_.a.form.G_TlC > 0) jet_step("Append", "HD_Add", n_.s, "追加");
+            if (body_) jet_step("Append", "BD_Add", n_.s, "追加");
             p("    Else");
             status_done("        ", with_key("伝票を発行しました。", key));
             p("        Call " + routine("CommitTrans") + " 'Commit");
@@ -390,24 +387,9 @@ private:
             p("       " + self + done);
             p("    End If");
         } else if (jet_) {
-            p("Dim ReturnCode As Integer, Msg$");
-            p("Debug.Print \"削除処理\"");
-            p("    Call " + routine("BeginTrans") + " 'Trans.start");
-            p("    ReturnCode = " + db_ + "_HD_Check(" + id_ + ") 'Key Check");
-            p("    If ReturnCode <> 0 Then");
-            p("        If ReturnCode = 1 Then");
-            p("            Msg$ = " + missing);
-            p("            ReturnCode = QN_MsgBox(Msg$, vbCritical, \"DBｱｸｾｽｴﾗｰ\")");
-            p("        Else");
-            p("            Msg$ = " + with_key("削除できませんでした。Check", shown_));
-            p("        End If");
-            jet_failure("Delete");
-            p("    ElseIf " + db_ + "_BD_Delete() < 0 Then 'DB..BD Delete");
-            p("        Msg$ = " + with_key("削除できませんでした。BD", shown_));
-            jet_failure("Delete");
-            p("    ElseIf " + db_ + "_HD_Delete() < 0 Then 'DB..HD Delete");
-            p("        Msg$ = " + with_key("削除できませんでした。HD", shown_));
-            jet_failure("Delete");
+            jet_key_check("Delete", "削除処理", id_, "0", "削除データがありません。", "削除");
+            jet_step("Delete", "BD_Delete", id_, "削除");
+            jet_step("Delete", "HD_Delete", id_, "削除");
             p("    Else");
             status_done("        ", with_key("伝票を削除しました。", shown_));
             p("        Call " + routine("CommitTrans") + " 'Commit");
@@ -528,6 +510,14 @@ private:
         end();
     }
 
+    // The list form shown modally; the key chosen there is taken from the
+    // screen record, which is left empty again.
+    void choose(const std::string& list_form) {
+        p("    " + list_form + ".Show VbModal '●フォーム名を変更してください。");
+        p("    SelectedValue = " + n_.PP + ".SlistCom");
+        p("    " + n_.PP + ".SlistCom = Null");
+    }
+
     void select() {
         const std::string self = routine("Select");
         const std::string& pp = n_.PP;
@@ -537,9 +527,7 @@ private:
         if (!jet_) {
             p("    Call QN_StatusClear(" + pp + ", Cn_AllClear)");
             p("    'rc = " + routine("Rollback") + "() '排他の解除");
-            p("    " + list_form + ".Show VbModal '●フォーム名を変更してください。");
-            p("    SelectedValue = " + pp + ".SlistCom");
-            p("    " + pp + ".SlistCom = Null");
+            choose(list_form);
             p("    If IsNull(SelectedValue) Then");
             p("        " + self + " = 0 '0: モード変更不可の指定。");
             p("    Else");
@@ -568,9 +556,7 @@ private:
             {"終了", "", true, "3 '3: 表示モードに移行。"},
         };
         static constexpr const char* kButtons[] = {"CM_DELETECM", "CM_EXECUTE", "CM_CANCEL", "CM_ENDCM"};
-        p("    " + list_form + ".Show VbModal '●フォーム名を変更してください。");
-        p("    SelectedValue = " + pp + ".SlistCom");
-        p("    " + pp + ".SlistCom = Null");
+        choose(list_form);
         p("    Select Case " + list_form + ".OpeDsp.Caption '●フォーム名を変更してください。");
         for (const Operation& op : kOperations) {
             p(std::string("        Case \"") + op.caption + "\"");

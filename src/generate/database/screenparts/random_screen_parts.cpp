@@ -129,17 +129,7 @@ private:
     }
 
     void head() {
-        PrintModuleHead(ctx_.out(), n_.FormBase + "0100", false);
-        p("'" + n_.r + " 画面部品");
-        p("'");
-        if (ctx_.shell.G_VbVer == "4") {
-            p("Rem EQU " + n_.FormBase + " =");
-            p("'");
-        }
-        p("Public " + id_ + " '画面データ識別子");
-        p("'");
-        p("Public " + total_ + " As Long '画面データ総数");
-        p("Public " + no_ + " As Long '画面データ番号");
+        PrintScreenPartsHead(ctx_, n_, id_, total_, no_);
         p("");
     }
 
