@@ -12,9 +12,11 @@
 
 #include "analysis/message_log.h"
 #include "shell/command_line.h"
+#include "shell/gen_execute.h"
 #include "shell/session.h"
 #include "shell/startup_init.h"
 #include "vb/errors.h"
+#include "vb/file_layer.h"
 
 int main(int argc, char** argv) {
     using namespace korvale;
@@ -29,6 +31,7 @@ int main(int argc, char** argv) {
         case shell::ArgumentsRequest::Run:
             break;
     }
+    vb::use_fault_layer_from_environment();
     std::unique_ptr<shell::Session> session;
     try {
         shell::ProgramFolder folder =
@@ -37,14 +40,18 @@ int main(int argc, char** argv) {
         return session->run();
     } catch (const vb::ProgramEnd& end) {
         // The message, if any, was shown and logged on the way.
+        int status = end.status();
         if (session) {
             session->close_log();
-            if (end.status() != 0 && analysis::LogOpened(session->log)) {
-                std::cerr << "korvale: the run ended with status " << end.status() << "; its log is "
+            // Lines of the log that were lost are a serious error of a run
+            // that went to its end.
+            if (status == 0 && session->log.write_failure_reported) status = shell::kExitSeriousError;
+            if (status != 0 && analysis::LogOpened(session->log)) {
+                std::cerr << "korvale: the run ended with status " << status << "; its log is "
                           << session->log.path.string() << "\n";
             }
         }
-        return end.status();
+        return status;
     } catch (const vb::SystemError& error) {
         if (session) {
             analysis::report_system_error(session->messages, error, std::cerr);

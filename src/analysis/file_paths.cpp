@@ -249,6 +249,7 @@ void FileCopyAttr(MessageLog& m, std::string_view source, std::string_view targe
     auto report = [&](const std::string& reason) {
         MsgBoxLog(m, "ファイル \"" + from + "\" を \"" + to + "\" にコピーできません。" + kCrLf + "   (" + reason + ")",
                   48);
+        m.state.output_failed = true;
     };
     struct stat st {};
     if (::stat(from.c_str(), &st) != 0) {

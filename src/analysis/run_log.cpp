@@ -2,8 +2,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
+
+#include <fcntl.h>
 
 #include "vb/cp932.h"
+#include "vb/file_layer.h"
 
 namespace korvale::analysis {
 
@@ -41,12 +45,25 @@ std::string run_log_bytes(std::string_view line) {
 
 namespace {
 
+// Tells once that lines of the log are lost (errno tells why).
+void lines_lost(RunLog& log, const char* what) {
+    const int err = errno;
+    if (log.write_failure_reported) return;
+    log.write_failure_reported = true;
+    if (log.diagnostics) {
+        *log.diagnostics << "korvale: " << what << " the run log " << log.path.string() << ": "
+                         << std::strerror(err) << "; lines are lost.\n";
+        log.diagnostics->flush();
+    }
+}
+
 void open_log(RunLog& log, const runtime::ShellValues& shell) {
     const bool append = shell.G_Batch || log.G_LogFile == RunLog::State::Closed;
     log.path = RunLogPath(shell);
     errno = 0;
-    log.file.reset(std::fopen(log.path.c_str(), append ? "ab" : "wb"));
-    if (log.file) {
+    log.fd = vb::files().open(log.path.c_str(),
+                              O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
+    if (log.fd >= 0) {
         log.G_LogFile = RunLog::State::Open;
         return;
     }
@@ -69,14 +86,15 @@ void LogPrint(RunLog& log, const runtime::ShellValues& shell, std::string_view l
         if (log.G_LogFile != RunLog::State::Open) return;
         const std::string bytes = run_log_bytes(line) + "\r\n";
         errno = 0;
-        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), log.file.get()) == bytes.size() &&
-                             std::fflush(log.file.get()) == 0;
-        if (!written && !log.write_failure_reported) {
-            log.write_failure_reported = true;
-            if (log.diagnostics) {
-                *log.diagnostics << "korvale: cannot write to the run log " << log.path.string() << ": "
-                                 << std::strerror(errno) << "; lines are lost.\n";
+        std::string_view rest = bytes;
+        while (!rest.empty()) {
+            const ssize_t n = vb::files().write(log.fd, rest.data(), rest.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                lines_lost(log, "cannot write to");
+                break;
             }
+            rest.remove_prefix(static_cast<std::size_t>(n));
         }
     } catch (const std::exception& e) {
         // The log never stops the run; a fault of the conversion is told.
@@ -84,9 +102,22 @@ void LogPrint(RunLog& log, const runtime::ShellValues& shell, std::string_view l
     }
 }
 
+RunLog::~RunLog() {
+    if (fd >= 0) vb::files().close(fd);
+}
+
+RunLog& RunLog::operator=(RunLog&& other) noexcept {
+    std::swap(G_LogFile, other.G_LogFile);
+    std::swap(path, other.path);
+    std::swap(fd, other.fd);
+    std::swap(write_failure_reported, other.write_failure_reported);
+    std::swap(diagnostics, other.diagnostics);
+    return *this;
+}
+
 void LogClose(RunLog& log) {
     if (log.G_LogFile == RunLog::State::Open) {
-        log.file.reset();
+        if (vb::files().close(std::exchange(log.fd, -1)) != 0) lines_lost(log, "cannot close");
         log.G_LogFile = RunLog::State::Closed;
     }
 }

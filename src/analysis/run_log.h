@@ -4,7 +4,8 @@
 //
 // A log that cannot be opened is told once on standard error (never in a box:
 // the run goes on without a log, silently for the person at the screen).  A
-// failed write is told once on standard error.
+// failed write (or close) is told once on standard error, and makes a batch
+// run end with a non-zero status.
 #pragma once
 
 #include <cstdio>
@@ -19,6 +20,12 @@
 namespace korvale::analysis {
 
 struct RunLog {
+    RunLog() = default;
+    RunLog(const RunLog&) = delete;
+    RunLog& operator=(const RunLog&) = delete;
+    // Takes the other's state; its own open log is closed.
+    RunLog& operator=(RunLog&& other) noexcept;
+    ~RunLog();
     enum class State {
         NotOpened,  // no line written yet in this run
         Open,
@@ -27,8 +34,8 @@ struct RunLog {
     };
     State G_LogFile = State::NotOpened;
     std::filesystem::path path;  // the file that was opened or tried
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file{nullptr, &std::fclose};
-    bool write_failure_reported = false;
+    int fd = -1;                        // the open log, written through the file layer
+    bool write_failure_reported = false;  // lines were lost: the batch run ends non-zero
     std::ostream* diagnostics = &std::cerr;  // where faults of the log itself are told
 };
 

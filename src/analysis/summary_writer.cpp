@@ -176,19 +176,17 @@ void SmrWrite(SummaryWrite& w) {
         a.G_SeriousErr = true;
     }
 
-    // The item-table module: its read-only mark lifted, the text replaced, the
-    // mark set again (also when the write failed and the old file stays).
+    // The item-table module, kept read-only: the new file takes the old one's
+    // place already without write permission, and a failed write leaves the
+    // old file and its mark untouched.
     const std::string psi = resolve_path(a.G_ModBase + ".PSI");
-    const bool was_read_only = clear_read_only(psi);
     try {
-        vb::write_text_file(psi, PsiModuleLines(w));
+        const std::vector<std::string> lines = PsiModuleLines(w);
+        vb::replace_files({{psi, vb::encode_text_file(lines, psi), {}, true}});
     } catch (const vb::FileError& e) {
-        if (was_read_only) set_read_only(psi);
         MsgBoxLog(w.messages, "INI ファイルの ModPath の指定 " + psi + " に誤りがあります。" + crlf + e.what(), 48);
         a.G_SeriousErr = true;
-        return;
     }
-    set_read_only(psi);
 }
 
 }  // namespace korvale::analysis

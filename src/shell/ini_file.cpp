@@ -11,6 +11,7 @@
 
 #include "analysis/file_paths.h"
 #include "vb/errors.h"
+#include "vb/file_layer.h"
 #include "vb/strings.h"
 #include "vb/text_file.h"
 
@@ -100,9 +101,7 @@ std::optional<vb::TextFileContent> read_ini(IniState& ini, const std::string& fo
     if (!is_file(path)) {
         const std::string backup = ini_path(folder, base, ".I@I");
         if (!is_file(backup)) return std::nullopt;
-        std::error_code ec;
-        fs::rename(backup, join(folder, base + ".INI"), ec);
-        if (ec) return std::nullopt;
+        if (vb::files().rename(backup.c_str(), join(folder, base + ".INI").c_str()) != 0) return std::nullopt;
         path = ini_path(folder, base, ".INI");
         if (!is_file(path)) return std::nullopt;
     }

@@ -8,9 +8,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <random>
+#include <set>
+#include <utility>
 
 #include "vb/errors.h"
+#include "vb/file_layer.h"
 
 namespace korvale::vb {
 
@@ -31,30 +33,37 @@ std::string errno_reason(int e) {
     }
 }
 
-// A file descriptor closed on scope exit unless released.
+// A file descriptor closed on scope exit unless released; one opened for
+// writing is closed through the file layer.
 class Fd {
 public:
-    explicit Fd(int fd) : fd_(fd) {}
+    explicit Fd(int fd, bool written = true) : fd_(fd), written_(written) {}
+    Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)), written_(other.written_) {}
     ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0) written_ ? files().close(fd_) : ::close(fd_);
     }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
+    Fd& operator=(Fd&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        std::swap(written_, other.written_);
+        return *this;
+    }
     int get() const { return fd_; }
     // Closes now and reports close's result (errno set on failure).
     bool close() {
-        int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
+        int fd = std::exchange(fd_, -1);
+        return fd < 0 || files().close(fd) == 0;
     }
 
 private:
     int fd_;
+    bool written_;
 };
 
 bool write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        ssize_t n = files().write(fd, bytes.data(), bytes.size());
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -87,19 +96,14 @@ int create_work_file(const fs::path& target, const fs::path& given, fs::path& wo
         why = e == ENOENT ? "フォルダが見つかりません" : errno_reason(e);
         return -1;
     };
+    // Without a name of its own the work file has a fixed one beside the file,
+    // so that one a stopped run left behind is taken over by the next run.
     if (given.empty()) {
-        std::random_device random;
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            char suffix[16];
-            std::snprintf(suffix, sizeof suffix, ".%08x~", static_cast<unsigned>(random()));
-            work = target;
-            work += suffix;
-            int fd = ::open(work.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd >= 0 || errno != EEXIST) return fd >= 0 ? fd : failed(errno);
-        }
-        return failed(EEXIST);
+        work = target;
+        work += ".korvale-work";
+    } else {
+        work = given;
     }
-    work = given;
     struct stat ws {};
     if (::lstat(work.c_str(), &ws) == 0) {
         struct stat ts {};
@@ -113,7 +117,7 @@ int create_work_file(const fs::path& target, const fs::path& given, fs::path& wo
         }
         ::unlink(work.c_str());  // left over from an earlier run that stopped short
     }
-    int fd = ::open(work.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int fd = files().open(work.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     return fd >= 0 ? fd : failed(errno);
 }
 
@@ -122,7 +126,7 @@ int create_work_file(const fs::path& target, const fs::path& given, fs::path& wo
 std::string read_binary_file(const fs::path& path) {
     // Opened without waiting (a named pipe would wait for a writer), then
     // refused at once unless it is a regular file.
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK), false);
     if (fd.get() < 0) throw FileError(path.string(), 0, errno_reason(errno));
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) throw FileError(path.string(), 0, errno_reason(errno));
@@ -182,21 +186,24 @@ std::string encode_text_file(const std::vector<std::string>& lines, const fs::pa
 
 namespace {
 
-// One file of a replacement: checked, its new text on disk in its work file,
-// then renamed over it.
+// One file of a replacement: checked, its new text written to its work file,
+// then made durable with the others of its batch and renamed over the file.
 struct Replacement {
     fs::path target;   // the file renamed over (a link's target)
     std::string name;  // the path as given, for messages
     fs::path work;
+    Fd fd{-1};         // the work file, open until it is durable
     bool exists = false;
     mode_t mode = 0;
     std::string old_bytes;  // what to put back when a later file fails
-    bool prepared = false;
-    bool renamed = false;
 };
 
-// Checks the file, writes the work file whole and puts it on disk.  Throws
-// FileError; the work file is then gone.
+[[noreturn]] void work_file_failure(Replacement& r, const std::string& what, int e) {
+    throw FileError(r.name, 0, "作業ファイル " + r.work.string() + " " + what + ": " + errno_reason(e));
+}
+
+// Checks the file and writes its work file whole, leaving it open; its
+// writing to disk is started.  Throws FileError; the work file is then gone.
 Replacement prepare(const FileText& text, bool keep_old) {
     Replacement r;
     // A link is followed so that the file it names is replaced, not the link.
@@ -224,9 +231,10 @@ Replacement prepare(const FileText& text, bool keep_old) {
     Fd fd(create_work_file(r.target, text.work_path, r.work, why));
     if (fd.get() < 0) throw FileError(r.name, 0, "作業ファイル " + r.work.string() + " を作成できません: " + why);
     auto fail = [&](const std::string& what) {
-        int e = errno;
+        const int e = errno;
+        fd.close();
         ::unlink(r.work.c_str());
-        throw FileError(r.name, 0, "作業ファイル " + r.work.string() + " " + what + ": " + errno_reason(e));
+        work_file_failure(r, what, e);
     };
     mode_t mode = r.exists ? r.mode : 0;
     if (text.read_only) {
@@ -240,27 +248,53 @@ Replacement prepare(const FileText& text, bool keep_old) {
     if (text.unlock && !text.read_only) mode |= S_IWUSR;
     if ((r.exists || text.read_only) && ::fchmod(fd.get(), mode) != 0) fail("の属性を設定できません");
     if (!write_all(fd.get(), text.bytes)) fail("に書き込めません");
-    if (::fsync(fd.get()) != 0) fail("をディスクに書き出せません");
-    if (!fd.close()) fail("を閉じられません");
-    r.prepared = true;
+    if (files().flush(fd.get()) != 0) fail("をディスクに書き出せません");
+    r.fd = std::move(fd);
     return r;
 }
 
-// Makes the renames in a folder durable; the files are already replaced, so a
-// failure here has nothing left to undo.
-void sync_folder(const fs::path& file) {
-    fs::path dir = file.parent_path();
-    Fd dir_fd(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir_fd.get() >= 0) ::fsync(dir_fd.get());
+// Waits until every work file of the batch is on disk and closes it: their
+// writing was started together, so the batch costs about one wait.  Throws
+// FileError after removing every work file.
+void make_durable(std::vector<Replacement>& batch) {
+    for (Replacement& r : batch) {
+        const bool synced = files().sync(r.fd.get()) == 0;
+        const int e = errno;
+        const bool closed = r.fd.close();
+        if (synced && closed) continue;
+        const int why = synced ? errno : e;
+        for (Replacement& other : batch) {
+            if (other.fd.get() >= 0) other.fd.close();
+            ::unlink(other.work.c_str());
+        }
+        work_file_failure(r, synced ? "を閉じられません" : "をディスクに書き出せません", why);
+    }
 }
 
-// Puts a replaced file back as it was; false when that failed.
+// Makes the renames in the folders of the files durable, each folder once;
+// the folder whose entries could not be made durable, or empty.
+std::string sync_folders(const std::vector<fs::path>& targets) {
+    std::set<fs::path> folders;
+    for (const fs::path& file : targets) folders.insert(file.parent_path());
+    for (const fs::path& dir : folders) {
+        const fs::path name = dir.empty() ? fs::path(".") : dir;
+        Fd dir_fd(files().open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
+        if (dir_fd.get() >= 0 && files().sync(dir_fd.get()) != 0) return name.string();
+    }
+    return {};
+}
+
+// Puts a replaced file back as it was, with its permissions; false when that
+// failed.
 bool restore(const Replacement& r) {
     if (!r.exists) return ::unlink(r.target.c_str()) == 0 || errno == ENOENT;
     try {
-        Replacement back = prepare({r.target, r.old_bytes, {}, true}, false);
-        if (::chmod(back.work.c_str(), r.mode) != 0 || ::rename(back.work.c_str(), r.target.c_str()) != 0) {
-            ::unlink(back.work.c_str());
+        std::vector<Replacement> back;
+        back.push_back(prepare({r.target, r.old_bytes, {}, true}, false));
+        make_durable(back);
+        if (::chmod(back[0].work.c_str(), r.mode) != 0 ||
+            files().rename(back[0].work.c_str(), r.target.c_str()) != 0) {
+            ::unlink(back[0].work.c_str());
             return false;
         }
         return true;
@@ -277,24 +311,35 @@ void replace_files(const std::vector<FileText>& texts) {
     try {
         for (const FileText& text : texts) done.push_back(prepare(text, several));
     } catch (const FileError&) {
-        for (const Replacement& r : done) ::unlink(r.work.c_str());
+        for (Replacement& r : done) {
+            r.fd.close();
+            ::unlink(r.work.c_str());
+        }
         throw;
     }
-    for (std::size_t i = 0; i < done.size(); ++i) {
-        if (::rename(done[i].work.c_str(), done[i].target.c_str()) == 0) {
-            done[i].renamed = true;
-            continue;
-        }
-        const int e = errno;
-        std::string reason = "作業ファイル " + done[i].work.string() + " でファイルを置き換えられません: " + errno_reason(e);
-        for (std::size_t j = i; j < done.size(); ++j) ::unlink(done[j].work.c_str());
-        for (std::size_t j = 0; j < i; ++j) {
+    make_durable(done);
+    std::vector<fs::path> targets;
+    for (const Replacement& r : done) targets.push_back(r.target);
+    // Puts back the first count files, removes every work file left and
+    // throws the failure of file i.
+    auto undo = [&](std::size_t count, std::size_t i, std::string reason) {
+        for (std::size_t j = count; j < done.size(); ++j) ::unlink(done[j].work.c_str());
+        for (std::size_t j = 0; j < count; ++j) {
             if (!restore(done[j])) reason += " (" + done[j].name + " を元に戻せませんでした)";
         }
-        for (std::size_t j = 0; j < i; ++j) sync_folder(done[j].target);
+        sync_folders(targets);
         throw FileError(done[i].name, 0, reason);
+    };
+    for (std::size_t i = 0; i < done.size(); ++i) {
+        if (files().rename(done[i].work.c_str(), done[i].target.c_str()) == 0) continue;
+        const int e = errno;
+        undo(i, i, "作業ファイル " + done[i].work.string() + " でファイルを置き換えられません: " + errno_reason(e));
     }
-    for (const Replacement& r : done) sync_folder(r.target);
+    const std::string folder = sync_folders(targets);
+    if (!folder.empty()) {
+        const int e = errno;
+        undo(done.size(), 0, "フォルダ " + folder + " の更新をディスクに書き出せません: " + errno_reason(e));
+    }
 }
 
 void replace_file(const fs::path& path, std::string_view bytes, const fs::path& work_path) {
@@ -308,7 +353,7 @@ void write_text_file(const fs::path& path, const std::vector<std::string>& lines
 
 void append_text_file(const fs::path& path, const std::vector<std::string>& lines) {
     std::string bytes = encode_lines(lines, path, nullptr, 0);
-    Fd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+    Fd fd(files().open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
     if (fd.get() < 0) throw FileError(path.string(), 0, errno_reason(errno));
     if (!write_all(fd.get(), bytes) || !fd.close())
         throw FileError(path.string(), 0, "書き込めません: " + errno_reason(errno));

@@ -34,8 +34,9 @@ std::string read_binary_file(const std::filesystem::path& path);
 std::string encode_text_file(const std::vector<std::string>& lines, const std::filesystem::path& path,
                              const Cp932Forms* forms = nullptr);
 
-// Replaces (or creates) the file with bytes: they are written to work_path (a
-// temporary name beside the file when empty), flushed to disk, closed and renamed over
+// Replaces (or creates) the file with bytes: they are written to work_path
+// (<file>.korvale-work when empty; one left by a stopped run is removed first),
+// flushed to disk, closed and renamed over
 // the file, which keeps its permissions.  A read-only file (no write permission for its
 // owner) is not replaced.  Throws FileError; on any failure the old file is as it was
 // and no work file is left.
@@ -46,7 +47,7 @@ void replace_file(const std::filesystem::path& path, std::string_view bytes,
 struct FileText {
     std::filesystem::path path{};
     std::string bytes{};
-    std::filesystem::path work_path{};  // a temporary name beside the file when empty
+    std::filesystem::path work_path{};  // <file>.korvale-work when empty
     // A file the program keeps read-only: an old one without write permission
     // is replaced all the same, and the new one has no write permission.
     bool read_only = false;
