@@ -278,7 +278,9 @@ std::string sync_folders(const std::vector<fs::path>& targets) {
     for (const fs::path& file : targets) folders.insert(file.parent_path());
     for (const fs::path& dir : folders) {
         const fs::path name = dir.empty() ? fs::path(".") : dir;
-        Fd dir_fd(files().open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
+        // Nothing is written through the folder's descriptor: its close is no
+        // step of the replacement.
+        Fd dir_fd(files().open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0), false);
         if (dir_fd.get() >= 0 && files().sync(dir_fd.get()) != 0) return name.string();
     }
     return {};
@@ -307,9 +309,8 @@ bool restore(const Replacement& r) {
 
 void replace_files(const std::vector<FileText>& texts) {
     std::vector<Replacement> done;
-    const bool several = texts.size() > 1;
     try {
-        for (const FileText& text : texts) done.push_back(prepare(text, several));
+        for (const FileText& text : texts) done.push_back(prepare(text, true));
     } catch (const FileError&) {
         for (Replacement& r : done) {
             r.fd.close();

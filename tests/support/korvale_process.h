@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/test_files.h"
@@ -25,17 +26,26 @@ struct KorvaleOutcome {
     std::string output;  // standard output, when it was asked for
 };
 
+// How a run is started beyond its arguments: more environment variables, and
+// a SIGKILL after a while (as a machine that stops would end it).
+struct RunExtras {
+    std::vector<std::pair<std::string, std::string>> env{};
+    std::chrono::microseconds kill_after{0};  // none when 0
+};
+
 // Runs korvale with args, KORVALE_HOME = home, in folder cwd, without a
 // display, its standard error written to err_file (and its standard output
 // to out_file when one is given); killed after a minute (a run must never
 // wait).
 inline KorvaleOutcome RunKorvale(const std::vector<std::string>& args, const std::filesystem::path& home,
                                  const std::filesystem::path& cwd, const std::filesystem::path& err_file,
-                                 const std::filesystem::path& out_file = {}) {
+                                 const std::filesystem::path& out_file = {}, const RunExtras& extras = {}) {
+    const auto start = std::chrono::steady_clock::now();
     const pid_t pid = ::fork();
     if (pid == 0) {
         if (::chdir(cwd.c_str()) != 0) ::_exit(126);
         ::setenv("KORVALE_HOME", home.c_str(), 1);
+        for (const auto& [name, value] : extras.env) ::setenv(name.c_str(), value.c_str(), 1);
         ::unsetenv("DISPLAY");
         if (!std::freopen(err_file.c_str(), "w", stderr)) ::_exit(126);
         if (!out_file.empty() && !std::freopen(out_file.c_str(), "w", stdout)) ::_exit(126);
@@ -55,12 +65,16 @@ inline KorvaleOutcome RunKorvale(const std::vector<std::string>& args, const std
             if (WIFEXITED(wstatus)) out.status = WEXITSTATUS(wstatus);
             break;
         }
-        if (std::chrono::steady_clock::now() > deadline) {
+        const auto now = std::chrono::steady_clock::now();
+        const bool killed = extras.kill_after.count() > 0 && now >= start + extras.kill_after;
+        if (killed || now > deadline) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &wstatus, 0);
+            if (WIFEXITED(wstatus)) out.status = WEXITSTATUS(wstatus);  // it ended before the kill
             break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(extras.kill_after.count() > 0 ? std::chrono::microseconds(100)
+                                                                  : std::chrono::microseconds(10000));
     }
     out.errors = ReadFileBytes(err_file);
     if (!out_file.empty()) out.output = ReadFileBytes(out_file);

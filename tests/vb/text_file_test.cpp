@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "vb/errors.h"
+#include "vb/file_layer.h"
 
 namespace korvale::vb {
 namespace {
@@ -304,6 +306,63 @@ TEST_F(TextFileTest, AppendAddsLinesAndCreatesTheFile) {
 
     EXPECT_THROW(append_text_file(log, {"😀"}), FileError);
     EXPECT_EQ(read_text_file(log).lines.size(), 3u);  // nothing of the failed append
+}
+
+}  // namespace
+}  // namespace korvale::vb
+
+namespace korvale::vb {
+namespace {
+
+// A batch of a read-only library, a writable form with its own work file and
+// a new project file, run once for each of its writes, flushes, syncs, closes
+// and renames with that one call failing: every file is then as it was, with
+// its permissions, and no work file is left; past the last call it is
+// replaced whole.
+TEST_F(TextFileTest, EveryFailingCallOfABatchLeavesEveryFileAsItWas) {
+    const auto ro = fs::perms::owner_read | fs::perms::group_read;
+    const auto rw = fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read;
+    const fs::path journal = fs::temp_directory_path() / ("korvale-fault-journal-" + std::to_string(::getpid()));
+    for (long n = 1;; ++n) {
+        ASSERT_LT(n, 100);
+        for (const auto& e : fs::directory_iterator(dir_)) {
+            fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add);
+            fs::remove(e.path());
+        }
+        const fs::path lib = put("FORM10001.FPR", "old library\r\n");
+        const fs::path form = put("FORM1.FRM", "old form\r\n");
+        fs::permissions(lib, ro);
+        fs::permissions(form, rw);
+        fs::remove(journal);
+        use_file_layer(fault_layer(n, journal.string()));
+        bool failed = false;
+        try {
+            replace_files({{lib, "new library\r\n", {}, true},
+                           {form, "new form\r\n", dir_ / "FORM1.F~M"},
+                           {dir_ / "PROJ.VBP", "new project\r\n"}});
+        } catch (const FileError&) {
+            failed = true;
+        }
+        use_file_layer(nullptr);
+        const std::string calls = bytes_of(journal);
+        SCOPED_TRACE(calls);
+        EXPECT_EQ(failed, calls.find(" FAIL\n") != std::string::npos);
+        if (!failed) {
+            EXPECT_EQ(bytes_of(lib), "new library\r\n");
+            EXPECT_EQ(bytes_of(form), "new form\r\n");
+            EXPECT_EQ(fs::status(lib).permissions(), ro);
+            EXPECT_EQ(fs::status(form).permissions(), rw);
+            EXPECT_EQ(entries(), (std::vector<std::string>{"FORM1.FRM", "FORM10001.FPR", "PROJ.VBP"}));
+            EXPECT_GT(n, 10);
+            break;
+        }
+        EXPECT_EQ(bytes_of(lib), "old library\r\n");
+        EXPECT_EQ(bytes_of(form), "old form\r\n");
+        EXPECT_EQ(fs::status(lib).permissions(), ro);
+        EXPECT_EQ(fs::status(form).permissions(), rw);
+        EXPECT_EQ(entries(), (std::vector<std::string>{"FORM1.FRM", "FORM10001.FPR"}));
+    }
+    fs::remove(journal);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string_view>
+#include <tuple>
 
 #include "analysis/analysis_driver.h"
 #include "analysis/file_paths.h"
@@ -71,6 +72,7 @@ public:
                env.a.project.G_VbpRef3,
                progress_,
                {}},
+          listed_before_{env.a.project.G_VbpRef1, env.a.project.G_VbpRef2, env.a.project.G_VbpRef3},
           named_(a_.project.G_ProjPath + "(" + a_.project.G_FormFile + ")"),
           path_(a_.project.G_FormPath),
           host_(analysis::resolve_path(path_)) {}
@@ -140,6 +142,9 @@ private:
     // still generated).
     void stop(const std::string& red_status, const std::string& message) {
         drop_outputs(ctx_.g.outputs.size());
+        // The framework modules this generation added to the project file are
+        // not in it after all: the next form's generation adds them.
+        std::tie(a_.project.G_VbpRef1, a_.project.G_VbpRef2, a_.project.G_VbpRef3) = listed_before_;
         leave_busy();
         env_.hooks.SetLamp(1);
         env_.StatusOut(red_status, kRed);
@@ -364,6 +369,7 @@ private:
     analysis::AnalysisState& a_;
     GenProgress progress_;
     GenContext ctx_;
+    std::tuple<bool, bool, bool> listed_before_;  // the framework modules the project file listed
     const std::string named_;  // "<project>(<form file>)"
     const std::string path_;   // the form module as the project names it
     const std::string host_;   // and on this host

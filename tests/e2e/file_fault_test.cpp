@@ -1,0 +1,234 @@
+// No failure at any moment loses a file: `korvale /make` run once for every
+// write, flush, sync, close and rename it makes, with that one call failing,
+// and runs killed at random moments.  After each, every file of the project is
+// byte for byte the old one or the whole new one, with its permissions.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/generated_module_check.h"
+#include "support/korvale_process.h"
+#include "support/test_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using korvale::test_support::KorvaleOutcome;
+using korvale::test_support::RunExtras;
+
+struct Project {
+    const char* name;
+    fs::path source;
+    const char* vbp;
+};
+
+void PrintTo(const Project& p, std::ostream* os) { *os << p.name; }
+
+struct FileState {
+    std::string bytes;
+    fs::perms perms;
+    bool operator==(const FileState&) const = default;
+};
+
+// The files of a project folder by relative path; the run log and the
+// folder the program runs from are not the project's.
+using Snapshot = std::map<std::string, FileState>;
+
+Snapshot snapshot(const fs::path& dir) {
+    Snapshot files;
+    for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string rel = fs::relative(it->path(), dir).string();
+        if (rel == "cwd" || rel == "fault.journal") {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (!it->is_regular_file() || rel == "KORVALE.LOG") continue;
+        files[rel] = {korvale::test_support::ReadFileBytes(it->path()), it->status().permissions()};
+    }
+    return files;
+}
+
+bool is_work_file(const std::string& name) {
+    return name.ends_with(".korvale-work") || fs::path(name).extension().string().find('~') != std::string::npos;
+}
+
+// Runs of the project, each on a fresh copy in the same folder (the project
+// file and documentation name the folder).
+struct Trial {
+    explicit Trial(const Project& p) : project(p) {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : name) c = c == '/' ? '_' : c;
+        home = fs::temp_directory_path() / ("korvale_fault_" + std::to_string(::getpid()) + "_" + name);
+        reset();
+    }
+    ~Trial() { remove(); }
+    void remove() {
+        std::error_code ec;
+        for (auto& e : fs::recursive_directory_iterator(home, ec))
+            fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(home, ec);
+    }
+    // A fresh copy of the project.
+    void reset() {
+        remove();
+        fs::copy(project.source, home, fs::copy_options::recursive);
+        fs::create_directories(home / "cwd");
+    }
+    KorvaleOutcome run(const RunExtras& extras = {}) {
+        return korvale::test_support::RunKorvale({"/make", (home / project.vbp).string()}, home, home / "cwd",
+                                                 home / "cwd" / "stderr.txt", {}, extras);
+    }
+    fs::path journal() const { return home / "fault.journal"; }
+
+    const Project& project;
+    fs::path home;
+};
+
+std::vector<std::string> crlf_lines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t end = bytes.find("\r\n", at);
+        if (end == std::string::npos) return {"(a last line without CR LF)"};
+        lines.push_back(bytes.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
+// The project file is shared by every form of the run: when a form's outputs
+// stay old, it holds the new lines of the other forms only.  So it is whole
+// when its lines are the new file's with some left out, and it lists every
+// framework module the new one does (the other forms need them).
+bool project_file_whole(const std::string& bytes, const std::string& new_bytes) {
+    const std::vector<std::string> lines = crlf_lines(bytes);
+    const std::vector<std::string> all = crlf_lines(new_bytes);
+    std::size_t next = 0;
+    for (const std::string& line : lines) {
+        while (next < all.size() && all[next] != line) ++next;
+        if (next++ == all.size()) return false;
+    }
+    for (const std::string& line : all) {
+        if (line.starts_with("Module=QN_") && std::find(lines.begin(), lines.end(), line) == lines.end()) return false;
+    }
+    return true;
+}
+
+// What is wrong with the files after a stopped run: each must be the old or
+// the new one (work files only where allowed), and no old file may be gone.
+std::string damage(const Snapshot& after, const Snapshot& old_files, const Snapshot& new_files, bool work_allowed) {
+    std::ostringstream out;
+    for (const auto& [name, state] : after) {
+        const auto o = old_files.find(name);
+        const auto n = new_files.find(name);
+        if ((o != old_files.end() && o->second == state) || (n != new_files.end() && n->second == state)) continue;
+        if (work_allowed && is_work_file(name)) continue;
+        if (name.ends_with(".VBP") && n != new_files.end() && state.perms == n->second.perms &&
+            project_file_whole(state.bytes, n->second.bytes))
+            continue;
+        out << name << " is neither the old nor the new file; ";
+    }
+    for (const auto& [name, state] : old_files) {
+        if (!after.contains(name)) out << name << " is lost; ";
+    }
+    return out.str();
+}
+
+// The failing call of a journal ("<n> <call> <path> ... FAIL"): its path, or
+// empty when the run made no n-th call.
+std::string failed_path(const fs::path& journal) {
+    std::istringstream lines(korvale::test_support::ReadFileBytes(journal));
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.ends_with(" FAIL")) continue;
+        std::istringstream words(line);
+        std::string count, call, path;
+        words >> count >> call >> path;
+        return path;
+    }
+    return {};
+}
+
+class FileFault : public ::testing::TestWithParam<Project> {
+protected:
+    void SetUp() override {
+        Trial& clean = trial;
+        old_files = snapshot(clean.home);
+        const auto start = std::chrono::steady_clock::now();
+        clean_status = clean.run().status;
+        clean_time = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+        new_files = snapshot(clean.home);
+        ASSERT_EQ(clean_status, 0) << "the clean run must succeed for the faults to show";
+        std::vector<korvale::test_support::ModuleText> modules;
+        for (const auto& [name, state] : new_files) {
+            ASSERT_FALSE(is_work_file(name)) << name;
+            if (name.ends_with(".FRM") || name.ends_with(".FPR") || name.ends_with(".PSI"))
+                modules.push_back(korvale::test_support::ReadModule(clean.home / name));
+        }
+        const auto problems = korvale::test_support::CheckGeneratedModules(modules, {});
+        EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+    }
+
+    Trial trial{GetParam()};
+    Snapshot old_files, new_files;
+    int clean_status = -1;
+    std::chrono::microseconds clean_time{0};
+};
+
+TEST_P(FileFault, EveryFailingCallLeavesOldOrNewFilesAndIsReported) {
+    int faults = 0;
+    for (long n = 1;; ++n) {
+        ASSERT_LT(n, 5000) << "the run never ends cleanly";
+        trial.reset();
+        const KorvaleOutcome out =
+            trial.run({{{"KORVALE_FAULT_AT", std::to_string(n)}, {"KORVALE_FAULT_JOURNAL", trial.journal().string()}}});
+        const std::string path = failed_path(trial.journal());
+        const Snapshot after = snapshot(trial.home);
+        if (path.empty()) {
+            // n lies beyond the run's last call: a clean run.
+            EXPECT_EQ(out.status, clean_status);
+            EXPECT_EQ(damage(after, new_files, new_files, false), "");
+            break;
+        }
+        ++faults;
+        SCOPED_TRACE("call " + std::to_string(n) + " failed on " + path);
+        EXPECT_TRUE(out.status == 1 || out.status == 2) << out.status << "\n" << out.errors;
+        EXPECT_EQ(damage(after, old_files, new_files, false), "");
+        EXPECT_NE(out.errors.find(path), std::string::npos) << out.errors;
+    }
+    EXPECT_GT(faults, 20);
+}
+
+TEST_P(FileFault, AKilledRunLeavesOldOrNewFilesAndTheNextRunEndsAsACleanOne) {
+    std::mt19937 random(42);
+    std::uniform_int_distribution<long> moment(0, clean_time.count() * 6 / 5);
+    for (int k = 0; k < 12; ++k) {
+        const std::chrono::microseconds after_time{moment(random)};
+        SCOPED_TRACE("killed after " + std::to_string(after_time.count()) + " us");
+        trial.reset();
+        trial.run({{}, after_time.count() > 0 ? after_time : std::chrono::microseconds(1)});
+        EXPECT_EQ(damage(snapshot(trial.home), old_files, new_files, true), "");
+        const KorvaleOutcome next = trial.run();
+        EXPECT_EQ(next.status, clean_status) << next.errors;
+        const Snapshot rerun = snapshot(trial.home);
+        std::vector<std::string> names, clean_names;
+        for (const auto& [name, state] : rerun) names.push_back(name);
+        for (const auto& [name, state] : new_files) clean_names.push_back(name);
+        EXPECT_EQ(names, clean_names);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Projects, FileFault,
+                         ::testing::Values(Project{"Example", KORVALE_EXAMPLES_DIR, "SAMPLE.VBP"},
+                                           Project{"Handmade", fs::path(KORVALE_FIXTURES_DIR) / "e2e" / "gen_merge",
+                                                   "MERGE.VBP"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
