@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -73,6 +74,18 @@ public:
 private:
     iconv_t cd_;
 };
+
+// The converter of the thread (to code page 932 when encode, from it
+// otherwise), opened once: opening one costs more than most conversions.
+Converter& converter(bool encode) {
+    thread_local Converter encoder("CP932", "UTF-8");
+    thread_local Converter decoder("UTF-8", "CP932");
+    return encode ? encoder : decoder;
+}
+
+bool is_ascii(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
 
 // The characters that code page 932 can write in more than one byte form, found by
 // decoding every double-byte code once.
@@ -160,7 +173,9 @@ std::string utf8_encode(char32_t c) {
 }
 
 std::string cp932_to_utf8(std::string_view bytes, Cp932Forms* forms) {
-    Converter decoder("UTF-8", "CP932");
+    // ASCII is the same in both: most lines need no conversion.
+    if (is_ascii(bytes)) return std::string(bytes);
+    Converter& decoder = converter(false);
     std::string out;
     std::size_t fail = 0;
     if (!decoder.convert(bytes, out, fail)) throw_decode_error(bytes, fail);
@@ -181,7 +196,8 @@ std::string cp932_to_utf8(std::string_view bytes, Cp932Forms* forms) {
 }
 
 std::string utf8_to_cp932(std::string_view text, const Cp932Forms* preferred) {
-    Converter encoder("CP932", "UTF-8");
+    if (is_ascii(text)) return std::string(text);
+    Converter& encoder = converter(true);
     std::string out;
     std::size_t fail = 0;
     if (!preferred || preferred->code.empty()) {
