@@ -17,9 +17,13 @@
 #include "shell/startup_init.h"
 #include "vb/errors.h"
 #include "vb/file_layer.h"
+#include "vb/text_file.h"
 
-int main(int argc, char** argv) {
-    using namespace korvale;
+namespace {
+
+using namespace korvale;
+
+int run_program(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     switch (shell::ClassifyArguments(args)) {
         case shell::ArgumentsRequest::Help:
@@ -31,7 +35,6 @@ int main(int argc, char** argv) {
         case shell::ArgumentsRequest::Run:
             break;
     }
-    vb::use_fault_layer_from_environment();
     std::unique_ptr<shell::Session> session;
     try {
         shell::ProgramFolder folder =
@@ -64,4 +67,20 @@ int main(int argc, char** argv) {
         if (session) session->close_log();
         return 1;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    vb::use_fault_layer_from_environment();
+    int status = run_program(argc, argv);
+    // The files the run replaced are on disk already; their new names are
+    // made durable once, at the end.
+    const std::string unsynced = vb::sync_replaced_folders();
+    if (!unsynced.empty()) {
+        std::cerr << "korvale: the new names of the files replaced in a folder cannot be made durable ("
+                  << unsynced << "); after a stop of the machine they may have their old texts.\n";
+        if (status == 0) status = shell::kExitSeriousError;
+    }
+    return status;
 }

@@ -271,19 +271,14 @@ void make_durable(std::vector<Replacement>& batch) {
     }
 }
 
-// Makes the renames in the folders of the files durable, each folder once;
-// the folder whose entries could not be made durable, or empty.
-std::string sync_folders(const std::vector<fs::path>& targets) {
-    std::set<fs::path> folders;
-    for (const fs::path& file : targets) folders.insert(file.parent_path());
-    for (const fs::path& dir : folders) {
-        const fs::path name = dir.empty() ? fs::path(".") : dir;
-        // Nothing is written through the folder's descriptor: its close is no
-        // step of the replacement.
-        Fd dir_fd(files().open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0), false);
-        if (dir_fd.get() >= 0 && files().sync(dir_fd.get()) != 0) return name.string();
-    }
-    return {};
+// The folders whose entries changed by a rename that is not yet durable.
+std::set<fs::path>& pending_folders() {
+    static std::set<fs::path> folders;
+    return folders;
+}
+
+void note_folders(const std::vector<fs::path>& targets) {
+    for (const fs::path& file : targets) pending_folders().insert(file.parent_path());
 }
 
 // Puts a replaced file back as it was, with its permissions; false when that
@@ -328,7 +323,7 @@ void replace_files(const std::vector<FileText>& texts) {
         for (std::size_t j = 0; j < count; ++j) {
             if (!restore(done[j])) reason += " (" + done[j].name + " を元に戻せませんでした)";
         }
-        sync_folders(targets);
+        note_folders(targets);
         throw FileError(done[i].name, 0, reason);
     };
     for (std::size_t i = 0; i < done.size(); ++i) {
@@ -336,11 +331,22 @@ void replace_files(const std::vector<FileText>& texts) {
         const int e = errno;
         undo(i, i, "作業ファイル " + done[i].work.string() + " でファイルを置き換えられません: " + errno_reason(e));
     }
-    const std::string folder = sync_folders(targets);
-    if (!folder.empty()) {
-        const int e = errno;
-        undo(done.size(), 0, "フォルダ " + folder + " の更新をディスクに書き出せません: " + errno_reason(e));
+    note_folders(targets);
+}
+
+std::string sync_replaced_folders() {
+    std::set<fs::path> folders;
+    folders.swap(pending_folders());
+    std::string failed;
+    for (const fs::path& dir : folders) {
+        const fs::path name = dir.empty() ? fs::path(".") : dir;
+        // Nothing is written through the folder's descriptor: its close is no
+        // step of the replacement.
+        Fd dir_fd(files().open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0), false);
+        if (dir_fd.get() >= 0 && files().sync(dir_fd.get()) != 0 && failed.empty())
+            failed = name.string() + ": " + errno_reason(errno);
     }
+    return failed;
 }
 
 void replace_file(const fs::path& path, std::string_view bytes, const fs::path& work_path) {

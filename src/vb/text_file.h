@@ -58,12 +58,19 @@ struct FileText {
 };
 
 // Replaces several files together, as the outputs of one generation are: every
-// work file is written, flushed to disk and closed before the first file is
-// renamed over; when any step fails, each file already replaced gets its old
+// work file is written, all of them are made durable together and closed
+// before the first file is renamed over; when any step fails, each file already replaced gets its old
 // text back (one that did not exist is removed), so the files are either all
 // new or all as they were, and no work file is left.  Throws the FileError of
 // the first failure; a failure to put an old text back is added to its reason.
+// The renames themselves are made durable by sync_replaced_folders.
 void replace_files(const std::vector<FileText>& texts);
+
+// Makes the renames of every replacement so far durable, each folder once (a
+// run calls it before it ends: until then a machine that stops may leave an
+// old file in place of a new one, but never a part of either).  Returns ""
+// or, when a folder failed, "<folder>: <reason>".
+std::string sync_replaced_folders();
 
 // Replaces the file with the lines in Shift-JIS, each followed by CR LF; duplicated
 // characters are written in the forms recorded (see Cp932Forms).  Nothing is written

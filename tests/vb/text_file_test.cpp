@@ -317,8 +317,8 @@ namespace {
 // A batch of a read-only library, a writable form with its own work file and
 // a new project file, run once for each of its writes, flushes, syncs, closes
 // and renames with that one call failing: every file is then as it was, with
-// its permissions, and no work file is left; past the last call it is
-// replaced whole.
+// its permissions, and no work file is left; past the renames (the sync of
+// the folder failing) and past the last call it is replaced whole.
 TEST_F(TextFileTest, EveryFailingCallOfABatchLeavesEveryFileAsItWas) {
     const auto ro = fs::perms::owner_read | fs::perms::group_read;
     const auto rw = fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read;
@@ -336,23 +336,29 @@ TEST_F(TextFileTest, EveryFailingCallOfABatchLeavesEveryFileAsItWas) {
         fs::remove(journal);
         use_file_layer(fault_layer(n, journal.string()));
         bool failed = false;
+        std::string unsynced;
         try {
             replace_files({{lib, "new library\r\n", {}, true},
                            {form, "new form\r\n", dir_ / "FORM1.F~M"},
                            {dir_ / "PROJ.VBP", "new project\r\n"}});
+            unsynced = sync_replaced_folders();
         } catch (const FileError&) {
             failed = true;
         }
         use_file_layer(nullptr);
         const std::string calls = bytes_of(journal);
         SCOPED_TRACE(calls);
-        EXPECT_EQ(failed, calls.find(" FAIL\n") != std::string::npos);
+        EXPECT_EQ(failed || !unsynced.empty(), calls.find(" FAIL\n") != std::string::npos);
+        if (!unsynced.empty()) {
+            EXPECT_EQ(unsynced.find(dir_.string()), 0u) << unsynced;
+        }
         if (!failed) {
             EXPECT_EQ(bytes_of(lib), "new library\r\n");
             EXPECT_EQ(bytes_of(form), "new form\r\n");
             EXPECT_EQ(fs::status(lib).permissions(), ro);
             EXPECT_EQ(fs::status(form).permissions(), rw);
             EXPECT_EQ(entries(), (std::vector<std::string>{"FORM1.FRM", "FORM10001.FPR", "PROJ.VBP"}));
+            if (!unsynced.empty()) continue;
             EXPECT_GT(n, 10);
             break;
         }
