@@ -335,8 +335,7 @@ void replace_files(const std::vector<FileText>& texts) {
 }
 
 std::string sync_replaced_folders() {
-    std::set<fs::path> folders;
-    folders.swap(pending_folders());
+    const std::set<fs::path> folders = std::exchange(pending_folders(), {});
     std::string failed;
     for (const fs::path& dir : folders) {
         const fs::path name = dir.empty() ? fs::path(".") : dir;

@@ -13,6 +13,7 @@
 #include "runtime/message_library.h"
 #include "tools/fault_text.h"
 #include "vb/errors.h"
+#include "vb/file_layer.h"
 #include "vb/strings.h"
 #include "vb/text_file.h"
 
@@ -66,10 +67,12 @@ private:
 // Creates (or empties) the work file to see that it can be written; the errno
 // when it cannot.  A link in its place is not followed.
 int work_file_fault(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = vb::files().open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return errno;
-    ::close(fd);
-    return 0;
+    if (vb::files().close(fd) == 0) return 0;
+    const int e = errno;
+    ::unlink(path.c_str());
+    return e;
 }
 
 // The text of the work file: every line followed by CR LF.
