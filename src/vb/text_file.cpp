@@ -304,8 +304,10 @@ bool restore(const Replacement& r) {
 
 void replace_files(const std::vector<FileText>& texts) {
     std::vector<Replacement> done;
+    // Only a file renamed before another that fails is put back.
+    const bool several = texts.size() > 1;
     try {
-        for (const FileText& text : texts) done.push_back(prepare(text, true));
+        for (const FileText& text : texts) done.push_back(prepare(text, several));
     } catch (const FileError&) {
         for (Replacement& r : done) {
             r.fd.close();
