@@ -318,20 +318,16 @@ void replace_files(const std::vector<FileText>& texts) {
     make_durable(done);
     std::vector<fs::path> targets;
     for (const Replacement& r : done) targets.push_back(r.target);
-    // Puts back the first count files, removes every work file left and
-    // throws the failure of file i.
-    auto undo = [&](std::size_t count, std::size_t i, std::string reason) {
-        for (std::size_t j = count; j < done.size(); ++j) ::unlink(done[j].work.c_str());
-        for (std::size_t j = 0; j < count; ++j) {
+    for (std::size_t i = 0; i < done.size(); ++i) {
+        if (files().rename(done[i].work.c_str(), done[i].target.c_str()) == 0) continue;
+        const int e = errno;
+        std::string reason = "作業ファイル " + done[i].work.string() + " でファイルを置き換えられません: " + errno_reason(e);
+        for (std::size_t j = i; j < done.size(); ++j) ::unlink(done[j].work.c_str());
+        for (std::size_t j = 0; j < i; ++j) {
             if (!restore(done[j])) reason += " (" + done[j].name + " を元に戻せませんでした)";
         }
         note_folders(targets);
         throw FileError(done[i].name, 0, reason);
-    };
-    for (std::size_t i = 0; i < done.size(); ++i) {
-        if (files().rename(done[i].work.c_str(), done[i].target.c_str()) == 0) continue;
-        const int e = errno;
-        undo(i, i, "作業ファイル " + done[i].work.string() + " でファイルを置き換えられません: " + errno_reason(e));
     }
     note_folders(targets);
 }
