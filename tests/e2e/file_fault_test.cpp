@@ -225,6 +225,38 @@ TEST_P(FileFault, AKilledRunLeavesOldOrNewFilesAndTheNextRunEndsAsACleanOne) {
     }
 }
 
+// The n of the first call of a run on the trial's project whose journal line
+// holds text; 0 when none does.
+long call_number(Trial& trial, const std::string& text) {
+    trial.run({{{"KORVALE_FAULT_AT", "0"}, {"KORVALE_FAULT_JOURNAL", trial.journal().string()}}});
+    std::istringstream lines(korvale::test_support::ReadFileBytes(trial.journal()));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(text) != std::string::npos) return std::stol(line);
+    }
+    return 0;
+}
+
+TEST(FileFaultExample, AFormWhoseOutputsStayOldLeavesTheFrameworkModulesToTheNextForm) {
+    // The first form's outputs fail at their first rename; the second form's
+    // project file must still list the framework modules the project lacks.
+    const Project example{"Example", KORVALE_EXAMPLES_DIR, "SAMPLE.VBP"};
+    Trial trial(example);
+    const long n = call_number(trial, "rename " + (trial.home / "URIAGE.F~M").string());
+    ASSERT_GT(n, 0);
+    trial.reset();
+    const std::string old_form = korvale::test_support::ReadFileBytes(trial.home / "URIAGE.FRM");
+    const KorvaleOutcome out = trial.run({{{"KORVALE_FAULT_AT", std::to_string(n)}}});
+    EXPECT_EQ(out.status, 2) << out.errors;
+    EXPECT_EQ(korvale::test_support::ReadFileBytes(trial.home / "URIAGE.FRM"), old_form);
+    const std::vector<std::string> project = korvale::test_support::SjisFileLines(trial.home / "SAMPLE.VBP");
+    auto lists = [&](const std::string& start) {
+        return std::any_of(project.begin(), project.end(), [&](const std::string& l) { return l.starts_with(start); });
+    };
+    for (const char* module : {"Module=QN_PROC; ", "Module=QN_RSMR; ", "Module=QN_MSGL0; ", "Module=TOKUI0001; "})
+        EXPECT_TRUE(lists(module)) << module;
+    EXPECT_FALSE(lists("Module=URIAGE0001; "));
+}
+
 INSTANTIATE_TEST_SUITE_P(Projects, FileFault,
                          ::testing::Values(Project{"Example", KORVALE_EXAMPLES_DIR, "SAMPLE.VBP"},
                                            Project{"Handmade", fs::path(KORVALE_FIXTURES_DIR) / "e2e" / "gen_merge",
