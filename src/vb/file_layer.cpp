@@ -16,8 +16,8 @@ ssize_t FileLayer::write(int fd, const void* data, std::size_t size) { return ::
 
 int FileLayer::flush(int fd) {
     // Only a hint to start the writing: a file system without it loses nothing.
-    if (::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE) != 0 && errno != EINVAL && errno != ESPIPE) return -1;
-    return 0;
+    if (::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE) == 0) return 0;
+    return errno == EINVAL || errno == ESPIPE || errno == ENOSYS || errno == EOPNOTSUPP ? 0 : -1;
 }
 
 int FileLayer::sync(int fd) { return ::fsync(fd); }
