@@ -58,6 +58,15 @@ inline constexpr int vbUnchecked = 0;
 inline constexpr int vbChecked = 1;
 inline constexpr int vbGrayed = 2;
 
+// Drag modes.
+inline constexpr int vbManual = 0;
+inline constexpr int vbAutomatic = 1;
+
+// DragOver states.
+inline constexpr int vbEnter = 0;
+inline constexpr int vbLeave = 1;
+inline constexpr int vbOver = 2;
+
 // Combo box styles.
 inline constexpr int vbComboDropdown = 0;
 inline constexpr int vbComboSimple = 1;
@@ -69,6 +78,9 @@ public:
     using KeyHandler = std::function<void(int& keycode, int shift)>;
     using KeyPressHandler = std::function<void(int& keyascii)>;
     using MouseHandler = std::function<void(int button, int shift, float x, float y)>;
+    // DragOver's state: 0 the pointer enters, 1 it leaves, 2 it moves inside.
+    using DragOverHandler = std::function<void(Control& source, float x, float y, int state)>;
+    using DragDropHandler = std::function<void(Control& source, float x, float y)>;
 
     // A control belongs to a form (Form::add creates it); parent may be null
     // for a control used on its own (no focus, no timers).
@@ -150,9 +162,25 @@ public:
     // Min..Max.  Setting an option button True clears the others of its container.
     int Value() const { return value_; }
     void Value(int value);
-    // Menu entries.
+    // Menu entries.  A menu entry's Container is the menu it belongs to.
     bool Checked() const { return checked_; }
     void Checked(bool checked) { checked_ = checked; }
+    // The entry's shortcut key (a key code and shift state; 0: none): the
+    // key chooses the entry while it and its menus are visible and enabled.
+    int ShortcutKey() const { return shortcut_key_; }
+    int ShortcutShift() const { return shortcut_shift_; }
+    void Shortcut(int keycode, int shift = 0) {
+        shortcut_key_ = keycode;
+        shortcut_shift_ = shift;
+    }
+    const std::string& ToolTipText() const { return tool_tip_; }
+    void ToolTipText(std::string_view text) { tool_tip_ = std::string(text); }
+
+    // ---- Drag and drop ----------------------------------------------------
+    // vbManual (0) or vbAutomatic (1): an automatic control starts a drag when
+    // the mouse button is pressed on it, and then gets no ordinary clicks.
+    int DragMode() const { return drag_mode_; }
+    void DragMode(int mode) { drag_mode_ = mode; }
 
     // ---- Lists (list box, combo box) ---------------------------------------
     std::string List(int index) const;  // "" outside the list, as VB
@@ -214,6 +242,8 @@ public:
     Handler Timer;
     Handler Scroll;
     Handler DropDown;
+    DragOverHandler DragOver;
+    DragDropHandler DragDrop;
 
     // ---- Raising events (drivers, the form and the pump call these) ---------
     void raise_got_focus();
@@ -293,6 +323,10 @@ private:
 
     int value_ = 0;
     bool checked_ = false;
+    int shortcut_key_ = 0;
+    int shortcut_shift_ = 0;
+    std::string tool_tip_;
+    int drag_mode_ = 0;
 
     std::vector<std::string> list_;
     std::vector<long> item_data_;

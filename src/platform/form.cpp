@@ -235,6 +235,19 @@ void Form::focus_first() {
     if (first) set_focus(*first);
 }
 
+bool Form::menu_shortcut(int keycode, int shift) {
+    if (keycode == 0) return false;
+    for (const auto& c : controls_) {
+        if (c->Kind() != ControlKind::Menu || c->ShortcutKey() != keycode || c->ShortcutShift() != shift) continue;
+        for (const Control* m = c.get(); m; m = m->Container()) {
+            if (!m->Visible() || !m->Enabled()) return false;
+        }
+        c->raise_click();
+        return true;
+    }
+    return false;
+}
+
 bool Form::tab(bool backwards) {
     if (!loaded_ || !visible_) return false;
     Control* next = focus::next_stop(*this, active_, backwards);

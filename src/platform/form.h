@@ -119,6 +119,11 @@ public:
     // and can take the focus.  Returns false when there is none to move to.
     bool tab(bool backwards);
 
+    // ---- Menus -------------------------------------------------------------
+    // A shortcut key: the menu entry it belongs to is clicked when the entry
+    // and its menus are visible and enabled.  True when an entry took the key.
+    bool menu_shortcut(int keycode, int shift);
+
     // ---- Event slots -------------------------------------------------------
     Handler Load;
     Handler Activate;
@@ -130,6 +135,10 @@ public:
     KeyPressHandler KeyPress;
     KeyHandler KeyUp;
     Handler Click;
+    std::function<void(int button, int shift, float x, float y)> MouseMove;
+    // Drags over and drops on the bare form (see Control).
+    Control::DragOverHandler DragOver;
+    Control::DragDropHandler DragDrop;
 
     // ---- Used by Control ----------------------------------------------------
     void set_tab_index(Control& control, int tab_index);

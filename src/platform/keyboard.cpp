@@ -95,6 +95,8 @@ Keyboard::Target Keyboard::target() const {
 }
 
 int Keyboard::key_down(const Target& t, int keycode, int shift) {
+    // A menu's shortcut key goes to its entry before any handler sees it.
+    if (t.form->menu_shortcut(keycode, shift)) return 0;
     if (!t.control) {
         t.form->raise_key_down(keycode, shift);
         return keycode;

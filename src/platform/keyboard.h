@@ -1,8 +1,10 @@
 // The keyboard as a person uses it, for tests and the front end: keys go to
 // the control with the focus on the active form, in the toolkit's order.
 //
-// A key: KeyDown (the form's first when KeyPreview is set; a handler that
-// sets the code to 0 consumes the key, and a consumed key types nothing) →
+// A key that is the shortcut of a menu entry of the form clicks that entry
+// and raises no KeyDown or KeyPress.  Any other key: KeyDown (the form's
+// first when KeyPreview is set; a handler that sets the code to 0 consumes
+// the key, and a consumed key types nothing) →
 // KeyPress for a key that types a character (the form's first under
 // KeyPreview; the handler may replace the character or drop it with 0) → the
 // control's own work: the character inserted at the selection (replacing

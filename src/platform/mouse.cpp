@@ -106,4 +106,50 @@ void Mouse::drag_thumb(Control& bar, int value) {
 
 bool Mouse::close(Form& form) { return form.unload(vbFormControlMenu); }
 
+void Mouse::choose_menu(Control& entry) {
+    Control* menu = entry.Container();
+    if (menu && menu->Kind() == ControlKind::Menu && reachable(*menu)) menu->raise_click();
+    if (reachable(entry)) entry.raise_click();
+}
+
+void Mouse::raise_drag_over(Control* target, float x, float y, int state) {
+    if (target) {
+        if (target->DragOver) target->DragOver(*drag_source_, x, y, state);
+        return;
+    }
+    Form* form = drag_source_->Parent();
+    if (form && form->DragOver) form->DragOver(*drag_source_, x, y, state);
+}
+
+void Mouse::begin_drag(Control& source, float x, float y) {
+    if (source.DragMode() != vbAutomatic || !reachable(source)) return;
+    drag_source_ = &source;
+    drag_target_ = &source;
+    raise_drag_over(&source, x, y, vbEnter);
+}
+
+void Mouse::drag_over(Control* target, float x, float y) {
+    if (!drag_source_) return;
+    if (target == drag_target_) {
+        raise_drag_over(target, x, y, vbOver);
+        return;
+    }
+    raise_drag_over(drag_target_, x, y, vbLeave);
+    drag_target_ = target;
+    raise_drag_over(target, x, y, vbEnter);
+}
+
+void Mouse::drop(Control* target, float x, float y) {
+    if (!drag_source_) return;
+    Control& source = *drag_source_;
+    drag_source_ = nullptr;
+    drag_target_ = nullptr;
+    if (target) {
+        if (target->DragDrop) target->DragDrop(source, x, y);
+        return;
+    }
+    Form* form = source.Parent();
+    if (form && form->DragDrop) form->DragDrop(source, x, y);
+}
+
 }  // namespace korvale::platform

@@ -33,11 +33,31 @@ public:
     // The window's close box: unload with vbFormControlMenu.
     bool close(Form& form);
 
+    // Opens the menu that holds entry (its Click) and chooses the entry when
+    // it is visible and enabled.
+    void choose_menu(Control& entry);
+
+    // Drag and drop.  The press on a control whose DragMode is automatic
+    // starts a drag (the pointer is over the source: DragOver enter there);
+    // the source gets no MouseDown, MouseUp or Click.  Moving over a target
+    // (null: the bare form of the source) raises DragOver leave at the last
+    // target and enter at the new one, or over when it stays; the drop raises
+    // DragDrop at the target and ends the drag.  x, y are in the target's
+    // own coordinates.
+    void begin_drag(Control& source, float x = 0, float y = 0);
+    void drag_over(Control* target, float x, float y);
+    void drop(Control* target, float x, float y);
+    bool dragging() const { return drag_source_ != nullptr; }
+
 private:
+    void raise_drag_over(Control* target, float x, float y, int state);
+
     // Moves the focus for a press on control; false when the control ignores the mouse.
     bool press_on(Control& control);
 
     Desktop& desktop_;
+    Control* drag_source_ = nullptr;
+    Control* drag_target_ = nullptr;  // null: the bare form
 };
 
 }  // namespace korvale::platform

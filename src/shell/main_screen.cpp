@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/keys.h"
 #include "runtime/item_line.h"
 #include "runtime/message_library.h"
 #include "shell/banner.h"
@@ -37,7 +38,7 @@ struct Column {
 // Project, extension and column count have no heading; the telegram count's
 // box is hidden as designed.
 constexpr std::array<Column, 7> kHeadDesign = {{
-    {nullptr, "", 3600},
+    {nullptr, "", 975},
     {nullptr, "", 500},
     {"AppTypeN", "アプリケーション型", 1800},
     {"DataC", "ﾃﾞｰﾀ行数", 700},
@@ -50,7 +51,7 @@ constexpr std::array<Column, 7> kHeadDesign = {{
 // the two length columns share one heading.
 constexpr std::array<Column, 15> kBodyDesign = {{
     {"Prefix", "種", 400},
-    {nullptr, "", 2400},
+    {nullptr, "", 975},
     {nullptr, "", 500},
     {"InOutM", "入出", 600},
     {nullptr, "", 900},
@@ -65,6 +66,74 @@ constexpr std::array<Column, 15> kBodyDesign = {{
     {"FormatCh", "フォーマット", 1600},
     {"SlistPrm", "S", 300},
 }};
+
+struct ToolImage {
+    const char* name;  // CM_<name>, IM_<name>
+    int left;
+    const char* tip;
+};
+
+constexpr std::array<ToolImage, 4> kToolImages = {{
+    {"SelectCm", 360, "ﾌﾟﾛｼﾞｪｸﾄ選択"},
+    {"MenuRepl", 780, "ﾒﾆｭｰ置換"},
+    {"Execute", 1200, "ﾌﾟﾛｸﾞﾗﾑ生成"},
+    {"OptForm", 1620, "ﾌﾟﾛｼﾞｪｸﾄの各画面の設定"},
+}};
+
+struct SectionButton {
+    const char* name;
+    const char* caption;
+    int left;
+    const char* tip;
+};
+
+constexpr std::array<SectionButton, 4> kSectionButtons = {{
+    {"CM_ToHead", "ヘッド", 120, "ヘッド項目を表示"},
+    {"CM_ToBody", "ボディ", 1320, "ボディ項目を表示"},
+    {"CM_ToEBody", "拡張ボディ", 2520, "拡張ボディ項目を表示"},
+    {"CM_ToTail", "テイル", 3720, "テール項目を表示"},
+}};
+
+constexpr int kCtrl = platform::vbCtrlMask;
+
+struct MenuDesign {
+    bool top;  // a menu of the bar; the entries after it belong to it
+    const char* name;
+    const char* caption;
+    int key = 0;  // shortcut
+    int shift = 0;
+};
+
+const MenuDesign kMenuDesign[] = {
+    {true, "MN_Ctrl", "終了(&F&ｼ)"},
+    {false, "MN_EndCm", "終了    F10"},
+    {true, "MN_EditMn", "編集(&E&ﾍ)"},
+    {false, "MN_ClearItm", "項目初期化(&I&ｺ)", 'I', kCtrl},
+    {false, "MN_UnDoItem", "項目復元(&F&ﾌ)", 'Z', kCtrl},
+    {false, "MN_ClearDe", "明細行初期化(&B&ﾒ)", 'L', kCtrl},
+    {false, "MN_DeleteDe", "明細行削除(&D&ｻ)", 'M', kCtrl},
+    {false, "MN_InsertDe", "明細行挿入(&N&ｿ)", 'N', kCtrl},
+    {false, "MN_Cancel", "開始画面復元(&S&ｽ)", platform::vbKeyF(11)},
+    {false, "Bar21", "-"},
+    {false, "MN_DetailF", "項目名の全体表示(&Z&ｶ)", platform::vbKeyF(5)},
+    {false, "Bar22", "-"},
+    {false, "MN_Cut", "切り取り(&T&ｷ)", 'X', kCtrl},
+    {false, "MN_Copy", "コピー(&C&ｺ)", 'C', kCtrl},
+    {false, "MN_Paste", "貼り付け(&P&ﾊ)", 'V', kCtrl},
+    {true, "MN_Oprt", "操作(&O&ｿ)"},
+    {false, "MN_Slist", "候補の一覧(&S&ｺ)...", platform::vbKeyF(4)},
+    {false, "Bar31", "-"},
+    {false, "MN_Execute", "ﾌﾟﾛｸﾞﾗﾑ生成(&G&ｷ)", platform::vbKeyF(12)},
+    {false, "MN_MenuRepl", "ﾒﾆｭｰ置換(&M&ﾒ)...", platform::vbKeyF(6)},
+    {false, "Bar33", "-"},
+    {false, "MN_SelectCm", "ﾌﾟﾛｼﾞｪｸﾄ選択(&P&ｾ)...", platform::vbKeyF(9)},
+    {true, "MnOption", "ｵﾌﾟｼｮﾝ(&T&ｵ)"},
+    {false, "MN_OptForm", "ﾌﾟﾛｼﾞｪｸﾄの各画面の設定(&P&ﾛ)...", platform::vbKeyF(7)},
+    {false, "MN_FuncDef", "ﾌｧﾝｸｼｮﾝｷｰの設定(&F&ﾌ)...", platform::vbKeyF(8)},
+    {true, "MnHelpTitle", "ヘルプ(&H&ﾍ)"},
+    {false, "MN_Help", "ヘルプ表示(&I&ｶ)...", platform::vbKeyF(1)},
+    {false, "MN_VerInf", "バージョン情報(&A&ﾊ)..."},
+};
 
 Control& add_label(platform::Form& form, const char* name, const char* caption, int left, int top, int width) {
     Control& label = form.add(ControlKind::Label, name);
@@ -107,11 +176,23 @@ long RoundHalfEven(double value) { return std::lrint(value); }
 MainScreen::MainScreen(platform::Desktop& desktop) : form_(desktop, "FR_QNVB") {
     form_.Move(0, 0, kFormWidth, kFormHeight);
     form_.Caption("ＫＯＲＶＡＬＥ");
-    form_.KeyPreview(true);
 
-    // Toolbar, project label and lamp.
-    Control& select = form_.add(ControlKind::Image, "CM_SelectCm");
-    select.Move(60, 60, 360, 360);
+    // Toolbar with its four images and their picture stores (normal,
+    // pressed, greyed), project label and lamp.
+    Control& toolbar = form_.add(ControlKind::Frame, "FM_ToolBar");
+    toolbar.Move(0, 0, kFormWidth, 450);
+    for (const ToolImage& t : kToolImages) {
+        Control& image = form_.add(ControlKind::Image, std::string("CM_") + t.name);
+        image.Move(t.left, 60, 360, 330);
+        image.Container(&toolbar);
+        image.ToolTipText(t.tip);
+        image.Picture(std::string(t.name) + "0");
+        for (int i = 0; i < 3; ++i) {
+            Control& store = form_.add(ControlKind::Image, std::string("IM_") + t.name, i);
+            store.Picture(std::string(t.name) + std::to_string(i));
+            store.Visible(false);
+        }
+    }
     Control& project_label = form_.add(ControlKind::Label, "FM_ProjectLabel");
     project_label.Move(kLeftMargin, 480, 6000, 240);
     project_label.Visible(false);
@@ -160,15 +241,22 @@ MainScreen::MainScreen(platform::Desktop& desktop) : form_(desktop, "FR_QNVB") {
     message_->Move(kLeftMargin, kTailTop + 360, 9500, kRowHeight);
     message_->Visible(false);
 
-    // The bottom panel with the jump buttons.
+    // The bottom panel with the section buttons, and the two header buttons
+    // over the name and type columns.
     panel_ = &form_.add(ControlKind::Frame, "FM_Panel3D1");
     panel_->Move(0, kPanelTop, kFormWidth, 600);
-    add_button(form_, *panel_, "CM_ToHead", "ヘッド", 120);
-    add_button(form_, *panel_, "CM_ToBody", "ボディ", 1320);
-    add_button(form_, *panel_, "CM_ToEBody", "拡張ボディ", 2520);
-    add_button(form_, *panel_, "CM_ToTail", "テイル", 3720);
-    add_button(form_, *panel_, "CM_DetailF", "名前", 4920);
-    add_button(form_, *panel_, "CS_TypeNm", "型", 6120);
+    for (const SectionButton& b : kSectionButtons) {
+        Control& button = add_button(form_, *panel_, b.name, b.caption, b.left);
+        button.ToolTipText(b.tip);
+        button.Picture(b.name + 3);  // "ToHead", ...
+    }
+    Control& name_header = form_.add(ControlKind::CommandButton, "CM_DetailF");
+    name_header.Caption("名前 (F5)");
+    name_header.Move(kLeftMargin, kBodyTop - 240, kDetailNarrow, 240);
+    const int type_left = kLeftMargin + kBodyDesign[0].width + kBodyDesign[1].width + kBodyDesign[2].width +
+                          kBodyDesign[3].width;
+    form_.add(ControlKind::CommandButton, "CS_TypeNm").Caption("型");
+    form_.control("CS_TypeNm").Move(type_left, kBodyTop - 240, 660, 240);
 
     // The start-up banner over the editing area.
     banner_ = &form_.add(ControlKind::TextBox, kBannerName);
@@ -190,13 +278,20 @@ MainScreen::MainScreen(platform::Desktop& desktop) : form_(desktop, "FR_QNVB") {
     timer_->Interval(10);
     timer_->Enabled(false);
 
-    // Menu entries that the start-up and the analysis touch.
-    form_.add(ControlKind::Menu, "MN_SelectCm").Caption("プロジェクトの選択(&S)");
-    form_.add(ControlKind::Menu, "Bar33").Caption("-");
-    Control& detail = form_.add(ControlKind::Menu, "MN_DetailF");
-    detail.Caption("長い項目名の表示(&N)");
-    detail.Enabled(false);
-    form_.add(ControlKind::Menu, "MN_VerInf").Caption("バージョン情報(&A)");
+    // The menu bar: every entry's Container is its menu.
+    Control* menu = nullptr;
+    for (const MenuDesign& m : kMenuDesign) {
+        if (m.top) {
+            menu = &form_.add(ControlKind::Menu, m.name);
+            menu->Caption(m.caption);
+            continue;
+        }
+        Control& entry = form_.add(ControlKind::Menu, m.name);
+        entry.Caption(m.caption);
+        entry.Container(menu);
+        entry.Shortcut(m.key, m.shift);
+    }
+    form_.control("MN_DetailF").Enabled(false);
 
     form_.Load = [this] { Form_Load(); };
     form_.Activate = [this] { Form_Activate(); };

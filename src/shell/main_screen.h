@@ -47,6 +47,13 @@ inline constexpr int kMainControls = 158;   // item controls, Tx 0 .. 157
 inline constexpr int kCursorRestTab = 158;  // tab index of TX_CursorRest
 inline constexpr int kShownRows = 10;       // body rows with controls (MaxDsp 9)
 
+// Widths of the name column (and of its header CM_DetailF) in the partial
+// and the full display of item names.
+inline constexpr int kNameNarrow = 975;
+inline constexpr int kNameWide = 4095;
+inline constexpr int kDetailNarrow = 1380;
+inline constexpr int kDetailWide = 4080;
+
 // The runtime's version the screen was built for.
 inline constexpr const char* kScreenVersion = "V5.50";
 

@@ -215,6 +215,13 @@ Session::Session(SessionOptions options_, platform::Services services_)
       tool_launch{qnvb_context, shell, desktop, funcdef_screen.form(), option_f.form(),
                   main_screen.form().find("CM_OptForm")},
       items_env{qnvb_context, rules, hooks, main_screen},
+      menu_repl_env{menu_repl_state, a.project,   shell,    qnvb.PP, rsmr, hooks, messages, *services.message_box,
+                    *services.open_dialog, desktop},
+      menu_repl_run{qnvb_context, desktop, main_screen.form().control("CM_MenuRepl"), a.G_SmrChanged, {}, {}, {}},
+      menus_env{qnvb_context, main_screen, rules, *services.clipboard, {}, {}, {}, {}, {}},
+      toolbar_env{qnvb_context, main_screen, rules, {}, {}, {}},
+      drag_env{qnvb_context, main_screen, rules, startup, drag_state, *services.message_box, shell,
+               a.settings.G_SpecVarnok},
       main_env{shell, rsmr, qnvb, *services.message_box, *services.support, &desktop.pump(),
                options.program_folder.path},
       startup_env{shell, startup, ini, messages, main_screen.form(), *services.windows, options.program_folder},
@@ -354,7 +361,12 @@ void Session::wire() {
     main_env.HD_AppTypeN_ListInit = [this](platform::Control& list) { HD_AppTypeN_ListInit(rules, list); };
     main_env.TM_StartUp_Timer = [this] { TM_StartUp_Timer(timer_env); };
     main_env.TX_CursorRest_GotFocus = [this] { runtime::CursorRestGotFocus(qnvb_context); };
-    main_env.AttachHandlers = [this] { AttachItemHandlers(items_env); };
+    main_env.AttachHandlers = [this] {
+        AttachItemHandlers(items_env);
+        AttachMenuHandlers(menus_env);
+        AttachToolbarHandlers(toolbar_env);
+        AttachDragHandlers(drag_env);
+    };
     main_screen.connect(&main_env);
 
     startup_env.claim_instance = [this, folder] { return instance.claim(folder); };
@@ -380,6 +392,26 @@ void Session::wire() {
     timer_env.EndCm = [this] { runtime::QN_EndCm(qnvb_context); };
     timer_env.CursorSub = [this](Integer directive) { runtime::QN_CursorSub(qnvb_context, directive); };
     timer_env.ExecuteX = [this] { return runtime::QN_ExecuteX(qnvb_context); };
+    timer_env.DragMoveShow = [this] { DragMoveShow(drag_env); };
+
+    // ---- Menus, toolbar and the tools they open -----------------------------------------------
+    menu_repl_run.MenuReplace = [this] { return tools::MenuReplace(menu_repl_env); };
+    menu_repl_run.ReadFormAgain = [this] { analysis_driver.PrjFormExtract("2", ""); };
+    menu_repl_run.HideHelp = [this] {
+        help_state.G_HelpWorkId = 0;
+        help.hide();
+    };
+    auto toggle = [this] { ItemNameDspToggle(qnvb_context, main_screen); };
+    auto settings = [this] { OptionFShow(tool_launch); };
+    auto replace_menus = [this] { MenuReplRun(menu_repl_run); };
+    menus_env.FuncDefShow = [this] { FuncDefShow(tool_launch); };
+    menus_env.OptionFShow = settings;
+    menus_env.MenuReplRun = replace_menus;
+    menus_env.VerInfShow = [this] { VerInfShow(*services.message_box, shell, startup.G_VersionText); };
+    menus_env.ItemNameDspToggle = toggle;
+    toolbar_env.MenuReplRun = replace_menus;
+    toolbar_env.OptionFShow = settings;
+    toolbar_env.ItemNameDspToggle = toggle;
 }
 
 // ---- A run ----------------------------------------------------------------------------

@@ -37,7 +37,11 @@
 #include "shell/help_window.h"
 #include "shell/ini_file.h"
 #include "shell/main_screen.h"
+#include "shell/item_name_toggle.h"
+#include "shell/main_menus.h"
 #include "shell/main_screen_items.h"
+#include "shell/row_drag.h"
+#include "shell/toolbar.h"
 #include "shell/project_open.h"
 #include "shell/routine_list_dialog.h"
 #include "shell/rule_context.h"
@@ -48,6 +52,7 @@
 #include "shell/tool_launchers.h"
 #include "shell/type_list_dialog.h"
 #include "tools/funckey/funcdef_screen.h"
+#include "tools/menurepl/menu_replace.h"
 #include "tools/settings/option_f_dialog.h"
 #include "vb/clock.h"
 
@@ -145,6 +150,13 @@ public:
     tools::OptionFDialog option_f;
     ToolLaunchEnv tool_launch;
     MainItemsEnv items_env;
+    tools::MenuReplState menu_repl_state;
+    tools::MenuReplEnv menu_repl_env;
+    MenuReplRunEnv menu_repl_run;
+    MainMenusEnv menus_env;
+    ToolbarEnv toolbar_env;
+    RowDragState drag_state;
+    RowDragEnv drag_env;
 
     MainScreenEnv main_env;
     StartUpEnv startup_env;

@@ -1,5 +1,6 @@
 #include "shell/tool_launchers.h"
 
+#include "runtime/commands.h"
 #include "runtime/constants.h"
 #include "runtime/item_checks.h"
 #include "runtime/value_format.h"
@@ -51,6 +52,20 @@ void OptionFShow(ToolLaunchEnv& env) {
     }
     if (env.opt_form_image) env.opt_form_image->Enabled(true);
     env.desktop.MousePointer(platform::vbDefault);
+}
+
+void MenuReplRun(MenuReplRunEnv& env) {
+    env.image.Enabled(false);
+    env.desktop.DoEvents();
+    const vb::Integer r = env.MenuReplace();
+    if (r == 1 || r == 2) {
+        env.ReadFormAgain();
+        env.G_SmrChanged = true;
+        // Not marked explicit: the generation may still be asked about.
+        if (r == 2) runtime::QN_Execute(env.qnvb);
+    }
+    env.HideHelp();
+    env.image.Enabled(true);
 }
 
 }  // namespace korvale::shell

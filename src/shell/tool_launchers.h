@@ -3,7 +3,14 @@
 // MN_OptForm, toolbar image CM_OptForm, F7) the screen-settings dialog.  Both
 // first finish an entry being typed on the main screen, then show their screen
 // modally with the hourglass pointer and return when it was closed.
+//
+// MenuReplRun (menu entry MN_MenuRepl, toolbar image CM_MenuRepl, F6) runs
+// the menu replacement; a replaced menu makes the form be read again and the
+// next generation re-analyse it, and the replacement may ask for the
+// generation at once.
 #pragma once
+
+#include <functional>
 
 #include "platform/desktop.h"
 #include "platform/form.h"
@@ -25,5 +32,20 @@ struct ToolLaunchEnv {
 void FuncDefShow(ToolLaunchEnv& env);
 // Shows frmOptionF modally (it hides itself; it is not unloaded).
 void OptionFShow(ToolLaunchEnv& env);
+
+struct MenuReplRunEnv {
+    runtime::ScreenContext& qnvb;  // the main screen's library: the Execute command
+    platform::Desktop& desktop;
+    platform::Control& image;      // CM_MenuRepl, disabled while the replacement runs
+    bool& G_SmrChanged;
+    // The session fills these: the replacement (0 cancelled, 1 replaced,
+    // 2 replaced and generate now), the current form read again, and the help
+    // window's work stopped and the window hidden.
+    std::function<vb::Integer()> MenuReplace;
+    std::function<void()> ReadFormAgain;
+    std::function<void()> HideHelp;
+};
+
+void MenuReplRun(MenuReplRunEnv& env);
 
 }  // namespace korvale::shell

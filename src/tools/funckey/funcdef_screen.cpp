@@ -11,6 +11,7 @@
 #include "runtime/cursor.h"
 #include "runtime/derived_values.h"
 #include "runtime/detail_rows.h"
+#include "runtime/edit_menu.h"
 #include "runtime/editing_commands.h"
 #include "runtime/item_accessors.h"
 #include "runtime/item_checks.h"
@@ -58,8 +59,6 @@ void try_focus(Control& c) {
     } catch (const vb::VbError&) {
     }
 }
-
-bool is_text_box(const Control* c) { return c != nullptr && c->Kind() == ControlKind::TextBox; }
 
 }  // namespace
 
@@ -542,93 +541,29 @@ void FuncDefScreen::edit_menu_open() {
     if (!p.Operable) return;
     ScreenContext& s = sc();
     const bool in_item = p.OnFocus && p.Tx >= 0 && p.Tx < kRows;
-    const QN_CP* cp = in_item ? &s.cp(p.Px) : nullptr;
-    const bool enterable = cp != nullptr && QN_IsEnable(cp->BlockNo, p.ActiveBlockNo) &&
-                           QN_GetInOutMode(cp->InOutMode, p.Mode) > 1;
-    Control* box = in_item ? s.control(p.Tx) : nullptr;
-    const bool valid_selection = cp != nullptr && box != nullptr && cp->TypeA == Cn_NormalOrV &&
-                                 box->SelLength() > 0 &&
-                                 !QN_Val5(env_.messages.sound, *cp, box->Text()).is_null();
-    Control* active = form_.ActiveControl();
-
+    const runtime::EditMenuState state =
+        QN_EditMenuState(s, in_item, in_item ? s.control(p.Tx) : nullptr, form_.ActiveControl(), env_.clipboard);
     menu("MN_Cancel").Enabled(p.InitValStatus != p.Mode);
-    menu("MN_ClearItm").Enabled(enterable && cp->StatusC < Cn_Status8);
-    menu("MN_Copy").Enabled(valid_selection);
-    menu("MN_Cut").Enabled(valid_selection && enterable && cp->FixedFormat != 1);
-    menu("MN_Paste").Enabled(in_item && is_text_box(active) && env_.clipboard.GetFormat(platform::vbCFText) &&
-                             enterable && cp->FixedFormat != 1);
-    bool undo = false;
-    if (enterable) {
-        if (cp->StatusC <= Cn_Status2) {
-            undo = true;
-        } else if (cp->ExStatus != 0) {
-            undo = cp->CuVal.is_null() != cp->ExVal.is_null() || cp->ExStatus != cp->StatusF ||
-                   (!cp->CuVal.is_null() && !cp->ExVal.is_null() && !same_value(cp->CuVal, cp->ExVal));
-        }
-    }
-    menu("MN_UnDoItem").Enabled(undo);
+    menu("MN_ClearItm").Enabled(state.clear_item);
+    menu("MN_Copy").Enabled(state.copy);
+    menu("MN_Cut").Enabled(state.cut);
+    menu("MN_Paste").Enabled(state.paste);
+    menu("MN_UnDoItem").Enabled(state.undo_item);
 }
 
 void FuncDefScreen::copy() {
     if (!pp().Operable) return;
-    env_.clipboard.Clear();
-    Control* active = form_.ActiveControl();
-    if (is_text_box(active)) env_.clipboard.SetText(active->SelText());
+    QN_EditCopy(form_.ActiveControl(), env_.clipboard);
 }
 
 void FuncDefScreen::cut() {
     if (!pp().Operable) return;
-    Control* active = form_.ActiveControl();
-    if (!is_text_box(active) || active->SelLength() <= 0) return;
-    env_.clipboard.Clear();
-    env_.clipboard.SetText(active->SelText());
-    const std::string text = active->Text();
-    const std::string before = vb::Left(text, active->SelStart());
-    const std::string after = vb::Mid(text, active->SelStart() + active->SelLength() + 1);
-    active->Text(before + after);
-    if (vb::Trim(active->Text()).empty()) QN_ClearItm(sc(), false);
+    QN_EditCut(sc(), form_.ActiveControl(), env_.clipboard);
 }
 
 void FuncDefScreen::paste() {
-    QN_PP& p = pp();
-    if (!p.Operable) return;
-    Control* active = form_.ActiveControl();
-    if (!is_text_box(active)) return;
-    std::string text = env_.clipboard.GetText();
-    // 1. Not an item box: plain insertion.
-    if (active->MaxLength() == 0 || active->TabIndex() >= kFuncDefRestTab) {
-        active->SelText(text);
-        return;
-    }
-    // 2. Every character must belong to the item's input class.
-    p.Px = QN_Px(p, static_cast<Integer>(active->TabIndex()));
-    QN_CP& cp = sc().cp(p.Px);
-    std::string checked;
-    for (const char32_t ch : vb::to_code_points(text)) {
-        std::string one = vb::from_code_points(std::u32string(1, ch));
-        if (!QN_KeyInOkChar(sc(), one, cp.KeyInOkClass)) {
-            env_.messages.sound.Beep();
-            return;
-        }
-        checked += one;
-    }
-    // 3. Fitted to the item's width.
-    const auto width = static_cast<vb::Long>(active->MaxLength() - Cn_Surplus4);
-    std::string fitted;
-    if (cp.Alignment == 1) {
-        fitted = vb::RightWid(checked, width);
-        fitted = vb::Space(std::max<vb::Long>(0, width - vb::LenWid(fitted))) + fitted;
-    } else {
-        fitted = vb::LeftWid(checked, width);
-        fitted += vb::Space(std::max<vb::Long>(0, width - vb::LenWid(fitted)));
-    }
-    // 4.
-    cp.CIn = Cn_ChrInput;
-    active->Text(fitted);
-    if (cp.Alignment == 1) {
-        active->SelStart(static_cast<int>(width));
-        active->SelLength(p.Override);
-    }
+    if (!pp().Operable) return;
+    QN_EditPaste(sc(), form_.ActiveControl(), env_.clipboard, kFuncDefRestTab);
 }
 
 void FuncDefScreen::form_key_down(int& keycode, int shift) {
