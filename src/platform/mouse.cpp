@@ -125,17 +125,24 @@ void Mouse::begin_drag(Control& source, float x, float y) {
     if (source.DragMode() != vbAutomatic || !reachable(source)) return;
     drag_source_ = &source;
     drag_target_ = &source;
+    drag_x_ = x;
+    drag_y_ = y;
     raise_drag_over(&source, x, y, vbEnter);
 }
 
 void Mouse::drag_over(Control* target, float x, float y) {
     if (!drag_source_) return;
     if (target == drag_target_) {
+        drag_x_ = x;
+        drag_y_ = y;
         raise_drag_over(target, x, y, vbOver);
         return;
     }
-    raise_drag_over(drag_target_, x, y, vbLeave);
+    // The pointer leaves from where the last target saw it.
+    raise_drag_over(drag_target_, drag_x_, drag_y_, vbLeave);
     drag_target_ = target;
+    drag_x_ = x;
+    drag_y_ = y;
     raise_drag_over(target, x, y, vbEnter);
 }
 

@@ -41,9 +41,9 @@ public:
     // starts a drag (the pointer is over the source: DragOver enter there);
     // the source gets no MouseDown, MouseUp or Click.  Moving over a target
     // (null: the bare form of the source) raises DragOver leave at the last
-    // target and enter at the new one, or over when it stays; the drop raises
-    // DragDrop at the target and ends the drag.  x, y are in the target's
-    // own coordinates.
+    // target (at the place it last saw) and enter at the new one, or over
+    // when it stays; the drop raises DragDrop at the target and ends the
+    // drag.  x, y are in the target's own coordinates.
     void begin_drag(Control& source, float x = 0, float y = 0);
     void drag_over(Control* target, float x, float y);
     void drop(Control* target, float x, float y);
@@ -58,6 +58,8 @@ private:
     Desktop& desktop_;
     Control* drag_source_ = nullptr;
     Control* drag_target_ = nullptr;  // null: the bare form
+    float drag_x_ = 0;                 // where the target last saw the pointer
+    float drag_y_ = 0;
 };
 
 }  // namespace korvale::platform
