@@ -13,6 +13,7 @@
 #include "editing_session.h"
 #include "platform/keys.h"
 #include "runtime/editing_commands.h"
+#include "shell/toolbar.h"
 
 namespace korvale::shell {
 namespace {
@@ -317,6 +318,22 @@ TEST(MainMenus, TheMenuBarAsDesigned) {
     }
     EXPECT_EQ(entries, 19);
     EXPECT_EQ(bars, 4);
+}
+
+}  // namespace
+}  // namespace korvale::shell
+
+namespace korvale::shell {
+namespace {
+
+// The session fills every action; one left empty is refused when the
+// handlers are attached.
+TEST(MainMenusWiring, AnActionLeftEmptyIsRefused) {
+    testing::EditingSession f;
+    MainMenusEnv menus{f.sc(), f.screen(), f.s().rules, *f.s().services.clipboard, [] {}, [] {}, [] {}, [] {}, {}};
+    EXPECT_THROW(AttachMenuHandlers(menus), std::logic_error);
+    ToolbarEnv toolbar{f.sc(), f.screen(), f.s().rules, [] {}, {}, [] {}};
+    EXPECT_THROW(AttachToolbarHandlers(toolbar), std::logic_error);
 }
 
 }  // namespace
