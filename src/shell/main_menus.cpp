@@ -43,15 +43,20 @@ Variant row_kind(MainMenusEnv& e) { return row_value(e.rules, e.sc.pp().De, kBD_
 
 // ---- Row and screen commands ----------------------------------------------------------
 
-void clear_row(MainMenusEnv& e) {
+// Clearing and inserting a row: refused in display mode and by the row's
+// gate; outside the body a beep; on a row in use the library's command (a
+// clear only when the row is not empty already).  The cursor then returns.
+void clear_or_insert_row(MainMenusEnv& e, bool insert) {
     runtime::ScreenContext& sc = e.sc;
     QN_PP& pp = sc.pp();
     if (pp.Mode == kModeDisplay) {
         sc.sound.Beep();
-    } else if (ClearDe_Event(e.rules, row_kind(e))) {
+    } else if (insert ? InsertDe_Event(e.rules, row_kind(e)) : ClearDe_Event(e.rules, row_kind(e))) {
         if (!body_control(pp)) {
             sc.sound.Beep();
-        } else if (row_in_use(pp) && !runtime::QN_IsClearedDe(sc, pp.De)) {
+        } else if (insert && row_in_use(pp)) {
+            runtime::QN_InsertDe(sc);
+        } else if (!insert && row_in_use(pp) && !runtime::QN_IsClearedDe(sc, pp.De)) {
             runtime::QN_ClearDe2(sc);
         }
     }
@@ -72,21 +77,6 @@ void delete_row(MainMenusEnv& e) {
     } else if (row_in_use(pp)) {
         runtime::QN_DeleteDe(sc);
     }
-}
-
-void insert_row(MainMenusEnv& e) {
-    runtime::ScreenContext& sc = e.sc;
-    QN_PP& pp = sc.pp();
-    if (pp.Mode == kModeDisplay) {
-        sc.sound.Beep();
-    } else if (InsertDe_Event(e.rules, row_kind(e))) {
-        if (!body_control(pp)) {
-            sc.sound.Beep();
-        } else if (row_in_use(pp)) {
-            runtime::QN_InsertDe(sc);
-        }
-    }
-    runtime::QN_CursorCurrent(sc);
 }
 
 void restore_start(MainMenusEnv& e) {
@@ -190,9 +180,9 @@ void AttachMenuHandlers(MainMenusEnv& env) {
         runtime::QN_CursorCurrent(m.sc);
     });
     on_click(e, "MN_UnDoItem", [](MainMenusEnv& m) { runtime::QN_UnDoItem(m.sc); });
-    on_click(e, "MN_ClearDe", clear_row);
+    on_click(e, "MN_ClearDe", [](MainMenusEnv& m) { clear_or_insert_row(m, false); });
     on_click(e, "MN_DeleteDe", delete_row);
-    on_click(e, "MN_InsertDe", insert_row);
+    on_click(e, "MN_InsertDe", [](MainMenusEnv& m) { clear_or_insert_row(m, true); });
     on_click(e, "MN_Cancel", restore_start);
     on_click(e, "MN_DetailF", [](MainMenusEnv& m) { m.ItemNameDspToggle(); });
     on_click(e, "MN_Cut", [](MainMenusEnv& m) {

@@ -43,6 +43,15 @@ struct MenuSession {
     std::vector<std::string> modal;
 };
 
+// BD_FormatCh of row 5 holds text with a selection.
+void select_in_format(MenuSession& m, int start, int length) {
+    platform::Control& c = m.f.body(5, 13);
+    m.f.focus(c);
+    c.Text("ABCD");
+    c.SelStart(start);
+    c.SelLength(length);
+}
+
 struct EntryCase {
     const char* entry;
     int key;    // shortcut key; 0: chosen in its menu
@@ -89,26 +98,12 @@ TEST(MainMenus, EveryEntryReachesItsAction) {
          [](MenuSession& m) { EXPECT_TRUE(m.f.s().open.G_JustSelected); }},
         {"MN_DetailF", vbKeyF(5), 0, [](MenuSession& m) { m.f.focus(m.f.body(5, 3)); },
          [](MenuSession& m) { EXPECT_EQ(m.f.body(0, 1).Width(), kNameWide); }},
-        {"MN_Cut", 'X', ctrl,
-         [](MenuSession& m) {
-             platform::Control& c = m.f.body(5, 13);
-             m.f.focus(c);
-             c.Text("ABCD");
-             c.SelStart(0);
-             c.SelLength(2);
-         },
+        {"MN_Cut", 'X', ctrl, [](MenuSession& m) { select_in_format(m, 0, 2); },
          [](MenuSession& m) {
              EXPECT_EQ(m.clipboard().GetText(), "AB");
              EXPECT_EQ(m.f.body(5, 13).Text().substr(0, 2), "CD");
          }},
-        {"MN_Copy", 'C', ctrl,
-         [](MenuSession& m) {
-             platform::Control& c = m.f.body(5, 13);
-             m.f.focus(c);
-             c.Text("ABCD");
-             c.SelStart(1);
-             c.SelLength(2);
-         },
+        {"MN_Copy", 'C', ctrl, [](MenuSession& m) { select_in_format(m, 1, 2); },
          [](MenuSession& m) { EXPECT_EQ(m.clipboard().GetText(), "BC"); }},
         {"MN_Paste", 'V', ctrl,
          [](MenuSession& m) {
@@ -181,11 +176,7 @@ TEST(MainMenus, EveryEntryReachesItsAction) {
 
 TEST(MainMenus, NoEntryActsWhileTheScreenIsNotOperable) {
     MenuSession m;
-    platform::Control& c = m.f.body(5, 13);
-    m.f.focus(c);
-    c.Text("ABCD");
-    c.SelStart(0);
-    c.SelLength(2);
+    select_in_format(m, 0, 2);
     m.clipboard().SetText("before");
     m.f.pp().Operable = false;
     m.f.keyboard.press('C', vbCtrlMask);
