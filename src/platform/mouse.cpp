@@ -33,6 +33,12 @@ void Mouse::click(Control& c, int button, int shift, float x, float y) {
         if (reachable(c)) c.raise_click();
         return;
     }
+    if (c.DragMode() == vbAutomatic && button == 1) {
+        // The press starts a drag, the release drops it where it began.
+        begin_drag(c, x, y);
+        drop(&c, x, y);
+        return;
+    }
     if (!press_on(c)) return;
     c.raise_mouse_down(button, shift, x, y);
     c.raise_mouse_up(button, shift, x, y);

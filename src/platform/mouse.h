@@ -3,7 +3,8 @@
 // GotFocus), then raises MouseDown, MouseUp and Click; a check box toggles and
 // an option button is selected as part of the click.  A double click adds
 // DblClick and a second MouseUp.  Disabled or invisible controls ignore the
-// mouse.
+// mouse.  A click on a control whose DragMode is automatic is a drag dropped
+// where it began (no focus move, no mouse or click events).
 #pragma once
 
 namespace korvale::platform {

@@ -17,8 +17,6 @@ using runtime::QN_PP;
 
 namespace {
 
-constexpr Integer kFirstBodyTx = 7;
-constexpr Integer kTailTx = 157;
 constexpr Integer kModeSelect = 2;
 constexpr Integer kModeDisplay = 3;
 
@@ -153,7 +151,8 @@ void MN_EditMn_Click(MainMenusEnv& e) {
 
 void MN_Oprt_Click(MainMenusEnv& e) {
     QN_PP& pp = e.sc.pp();
-    const bool type_column = pp.Tx >= kFirstBodyTx && pp.Tx < kTailTx && (pp.Tx - kFirstBodyTx) % kSummaryColumns == kBD_TypeNm;
+    const bool type_column =
+        body_control(pp) && (pp.Tx - kFirstBodyTx) % kSummaryColumns == kBD_TypeNm;
     entry(e, "MN_Slist").Enabled(type_column && enterable(e.sc));
     entry(e, "MN_SelectCm").Enabled(pp.Mode != kModeSelect);
 }

@@ -44,6 +44,8 @@ inline constexpr std::array<const char*, 6> kAltKeyButtons = {"CM_DetailF", "CM_
                                                               "CM_ToHead",  "CM_ToTail", "CS_TypeNm"};
 
 inline constexpr int kMainControls = 158;   // item controls, Tx 0 .. 157
+inline constexpr int kFirstBodyTx = 7;      // BD_Prefix(0)
+inline constexpr int kTailTx = 157;         // TL_RecordL
 inline constexpr int kCursorRestTab = 158;  // tab index of TX_CursorRest
 inline constexpr int kShownRows = 10;       // body rows with controls (MaxDsp 9)
 

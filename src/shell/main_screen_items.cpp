@@ -31,7 +31,6 @@ namespace {
 namespace keys = platform;
 
 constexpr Integer kAppTypeN = 2;
-constexpr Integer kTailTx = 157;
 
 // ---- What sets the items apart ---------------------------------------------------------
 

@@ -17,8 +17,6 @@ using runtime::QN_PP;
 
 namespace {
 
-constexpr Integer kFirstBodyTx = 7;
-constexpr Integer kTailTx = 157;
 constexpr int kSelectKey = 41;  // the Select key
 
 constexpr const char* kSectionNames[] = {"CM_ToHead", "CM_ToBody", "CM_ToEBody", "CM_ToTail"};

@@ -129,6 +129,16 @@ TEST_F(RowDrag, DropsThatCancel) {
     EXPECT_EQ(f.s().drag_state.G_DragScroll, 0);
 }
 
+TEST_F(RowDrag, AClickOnANameCellIsADropOnItself) {
+    f.focus(f.body(5, 3));
+    const std::vector<std::string> before = names(0, 9);
+    f.mouse.click(name_cell(6));
+    EXPECT_EQ(names(0, 9), before);
+    EXPECT_EQ(f.focused_name(), "BD_InOutM(5)");
+    EXPECT_EQ(f.s().startup.G_DragDe, -1);
+    EXPECT_NE(name_cell(6).BackColor(), kBlue);
+}
+
 TEST_F(RowDrag, TheDraggedNameIsHighlightedAndTold) {
     f.mouse.begin_drag(name_cell(5));
     EXPECT_EQ(f.s().startup.G_DragDe, 5);
