@@ -329,3 +329,49 @@ TEST(MainMenusWiring, AnActionLeftEmptyIsRefused) {
 
 }  // namespace
 }  // namespace korvale::shell
+
+namespace korvale::shell {
+namespace {
+
+// After a replacement the form is read again and re-analysed at the next
+// generation; a replacement that asks for it generates at once, not marked
+// explicit.  The help window's work stops in every case.
+TEST(MenuReplRun, AReplacedMenuMakesTheFormBeReadAgain) {
+    struct Case {
+        Integer result;
+        int reads, generations;
+    };
+    for (const Case& c : {Case{0, 0, 0}, Case{1, 1, 0}, Case{2, 1, 1}}) {
+        testing::EditingSession f;
+        f.focus(f.body(5, 3));
+        platform::Control& image = f.screen().form().control("CM_MenuRepl");
+        bool disabled_meanwhile = false;
+        int reads = 0;
+        int generations = 0;
+        int hides = 0;
+        bool smr_changed = false;
+        f.s().hooks.GenExecute = [&] {
+            ++generations;
+            EXPECT_FALSE(f.pp().ExplicitExec);
+            return Integer{0};
+        };
+        f.world->box->push_answer(1);  // 生成処理を開始します。 OK
+        MenuReplRunEnv env{f.sc(), f.s().desktop, image, smr_changed, nullptr, nullptr, nullptr};
+        env.MenuReplace = [&] {
+            disabled_meanwhile = !image.Enabled();
+            return c.result;
+        };
+        env.ReadFormAgain = [&] { ++reads; };
+        env.HideHelp = [&] { ++hides; };
+        MenuReplRun(env);
+        EXPECT_TRUE(disabled_meanwhile) << c.result;
+        EXPECT_TRUE(image.Enabled()) << c.result;
+        EXPECT_EQ(reads, c.reads) << c.result;
+        EXPECT_EQ(smr_changed, c.reads > 0) << c.result;
+        EXPECT_EQ(generations, c.generations) << c.result;
+        EXPECT_EQ(hides, 1) << c.result;
+    }
+}
+
+}  // namespace
+}  // namespace korvale::shell

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "editing_session.h"
+#include "runtime/control_display.h"
+#include "runtime/value_format.h"
 
 namespace korvale::shell {
 namespace {
@@ -58,6 +60,36 @@ TEST_F(RowDrag, MovingARowUpBeforeAnotherAfterYes) {
     EXPECT_TRUE(f.s().a.G_SmrMissing);
     EXPECT_EQ(f.pp().LastDe, 10);
     EXPECT_EQ(f.s().startup.G_DragDe, -1);
+}
+
+// Rows 0-2 made body rows A, B, C (their cells written directly).
+TEST_F(RowDrag, ThreeBodyRowsAtTheTop) {
+    runtime::QN_PP& pp = f.pp();
+    pp.MaskMode = true;
+    const char* const row_names[] = {"A", "B", "C"};
+    for (int De = 0; De < 3; ++De) {
+        for (int k : {0, 1}) {
+            runtime::QN_CP& cp = f.cell(EditingSession::body_px(De, k));
+            cp.CuVal = vb::Variant(std::string(k == 0 ? "BD" : row_names[De]));
+            cp.TpStr = runtime::QN_Format(cp, cp.CuVal, 0, true);
+            runtime::QN_CtSet(f.s().rsmr, pp, static_cast<Integer>(EditingSession::body_px(De, k)), cp.TpStr, cp.TypeA,
+                              false);
+        }
+    }
+    pp.MaskMode = false;
+    pp.InitValStatus = pp.Mode;
+    ASSERT_EQ(names(0, 2), (std::vector<std::string>{"A", "B", "C"}));
+
+    f.world->box->push_answer(kYes);
+    drag(2, 0);
+    EXPECT_EQ(last_prompt(), "C を A の直前に移動しますか？");
+    EXPECT_EQ(names(0, 2), (std::vector<std::string>{"C", "A", "B"}));
+    EXPECT_EQ(pp.InitValStatus, 0);
+    EXPECT_EQ(vb::Trim(name_cell(0).Text()), "C");
+
+    drag(1, 2);  // A onto B
+    EXPECT_EQ(last_prompt(), "A を B の直前に移動しても変化はありません。");
+    EXPECT_EQ(names(0, 2), (std::vector<std::string>{"C", "A", "B"}));
 }
 
 TEST_F(RowDrag, NoLeavesTheTableAsItWas) {
