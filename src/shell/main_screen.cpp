@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/keys.h"
+#include "runtime/constants.h"
 #include "runtime/item_line.h"
 #include "runtime/message_library.h"
 #include "shell/banner.h"
@@ -384,7 +385,14 @@ void MainScreen::Form_Load() {
         runtime::QN_MsgBox(env.box, "再生成が必要です。", 16, std::string("KORVALE"));
         throw vb::ProgramEnd(runtime::kExitAborted);
     }
-    for (int Tx = 0; Tx < kMainControls; ++Tx) item(Tx).TabIndex(Tx);
+    for (int Tx = 0; Tx < kMainControls; ++Tx) {
+        Control& c = item(Tx);
+        c.TabIndex(Tx);
+        // As the generated forms have it: the item's width and the surplus.
+        const auto Px = static_cast<std::size_t>(runtime::QN_Px(pp, static_cast<vb::Integer>(Tx)));
+        const runtime::QN_CP& cell = env.screen.CP.at(Px);
+        if (c.Kind() == ControlKind::TextBox && cell.MaxLength > 0) c.MaxLength(cell.MaxLength + runtime::Cn_Surplus4);
+    }
     cursor_rest_->TabIndex(kCursorRestTab);
     mode_->Text("追加");
 

@@ -375,3 +375,29 @@ TEST(MenuReplRun, AReplacedMenuMakesTheFormBeReadAgain) {
 
 }  // namespace
 }  // namespace korvale::shell
+
+namespace korvale::shell {
+namespace {
+
+// The item boxes are as wide as their items plus the surplus, so a paste
+// fits the text to the item: right-aligned in the data-row count.
+TEST(MainMenusPaste, PasteIntoARightAlignedHeadItem) {
+    MenuSession m;
+    platform::Control& data_rows = m.f.screen().head(3);  // HD_DataC, 4 digits
+    EXPECT_EQ(data_rows.MaxLength(), 8);
+    m.f.focus(data_rows);
+    m.clipboard().SetText("12");
+    m.f.keyboard.press('V', vbCtrlMask);
+    EXPECT_EQ(data_rows.Text(), "  12");
+    EXPECT_EQ(data_rows.SelStart(), 4);
+    EXPECT_EQ(m.f.cell(3).StatusC, runtime::Cn_Status1) << "entered as typed, checked when left";
+
+    const std::size_t beeps = m.f.beeps();
+    m.clipboard().SetText("3A");
+    m.f.keyboard.press('V', vbCtrlMask);
+    EXPECT_EQ(m.f.beeps(), beeps + 1);
+    EXPECT_EQ(data_rows.Text(), "  12");
+}
+
+}  // namespace
+}  // namespace korvale::shell
