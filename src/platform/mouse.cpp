@@ -118,6 +118,10 @@ void Mouse::choose_menu(Control& entry) {
     if (reachable(entry)) entry.raise_click();
 }
 
+void Mouse::move_over(Form& form, float x, float y) {
+    if (form.MouseMove) form.MouseMove(0, 0, x, y);
+}
+
 void Mouse::raise_drag_over(Control* target, float x, float y, int state) {
     if (target) {
         if (target->DragOver) target->DragOver(*drag_source_, x, y, state);

@@ -49,6 +49,8 @@ public:
     void drag_over(Control* target, float x, float y);
     void drop(Control* target, float x, float y);
     bool dragging() const { return drag_source_ != nullptr; }
+    // The pointer moves over the bare form (MouseMove of the form).
+    void move_over(Form& form, float x, float y);
 
 private:
     void raise_drag_over(Control* target, float x, float y, int state);

@@ -161,6 +161,18 @@ TEST_F(RowDrag, DropsThatCancel) {
     EXPECT_EQ(f.s().drag_state.G_DragScroll, 0);
 }
 
+// A control without a drop handler ignores the drop; the next move of the
+// pointer over the form ends the drag.
+TEST_F(RowDrag, ADropWhereNothingTakesItEndsAtTheNextMoveOverTheForm) {
+    f.focus(f.body(5, 3));
+    f.mouse.begin_drag(name_cell(6));
+    f.mouse.drop(&f.screen().head(4), 0, 0);  // HD_DenbunC
+    EXPECT_EQ(f.s().startup.G_DragDe, 6);
+    f.mouse.move_over(f.screen().form(), 0, 0);
+    EXPECT_EQ(f.s().startup.G_DragDe, -1);
+    EXPECT_EQ(f.focused_name(), "BD_InOutM(5)");
+}
+
 TEST_F(RowDrag, AClickOnANameCellIsADropOnItself) {
     f.focus(f.body(5, 3));
     const std::vector<std::string> before = names(0, 9);
