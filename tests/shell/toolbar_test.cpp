@@ -131,6 +131,22 @@ TEST_F(Toolbar, TheTypeButtonOpensTheListOfTheCurrentRowOrOfTheTopRow) {
     EXPECT_EQ(f.pp().CursorDirection, 0);
 }
 
+TEST_F(Toolbar, TheTypeButtonBeepsWhenTheTypeCellTakesNoCursor) {
+    int lists = 0;
+    f.s().hooks.BD_TypeNm_SList = [&](runtime::QN_PP&) {
+        ++lists;
+        return vb::Variant::null();
+    };
+    f.focus(f.body(5, 8));
+    f.body(5, 4).TabStop(false);
+    const std::size_t beeps = f.beeps();
+    f.mouse.click(control("CS_TypeNm"));
+    EXPECT_EQ(lists, 0);
+    EXPECT_EQ(f.beeps(), beeps + 1);
+    EXPECT_EQ(f.focused_name(), "BD_Align(5)");
+    EXPECT_FALSE(f.pp().SlistCall);
+}
+
 TEST_F(Toolbar, TheNameHeaderTogglesTheNameDisplay) {
     f.focus(f.body(5, 11));
     ASSERT_EQ(f.focused_name(), "BD_PreCheck(5)");
