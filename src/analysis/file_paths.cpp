@@ -304,7 +304,7 @@ void VbFile::Close() {
     if (!open_) return;
     open_ = false;
     if (mode_ == OpenMode::Output) {
-        vb::write_text_file(path_, printed_, forms_.code.empty() ? nullptr : &forms_);
+        vb::write_text_file(path_, printed_, &forms_);
     } else if (mode_ == OpenMode::Random && records_changed_) {
         vb::replace_file(path_, records_);
     }

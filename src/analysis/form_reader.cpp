@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "analysis/display_example.h"
@@ -42,12 +43,26 @@ std::string value_less_comment(std::string_view line) {
     if (q != std::string::npos) v.erase(q);
     return vb::Trim(v);
 }
+// A numeric property value.  A number beyond the range of a double (1e999)
+// counts as the largest one of its sign: the readers below clamp it to the
+// range of their own type.
+double to_number(const std::string& v) {
+    try {
+        return vb::Val(v);
+    } catch (const vb::VbError&) {
+        const std::string t = vb::Trim(v);
+        return !t.empty() && t[0] == '-' ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
+    }
+}
 // A property value as VB's conversion to a 16-bit integer reads it.
 Integer to_integer(const std::string& v) {
-    const double d = std::nearbyint(vb::Val(v));
+    const double d = std::nearbyint(to_number(v));
     return static_cast<Integer>(std::clamp(d, -32768.0, 32767.0));
 }
-Single to_single(const std::string& v) { return static_cast<Single>(vb::Val(v)); }
+Single to_single(const std::string& v) {
+    const double limit = std::numeric_limits<Single>::max();
+    return static_cast<Single>(std::clamp(to_number(v), -limit, limit));
+}
 
 // The VERSION line fits the Visual Basic version served: "4" or "5", or "" when not.
 std::string form_version(std::string_view first_line, const std::string& vb_ver) {
@@ -202,6 +217,11 @@ void FormParser::run() {
                                       " 行目を読めません。" + kCrLf + "(" + e.reason() + ")");
         return;
     }
+    if (form_.G_FormName.empty()) {
+        refuse(kErrFormMalformed, kFormModule + proj_.G_FormPath + " には、" + std::to_string(reader->line_number()) +
+                                      " 行目までにフォームのオブジェクト (Begin VB.Form) がありません。");
+        return;
+    }
     if (depth_ > 0) {
         refuse(kErrFormMalformed, kFormModule + proj_.G_FormPath + " は、" + std::to_string(begin_lines_[depth_]) +
                                       " 行目の Begin に対応する End がないまま終わっています。");
@@ -283,7 +303,16 @@ void FormParser::begin_line(const std::string& trimmed, int line_no) {
     begin_lines_[depth_] = line_no;
 
     const std::string& vb_ver = m_.shell.G_VbVer;
-    if (cls == "FORM" || cls == "USERDOCUMENT") {
+    const bool form_object = cls == "FORM" || cls == "USERDOCUMENT";
+    if (form_object != (depth_ == 1)) {
+        // The form object is the outermost block, and there is only one.
+        refuse(kErrFormMalformed, kFormModule + proj_.G_FormPath + " の " + std::to_string(line_no) + " 行目: " +
+                                      (form_object ? "フォームの中に二つ目のフォームがあります。"
+                                                   : "フォームのオブジェクト (Begin VB.Form) がありません。") +
+                                      kCrLf + "(" + trimmed + ")");
+        return;
+    }
+    if (form_object) {
         if (p_.prefix != "FR_") {
             const std::string& product = m_.shell.G_ProductName;
             refuse(kErrFormPrefix, product + " " + kFormModule + proj_.G_FormPath + " のオブジェクト名 " + name +
@@ -459,8 +488,9 @@ void FormParser::property_line(const std::string& trimmed) {
         p_.tab_stop = upper(v);
     } else if (key == "WIDTH") {
         if (p_.cls == "LISTBOX") {
-            const long width = static_cast<long>(std::nearbyint(vb::Val(v)));
-            r.ObjLength = static_cast<Integer>(std::clamp((width + 100) / 100, -32768L, 9999L));
+            // Clamped as a double first: a width beyond the range of a long has no integer form.
+            const double width = std::clamp(std::nearbyint(to_number(v)), -3276900.0, 999800.0);
+            r.ObjLength = static_cast<Integer>((static_cast<long>(width) + 100) / 100);
         }
     } else if (key == "TEXT" || (key == "CAPTION" && p_.cls == "LABEL")) {
         display_example(vb::Trim(value_of(trimmed)));

@@ -22,25 +22,20 @@ std::filesystem::path RunLogPath(const runtime::ShellValues& shell) {
 }
 
 std::string run_log_bytes(std::string_view line) {
-    try {
-        return vb::utf8_to_cp932(line);
-    } catch (const vb::Cp932Error&) {
-    }
+    // The runs that convert are converted whole; each character that cannot be
+    // written (or byte that is not UTF-8) becomes "?".
     std::string out;
-    for (std::size_t pos = 0; pos < line.size();) {
-        const std::size_t start = pos;
-        const char32_t c = vb::utf8_next_char(line, pos);
-        if (c == vb::kNotUtf8) {
-            out += '?';
-            continue;
-        }
+    for (;;) {
         try {
-            out += vb::utf8_to_cp932(line.substr(start, pos - start));
-        } catch (const vb::Cp932Error&) {
+            return out + vb::utf8_to_cp932(line);
+        } catch (const vb::Cp932Error& e) {
+            out += vb::utf8_to_cp932(line.substr(0, e.offset()));
             out += '?';
+            std::size_t pos = e.offset();
+            vb::utf8_next_char(line, pos);
+            line.remove_prefix(pos);
         }
     }
-    return out;
 }
 
 namespace {

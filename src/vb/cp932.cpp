@@ -75,12 +75,16 @@ private:
     iconv_t cd_;
 };
 
-// The converter of the thread (to code page 932 when encode, from it
-// otherwise), opened once: opening one costs more than most conversions.
-Converter& converter(bool encode) {
-    thread_local Converter encoder("CP932", "UTF-8");
-    thread_local Converter decoder("UTF-8", "CP932");
-    return encode ? encoder : decoder;
+// The two converters of a thread, opened once: opening a converter costs far more
+// than converting a line.  A failed conversion resets its state before returning.
+Converter& decoder() {
+    thread_local Converter converter("UTF-8", "CP932");
+    return converter;
+}
+
+Converter& encoder() {
+    thread_local Converter converter("CP932", "UTF-8");
+    return converter;
 }
 
 bool is_ascii(std::string_view s) {
@@ -95,7 +99,7 @@ struct DuplicateTable {
 };
 
 DuplicateTable build_duplicate_table() {
-    Converter decoder("UTF-8", "CP932");
+    Converter& decode = decoder();
     std::unordered_map<char32_t, std::vector<std::uint16_t>> all;
     std::string out;
     for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
@@ -105,7 +109,7 @@ DuplicateTable build_duplicate_table() {
             const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
             out.clear();
             std::size_t fail = 0;
-            if (!decoder.convert(std::string_view(bytes, 2), out, fail)) continue;
+            if (!decode.convert(std::string_view(bytes, 2), out, fail)) continue;
             std::size_t pos = 0;
             char32_t c = utf8_next_char(out, pos);
             if (pos != out.size()) continue;
@@ -152,10 +156,9 @@ const DuplicateTable& duplicate_table() {
 // Shift-JIS bytes of one character, or empty when code page 932 cannot hold it.
 std::string encode_char(char32_t c) {
     if (c == kNotUtf8) return {};
-    Converter encoder("CP932", "UTF-8");
     std::string out;
     std::size_t fail = 0;
-    if (!encoder.convert(utf8_encode(c), out, fail)) return {};
+    if (!encoder().convert(utf8_encode(c), out, fail)) return {};
     return out;
 }
 
@@ -175,10 +178,9 @@ std::string utf8_encode(char32_t c) {
 std::string cp932_to_utf8(std::string_view bytes, Cp932Forms* forms) {
     // ASCII is the same in both: most lines need no conversion.
     if (is_ascii(bytes)) return std::string(bytes);
-    Converter& decoder = converter(false);
     std::string out;
     std::size_t fail = 0;
-    if (!decoder.convert(bytes, out, fail)) throw_decode_error(bytes, fail);
+    if (!decoder().convert(bytes, out, fail)) throw_decode_error(bytes, fail);
     if (forms) {
         const auto& dup = duplicate_table().char_of;
         for (std::size_t i = 0; i < bytes.size();) {
@@ -196,12 +198,15 @@ std::string cp932_to_utf8(std::string_view bytes, Cp932Forms* forms) {
 }
 
 std::string utf8_to_cp932(std::string_view text, const Cp932Forms* preferred) {
+    if (preferred) {
+        if (auto line = preferred->lines.find(text); line != preferred->lines.end()) return line->second;
+    }
     if (is_ascii(text)) return std::string(text);
-    Converter& encoder = converter(true);
+    Converter& encode = encoder();
     std::string out;
     std::size_t fail = 0;
     if (!preferred || preferred->code.empty()) {
-        if (!encoder.convert(text, out, fail)) throw_encode_error(text, fail);
+        if (!encode.convert(text, out, fail)) throw_encode_error(text, fail);
         return out;
     }
     // Convert the runs between recorded characters in bulk, and write each recorded
@@ -216,12 +221,12 @@ std::string utf8_to_cp932(std::string_view text, const Cp932Forms* preferred) {
         if (it == preferred->code.end()) continue;
         auto known = dup.find(it->second);
         if (known == dup.end() || known->second != c) continue;  // not a form of c: ignore the record
-        if (!encoder.convert(text.substr(run, here - run), out, fail)) throw_encode_error(text, run + fail);
+        if (!encode.convert(text.substr(run, here - run), out, fail)) throw_encode_error(text, run + fail);
         out += static_cast<char>(it->second >> 8);
         out += static_cast<char>(it->second & 0xFF);
         run = pos;
     }
-    if (!encoder.convert(text.substr(run), out, fail)) throw_encode_error(text, run + fail);
+    if (!encode.convert(text.substr(run), out, fail)) throw_encode_error(text, run + fail);
     return out;
 }
 

@@ -51,6 +51,10 @@ private:
 // used for it (the first one met when a file uses several).
 struct Cp932Forms {
     std::map<char32_t, std::uint16_t> code;
+    // Each line of a file that holds such a character, with the bytes it had (the
+    // first such line when two have the same text): a file may use two forms of one
+    // character, and a line written back unchanged keeps its own.
+    std::map<std::string, std::string, std::less<>> lines;
 };
 
 // Shift-JIS bytes to UTF-8.  Records the byte forms of duplicated characters in
@@ -58,8 +62,9 @@ struct Cp932Forms {
 // (an undefined code, a lead byte without a valid trail byte, or a lead byte at the end).
 std::string cp932_to_utf8(std::string_view bytes, Cp932Forms* forms = nullptr);
 
-// UTF-8 to Shift-JIS bytes.  A duplicated character is written in the form recorded
-// in preferred, else in iconv's form (the one Windows writes).  Throws Cp932Error
+// UTF-8 to Shift-JIS bytes.  A text that is one of the lines recorded in preferred
+// gets that line's bytes back.  Otherwise a duplicated character is written in the
+// form recorded in preferred, else in iconv's form (the one Windows writes).  Throws Cp932Error
 // naming the first character that code page 932 cannot hold (or a byte that is not UTF-8).
 std::string utf8_to_cp932(std::string_view text, const Cp932Forms* preferred = nullptr);
 

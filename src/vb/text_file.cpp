@@ -123,6 +123,12 @@ int create_work_file(const fs::path& target, const fs::path& given, fs::path& wo
 
 }  // namespace
 
+namespace {
+
+constexpr const char* kTooLargeText = "ファイルが大きすぎます (64 MiB を超えています)";
+
+}  // namespace
+
 std::string read_binary_file(const fs::path& path) {
     // Opened without waiting (a named pipe would wait for a writer), then
     // refused at once unless it is a regular file.
@@ -132,6 +138,7 @@ std::string read_binary_file(const fs::path& path) {
     if (::fstat(fd.get(), &st) != 0) throw FileError(path.string(), 0, errno_reason(errno));
     if (S_ISDIR(st.st_mode)) throw FileError(path.string(), 0, errno_reason(EISDIR));
     if (!S_ISREG(st.st_mode)) throw FileError(path.string(), 0, "通常のファイルではありません");
+    if (st.st_size > kMaxReadBytes) throw FileError(path.string(), 0, kTooLargeText);
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];
@@ -143,9 +150,51 @@ std::string read_binary_file(const fs::path& path) {
         }
         if (n == 0) break;
         bytes.append(buf, static_cast<std::size_t>(n));
+        if (bytes.size() > static_cast<std::size_t>(kMaxReadBytes)) throw FileError(path.string(), 0, kTooLargeText);  // grew while read
     }
     return bytes;
 }
+
+namespace {
+
+// Lines ending in CR LF or a lone LF; a last line without a line end is still a line.
+template <class Text>
+std::vector<Text> split_lines(Text text, bool& ends_with_line_end) {
+    std::vector<Text> lines;
+    std::size_t start = 0;
+    ends_with_line_end = false;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == Text::npos) {
+            lines.push_back(text.substr(start));
+            return lines;
+        }
+        std::size_t stop = end > start && text[end - 1] == '\r' ? end - 1 : end;
+        lines.push_back(text.substr(start, stop - start));
+        start = end + 1;
+    }
+    ends_with_line_end = !text.empty();
+    return lines;
+}
+
+// Keeps the bytes of every line that holds a character with several byte forms.
+// Neither CR nor LF is ever the second byte of a double-byte character, so the
+// raw lines match the decoded ones one to one.
+void record_lines_with_forms(TextFileContent& content, std::string_view bytes) {
+    bool ends = false;
+    const std::vector<std::string_view> raw = split_lines(bytes, ends);
+    for (std::size_t i = 0; i < content.lines.size() && i < raw.size(); ++i) {
+        const std::string& line = content.lines[i];
+        for (std::size_t pos = 0; pos < line.size();) {
+            if (content.forms.code.count(utf8_next_char(line, pos))) {
+                content.forms.lines.emplace(line, raw[i]);
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace
 
 TextFileContent decode_text_file(std::string_view bytes, const fs::path& path) {
     TextFileContent content;
@@ -163,18 +212,8 @@ TextFileContent decode_text_file(std::string_view bytes, const fs::path& path) {
                         "Shift-JIS として読めないバイト " + e.detail() + " があります (" + std::to_string(column) +
                             " バイト目)");
     }
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            content.lines.push_back(text.substr(start));
-            return content;
-        }
-        std::size_t stop = end > start && text[end - 1] == '\r' ? end - 1 : end;
-        content.lines.push_back(text.substr(start, stop - start));
-        start = end + 1;
-    }
-    content.ends_with_line_end = !text.empty();
+    content.lines = split_lines(text, content.ends_with_line_end);
+    if (!content.forms.code.empty()) record_lines_with_forms(content, bytes);
     return content;
 }
 

@@ -26,7 +26,13 @@ TextFileContent read_text_file(const std::filesystem::path& path);
 // The same for bytes already read; path names the file in errors.
 TextFileContent decode_text_file(std::string_view bytes, const std::filesystem::path& path);
 
-// The whole file as bytes (for binary property files).  Throws FileError.
+// No file a VB project holds comes near this size; a larger one is refused
+// rather than read into memory.
+inline constexpr long long kMaxReadBytes = 64LL * 1024 * 1024;
+
+// The whole file as bytes (for binary property files).  Only a regular file is
+// read: a folder, device or named pipe is refused, as is a file larger than
+// kMaxReadBytes.  Throws FileError.
 std::string read_binary_file(const std::filesystem::path& path);
 
 // Shift-JIS bytes of the lines, each followed by CR LF.  Throws FileError naming

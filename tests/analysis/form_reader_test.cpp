@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "analysis/form_reader.h"
 #include "formread_harness.h"
 #include "vb/cp932.h"
@@ -201,6 +203,49 @@ TEST_F(FormReaderTest, BrokenFormsAreRefused) {
         EXPECT_EQ(form.G_HdN, 0);
         EXPECT_EQ(form.G_BdN, 0);
         EXPECT_EQ(form.G_TlN, 0);
+    }
+}
+
+// Numbers beyond any type's range are clamped to it, never thrown out of the
+// reader nor converted out of range.
+TEST_F(FormReaderTest, NumbersBeyondTheirRangeAreClamped) {
+    read(write_form("FR_Huge.frm", {"VERSION 5.00", "Begin VB.Form FR_Huge", "   ClientHeight = 1e999",
+                                    "   ClientWidth = -1e999", "   Begin VB.ListBox BD_Wide",
+                                    "      Width = 1e300", "      Height = 1e300", "      Top = -1E+309",
+                                    "      TabIndex = 1e999", "   End", "   Begin VB.ListBox BD_Narrow",
+                                    "      Width = -1e300", "   End", "End"}));
+    ASSERT_EQ(err.G_RunErr, 0) << err.G_RunErrText;
+    EXPECT_EQ(form.G_FormHeight, std::numeric_limits<float>::max());
+    EXPECT_EQ(form.G_FormWidth, -std::numeric_limits<float>::max());
+    EXPECT_EQ(form.G_MaxTabIndex, 32767);
+    EXPECT_EQ(rec("BD_Wide").ObjLength, 9999);
+    EXPECT_EQ(rec("BD_Wide").ObjHeight, std::numeric_limits<float>::max());
+    EXPECT_EQ(rec("BD_Wide").ObjTop, -std::numeric_limits<float>::max());
+    EXPECT_EQ(rec("BD_Narrow").ObjLength, -32768);
+}
+
+// The form object is the one outermost block: a form without it, or with a
+// second form inside, is refused with the line of the fault.
+TEST_F(FormReaderTest, FormBlockMissingOrNestedIsRefused) {
+    const struct {
+        std::vector<std::string> lines;
+        std::string text_after_path;
+    } cases[] = {
+        {{"VERSION 5.00", "Begin VB.TextBox HD_Name", "End"},
+         " の 2 行目: フォームのオブジェクト (Begin VB.Form) がありません。\r\n(Begin VB.TextBox HD_Name)"},
+        {{"VERSION 5.00", "Object = \"{0}#1.0#0\"; \"X.OCX\"", "Attribute VB_Name = \"FR_A\""},
+         " には、3 行目までにフォームのオブジェクト (Begin VB.Form) がありません。"},
+        {{"VERSION 5.00", "Begin VB.Form FR_Outer", "   Begin VB.TextBox HD_Name", "   End",
+          "   Begin VB.Form FR_Inner", "   End", "End"},
+         " の 5 行目: フォームの中に二つ目のフォームがあります。\r\n(Begin VB.Form FR_Inner)"},
+    };
+    for (const auto& c : cases) {
+        read(formread_fixtures() / "forms" / "FR_Example.frm");
+        ASSERT_EQ(form.G_ItemC, 16);
+        read(write_form("FR_Odd.frm", c.lines));
+        EXPECT_EQ(err.G_RunErr, 16487);
+        EXPECT_EQ(err.G_RunErrText, "ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ " + proj.G_FormPath + c.text_after_path);
+        EXPECT_EQ(form.G_ItemC, 0);
     }
 }
 

@@ -126,6 +126,19 @@ TEST_F(MessageLogTest, CharacterShiftJisCannotHoldIsWrittenAsQuestionMark) {
     EXPECT_EQ(log_bytes(), "/home/Jos?/A.VBP ? " + vb::utf8_to_cp932("ｱ") + "\r\n");
 }
 
+// Each character that cannot be written, wherever it stands, is one "?";
+// the runs between are converted whole.
+TEST(RunLogBytes, UnwritableCharactersAndBytesBecomeQuestionMarks) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"😀", "?"},
+        {"😀😀漢😀", "??\x8A\xBF?"},
+        {"a\xFF" "b\xC3", "a?b?"},
+        {"é漢é", "?\x8A\xBF?"},
+        {"", ""},
+    };
+    for (const auto& [line, bytes] : cases) EXPECT_EQ(run_log_bytes(line), bytes) << line;
+}
+
 TEST_F(MessageLogTest, LogFileNameByEdition) {
     for (const char* edition_code : {"uxa", "pqm"}) {
         shell.G_Spec = edition_code;

@@ -132,6 +132,33 @@ TEST_F(TextFileTest, UnreadableFilesAreFileErrors) {
     }
 }
 
+// A pipe, a device or a file beyond any VB source's size is refused at once,
+// never read without end.
+TEST_F(TextFileTest, OnlyRegularFilesOfSaneSizeAreRead) {
+    ASSERT_EQ(::mkfifo((dir_ / "PIPE.FRX").c_str(), 0600), 0);
+    const fs::path huge = dir_ / "HUGE.FRX";
+    { std::ofstream(huge).put('x'); }
+    fs::resize_file(huge, static_cast<std::uintmax_t>(kMaxReadBytes) + 1);  // sparse: no disk used
+    const fs::path at_limit = dir_ / "LIMIT.FRX";
+    { std::ofstream(at_limit).put('x'); }
+    fs::resize_file(at_limit, static_cast<std::uintmax_t>(kMaxReadBytes));
+    const std::pair<fs::path, std::string> cases[] = {
+        {dir_ / "PIPE.FRX", "通常のファイルではありません"},
+        {"/dev/zero", "通常のファイルではありません"},
+        {huge, "ファイルが大きすぎます (64 MiB を超えています)"},
+    };
+    for (const auto& [path, reason] : cases) {
+        SCOPED_TRACE(path);
+        try {
+            read_binary_file(path);
+            ADD_FAILURE() << "read";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.reason(), reason);
+        }
+    }
+    EXPECT_EQ(read_binary_file(at_limit).size(), static_cast<std::size_t>(kMaxReadBytes));
+}
+
 TEST_F(TextFileTest, BinaryReadKeepsEveryByte) {
     std::string bytes;
     for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
@@ -157,6 +184,19 @@ TEST_F(TextFileTest, ReplacedFileKeepsTheByteFormsItUsed) {
     EXPECT_EQ(bytes_of(p), old + "C = \"\x87\x40\xFA\x4A\"\r\n");
     write_text_file(p, content.lines);
     EXPECT_EQ(bytes_of(p), "A = \"\xFA\x5C\"\r\nB = \"\x87\x54\"\r\nC = \"\x87\x40\x87\x54\"\r\n");
+}
+
+// A file that writes Ⅰ both ways (IBM FA 4A and NEC 87 54): every line that
+// is written back unchanged keeps its own bytes; a new line takes the first
+// form met.
+TEST_F(TextFileTest, LinesKeepTheirBytesWhenAFileUsesBothFormsOfACharacter) {
+    const std::string old = "A=\xFA\x4A\r\nB=\x87\x54\r\nC=\xFA\x4A\x87\x54\r\nD=\x87\x54\r\n";
+    fs::path p = put("KORVALE.INI", old);
+    TextFileContent content = read_text_file(p);
+    EXPECT_EQ(encode_text_file(content.lines, p, &content.forms), old);
+    content.lines.push_back("E=Ⅰ");
+    write_text_file(p, content.lines, &content.forms, dir_ / "KORVALE.I~I");
+    EXPECT_EQ(bytes_of(p), old + "E=\xFA\x4A\r\n");
 }
 
 TEST_F(TextFileTest, WorkFileReplacesTheOldFileAndKeepsItsPermissions) {
