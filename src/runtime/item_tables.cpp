@@ -309,8 +309,9 @@ void install_qnvb_item_routines(ScreenContext& sc) {
         {BD_PreCheck, &ShellHooks::BD_PreCheck_Help}, {BD_BlockNo, &ShellHooks::BlockNoHelp},
         {BD_FormatCh, &ShellHooks::BD_FormatCh_Help}, {BD_SLISTPRM, &ShellHooks::BD_SlistPrm_Help},
     };
-    for (const auto& [line, slot] : helps) {
-        item(line).help = [slot](ScreenContext& s) { return (hooks_of(s).*slot)(); };
+    for (const auto& help : helps) {
+        const HelpSlot slot = help.second;
+        item(help.first).help = [slot](ScreenContext& s) { return (hooks_of(s).*slot)(); };
     }
     item(BD_TypeNm).slist = [](ScreenContext& s) { return hooks_of(s).BD_TypeNm_SList(s.pp()); };
 

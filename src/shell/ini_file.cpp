@@ -178,21 +178,24 @@ void IniPut(IniState& ini, const std::string& key, const std::string& value, con
     bool in_section = false;
     bool found = false;
     std::optional<std::size_t> section_end;  // place after the section's last non-empty line
+    // Only the key's own lines change: every other line is written back as it
+    // stood, blanks included.
     for (const std::string& raw : content.lines) {
-        std::string line = vb::Trim(raw);
+        const std::string line = vb::Trim(raw);
         if (opens_section(line, base)) {
             in_section = true;
-            out.push_back(line);
+            out.push_back(raw);
             section_end = out.size();
             continue;
         }
         if (!line.empty() && line.front() == '[') in_section = false;
         if (in_section && holds_key(line, key)) {
             // The key keeps the spelling the file gave it.
-            line = vb::Left(line, vb::Len(key) + 1) + quoted;
+            out.push_back(vb::Left(line, vb::Len(key) + 1) + quoted);
             found = true;
+        } else {
+            out.push_back(raw);
         }
-        out.push_back(line);
         if (in_section && !line.empty()) section_end = out.size();
     }
     if (!found) {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -97,13 +98,14 @@ TEST_F(IniTest, FileThatIsNotShiftJisIsToldWithItsLineAndLeftAlone) {
     EXPECT_EQ(read_bytes(folder / "KORVALE.INI"), bytes);
 }
 
-TEST_F(IniTest, PutRewritesEveryLineOfTheKeyAndTrimsTheOthers) {
+// Only the key's lines change: the others keep their blanks and bytes.
+TEST_F(IniTest, PutRewritesEveryLineOfTheKeyAndKeepsTheOthers) {
     write_sjis(folder / "KORVALE.INI",
                {"  [KORVALE]", "project=old", "  Spec=uxa  ", "PROJECT = other", "Project=\"old2\"", "[Z]", "Project=z"});
     ASSERT_EQ(get("Spec"), "uxa");
     IniPut(ini, "Project", "C:\\新\\a.vbp", folder.str());
     EXPECT_EQ(read_sjis_lines(folder / "KORVALE.INI"),
-              (std::vector<std::string>{"[KORVALE]", "project=\"C:\\新\\a.vbp\"", "Spec=uxa", "PROJECT = other",
+              (std::vector<std::string>{"  [KORVALE]", "project=\"C:\\新\\a.vbp\"", "  Spec=uxa  ", "PROJECT = other",
                                         "Project=\"C:\\新\\a.vbp\"", "[Z]", "Project=z"}));
     EXPECT_FALSE(std::filesystem::exists(folder / "KORVALE.I~I"));
     EXPECT_FALSE(std::filesystem::exists(folder / "KORVALE.I@I"));
@@ -111,6 +113,18 @@ TEST_F(IniTest, PutRewritesEveryLineOfTheKeyAndTrimsTheOthers) {
 
 // A key the section lacks goes into the section, so that it is read back even
 // when another section ends the file.
+// A file that writes Ⅰ both ways (IBM FA 4A, NEC 87 54) keeps both in the
+// lines that IniPut does not change.
+TEST_F(IniTest, PutKeepsTheBytesOfEveryLineItDoesNotChange) {
+    const std::string rest = "[KORVALE]\r\nA=\xFA\x4A\r\nB=\x87\x54\r\n  C = \xFA\x4A\x87\x54  \r\n";
+    {
+        std::ofstream(folder / "KORVALE.INI", std::ios::binary) << rest << "Project=old\r\n";
+    }
+    ASSERT_EQ(get("Project"), "old");
+    IniPut(ini, "Project", "Ⅰ", folder.str());
+    EXPECT_EQ(read_bytes(folder / "KORVALE.INI"), rest + "Project=\"\xFA\x4A\"\r\n");
+}
+
 TEST_F(IniTest, PutAddsAMissingKeyInsideTheSection) {
     write_sjis(folder / "KORVALE.INI", {"[KORVALE]", "Spec=uxa", "", "[Other]", "X=1"});
     ASSERT_EQ(get("Spec"), "uxa");

@@ -10,7 +10,8 @@ namespace korvale::tools {
 void FuncKeyFileOpen(FuncKeyFile& file, Integer& code, const std::string& path) {
     FuncKeyFileClose(file);
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
+    // Only a regular file is read: a named pipe would wait for a writer, a device never end.
+    if (!std::filesystem::is_regular_file(path, ec)) {
         code = kFuncKeyCannotOpen;
         return;
     }

@@ -1,0 +1,92 @@
+#include "fuzz_support.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+namespace korvale::fuzz {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string_view current_input;
+
+struct Scratch {
+    Scratch() {
+        std::string pattern = (fs::temp_directory_path() / "korvale_fuzz_XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::abort();
+        dir = pattern;
+    }
+    ~Scratch() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    fs::path dir;
+};
+
+}  // namespace
+
+const fs::path& scratch() {
+    static const Scratch s;
+    return s.dir;
+}
+
+fs::path put(const std::string& name, std::string_view bytes) {
+    const fs::path path = scratch() / name;
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+std::vector<std::string_view> parts(const std::uint8_t* data, std::size_t size, std::size_t count) {
+    std::string_view rest(reinterpret_cast<const char*>(data), size);
+    current_input = rest;
+    std::vector<std::string_view> out;
+    while (out.size() + 1 < count) {
+        const std::size_t at = rest.find(kPartSeparator);
+        if (at == std::string_view::npos) break;
+        out.push_back(rest.substr(0, at));
+        rest.remove_prefix(at + kPartSeparator.size());
+    }
+    out.push_back(rest);
+    out.resize(count);
+    return out;
+}
+
+std::vector<std::string> raw_lines(std::string_view bytes) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string_view::npos) end = bytes.size();
+        const std::size_t stop = end > start && bytes[end - 1] == '\r' ? end - 1 : end;
+        lines.emplace_back(bytes.substr(start, stop - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+void fail(const std::string& rule) {
+    std::fprintf(stderr, "==korvale-fuzz== broken rule: %s\n", rule.c_str());
+    std::fflush(stderr);
+    std::abort();
+}
+
+Messages::Messages() {
+    shell.G_LogPath = (scratch() / "no-log-folder").string() + "/";
+    shell.QN_Title = "KORVALE";
+    shell.G_ProductName = "KORVALE";
+    shell.G_VbVer = "5";
+    shell.G_OmitInf = 0;
+    state.G_MsgMode = "Msg";
+    log.diagnostics = &diagnostics;
+    hooks.FormSlctAddItem = [](const std::string&) {};
+    hooks.HelpMsgShow = [](const std::string&, const std::string&) {};
+    hooks.RoutineAppend = [](const std::string&, const std::string&) {};
+    hooks.RoutineDelete = [](const std::string&, const std::string&) {};
+    hooks.SessionFinish = [](bool) {};
+}
+
+}  // namespace korvale::fuzz
