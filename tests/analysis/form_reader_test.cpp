@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <limits>
 
@@ -247,6 +248,18 @@ TEST_F(FormReaderTest, FormBlockMissingOrNestedIsRefused) {
         EXPECT_EQ(err.G_RunErrText, "ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ " + proj.G_FormPath + c.text_after_path);
         EXPECT_EQ(form.G_ItemC, 0);
     }
+}
+
+// A property-file reference that names a named pipe or a device reads as no
+// text: the form is read to its end.
+TEST_F(FormReaderTest, PropertyFileThatIsNoRegularFileGivesNoText) {
+    ASSERT_EQ(::mkfifo((scratch / "FR_Pipe.frx").c_str(), 0600), 0);
+    read(write_form("FR_Pipe.frm", {"VERSION 5.00", "Begin VB.Form FR_Pipe", "   Begin VB.TextBox HD_Pipe",
+                                    "      Text = \"FR_Pipe.frx\":0000", "   End", "   Begin VB.TextBox HD_Zero",
+                                    "      Text = \"../../../../../../../../dev/zero\":0000", "   End", "End"}));
+    ASSERT_EQ(err.G_RunErr, 0) << err.G_RunErrText;
+    EXPECT_EQ(rec("HD_Pipe").ObjLength, 0);
+    EXPECT_EQ(rec("HD_Zero").ObjLength, 0);
 }
 
 TEST_F(FormReaderTest, BytesAfterTheFormDescriptionAreNotRead) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "analysis/module_scan.h"
 #include "modscan_harness.h"
@@ -148,6 +149,16 @@ TEST_F(ModuleScanTest, UnreadableModuleLeavesTheOpenFailure) {
     EXPECT_EQ(err.G_RunErr, kErrModuleOpen);
     EXPECT_NE(err.G_RunErrText.find(bad + "(2)"), std::string::npos) << err.G_RunErrText;
     EXPECT_EQ(catalogue.G_RtnC(), 0);
+
+    // A named pipe or a device is refused at once, never waited on nor read without end.
+    const std::string pipe = (dir / "PIPE.BAS").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& odd : {pipe, std::string("/dev/zero")}) {
+        err = RunError();
+        ModuleRead(s, odd, "ODD.BAS");
+        EXPECT_EQ(err.G_RunErr, kErrModuleOpen) << odd;
+        EXPECT_NE(err.G_RunErrText.find("通常のファイルではありません"), std::string::npos) << err.G_RunErrText;
+    }
 }
 
 TEST_F(ModuleScanTest, HeaderNamesThatAreNoHighLevelRoutines) {

@@ -52,16 +52,22 @@ void file_written_back(std::string_view bytes) {
         auto [it, added] = seen.emplace(content.lines[i], raw[i]);
         if (!added && it->second != raw[i]) ambiguous = true;
     }
-    std::string out;
     try {
-        out = vb::encode_text_file(content.lines, path, &content.forms);
+        vb::encode_text_file(content.lines, path, &content.forms);
     } catch (const vb::FileError& e) {
         fuzz::fail(std::string("a file read does not write back: ") + e.what());
     }
     if (ambiguous) return;
-    std::string expected;
-    for (const std::string& line : raw) expected.append(line).append("\r\n");
-    if (out != expected) fuzz::fail("a line written back unchanged lost its own bytes");
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        std::string again;
+        try {
+            again = vb::encode_text_file({content.lines[i]}, path, &content.forms);
+        } catch (const vb::FileError&) {
+        }
+        if (again != raw[i] + "\r\n")
+            fuzz::fail("line " + std::to_string(i + 1) + " written back unchanged lost its own bytes: " +
+                       fuzz::hex(raw[i]) + " became " + fuzz::hex(again));
+    }
 }
 
 void encode_and_back(std::string_view text) {

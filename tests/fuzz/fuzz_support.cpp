@@ -60,12 +60,26 @@ std::vector<std::string> raw_lines(std::string_view bytes) {
     std::size_t start = 0;
     while (start < bytes.size()) {
         std::size_t end = bytes.find('\n', start);
-        if (end == std::string_view::npos) end = bytes.size();
+        if (end == std::string_view::npos) {  // a last line without a line end keeps a CR it ends in
+            lines.emplace_back(bytes.substr(start));
+            break;
+        }
         const std::size_t stop = end > start && bytes[end - 1] == '\r' ? end - 1 : end;
         lines.emplace_back(bytes.substr(start, stop - start));
         start = end + 1;
     }
     return lines;
+}
+
+std::string hex(std::string_view bytes) {
+    std::string out;
+    char buf[4];
+    for (unsigned char b : bytes) {
+        std::snprintf(buf, sizeof buf, "%02X", b);
+        if (!out.empty()) out += ' ';
+        out += buf;
+    }
+    return out;
 }
 
 void fail(const std::string& rule) {

@@ -36,6 +36,9 @@ inline constexpr std::string_view kPartSeparator = "\n--8<--\n";
 // The lines of bytes, each without its LF or CR LF, as the readers cut them.
 std::vector<std::string> raw_lines(std::string_view bytes);
 
+// The bytes in hexadecimal ("8A BF 41"), for reports.
+std::string hex(std::string_view bytes);
+
 // Reports a broken rule with the input's first bytes and aborts, so that
 // libFuzzer keeps the input as a crash.
 [[noreturn]] void fail(const std::string& rule);

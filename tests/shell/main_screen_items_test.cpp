@@ -28,7 +28,6 @@ using testing::EditingSession;
 constexpr long kYellow = 0xFFFF;
 constexpr long kBlue = 0xFF0000;
 
-const char* const kInOutPrompt = " \"入力可項目か\" および \"データが必須か\" に関する各モードごとの指定です。";
 const char* const kAlignPrompt = " A (Alignment): 文字の位置決め、つまり左詰め L (M) か、右詰め R (Q) かの指定です。";
 const char* const kFixedPrompt = " F (Fixed): 固定カラム項目か Y 、そうでないか N の指定です。";
 

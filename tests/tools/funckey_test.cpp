@@ -2,6 +2,7 @@
 // headless by events: shown modally, started by its timer, edited with the
 // keyboard, the mouse and its menus, and closed by OK, cancel or Esc.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -107,6 +108,13 @@ TEST(FuncKeyFile, MissingFileIsNotMadeAndTheEndRepeats) {
     EXPECT_FALSE(fs::exists(dir / "FuncKey.TXT"));
     FuncKeyFileOpen(f, code, dir.string());  // a folder is no table
     EXPECT_EQ(code, kFuncKeyCannotOpen);
+    // Nor is a named pipe (which would wait for a writer) or a device (which never ends).
+    ASSERT_EQ(::mkfifo((dir / "Pipe.TXT").c_str(), 0600), 0);
+    for (const fs::path& odd : {dir / "Pipe.TXT", fs::path("/dev/zero")}) {
+        code = -1;
+        FuncKeyFileOpen(f, code, odd.string());
+        EXPECT_EQ(code, kFuncKeyCannotOpen) << odd;
+    }
 
     write_bytes(dir / "FuncKey.TXT", record('1', "Help"));
     FuncKeyFileOpen(f, code, (dir / "FuncKey.TXT").string());
