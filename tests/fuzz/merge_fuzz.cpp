@@ -56,7 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return;
         }
         std::set<std::string> allowed;
-        for (std::string& line : fuzz::raw_lines(input[0])) allowed.insert(std::move(line));
+        for (std::string& line : fuzz::raw_lines(input[0])) {
+            // The module's reader ends a last line at a CR as well.
+            if (!line.empty() && line.back() == '\r') allowed.insert(line.substr(0, line.size() - 1));
+            allowed.insert(std::move(line));
+        }
         for (const std::string& line : kGenerated) allowed.insert(line);
         allowed.insert("");
         for (const std::string& line : fuzz::raw_lines(ctx.out().bytes()))
