@@ -61,9 +61,10 @@ bool exists_no_follow(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-// errno of opening path for reading, 0 when it can be read.
+// errno of opening path for reading, 0 when it can be read.  Opened without
+// waiting: a named pipe would wait for a writer (the read refuses it).
 int input_fault(const fs::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return errno;
     struct stat st {};
     int fault = 0;

@@ -176,6 +176,19 @@ TEST_F(FileHelpersTest, OpenForInputOfAMissingFileReportsAndLogs) {
     EXPECT_EQ(FileOpenMsg(m, d() + "/Proj", OpenMode::Input, file, "x"), 75);
 }
 
+// A named pipe is refused at once (never waited on for a writer), as is a device.
+TEST_F(FileHelpersTest, OpenForInputOfAPipeOrADeviceIsRefused) {
+    ASSERT_EQ(::mkfifo((dir / "P.SMR").c_str(), 0600), 0);
+    for (const std::string& odd : {d() + "/P.SMR", std::string("/dev/zero")}) {
+        VbFile file;
+        box.clear_shown();
+        EXPECT_EQ(FileOpenMsg(m, odd, OpenMode::Input, file, "x"), 57) << odd;
+        EXPECT_FALSE(file.IsOpen());
+        ASSERT_EQ(box.shown().size(), 1u);
+        EXPECT_NE(box.shown()[0].prompt.find("通常のファイルではありません"), std::string::npos) << box.shown()[0].prompt;
+    }
+}
+
 TEST_F(FileHelpersTest, AnswerNoMakesLaterOpenFailuresLogOnlyAndCancelGivesMinusOne) {
     VbFile file;
     box.push_answer(platform::vbNo);

@@ -89,13 +89,11 @@ void fail(const std::string& rule) {
 }
 
 Messages::Messages() {
-    shell.G_LogPath = (scratch() / "no-log-folder").string() + "/";
-    shell.QN_Title = "KORVALE";
+    log_in(scratch() / "no-log-folder");
     shell.G_ProductName = "KORVALE";
     shell.G_VbVer = "5";
     shell.G_OmitInf = 0;
     state.G_MsgMode = "Msg";
-    log.diagnostics = &diagnostics;
     hooks.FormSlctAddItem = [](const std::string&) {};
     hooks.HelpMsgShow = [](const std::string&, const std::string&) {};
     hooks.RoutineAppend = [](const std::string&, const std::string&) {};

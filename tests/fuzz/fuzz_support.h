@@ -9,15 +9,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "analysis/message_log.h"
-#include "analysis/run_log.h"
-#include "platform/message_box.h"
 #include "runtime/shell_hooks.h"
+#include "support/analysis_messages.h"
 #include "vb/errors.h"
 
 namespace korvale::fuzz {
@@ -63,15 +60,9 @@ void run_reader(const char* name, Reader&& reader) {
 // The message routine of the analysis: boxes recorded and answered with their
 // default button, no run log (its folder does not exist), hooks that do
 // nothing.
-struct Messages {
+struct Messages : test_support::AnalysisMessages {
     Messages();
-    runtime::ShellValues shell;
     runtime::ShellHooks hooks;
-    analysis::RunLog log;
-    analysis::MessageState state;
-    platform::ScriptedMessageBox box;
-    std::ostringstream diagnostics;
-    analysis::MessageLog m{shell, log, state, box};
 };
 
 }  // namespace korvale::fuzz
