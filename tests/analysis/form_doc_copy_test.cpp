@@ -35,6 +35,23 @@ TEST_F(FormDocCopyTest, CopiesDescriptionAttributesAndHandMadeProcedures) {
     EXPECT_EQ(bytes_of(form), bytes_of(fixture_modules() / "DOCFORM.FRM"));
 }
 
+// A form that writes Ⅰ both ways (IBM FA 4A, NEC 87 54): the copy keeps each
+// line's own bytes.
+TEST_F(FormDocCopyTest, CopiedLinesKeepTheirBytesWhenTheFormUsesBothFormsOfACharacter) {
+    const std::string form = (dir / "TWO.FRM").string();
+    const std::string bytes =
+        "VERSION 5.00\r\nBegin VB.Form FR_Two\r\n   Caption = \"\xFA\x4A\"\r\n   Tag = \"\x87\x54\"\r\nEnd\r\n"
+        "Sub X() 'HANDMADE\r\n    A = \"\x87\x54\xFA\x4A\"\r\nEnd Sub\r\n";
+    {
+        std::ofstream(form, std::ios::binary) << bytes;
+    }
+    FormDocCopy(m, doc_path, form);
+    EXPECT_TRUE(boxes().empty());
+    const std::string copy = bytes_of(doc / "TWO.FRM");
+    for (const char* line : {"   Caption = \"\xFA\x4A\"\r\n", "   Tag = \"\x87\x54\"\r\n", "    A = \"\x87\x54\xFA\x4A\"\r\n"})
+        EXPECT_NE(copy.find(line), std::string::npos) << line;
+}
+
 TEST_F(FormDocCopyTest, FaultsAreReportedAndEndTheCopy) {
     struct Case {
         const char* what;
