@@ -113,6 +113,7 @@ void Control::set_text_internal(std::string text, int caret) {
     sel_start_ = std::clamp(caret, 0, text_length());
     sel_length_ = 0;
     caret_at_start_ = false;
+    changed(ViewChange::Text);
 }
 
 void Control::Text(std::string_view text) {
@@ -145,6 +146,7 @@ void Control::SelStart(int start) {
     sel_start_ = std::min(start, text_length());
     sel_length_ = 0;
     caret_at_start_ = false;
+    changed(ViewChange::Selection);
 }
 
 void Control::SelLength(int length) {
@@ -152,6 +154,7 @@ void Control::SelLength(int length) {
     if (length < 0) invalid_value();
     sel_length_ = std::min(length, text_length() - sel_start_);
     caret_at_start_ = false;
+    changed(ViewChange::Selection);
 }
 
 std::string Control::SelText() const {
@@ -261,18 +264,22 @@ void Control::user_caret_key(int keycode, int shift) {
     sel_start_ = std::min(anchor, caret);
     sel_length_ = std::abs(caret - anchor);
     caret_at_start_ = caret < anchor;
+    changed(ViewChange::Selection);
 }
 
 // ---- Appearance, layout, focus --------------------------------------------
 
 void Control::Enabled(bool enabled) {
+    const bool was = enabled_;
     enabled_ = enabled;
     if (kind_ == ControlKind::Timer) restart_timer();
+    if (was != enabled) changed(ViewChange::Enabled);
 }
 
 void Control::Visible(bool visible) {
     const bool was = visible_;
     visible_ = visible;
+    if (was != visible) changed(ViewChange::Visible);
     if (was && !visible && parent_) parent_->control_hidden(*this);
 }
 
@@ -290,11 +297,23 @@ void Control::Move(int left, int top, int width, int height) {
     top_ = top;
     width_ = width;
     height_ = height;
+    changed(ViewChange::Geometry);
 }
 
 void Control::ZOrder(int position) {
     if (position != 0 && position != 1) invalid_value();
     if (parent_) parent_->set_z_order(*this, position);
+    changed(ViewChange::ZOrder);
+}
+
+void Control::IMEMode(int mode) {
+    if (mode < vbIMENoOp || mode > vbIMEAlphaSng) invalid_value();
+    set(ime_mode_, mode, ViewChange::ImeMode);
+}
+
+void Control::changed(ViewChange what) {
+    if (!parent_) return;
+    if (View* view = parent_->desktop().view()) view->control_changed(*this, what);
 }
 
 bool Control::can_take_focus() const {
@@ -321,6 +340,7 @@ void Control::Value(int value) {
         if (value < 0 || value > 2) invalid_value();
         if (value != value_) {
             value_ = value;
+            changed(ViewChange::Value);
             raise_click();
         }
         return;
@@ -329,10 +349,12 @@ void Control::Value(int value) {
             if (value_ == 0) {
                 value_ = -1;
                 clear_other_options();
+                changed(ViewChange::Value);
                 raise_click();
             }
-        } else {
+        } else if (value_ != 0) {
             value_ = 0;
+            changed(ViewChange::Value);
         }
         return;
     case ControlKind::CommandButton:
@@ -342,6 +364,7 @@ void Control::Value(int value) {
         if (value < std::min(min_, max_) || value > std::max(min_, max_)) invalid_value();
         if (value != value_) {
             value_ = value;
+            changed(ViewChange::Value);
             raise_change();
         }
         return;
@@ -353,7 +376,10 @@ void Control::Value(int value) {
 void Control::clear_other_options() {
     if (!parent_) return;
     for (Control* c : parent_->controls()) {
-        if (c != this && c->kind_ == ControlKind::OptionButton && c->container_ == container_) c->value_ = 0;
+        if (c != this && c->kind_ == ControlKind::OptionButton && c->container_ == container_ && c->value_ != 0) {
+            c->value_ = 0;
+            c->changed(ViewChange::Value);
+        }
     }
 }
 
@@ -370,6 +396,7 @@ void Control::List(int index, std::string_view text) {
     if (index < 0 || index >= ListCount()) invalid_value();
     list_[static_cast<std::size_t>(index)] = std::string(text);
     if (index == list_index_ && kind_ == ControlKind::ListBox) text_ = std::string(text);
+    changed(ViewChange::List);
 }
 
 void Control::ListIndex(int index) {
@@ -378,6 +405,7 @@ void Control::ListIndex(int index) {
     if (index == list_index_) return;
     list_index_ = index;
     set_text_internal(index >= 0 ? list_[static_cast<std::size_t>(index)] : std::string(), 0);
+    changed(ViewChange::List);
     raise_click();
 }
 
@@ -388,6 +416,7 @@ void Control::AddItem(std::string_view text, int index) {
     list_.insert(list_.begin() + index, std::string(text));
     item_data_.insert(item_data_.begin() + index, 0);
     if (list_index_ >= index) ++list_index_;
+    changed(ViewChange::List);
 }
 
 void Control::RemoveItem(int index) {
@@ -401,6 +430,7 @@ void Control::RemoveItem(int index) {
     } else if (index < list_index_) {
         --list_index_;
     }
+    changed(ViewChange::List);
 }
 
 void Control::Clear() {
@@ -409,6 +439,7 @@ void Control::Clear() {
     item_data_.clear();
     list_index_ = -1;
     set_text_internal(std::string(), 0);
+    changed(ViewChange::List);
 }
 
 long Control::ItemData(int index) const {
@@ -427,6 +458,7 @@ void Control::DroppedDown(bool dropped) {
     check_kind(kind_ == ControlKind::ComboBox, "DroppedDown");
     const bool opens = dropped && !dropped_down_;
     dropped_down_ = dropped;
+    if (opens) changed(ViewChange::List);
     if (opens) call(DropDown);
 }
 
@@ -455,8 +487,10 @@ void Control::Min(int min) {
     if (min < -32768 || min > 32767) invalid_value();
     min_ = min;
     const int v = std::clamp(value_, std::min(min_, max_), std::max(min_, max_));
+    changed(ViewChange::Value);
     if (v != value_) {
         value_ = v;
+        changed(ViewChange::Value);
         raise_change();
     }
 }
@@ -466,8 +500,10 @@ void Control::Max(int max) {
     if (max < -32768 || max > 32767) invalid_value();
     max_ = max;
     const int v = std::clamp(value_, std::min(min_, max_), std::max(min_, max_));
+    changed(ViewChange::Value);
     if (v != value_) {
         value_ = v;
+        changed(ViewChange::Value);
         raise_change();
     }
 }
@@ -537,6 +573,7 @@ void Control::user_thumb(int value) {
     value = std::clamp(value, std::min(min_, max_), std::max(min_, max_));
     const int before = value_;
     value_ = value;
+    changed(ViewChange::Value);
     raise_scroll();
     if (value_ != before) raise_change();
 }

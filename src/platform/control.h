@@ -22,7 +22,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "platform/view.h"
 
 namespace korvale::platform {
 
@@ -66,6 +69,17 @@ inline constexpr int vbAutomatic = 1;
 inline constexpr int vbEnter = 0;
 inline constexpr int vbLeave = 1;
 inline constexpr int vbOver = 2;
+
+// Input method modes (IMEMode).
+inline constexpr int vbIMENoOp = 0;
+inline constexpr int vbIMEOn = 1;
+inline constexpr int vbIMEOff = 2;
+inline constexpr int vbIMEDisable = 3;
+inline constexpr int vbIMEHiragana = 4;
+inline constexpr int vbIMEKatakanaDbl = 5;
+inline constexpr int vbIMEKatakanaSng = 6;
+inline constexpr int vbIMEAlphaDbl = 7;
+inline constexpr int vbIMEAlphaSng = 8;
 
 // Combo box styles.
 inline constexpr int vbComboDropdown = 0;
@@ -111,7 +125,7 @@ public:
     std::string SelText() const;
     void SelText(std::string_view text);  // replaces the selection; caret after it; Change
     bool Locked() const { return locked_; }
-    void Locked(bool locked) { locked_ = locked; }
+    void Locked(bool locked) { set(locked_, locked, ViewChange::Locked); }
     bool MultiLine() const { return multi_line_; }
     void MultiLine(bool multi_line) { multi_line_ = multi_line; }
     int MaxLength() const { return max_length_; }  // 0: no limit
@@ -125,35 +139,38 @@ public:
     bool Visible() const { return visible_; }
     void Visible(bool visible);
     long ForeColor() const { return fore_color_; }
-    void ForeColor(long color) { fore_color_ = color; }
+    void ForeColor(long color) { set(fore_color_, color, ViewChange::Colors); }
     long BackColor() const { return back_color_; }
-    void BackColor(long color) { back_color_ = color; }
+    void BackColor(long color) { set(back_color_, color, ViewChange::Colors); }
     int TabIndex() const { return tab_index_; }
     void TabIndex(int tab_index);  // renumbers the form's other controls as VB does
     bool TabStop() const { return tab_stop_; }
     void TabStop(bool tab_stop) { tab_stop_ = tab_stop; }
     int Top() const { return top_; }
-    void Top(int top) { top_ = top; }
+    void Top(int top) { set(top_, top, ViewChange::Geometry); }
     int Left() const { return left_; }
-    void Left(int left) { left_ = left; }
+    void Left(int left) { set(left_, left, ViewChange::Geometry); }
     int Width() const { return width_; }
-    void Width(int width) { width_ = width; }
+    void Width(int width) { set(width_, width, ViewChange::Geometry); }
     int Height() const { return height_; }
-    void Height(int height) { height_ = height; }
+    void Height(int height) { set(height_, height, ViewChange::Geometry); }
     void Move(int left, int top, int width, int height);
     const std::string& Caption() const { return caption_; }
-    void Caption(std::string_view caption) { caption_ = std::string(caption); }
+    void Caption(std::string_view caption) { set(caption_, std::string(caption), ViewChange::Caption); }
     const std::string& Tag() const { return tag_; }
     void Tag(std::string_view tag) { tag_ = std::string(tag); }
     const std::string& FontName() const { return font_name_; }
-    void FontName(std::string_view name) { font_name_ = std::string(name); }
+    void FontName(std::string_view name) { set(font_name_, std::string(name), ViewChange::Font); }
     double FontSize() const { return font_size_; }
-    void FontSize(double size) { font_size_ = size; }
+    void FontSize(double size) { set(font_size_, size, ViewChange::Font); }
     bool FontBold() const { return font_bold_; }
-    void FontBold(bool bold) { font_bold_ = bold; }
+    void FontBold(bool bold) { set(font_bold_, bold, ViewChange::Font); }
+    // The input method's mode while the control has the focus (vbIMENoOp ..).
+    int IMEMode() const { return ime_mode_; }
+    void IMEMode(int mode);
     // The picture an image or picture box shows (an identifier of the picture).
     const std::string& Picture() const { return picture_; }
-    void Picture(std::string_view picture) { picture_ = std::string(picture); }
+    void Picture(std::string_view picture) { set(picture_, std::string(picture), ViewChange::Picture); }
     // Place in the z-order among the form's controls: 0 front, 1 back.
     void ZOrder(int position = 0);
 
@@ -164,7 +181,7 @@ public:
     void Value(int value);
     // Menu entries.  A menu entry's Container is the menu it belongs to.
     bool Checked() const { return checked_; }
-    void Checked(bool checked) { checked_ = checked; }
+    void Checked(bool checked) { set(checked_, checked, ViewChange::Value); }
     // The entry's shortcut key (a key code and shift state; 0: none): the
     // key chooses the entry while it and its menus are visible and enabled.
     int ShortcutKey() const { return shortcut_key_; }
@@ -194,7 +211,7 @@ public:
     long ItemData(int index) const;
     void ItemData(int index, long data);
     int Style() const { return style_; }  // combo box style
-    void Style(int style) { style_ = style; }
+    void Style(int style) { set(style_, style, ViewChange::List); }
     // Whether a combo box's list is dropped down (the toolkit's drop-down state).
     bool DroppedDown() const { return dropped_down_; }
     void DroppedDown(bool dropped);  // raises DropDown when it opens
@@ -214,9 +231,9 @@ public:
     int Max() const { return max_; }
     void Max(int max);
     int SmallChange() const { return small_change_; }
-    void SmallChange(int change) { small_change_ = change; }
+    void SmallChange(int change) { set(small_change_, change, ViewChange::Value); }
     int LargeChange() const { return large_change_; }
-    void LargeChange(int change) { large_change_ = change; }
+    void LargeChange(int change) { set(large_change_, change, ViewChange::Value); }
 
     // ---- Focus ------------------------------------------------------------
     // Moves the focus here (LostFocus of the old control, then GotFocus).
@@ -276,7 +293,16 @@ public:
     // the selection).
     void user_caret_key(int keycode, int shift);
 
+    // Tells the attached view (if any) that what changed.
+    void changed(ViewChange what);
+
 private:
+    template <typename T, typename V>
+    void set(T& field, V&& value, ViewChange what) {
+        if (field == value) return;
+        field = std::forward<V>(value);
+        changed(what);
+    }
     void set_text_internal(std::string text, int caret);
     // The text with the selection replaced by text.
     std::string with_selection_replaced(std::string_view text) const;
@@ -320,6 +346,7 @@ private:
     std::string font_name_;
     double font_size_ = 9;
     bool font_bold_ = false;
+    int ime_mode_ = 0;
 
     int value_ = 0;
     bool checked_ = false;

@@ -27,9 +27,16 @@ Form* Desktop::find_form(std::string_view name) const {
     return nullptr;
 }
 
+void Desktop::MousePointer(int pointer) {
+    if (pointer == mouse_pointer_) return;
+    mouse_pointer_ = pointer;
+    if (view_) view_->screen_pointer_changed();
+}
+
 void Desktop::add_form(Form* form) { forms_.push_back(form); }
 
 void Desktop::remove_form(Form* form) {
+    if (view_) view_->form_removed(*form);
     std::erase(forms_, form);
     std::erase(activation_order_, form);
     if (active_form_ == form) active_form_ = nullptr;
@@ -45,6 +52,7 @@ void Desktop::activate(Form& form) {
         auto h = old->Deactivate;
         h();
     }
+    if (view_) view_->form_changed(form, ViewChange::Focus);
     if (active_form_ == &form && form.Activate) {
         auto h = form.Activate;
         h();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/event_pump.h"
+#include "platform/view.h"
 
 namespace korvale::platform {
 
@@ -37,7 +38,11 @@ public:
 
     // Screen.MousePointer: overrides every form's pointer while not vbDefault (form.h).
     int MousePointer() const { return mouse_pointer_; }
-    void MousePointer(int pointer) { mouse_pointer_ = pointer; }
+    void MousePointer(int pointer);
+
+    // The renderer told of every change (view.h); null when none is attached.
+    View* view() const { return view_; }
+    void set_view(View* view) { view_ = view; }
 
     // Works a modal form until it is hidden or unloaded.
     std::function<void(Form&)> modal_driver;
@@ -58,6 +63,7 @@ private:
     std::vector<Form*> activation_order_;  // last activated at the back
     Form* active_form_ = nullptr;
     int mouse_pointer_ = 0;
+    View* view_ = nullptr;
     int modal_depth_ = 0;
 };
 

@@ -60,6 +60,7 @@ Control& Form::add(ControlKind kind, std::string_view name, int index) {
         c.tab_index_ = static_cast<int>(tab_order_.size()) - 1;
     }
     z_order_.insert(z_order_.begin(), &c);
+    if (View* view = desktop_.view()) view->control_added(c);
     return c;
 }
 
@@ -119,24 +120,62 @@ void Form::set_z_order(Control& control, int position) {
 
 // ---- Properties ---------------------------------------------------------------------
 
+void Form::changed(ViewChange what) {
+    if (View* view = desktop_.view()) view->form_changed(*this, what);
+}
+
+void Form::Caption(std::string_view caption) {
+    if (caption == caption_) return;
+    caption_ = std::string(caption);
+    changed(ViewChange::Caption);
+}
+
+void Form::Top(int top) {
+    top_ = top;
+    changed(ViewChange::Geometry);
+}
+
+void Form::Left(int left) {
+    left_ = left;
+    changed(ViewChange::Geometry);
+}
+
+void Form::Enabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    changed(ViewChange::Enabled);
+}
+
+void Form::MousePointer(int pointer) {
+    if (pointer == mouse_pointer_) return;
+    mouse_pointer_ = pointer;
+    changed(ViewChange::Pointer);
+}
+
 void Form::Width(int width) {
     if (width == width_) return;
     width_ = width;
+    changed(ViewChange::Geometry);
     if (loaded_) call(Resize);
 }
 
 void Form::Height(int height) {
     if (height == height_) return;
     height_ = height;
+    changed(ViewChange::Geometry);
     if (loaded_) call(Resize);
 }
 
 void Form::Move(int left, int top, int width, int height) {
     left_ = left;
     top_ = top;
-    if (width == width_ && height == height_) return;
+    if (width == width_ && height == height_) {
+        changed(ViewChange::Geometry);
+        return;
+    }
     width_ = width;
     height_ = height;
+    changed(ViewChange::Geometry);
     if (loaded_) call(Resize);
 }
 
@@ -157,7 +196,10 @@ void Form::Show(int modal) {
     if (modal == vbModal && visible_) throw vb::VbError(400, "Form already displayed; can't show modally");
     load();
     if (!loaded_) return;  // the Load handler unloaded the form
-    visible_ = true;
+    if (!visible_) {
+        visible_ = true;
+        changed(ViewChange::Visible);
+    }
     if (!shown_since_load_) {
         shown_since_load_ = true;
         call(Resize);
@@ -180,6 +222,7 @@ void Form::Show(int modal) {
 void Form::Hide() {
     if (!visible_) return;
     visible_ = false;
+    changed(ViewChange::Visible);
     desktop_.form_closed(*this, true);
 }
 
@@ -204,6 +247,7 @@ bool Form::unload(int mode) {
     active_ = nullptr;
     focused_ = nullptr;
     ++focus_serial_;
+    changed(ViewChange::Visible);
     if (was_visible) desktop_.form_closed(*this, false);
     return true;
 }
@@ -219,6 +263,7 @@ void Form::set_focus(Control& control) {
     if (active_ == &control && focused_ == &control) return;
     const unsigned serial = ++focus_serial_;
     active_ = &control;
+    changed(ViewChange::Focus);
     if (focused_ && focused_ != &control) {
         Control* old = focused_;
         focused_ = nullptr;
@@ -269,6 +314,7 @@ void Form::control_hidden(Control& control) {
     active_ = nullptr;
     focused_ = nullptr;
     ++focus_serial_;
+    changed(ViewChange::Focus);
     if (old) old->raise_lost_focus();
 }
 

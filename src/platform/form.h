@@ -77,23 +77,23 @@ public:
 
     // ---- Properties ----------------------------------------------------------
     const std::string& Caption() const { return caption_; }
-    void Caption(std::string_view caption) { caption_ = std::string(caption); }
+    void Caption(std::string_view caption);
     int Top() const { return top_; }
-    void Top(int top) { top_ = top; }
+    void Top(int top);
     int Left() const { return left_; }
-    void Left(int left) { left_ = left; }
+    void Left(int left);
     int Width() const { return width_; }
     void Width(int width);    // Resize when loaded and changed
     int Height() const { return height_; }
     void Height(int height);  // Resize when loaded and changed
     void Move(int left, int top, int width, int height);
     bool Enabled() const { return enabled_; }
-    void Enabled(bool enabled) { enabled_ = enabled; }
+    void Enabled(bool enabled);
     bool Visible() const { return visible_; }
     bool KeyPreview() const { return key_preview_; }
     void KeyPreview(bool preview) { key_preview_ = preview; }
     int MousePointer() const { return mouse_pointer_; }
-    void MousePointer(int pointer) { mouse_pointer_ = pointer; }
+    void MousePointer(int pointer);
     const std::string& Tag() const { return tag_; }
     void Tag(std::string_view tag) { tag_ = std::string(tag); }
     bool Loaded() const { return loaded_; }
@@ -147,6 +147,8 @@ public:
     void raise_key_down(int& keycode, int shift);
     void raise_key_press(int& keyascii);
     void raise_key_up(int& keycode, int shift);
+    // Tells the attached view (if any) that what changed.
+    void changed(ViewChange what);
 
 private:
     void renumber_tabs();

@@ -1,0 +1,164 @@
+// The attached view is told of every change a renderer must mirror, whether
+// the program or the person's keys made it, and the forms behave the same with
+// or without a view.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/desktop.h"
+#include "platform/form.h"
+#include "platform/keyboard.h"
+#include "platform/keys.h"
+#include "platform/mouse.h"
+#include "platform/view.h"
+
+namespace korvale::platform {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+const char* change_name(ViewChange c) {
+    switch (c) {
+    case ViewChange::Text: return "Text";
+    case ViewChange::Selection: return "Selection";
+    case ViewChange::Caption: return "Caption";
+    case ViewChange::Colors: return "Colors";
+    case ViewChange::Font: return "Font";
+    case ViewChange::Geometry: return "Geometry";
+    case ViewChange::Visible: return "Visible";
+    case ViewChange::Enabled: return "Enabled";
+    case ViewChange::Locked: return "Locked";
+    case ViewChange::Value: return "Value";
+    case ViewChange::List: return "List";
+    case ViewChange::ZOrder: return "ZOrder";
+    case ViewChange::Picture: return "Picture";
+    case ViewChange::Focus: return "Focus";
+    case ViewChange::ImeMode: return "ImeMode";
+    case ViewChange::Pointer: return "Pointer";
+    }
+    return "?";
+}
+
+// Records "who:what" for each notification.
+struct RecordingView : View {
+    std::vector<std::string> seen;
+    void control_added(Control& c) override { seen.push_back(c.display_name() + ":added"); }
+    void control_changed(Control& c, ViewChange what) override {
+        seen.push_back(c.display_name() + ":" + change_name(what));
+    }
+    void form_changed(Form& f, ViewChange what) override { seen.push_back(f.Name() + ":" + change_name(what)); }
+    void form_removed(Form& f) override { seen.push_back(f.Name() + ":removed"); }
+    void screen_pointer_changed() override { seen.push_back("Screen:Pointer"); }
+};
+
+struct ViewWorld {
+    ViewWorld() {
+        desktop.set_view(&view);
+        form.add(ControlKind::TextBox, "A");
+        form.add(ControlKind::TextBox, "B");
+        form.add(ControlKind::ComboBox, "C");
+        form.add(ControlKind::VScrollBar, "S");
+    }
+    Control& ctl(const char* n) { return form.control(n); }
+    RecordingView view;  // outlives the form, which is told to it as it goes
+    Desktop desktop;
+    Form form{desktop, "FR_View"};
+};
+
+struct ViewTest : ::testing::Test, ViewWorld {};
+
+TEST_F(ViewTest, ControlsJoiningAFormAreAnnounced) {
+    EXPECT_THAT(view.seen, ElementsAre("A:added", "B:added", "C:added", "S:added"));
+}
+
+TEST_F(ViewTest, ProgramWritesTellWhatChangedAndUnchangedWritesTellNothing) {
+    struct Case {
+        std::function<void(Control&)> write;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {[](Control& c) { c.Text("abc"); }, "A:Text"},
+        {[](Control& c) { c.ForeColor(0xFF); }, "A:Colors"},
+        {[](Control& c) { c.BackColor(0xFF00); }, "A:Colors"},
+        {[](Control& c) { c.Move(10, 20, 30, 40); }, "A:Geometry"},
+        {[](Control& c) { c.Top(99); }, "A:Geometry"},
+        {[](Control& c) { c.Visible(false); }, "A:Visible"},
+        {[](Control& c) { c.Enabled(false); }, "A:Enabled"},
+        {[](Control& c) { c.Locked(true); }, "A:Locked"},
+        {[](Control& c) { c.FontSize(12); }, "A:Font"},
+        {[](Control& c) { c.IMEMode(vbIMEDisable); }, "A:ImeMode"},
+    };
+    for (const Case& k : cases) {
+        ViewWorld t;
+        t.view.seen.clear();
+        k.write(t.ctl("A"));
+        EXPECT_THAT(t.view.seen, Contains(k.expected)) << k.expected;
+        t.view.seen.clear();
+        k.write(t.ctl("A"));  // the same value again
+        if (std::string(k.expected) != "A:Geometry") {
+            EXPECT_THAT(t.view.seen, IsEmpty()) << k.expected;
+        }
+    }
+}
+
+TEST_F(ViewTest, TypingTellsTheTextAndTheCaretKeysTellTheSelection) {
+    form.Show();
+    Keyboard keys(desktop);
+    view.seen.clear();
+    keys.type("x");
+    EXPECT_THAT(view.seen, Contains("A:Text"));
+    view.seen.clear();
+    keys.press(vbKeyHome);
+    EXPECT_THAT(view.seen, Contains("A:Selection"));
+    view.seen.clear();
+    keys.press(vbKeyTab);
+    EXPECT_THAT(view.seen, Contains("FR_View:Focus"));
+    EXPECT_EQ(form.ActiveControl(), &ctl("B"));
+}
+
+TEST_F(ViewTest, ListsAndScrollValuesAreTold) {
+    Control& c = ctl("C");
+    view.seen.clear();
+    c.AddItem("one");
+    c.AddItem("two");
+    c.ListIndex(1);
+    c.RemoveItem(0);
+    c.Clear();
+    EXPECT_THAT(view.seen, Contains("C:List"));
+    EXPECT_EQ(std::count(view.seen.begin(), view.seen.end(), "C:List"), 5) << ::testing::PrintToString(view.seen);
+    view.seen.clear();
+    Control& s = ctl("S");
+    s.Max(10);
+    s.Value(4);
+    form.Show();
+    Mouse(desktop).drag_thumb(s, 7);
+    EXPECT_EQ(s.Value(), 7);
+    EXPECT_THAT(view.seen, Contains("S:Value"));
+}
+
+TEST_F(ViewTest, FormLifeAndTheScreenPointerAreTold) {
+    view.seen.clear();
+    form.Caption("T");
+    form.Show();
+    form.Hide();
+    form.Show();
+    form.unload();
+    desktop.MousePointer(vbHourglass);
+    EXPECT_THAT(view.seen, ElementsAre("FR_View:Caption", "FR_View:Visible", "FR_View:Focus", "FR_View:Focus",
+                                       "FR_View:Visible", "FR_View:Visible", "FR_View:Focus", "FR_View:Visible",
+                                       "Screen:Pointer"));
+    {
+        Form other(desktop, "FR_Other");
+        view.seen.clear();
+    }
+    EXPECT_THAT(view.seen, ElementsAre("FR_Other:removed"));
+}
+
+}  // namespace
+}  // namespace korvale::platform
