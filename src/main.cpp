@@ -18,6 +18,9 @@
 #include "vb/errors.h"
 #include "vb/file_layer.h"
 #include "vb/text_file.h"
+#ifdef KORVALE_WITH_WINDOW
+#include "window/front_end.h"
+#endif
 
 namespace {
 
@@ -35,10 +38,24 @@ int run_program(int argc, char** argv) {
         case shell::ArgumentsRequest::Run:
             break;
     }
+#ifdef KORVALE_WITH_WINDOW
+    // Outlives the session, whose boxes it shows to the last.
+    std::unique_ptr<window::FrontEnd> front;
+#endif
     std::unique_ptr<shell::Session> session;
     try {
         shell::ProgramFolder folder =
             shell::FindProgramFolder(std::getenv("KORVALE_HOME"), shell::ExecutablePath(argc > 0 ? argv[0] : nullptr));
+#ifdef KORVALE_WITH_WINDOW
+        // A run for a person opens the window where there is a display; /make never does.
+        if (!shell::IsBatchRun(args) && window::display_available()) {
+            front = std::make_unique<window::FrontEnd>(argc, argv);
+            platform::Services services = front->make_services(folder.path, std::cerr);
+            session = shell::Session::for_window(std::move(args), std::move(folder), std::cerr, std::move(services));
+            front->attach(*session);
+            return session->run(*front);
+        }
+#endif
         session = shell::Session::for_program(std::move(args), std::move(folder), std::cerr);
         return session->run();
     } catch (const vb::ProgramEnd& end) {

@@ -92,7 +92,9 @@ void Control::Container(Control* container) {
     for (Control* c = container; c; c = c->container_) {
         if (c == this) throw std::logic_error("a control cannot contain itself: " + display_name());
     }
+    if (container_ == container) return;
     container_ = container;
+    changed(ViewChange::Geometry);  // it now sits elsewhere
 }
 
 std::string Control::display_name() const {

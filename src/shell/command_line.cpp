@@ -195,4 +195,8 @@ std::string CmdLinePrjGet(CmdLineEnv& env, Integer first) {
     return open_dialog(env);
 }
 
+bool IsBatchRun(const std::vector<std::string>& args) {
+    return ParseCommandLine(CommandLineText(args)).sw == RunSwitch::Make;
+}
+
 }  // namespace korvale::shell

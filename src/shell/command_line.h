@@ -40,6 +40,8 @@ std::string CommandLineText(const std::vector<std::string>& args);
 // that is a switch word alone ("/make", as the arguments give it) counts as
 // that switch with nothing after it.
 ParsedCommandLine ParseCommandLine(const std::string& command);
+// Whether the command line asks for the batch run (/make).
+bool IsBatchRun(const std::vector<std::string>& args);
 
 // The run-mode values that the shell keeps besides ShellValues.
 struct CommandLineState {

@@ -147,7 +147,7 @@ Control& add_label(platform::Form& form, const char* name, const char* caption, 
 Control& add_button(platform::Form& form, Control& panel, const char* name, const char* caption, int left) {
     Control& button = form.add(ControlKind::CommandButton, name);
     button.Caption(caption);
-    button.Move(left, kPanelTop + 120, 1100, 360);
+    button.Move(left, 120, 1100, 360);  // within the panel
     button.Container(&panel);
     return button;
 }

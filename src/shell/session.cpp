@@ -91,7 +91,7 @@ platform::Services make_program_services(bool batch, const std::string& program_
 
 std::unique_ptr<Session> Session::for_program(std::vector<std::string> args, ProgramFolder folder,
                                               std::ostream& diagnostics) {
-    const bool batch = ParseCommandLine(CommandLineText(args)).sw == RunSwitch::Make;
+    const bool batch = IsBatchRun(args);
     platform::Services services = make_program_services(batch, folder.path, diagnostics);
     SessionOptions options{std::move(args), std::move(folder), &diagnostics};
     auto session = std::make_unique<Session>(std::move(options), std::move(services));
@@ -101,6 +101,13 @@ std::unique_ptr<Session> Session::for_program(std::vector<std::string> args, Pro
         form.Hide();
     };
     return session;
+}
+
+std::unique_ptr<Session> Session::for_window(std::vector<std::string> args, ProgramFolder folder,
+                                             std::ostream& diagnostics, platform::Services services) {
+    SessionOptions options{std::move(args), std::move(folder), &diagnostics};
+    options.clock_mode = platform::ClockMode::RealTime;
+    return std::make_unique<Session>(std::move(options), std::move(services));
 }
 
 // ---- Construction ---------------------------------------------------------------------
@@ -122,6 +129,7 @@ Session::Session(SessionOptions options_, platform::Services services_)
       own_clock(options.clock ? nullptr : std::make_unique<vb::SystemClock>()),
       clock(options.clock ? *options.clock : *own_clock),
       services(with_folders(std::move(services_), options.program_folder.path)),
+      desktop(options.clock_mode),
       messages{shell, log, a.messages, *services.message_box},
       message_library{shell, hooks, *services.message_box, *services.sound},
       main_screen(desktop),
@@ -434,11 +442,20 @@ void Session::start() {
 int Session::run() {
     start();
     // The summary table now waits for a person, who is not there.
-    if (options.diagnostics) {
-        *options.diagnostics << (shell.G_Batch ? "korvale: the batch run stopped before its end"
-                                               : "korvale: the summary table is ready for editing")
-                             << ", which needs the graphical front end; the run ends here.\n";
-    }
+    return end_unfinished(shell.G_Batch ? "korvale: the batch run stopped before its end, which needs a person"
+                                        : "korvale: the summary table is ready for editing, which needs a "
+                                          "display (a window)");
+}
+
+int Session::run(EventLoop& loop) {
+    ApplyRunMode(ParseCommandLine(command_line.command), shell, command_line);
+    main_screen.form().Show();
+    loop.run();
+    return end_unfinished("korvale: the window's event loop ended before the run did");
+}
+
+int Session::end_unfinished(const char* why) {
+    if (options.diagnostics) *options.diagnostics << why << "; the run ends here.\n";
     analysis::LogAbort(messages, a.project.G_ProjPath);
     hooks.SessionFinish(false);
     return runtime::kExitAborted;

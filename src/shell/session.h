@@ -7,10 +7,12 @@
 // shell's routines.
 //
 // A run: run() loads the main screen (start-up), lets its start-up timer tick
-// (the project opening and, in a batch run, the batch loop) and ends.  The
-// program has no graphical front end yet: a run that comes to wait for a
-// person (an interactive run once its form is on the screen, or a batch run
-// that stopped early) ends there, saying so, and counts as aborted.
+// (the project opening and, in a batch run, the batch loop) and ends.  Without
+// a window a run that comes to wait for a person (an interactive run once its
+// form is on the screen, or a batch run that stopped early) ends there, saying
+// so, and counts as aborted.  With a window, run(loop) shows the main screen
+// and hands the run to the window's event loop on the machine's clock, where a
+// person works the screens until the run ends.
 #pragma once
 
 #include <iosfwd>
@@ -63,6 +65,17 @@ struct SessionOptions {
     ProgramFolder program_folder;    // INI file, run log, FuncKey.TXT
     std::ostream* diagnostics;       // where the program tells what no box can
     const vb::Clock* clock = nullptr;  // the machine's clock when null
+    // Virtual for tests and runs without a person; RealTime under a window.
+    platform::ClockMode clock_mode = platform::ClockMode::Virtual;
+};
+
+// What works the screens while a person is at them: the window's event loop.
+class EventLoop {
+public:
+    virtual ~EventLoop() = default;
+    // Runs until the run ends (the end of a run throws out of it) or nothing
+    // is left for a person to do (it returns).
+    virtual void run() = 0;
 };
 
 // The services of the korvale program: a /make run gets the batch services
@@ -84,6 +97,11 @@ public:
     // The program's session for a command line: batch services for /make.
     static std::unique_ptr<Session> for_program(std::vector<std::string> args, ProgramFolder folder,
                                                 std::ostream& diagnostics);
+    // The program's session under a window: the window's services (boxes,
+    // dialogs, clipboard, viewer, sound) in place of the stand-ins, the real
+    // clock, and modal forms worked by the window (it sets modal_driver).
+    static std::unique_ptr<Session> for_window(std::vector<std::string> args, ProgramFolder folder,
+                                               std::ostream& diagnostics, platform::Services services);
 
     // Loads the main screen and lets the start-up timer's first tick run.
     // Returns when the screen waits for a person; the end of the run throws
@@ -93,6 +111,13 @@ public:
     // start(), then the end of a run that would wait for a person: told on
     // diagnostics, the abort line, SessionFinish; returns the exit status.
     int run();
+
+    // The run with a person at a window: the main screen shown and loop run on
+    // the machine's clock (its timers tick the start-up).  The end of the run
+    // throws out of it as from start(); a loop that returns ends the run as
+    // one that nobody can go on with: the abort line, SessionFinish, the
+    // exit status of an aborted run.
+    int run(EventLoop& loop);
 
     // Closes the run log (main, after the run ended).
     void close_log() { analysis::LogClose(log); }
@@ -166,6 +191,8 @@ public:
 
 private:
     void wire();
+    // The run ends without its own end: told, logged as aborted, finished.
+    int end_unfinished(const char* why);
 };
 
 }  // namespace korvale::shell

@@ -1,0 +1,713 @@
+#include "window/form_view.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTimer>
+#include <cmath>
+
+#include "platform/keys.h"
+#include "vb/strings.h"
+
+namespace korvale::window {
+
+using platform::Control;
+using platform::ControlKind;
+using platform::Form;
+using platform::ViewChange;
+
+// ---- Keys -----------------------------------------------------------------------------
+
+int vb_key_code(int qt_key) {
+    using namespace platform;
+    if (qt_key >= Qt::Key_0 && qt_key <= Qt::Key_9) return vbKey0 + (qt_key - Qt::Key_0);
+    if (qt_key >= Qt::Key_A && qt_key <= Qt::Key_Z) return vbKeyA + (qt_key - Qt::Key_A);
+    if (qt_key >= Qt::Key_F1 && qt_key <= Qt::Key_F12) return vbKeyF1 + (qt_key - Qt::Key_F1);
+    switch (qt_key) {
+        case Qt::Key_Backspace: return vbKeyBack;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: return vbKeyTab;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return vbKeyReturn;
+        case Qt::Key_Escape: return vbKeyEscape;
+        case Qt::Key_Space: return vbKeySpace;
+        case Qt::Key_PageUp: return vbKeyPageUp;
+        case Qt::Key_PageDown: return vbKeyPageDown;
+        case Qt::Key_End: return vbKeyEnd;
+        case Qt::Key_Home: return vbKeyHome;
+        case Qt::Key_Left: return vbKeyLeft;
+        case Qt::Key_Up: return vbKeyUp;
+        case Qt::Key_Right: return vbKeyRight;
+        case Qt::Key_Down: return vbKeyDown;
+        case Qt::Key_Insert: return vbKeyInsert;
+        case Qt::Key_Delete: return vbKeyDelete;
+        case Qt::Key_Execute: return vbKeyExecute;
+        default: return 0;
+    }
+}
+
+int vb_shift_state(unsigned qt_modifiers) {
+    int shift = 0;
+    if (qt_modifiers & Qt::ShiftModifier) shift |= platform::vbShiftMask;
+    if (qt_modifiers & Qt::ControlModifier) shift |= platform::vbCtrlMask;
+    if (qt_modifiers & Qt::AltModifier) shift |= platform::vbAltMask;
+    return shift;
+}
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// The platform's defaults for colours: the widget's own look stands for them.
+constexpr long kDefaultFore = 0x80000008;
+constexpr long kDefaultBack = 0x80000005;
+
+// A VB colour (&H00BBGGRR, or a system colour &H800000nn) as the palette has it.
+QColor to_color(long vb_color, const QPalette& palette) {
+    if (vb_color & 0x80000000L) {
+        switch (vb_color & 0xFF) {
+            case 0x05: return palette.color(QPalette::Base);
+            case 0x08: return palette.color(QPalette::Text);
+            case 0x0D: return palette.color(QPalette::Highlight);
+            case 0x0E: return palette.color(QPalette::HighlightedText);
+            case 0x11: return palette.color(QPalette::Disabled, QPalette::Text);
+            case 0x12: return palette.color(QPalette::ButtonText);
+            case 0x0F: return palette.color(QPalette::Button);
+            default: return palette.color(QPalette::Window);
+        }
+    }
+    return QColor(static_cast<int>(vb_color & 0xFF), static_cast<int>((vb_color >> 8) & 0xFF),
+                  static_cast<int>((vb_color >> 16) & 0xFF));
+}
+
+// A caption without its access-key marks ("&Name" shows "Name", "&&" shows "&").
+QString without_access_keys(const std::string& caption) {
+    std::string out;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&') {
+            if (i + 1 < caption.size() && caption[i + 1] == '&') out += '&', ++i;
+            continue;
+        }
+        out += caption[i];
+    }
+    return q(out);
+}
+
+// A screen font by name with the Japanese fallback that the machine has.
+QFont to_font(const Control& c) {
+    QFont font = QApplication::font();
+    QStringList families;
+    if (!c.FontName().empty()) families << q(c.FontName());
+    families << QStringLiteral("IPAGothic") << QStringLiteral("IPAPGothic");
+    font.setFamilies(families);
+    if (c.FontSize() > 0) font.setPointSizeF(c.FontSize());
+    font.setBold(c.FontBold());
+    return font;
+}
+
+// The picture of an image: a lamp is a round light, on ("1") or off.
+QPixmap picture_pixmap(const std::string& picture, QSize size) {
+    QPixmap pixmap(size.isEmpty() ? QSize(1, 1) : size);
+    pixmap.fill(Qt::transparent);
+    if (picture.empty()) return pixmap;
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool on = picture.back() == '1';
+    painter.setBrush(on ? QColor(0x20, 0xC0, 0x40) : QColor(0x90, 0x90, 0x90));
+    painter.setPen(QColor(0x40, 0x40, 0x40));
+    const int d = std::max(2, std::min(size.width(), size.height()) - 4);
+    painter.drawEllipse((size.width() - d) / 2, (size.height() - d) / 2, d, d);
+    return pixmap;
+}
+
+// A combo box that tells when its list closes.
+class ComboWidget : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> closed;
+    void hidePopup() override {
+        QComboBox::hidePopup();
+        if (closed) closed();
+    }
+};
+
+}  // namespace
+
+// ---- Windows ---------------------------------------------------------------------------
+
+struct FormView::Window {
+    Form* form = nullptr;
+    QWidget* top = nullptr;  // the window (owned)
+    QMenuBar* menu = nullptr;
+    QWidget* client = nullptr;
+    std::map<const Control*, QWidget*> widgets;
+    std::map<const Control*, QAction*> actions;
+    std::map<const QObject*, Control*> controls;
+};
+
+FormView::FormView(platform::Desktop& desktop, ViewHost host)
+    : desktop_(desktop), host_(std::move(host)), keyboard_(desktop), mouse_(desktop) {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const double dpi = screen->logicalDotsPerInchY();
+        if (dpi > 0) tpp_ = std::max(1, static_cast<int>(std::lround(1440.0 / dpi)));
+    }
+    qApp->installEventFilter(this);
+    desktop_.set_view(this);
+}
+
+FormView::~FormView() {
+    qApp->removeEventFilter(this);
+    for (auto& [form, w] : windows_) delete w->top;
+}
+
+int FormView::to_pixels(int twips) const { return static_cast<int>(std::lround(static_cast<double>(twips) / tpp_)); }
+
+FormView::Window* FormView::find_window(const Form& form) const {
+    auto it = windows_.find(&form);
+    return it == windows_.end() ? nullptr : it->second.get();
+}
+
+QWidget* FormView::window_of(Form& form) { return make_window(form).top; }
+
+QWidget* FormView::widget_of(const Control& c) const {
+    const Window* w = c.Parent() ? find_window(*c.Parent()) : nullptr;
+    if (!w) return nullptr;
+    auto it = w->widgets.find(&c);
+    return it == w->widgets.end() ? nullptr : it->second;
+}
+
+QAction* FormView::action_of(const Control& c) const {
+    const Window* w = c.Parent() ? find_window(*c.Parent()) : nullptr;
+    if (!w) return nullptr;
+    auto it = w->actions.find(&c);
+    return it == w->actions.end() ? nullptr : it->second;
+}
+
+FormView::Window& FormView::make_window(Form& form) {
+    if (Window* w = find_window(form)) return *w;
+    auto owned = std::make_unique<Window>();
+    Window& w = *owned;
+    windows_[&form] = std::move(owned);
+    w.form = &form;
+    w.top = new QWidget(nullptr, Qt::Window);
+    w.top->setObjectName(q(form.Name()));
+    w.client = new QWidget(w.top);
+    w.client->setObjectName(QStringLiteral("client"));
+    for (Control* c : form.controls()) make_widget(w, *c);
+    for (Control* c : form.controls()) sync_all(w, *c);
+    restack(w);
+    sync_form(w, ViewChange::Caption);
+    sync_form(w, ViewChange::Geometry);
+    return w;
+}
+
+void FormView::make_widget(Window& w, Control& c) {
+    if (c.Kind() == ControlKind::Timer) return;
+    if (c.Kind() == ControlKind::Menu) {
+        if (!w.menu) {
+            w.menu = new QMenuBar(w.top);
+            w.menu->setNativeMenuBar(false);
+        }
+        auto* action = w.menu->addAction(QString());
+        w.actions[&c] = action;
+        Control* control = &c;
+        QObject::connect(action, &QAction::triggered, this, [this, control] { run([this, control] { mouse_.click(*control); }); });
+        return;
+    }
+    QWidget* widget = nullptr;
+    switch (c.Kind()) {
+        case ControlKind::TextBox:
+            if (c.MultiLine()) {
+                auto* edit = new QPlainTextEdit(w.client);
+                edit->setContextMenuPolicy(Qt::NoContextMenu);
+                edit->viewport()->setContextMenuPolicy(Qt::NoContextMenu);
+                widget = edit;
+            } else {
+                auto* edit = new QLineEdit(w.client);
+                edit->setContextMenuPolicy(Qt::NoContextMenu);
+                edit->setDragEnabled(false);
+                edit->setAcceptDrops(false);
+                widget = edit;
+            }
+            break;
+        case ControlKind::Label: {
+            auto* label = new QLabel(w.client);
+            label->setTextFormat(Qt::PlainText);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            label->setWordWrap(true);
+            widget = label;
+            break;
+        }
+        case ControlKind::CheckBox: widget = new QCheckBox(w.client); break;
+        case ControlKind::OptionButton: {
+            auto* option = new QRadioButton(w.client);
+            option->setAutoExclusive(false);
+            widget = option;
+            break;
+        }
+        case ControlKind::CommandButton: widget = new QPushButton(w.client); break;
+        case ControlKind::ComboBox: {
+            auto* combo = new ComboWidget(w.client);
+            Control* control = &c;
+            QObject::connect(combo, &QComboBox::activated, this,
+                             [this, control](int index) { run([this, control, index] { mouse_.choose(*control, index); }); });
+            combo->closed = [this, control] {
+                QTimer::singleShot(0, this, [this, control] {
+                    run([this, control] {
+                        if (control->DroppedDown()) mouse_.drop_down(*control, false);
+                    });
+                });
+            };
+            widget = combo;
+            break;
+        }
+        case ControlKind::ListBox: widget = new QListWidget(w.client); break;
+        case ControlKind::Image:
+        case ControlKind::PictureBox: {
+            auto* picture = new QLabel(w.client);
+            picture->setAlignment(Qt::AlignCenter);
+            if (c.Picture().empty()) picture->setFrameStyle(QFrame::Panel | QFrame::Raised);
+            widget = picture;
+            break;
+        }
+        case ControlKind::Line: {
+            auto* line = new QFrame(w.client);
+            line->setFrameShadow(QFrame::Sunken);
+            widget = line;
+            break;
+        }
+        case ControlKind::Frame: widget = new QGroupBox(w.client); break;
+        case ControlKind::VScrollBar: {
+            auto* bar = new QScrollBar(Qt::Vertical, w.client);
+            Control* control = &c;
+            QObject::connect(bar, &QAbstractSlider::actionTriggered, this, [this, control, bar](int action) {
+                run([this, control, bar, action] {
+                    switch (action) {
+                        case QAbstractSlider::SliderSingleStepAdd: mouse_.scroll_lines(*control, 1); break;
+                        case QAbstractSlider::SliderSingleStepSub: mouse_.scroll_lines(*control, -1); break;
+                        case QAbstractSlider::SliderPageStepAdd: mouse_.scroll_pages(*control, 1); break;
+                        case QAbstractSlider::SliderPageStepSub: mouse_.scroll_pages(*control, -1); break;
+                        case QAbstractSlider::SliderMove: mouse_.drag_thumb(*control, bar->sliderPosition()); break;
+                        default: break;
+                    }
+                });
+                // The slider shows what the control took, not what Qt would have done.
+                bar->setSliderPosition(control->Value());
+            });
+            widget = bar;
+            break;
+        }
+        default: return;
+    }
+    widget->setObjectName(q(c.display_name()));
+    widget->setFocusPolicy(Qt::ClickFocus);
+    w.widgets[&c] = widget;
+    w.controls[widget] = &c;
+}
+
+// ---- Mirroring the controls --------------------------------------------------------------
+
+void FormView::place(Window& w, Control& c) {
+    QWidget* widget = w.widgets.count(&c) ? w.widgets[&c] : nullptr;
+    if (!widget) return;
+    QWidget* parent = w.client;
+    if (Control* box = c.Container()) {
+        if (w.widgets.count(box)) parent = w.widgets[box];
+    }
+    if (widget->parentWidget() != parent) {
+        const bool visible = c.Visible();
+        widget->setParent(parent);
+        widget->setVisible(visible);
+    }
+    widget->setGeometry(to_pixels(c.Left()), to_pixels(c.Top()), std::max(1, to_pixels(c.Width())),
+                        std::max(1, to_pixels(c.Height())));
+    if (auto* line = qobject_cast<QFrame*>(widget); line && c.Kind() == ControlKind::Line) {
+        line->setFrameShape(c.Width() >= c.Height() ? QFrame::HLine : QFrame::VLine);
+    }
+    if (c.Kind() == ControlKind::Image || c.Kind() == ControlKind::PictureBox) sync(w, c, ViewChange::Picture);
+}
+
+void FormView::sync_all(Window& w, Control& c) {
+    for (ViewChange what : {ViewChange::Geometry, ViewChange::Font, ViewChange::Colors, ViewChange::Caption,
+                            ViewChange::List, ViewChange::Text, ViewChange::Value, ViewChange::Enabled,
+                            ViewChange::Picture, ViewChange::ImeMode, ViewChange::Visible}) {
+        sync(w, c, what);
+    }
+}
+
+void FormView::sync(Window& w, Control& c, ViewChange what) {
+    if (auto it = w.actions.find(&c); it != w.actions.end()) {
+        QAction* action = it->second;
+        switch (what) {
+            case ViewChange::Caption:
+                action->setText(q(c.Caption()));
+                action->setSeparator(c.Caption() == "-");
+                break;
+            case ViewChange::Visible: action->setVisible(c.Visible()); break;
+            case ViewChange::Enabled: action->setEnabled(c.Enabled()); break;
+            case ViewChange::Value:
+                action->setCheckable(c.Checked());
+                action->setChecked(c.Checked());
+                break;
+            default: break;
+        }
+        return;
+    }
+    auto found = w.widgets.find(&c);
+    if (found == w.widgets.end()) return;
+    QWidget* widget = found->second;
+    switch (what) {
+        case ViewChange::Geometry: place(w, c); break;
+        case ViewChange::Visible: widget->setVisible(c.Visible()); break;
+        case ViewChange::Enabled: widget->setEnabled(c.Enabled()); break;
+        case ViewChange::Font: widget->setFont(to_font(c)); break;
+        case ViewChange::ZOrder: restack(w); break;
+        case ViewChange::Colors: {
+            QPalette palette = widget->palette();
+            const bool box = c.Kind() == ControlKind::TextBox || c.Kind() == ControlKind::ComboBox ||
+                             c.Kind() == ControlKind::ListBox;
+            const QPalette::ColorRole back = box ? QPalette::Base : QPalette::Window;
+            const QPalette::ColorRole fore = box ? QPalette::Text : QPalette::WindowText;
+            const QPalette standard = QApplication::palette(widget);
+            palette.setColor(back, c.BackColor() == kDefaultBack ? standard.color(back) : to_color(c.BackColor(), standard));
+            palette.setColor(fore, c.ForeColor() == kDefaultFore ? standard.color(fore) : to_color(c.ForeColor(), standard));
+            if (c.Kind() == ControlKind::CommandButton && c.ForeColor() != kDefaultFore) {
+                palette.setColor(QPalette::ButtonText, to_color(c.ForeColor(), standard));
+            }
+            widget->setPalette(palette);
+            if (c.Kind() == ControlKind::Label) widget->setAutoFillBackground(c.BackColor() != kDefaultBack);
+            break;
+        }
+        case ViewChange::Caption:
+            if (auto* label = qobject_cast<QLabel*>(widget); label && c.Kind() == ControlKind::Label) {
+                label->setText(without_access_keys(c.Caption()));
+            } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+                button->setText(q(c.Caption()));
+            } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+                group->setTitle(without_access_keys(c.Caption()));
+            }
+            break;
+        case ViewChange::Picture:
+            if (auto* picture = qobject_cast<QLabel*>(widget); picture && c.Kind() != ControlKind::Label) {
+                picture->setPixmap(picture_pixmap(c.Picture(), widget->size()));
+            }
+            break;
+        case ViewChange::Text:
+        case ViewChange::Selection:
+            if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+                const QString text = q(c.Text());
+                if (edit->text() != text) edit->setText(text);
+                if (c.SelLength() > 0) edit->setSelection(c.SelStart(), c.SelLength());
+                else edit->setCursorPosition(c.SelStart());
+            } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
+                const QString text = q(vb::Replace(c.Text(), "\r\n", "\n"));
+                if (plain->toPlainText() != text) plain->setPlainText(text);
+            } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+                if (combo->currentIndex() != c.ListIndex()) combo->setCurrentIndex(c.ListIndex());
+                if (combo->isEditable() && combo->lineEdit()->text() != q(c.Text())) {
+                    combo->lineEdit()->setText(q(c.Text()));
+                }
+            }
+            break;
+        case ViewChange::List:
+            if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+                const bool editable = c.Style() != platform::vbComboDropdownList;
+                if (combo->isEditable() != editable) {
+                    combo->setEditable(editable);
+                    if (editable) combo->lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
+                }
+                QStringList items;
+                for (int i = 0; i < c.ListCount(); ++i) items << q(c.List(i));
+                QStringList shown;
+                for (int i = 0; i < combo->count(); ++i) shown << combo->itemText(i);
+                if (shown != items) {
+                    const QSignalBlocker quiet(combo);
+                    combo->clear();
+                    combo->addItems(items);
+                }
+                combo->setCurrentIndex(c.ListIndex());
+                if (editable && combo->lineEdit()->text() != q(c.Text())) combo->lineEdit()->setText(q(c.Text()));
+            } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+                QStringList items;
+                for (int i = 0; i < c.ListCount(); ++i) items << q(c.List(i));
+                bool same = list->count() == items.size();
+                for (int i = 0; same && i < list->count(); ++i) same = list->item(i)->text() == items[i];
+                if (!same) {
+                    list->clear();
+                    list->addItems(items);
+                }
+                list->setCurrentRow(c.ListIndex());
+            }
+            break;
+        case ViewChange::Value:
+            if (auto* check = qobject_cast<QCheckBox*>(widget)) {
+                check->setTristate(c.Value() == platform::vbGrayed);
+                check->setCheckState(c.Value() == platform::vbChecked   ? Qt::Checked
+                                     : c.Value() == platform::vbGrayed ? Qt::PartiallyChecked
+                                                                       : Qt::Unchecked);
+            } else if (auto* option = qobject_cast<QRadioButton*>(widget)) {
+                option->setChecked(c.Value() != 0);
+            } else if (auto* bar = qobject_cast<QScrollBar*>(widget)) {
+                const QSignalBlocker quiet(bar);
+                bar->setRange(std::min(c.Min(), c.Max()), std::max(c.Min(), c.Max()));
+                bar->setInvertedAppearance(c.Min() > c.Max());
+                bar->setSingleStep(c.SmallChange());
+                bar->setPageStep(c.LargeChange());
+                bar->setValue(c.Value());
+            }
+            break;
+        case ViewChange::ImeMode: {
+            // Off and Disable keep the input method away; the alphanumeric modes ask for Latin input.
+            const int mode = c.IMEMode();
+            widget->setAttribute(Qt::WA_InputMethodEnabled,
+                                 mode != platform::vbIMEDisable && mode != platform::vbIMEOff &&
+                                     (c.Kind() == ControlKind::TextBox || c.Kind() == ControlKind::ComboBox));
+            Qt::InputMethodHints hints = Qt::ImhNone;
+            if (mode == platform::vbIMEAlphaSng || mode == platform::vbIMEAlphaDbl || mode == platform::vbIMEOff) {
+                hints |= Qt::ImhPreferLatin;
+            }
+            if (mode == platform::vbIMEDisable) hints |= Qt::ImhLatinOnly;
+            widget->setInputMethodHints(hints);
+            break;
+        }
+        case ViewChange::Locked:
+        case ViewChange::Focus:
+        case ViewChange::Pointer: break;
+    }
+}
+
+void FormView::restack(Window& w) {
+    const auto& order = w.form->z_order();  // front first
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        if (auto found = w.widgets.find(*it); found != w.widgets.end()) found->second->raise();
+    }
+}
+
+void FormView::sync_form(Window& w, ViewChange what) {
+    Form& form = *w.form;
+    switch (what) {
+        case ViewChange::Caption: w.top->setWindowTitle(q(form.Caption())); break;
+        case ViewChange::Geometry: {
+            const int menu_height = w.menu ? w.menu->sizeHint().height() : 0;
+            const int width = std::max(1, to_pixels(form.Width()));
+            const int height = std::max(1, to_pixels(form.Height()));
+            if (w.menu) w.menu->setGeometry(0, 0, width, menu_height);
+            w.client->setGeometry(0, menu_height, width, height);
+            w.top->setFixedSize(width, height + menu_height);
+            break;
+        }
+        case ViewChange::Enabled: w.client->setEnabled(form.Enabled()); break;
+        case ViewChange::Visible:
+            if (form.Visible()) {
+                if (!w.top->isVisible()) {
+                    if (form.Left() == 0 && form.Top() == 0) {
+                        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+                            const QRect area = screen->availableGeometry();
+                            w.top->move(area.center() - QPoint(w.top->width() / 2, w.top->height() / 2));
+                        }
+                    } else {
+                        w.top->move(to_pixels(form.Left()), to_pixels(form.Top()));
+                    }
+                }
+                w.top->show();
+                show_focus(w);
+            } else {
+                w.top->hide();
+                if (host_.form_hidden) host_.form_hidden(form);
+            }
+            break;
+        case ViewChange::Focus: show_focus(w); break;
+        case ViewChange::Pointer:
+            if (form.MousePointer() == platform::vbHourglass) w.top->setCursor(Qt::WaitCursor);
+            else w.top->unsetCursor();
+            break;
+        default: break;
+    }
+}
+
+void FormView::show_focus(Window& w) {
+    if (!w.form->Visible() || !w.top->isVisible()) return;
+    if (desktop_.ActiveForm() == w.form) {
+        w.top->raise();
+        w.top->activateWindow();
+    }
+    if (Control* active = w.form->ActiveControl()) {
+        if (auto it = w.widgets.find(active); it != w.widgets.end()) it->second->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+// ---- platform::View ---------------------------------------------------------------------------
+
+void FormView::control_added(Control& c) {
+    Window* w = c.Parent() ? find_window(*c.Parent()) : nullptr;
+    if (!w) return;
+    make_widget(*w, c);
+    sync_all(*w, c);
+    restack(*w);
+}
+
+void FormView::control_changed(Control& c, ViewChange what) {
+    Window* w = c.Parent() ? find_window(*c.Parent()) : nullptr;
+    if (!w) return;
+    sync(*w, c, what);
+}
+
+void FormView::form_changed(Form& form, ViewChange what) {
+    if (what == ViewChange::Visible && form.Visible()) make_window(form);
+    if (Window* w = find_window(form)) sync_form(*w, what);
+}
+
+void FormView::form_removed(Form& form) {
+    auto it = windows_.find(&form);
+    if (it == windows_.end()) return;
+    delete it->second->top;
+    windows_.erase(it);
+}
+
+void FormView::screen_pointer_changed() {
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    if (desktop_.MousePointer() == platform::vbHourglass) QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+// ---- A person's keys and mouse ---------------------------------------------------------------
+
+Control* FormView::control_at(QObject* object, Window** window) const {
+    for (QObject* o = object; o; o = o->parent()) {
+        for (const auto& [form, w] : windows_) {
+            if (auto it = w->controls.find(o); it != w->controls.end()) {
+                *window = w.get();
+                return it->second;
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool FormView::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    const bool key = type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride ||
+                     type == QEvent::InputMethod;
+    const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+                       type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
+    if (!key && !mouse && type != QEvent::Close && type != QEvent::Wheel) return false;
+    if (!watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    Window* w = nullptr;
+    for (const auto& [form, candidate] : windows_) {
+        if (candidate->top == widget->window()) w = candidate.get();
+    }
+    if (!w) return false;  // a dialog of Qt's own (message box, file dialog) or a drop-down list
+    if (type == QEvent::Close) {
+        if (widget != w->top) return false;
+        event->ignore();
+        Form* form = w->form;
+        run([this, form] { mouse_.close(*form); });
+        return true;
+    }
+    if (key) return key_event(*w, event);
+    Window* owner = nullptr;
+    Control* c = control_at(watched, &owner);
+    if (!c || owner != w) return false;  // the menu bar or the form's own surface
+    return mouse_event(*w, *c, widget, event);
+}
+
+bool FormView::key_event(Window& w, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::ShortcutOverride) {
+        event->accept();  // every key goes to the form, none to a widget's shortcut
+        return true;
+    }
+    if (type == QEvent::KeyRelease) return true;  // the platform's key ends with its KeyUp already
+    Form* form = w.form;
+    if (type == QEvent::InputMethod) {
+        auto* im = static_cast<QInputMethodEvent*>(event);
+        const std::string text = im->commitString().toStdString();
+        if (!text.empty()) {
+            run([this, form, text] {
+                if (desktop_.ActiveForm() != form && form->Visible()) desktop_.activate(*form);
+                keyboard_.ime_commit(text);
+            });
+        }
+        return true;
+    }
+    auto* k = static_cast<QKeyEvent*>(event);
+    const int shift = vb_shift_state(k->modifiers());
+    const int code = vb_key_code(k->key());
+    const QString text = k->text();
+    const bool typed = !text.isEmpty() && text.at(0).isPrint() && (shift & (platform::vbCtrlMask | platform::vbAltMask)) == 0;
+    const std::string chars = text.toStdString();
+    run([this, form, typed, chars, code, shift] {
+        if (desktop_.ActiveForm() != form && form->Visible()) desktop_.activate(*form);
+        if (typed) keyboard_.type(chars);
+        else if (code != 0) keyboard_.press(code, shift);
+    });
+    return true;
+}
+
+bool FormView::mouse_event(Window& w, Control& c, QWidget* target, QEvent* event) {
+    (void)w;
+    const QEvent::Type type = event->type();
+    Control* control = &c;
+    switch (c.Kind()) {
+        case ControlKind::VScrollBar:
+            return false;  // the bar's own actions come back through actionTriggered
+        case ControlKind::ComboBox:
+            if (type == QEvent::MouseButtonPress) {
+                run([this, control] { mouse_.drop_down(*control, true); });
+                return false;  // the list opens as Qt opens it; a choice comes back through activated
+            }
+            return type == QEvent::MouseButtonDblClick;
+        default: break;
+    }
+    if (type == QEvent::Wheel || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) return true;
+    auto* m = static_cast<QMouseEvent*>(event);
+    const int button = m->button() == Qt::RightButton ? platform::vbRightButton
+                       : m->button() == Qt::MiddleButton ? platform::vbMiddleButton
+                                                          : platform::vbLeftButton;
+    const int shift = vb_shift_state(m->modifiers());
+    const QPoint at = m->position().toPoint();
+    const float x = static_cast<float>(at.x() * tpp_);
+    const float y = static_cast<float>(at.y() * tpp_);
+    if (type == QEvent::MouseButtonDblClick) {
+        // The press before it was the first click; this is the rest of a double click.
+        run([control, button, shift, x, y] {
+            if (!control->Visible() || !control->Enabled()) return;
+            control->raise_dbl_click();
+            control->raise_mouse_up(button, shift, x, y);
+        });
+        return true;
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(target)) {
+        const int caret = edit->cursorPositionAt(at);
+        run([this, control, caret, button, shift] { mouse_.click_at(*control, caret, button, shift); });
+        return true;
+    }
+    if (auto* list = qobject_cast<QListWidget*>(target->parentWidget())) {
+        const int row = list->indexAt(at).row();
+        if (row >= 0) {
+            run([this, control, row] { mouse_.choose(*control, row); });
+            return true;
+        }
+    }
+    run([this, control, button, shift, x, y] { mouse_.click(*control, button, shift, x, y); });
+    return true;
+}
+
+}  // namespace korvale::window

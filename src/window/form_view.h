@@ -1,0 +1,90 @@
+// The Qt view of the platform's forms: each form a top-level window (modal
+// while the form is shown modally), each control a widget at the form's twip
+// geometry, kept up to date from the platform's change notifications.  A
+// person's keys and mouse go back into the platform through its Keyboard and
+// Mouse, never straight into a widget: the widgets only show what the
+// controls hold, so every rule stays below.
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/desktop.h"
+#include "platform/form.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/view.h"
+
+class QWidget;
+class QMenuBar;
+class QAction;
+
+namespace korvale::window {
+
+// The platform's key code for a Qt key (Qt::Key), 0 for a key it has none for.
+int vb_key_code(int qt_key);
+// The platform's shift state (vbShiftMask, vbCtrlMask, vbAltMask) for Qt's modifiers.
+int vb_shift_state(unsigned qt_modifiers);
+
+// What the view needs from the front end: calls into the platform made safe
+// (an exception ends the event loops and is rethrown where the run started),
+// and the news that a form was hidden (which ends its modal loop).
+struct ViewHost {
+    std::function<void(const std::function<void()>&)> guarded;
+    std::function<void(platform::Form&)> form_hidden;
+};
+
+class FormView : public QObject, public platform::View {
+public:
+    FormView(platform::Desktop& desktop, ViewHost host);
+    ~FormView() override;
+
+    // Twips per pixel of the screen (Screen.TwipsPerPixelX), from its dots per inch.
+    int twips_per_pixel() const { return tpp_; }
+    int to_pixels(int twips) const;
+
+    // The window of a form (made on demand) and the widget of a control (null
+    // for a control without one: a timer, a menu entry, or a form never shown).
+    QWidget* window_of(platform::Form& form);
+    QWidget* widget_of(const platform::Control& control) const;
+    QAction* action_of(const platform::Control& control) const;
+
+    // platform::View
+    void control_added(platform::Control& control) override;
+    void control_changed(platform::Control& control, platform::ViewChange what) override;
+    void form_changed(platform::Form& form, platform::ViewChange what) override;
+    void form_removed(platform::Form& form) override;
+    void screen_pointer_changed() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Window;
+    Window* find_window(const platform::Form& form) const;
+    Window& make_window(platform::Form& form);
+    void make_widget(Window& w, platform::Control& c);
+    void place(Window& w, platform::Control& c);
+    void sync(Window& w, platform::Control& c, platform::ViewChange what);
+    void sync_all(Window& w, platform::Control& c);
+    void sync_form(Window& w, platform::ViewChange what);
+    void restack(Window& w);
+    void show_focus(Window& w);
+    // The control under a widget of one of the windows (the widget itself or its parents).
+    platform::Control* control_at(QObject* object, Window** window) const;
+    bool key_event(Window& w, QEvent* event);
+    bool mouse_event(Window& w, platform::Control& c, QWidget* target, QEvent* event);
+    void run(const std::function<void()>& f) { host_.guarded(f); }
+
+    platform::Desktop& desktop_;
+    ViewHost host_;
+    platform::Keyboard keyboard_;
+    platform::Mouse mouse_;
+    int tpp_ = 15;
+    std::map<const platform::Form*, std::unique_ptr<Window>> windows_;
+};
+
+}  // namespace korvale::window

@@ -1,0 +1,113 @@
+#include "window/front_end.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFont>
+#include <QTimer>
+#include <QWidget>
+#include <cstdlib>
+
+#include "window/form_view.h"
+#include "window/window_services.h"
+
+namespace korvale::window {
+
+namespace {
+
+// How often the platform's queue and timers are looked at (their resolution).
+constexpr int kPumpIntervalMs = 10;
+
+bool set(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+}  // namespace
+
+bool display_available() { return set("DISPLAY") || set("WAYLAND_DISPLAY"); }
+
+FrontEnd::FrontEnd(int argc, char** argv) : argc_(argc) {
+    app_ = std::make_unique<QApplication>(argc_, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    // The desktop's Japanese font; a font a form names is looked for first (form_view.cpp).
+    QFont font(QStringLiteral("IPAPGothic"), 9);
+    font.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
+    QApplication::setFont(font);
+    pump_timer_ = std::make_unique<QTimer>();
+    pump_timer_->setInterval(kPumpIntervalMs);
+    QObject::connect(pump_timer_.get(), &QTimer::timeout, [this] { pump(); });
+}
+
+FrontEnd::~FrontEnd() {
+    if (session_) session_->desktop.modal_driver = nullptr;
+    pump_timer_.reset();
+    view_.reset();
+    app_.reset();
+}
+
+platform::Services FrontEnd::make_services(const std::string& program_folder, std::ostream& diagnostics) {
+    return make_window_services(program_folder, diagnostics, [this] { return pending_ != nullptr; });
+}
+
+void FrontEnd::attach(shell::Session& session) {
+    session_ = &session;
+    ViewHost host;
+    host.guarded = [this](const std::function<void()>& f) { guarded(f); };
+    host.form_hidden = [this](platform::Form& form) { form_hidden(form); };
+    view_ = std::make_unique<FormView>(session.desktop, std::move(host));
+    session.desktop.modal_driver = [this](platform::Form& form) { modal(form); };
+}
+
+void FrontEnd::guarded(const std::function<void()>& f) {
+    if (pending_) return;  // the run is ending: nothing more is taken in
+    try {
+        f();
+    } catch (...) {
+        if (!pending_) pending_ = std::current_exception();
+        QCoreApplication::exit(1);  // every running loop returns
+        for (auto& [form, loop] : modal_loops_) loop->exit(1);
+    }
+}
+
+void FrontEnd::rethrow() {
+    std::exception_ptr e = pending_;
+    std::rethrow_exception(e);
+}
+
+void FrontEnd::pump() {
+    if (!session_) return;
+    platform::EventPump& p = session_->desktop.pump();
+    const long long due = p.next_due();
+    if (p.queued() == 0 && (due < 0 || due > p.now())) return;
+    guarded([&p] { p.DoEvents(); });
+}
+
+void FrontEnd::run() {
+    pump_timer_->start();
+    if (!pending_) QApplication::exec();
+    pump_timer_->stop();
+    if (pending_) rethrow();
+}
+
+void FrontEnd::modal(platform::Form& form) {
+    if (pending_) rethrow();
+    QWidget* window = view_->window_of(form);
+    window->hide();
+    window->setWindowModality(Qt::ApplicationModal);
+    window->show();
+    view_->form_changed(form, platform::ViewChange::Focus);
+    QEventLoop loop;
+    modal_loops_[&form] = &loop;
+    while (form.Visible() && !pending_) loop.exec();
+    modal_loops_.erase(&form);
+    window->hide();
+    window->setWindowModality(Qt::NonModal);
+    if (form.Visible()) window->show();
+    if (pending_) rethrow();
+}
+
+void FrontEnd::form_hidden(platform::Form& form) {
+    if (auto it = modal_loops_.find(&form); it != modal_loops_.end()) it->second->exit(0);
+}
+
+}  // namespace korvale::window

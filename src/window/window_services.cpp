@@ -1,0 +1,172 @@
+#include "window/window_services.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <map>
+#include <ostream>
+
+#include "shell/session.h"
+#include "vb/cp932.h"
+#include "vb/strings.h"
+#include "vb/text_file.h"
+
+namespace korvale::window {
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+class QtMessageBox : public platform::MessageBox {
+public:
+    explicit QtMessageBox(std::function<bool()> ending) : ending_(std::move(ending)) {}
+    int Show(const std::string& prompt, int style, const std::string& caption) override {
+        if (ending_()) return platform::message_box_default_answer(style);
+        QMessageBox box(QApplication::activeWindow());
+        box.setWindowTitle(q(caption));
+        box.setText(q(vb::Replace(prompt, "\r\n", "\n")));
+        switch (style & 0x70) {
+            case platform::vbCritical: box.setIcon(QMessageBox::Critical); break;
+            case platform::vbQuestion: box.setIcon(QMessageBox::Question); break;
+            case platform::vbExclamation: box.setIcon(QMessageBox::Warning); break;
+            case platform::vbInformation: box.setIcon(QMessageBox::Information); break;
+            default: break;
+        }
+        const std::vector<int> answers = platform::message_box_buttons(style);
+        const int default_answer = platform::message_box_default_answer(style);
+        std::map<QAbstractButton*, int> answer_of;
+        for (int answer : answers) {
+            QPushButton* b = box.addButton(q(message_box_button_text(answer)), QMessageBox::ActionRole);
+            answer_of[b] = answer;
+            if (answer == default_answer) box.setDefaultButton(b);
+            // Escape answers Cancel where the box has it, else the only button.
+            if (answer == platform::vbCancel || answers.size() == 1) box.setEscapeButton(b);
+        }
+        box.exec();
+        auto it = answer_of.find(box.clickedButton());
+        return it != answer_of.end() ? it->second : default_answer;
+    }
+
+private:
+    std::function<bool()> ending_;
+};
+
+class QtOpenDialog : public platform::OpenDialog {
+public:
+    using platform::OpenDialog::Show;
+    std::optional<std::string> Show(const platform::OpenDialogRequest& request) override {
+        QFileDialog dialog(QApplication::activeWindow(), q(request.title), q(request.initial_dir));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        const std::string filter = file_dialog_filter(request.filter);
+        if (!filter.empty()) dialog.setNameFilters(q(filter).split(QStringLiteral(";;")));
+        if (!request.default_ext.empty()) dialog.setDefaultSuffix(q(request.default_ext));
+        if (!request.file_name.empty()) dialog.selectFile(q(request.file_name));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+        return dialog.selectedFiles().front().toStdString();
+    }
+};
+
+// The run log in a window of its own, read as the Shift-JIS text it is.
+class QtTextViewer : public platform::TextViewer {
+public:
+    bool Show(const std::string& path) override {
+        QString text;
+        try {
+            const vb::TextFileContent content = vb::read_text_file(path);
+            for (const std::string& line : content.lines) text += q(line) + QLatin1Char('\n');
+        } catch (const std::exception&) {
+            return false;
+        }
+        QDialog dialog(QApplication::activeWindow());
+        dialog.setWindowTitle(q(path));
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* view = new QPlainTextEdit(text, &dialog);
+        view->setReadOnly(true);
+        view->setLineWrapMode(QPlainTextEdit::NoWrap);
+        layout->addWidget(view);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        layout->addWidget(buttons);
+        dialog.resize(720, 480);
+        dialog.exec();
+        return true;
+    }
+};
+
+class QtClipboard : public platform::Clipboard {
+public:
+    void Clear() override { QGuiApplication::clipboard()->clear(); }
+    void SetText(const std::string& text) override { QGuiApplication::clipboard()->setText(q(text)); }
+    std::string GetText() override { return QGuiApplication::clipboard()->text().toStdString(); }
+    bool GetFormat(int format) override {
+        return format == platform::vbCFText && !QGuiApplication::clipboard()->text().isEmpty();
+    }
+};
+
+// The beep of the desktop; wave files need a sound system the window does not bring.
+class QtSound : public platform::Sound {
+public:
+    void Beep() override { QApplication::beep(); }
+    bool PlayWave(const std::string&, int) override { return false; }
+};
+
+}  // namespace
+
+std::string message_box_button_text(int answer) {
+    switch (answer) {
+        case platform::vbOK: return "OK";
+        case platform::vbCancel: return "キャンセル";
+        case platform::vbAbort: return "中止(&A)";
+        case platform::vbRetry: return "再試行(&R)";
+        case platform::vbIgnore: return "無視(&I)";
+        case platform::vbYes: return "はい(&Y)";
+        case platform::vbNo: return "いいえ(&N)";
+        default: return "OK";
+    }
+}
+
+std::string file_dialog_filter(const std::string& vb_filter) {
+    std::vector<std::string> parts = vb::Split(vb_filter, "|");
+    std::string out;
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].empty() && parts[i + 1].empty()) continue;
+        std::string patterns;
+        for (const std::string& p : vb::Split(parts[i + 1], ";")) {
+            const std::string pattern = vb::Trim(p);
+            if (pattern.empty()) continue;
+            if (!patterns.empty()) patterns += ' ';
+            if (pattern == "*.*") {
+                patterns += "*";
+                continue;
+            }
+            const std::string upper = vb::UCase(pattern);
+            const std::string lower = vb::LCase(pattern);
+            patterns += upper;
+            if (lower != upper) patterns += " " + lower;
+        }
+        if (!out.empty()) out += ";;";
+        out += parts[i] + " (" + patterns + ")";
+    }
+    return out;
+}
+
+platform::Services make_window_services(const std::string& program_folder, std::ostream& diagnostics,
+                                        std::function<bool()> ending) {
+    platform::Services services = shell::make_program_services(false, program_folder, diagnostics);
+    services.message_box = std::make_unique<QtMessageBox>(std::move(ending));
+    services.open_dialog = std::make_unique<QtOpenDialog>();
+    services.text_viewer = std::make_unique<QtTextViewer>();
+    services.clipboard = std::make_unique<QtClipboard>();
+    services.sound = std::make_unique<QtSound>();
+    return services;
+}
+
+}  // namespace korvale::window

@@ -1,0 +1,180 @@
+// The window under test: an X server of its own (Xvfb, started here and
+// stopped at the end), the korvale window front end on it with a whole
+// Session, and a script of steps that a person would take, each run when what
+// it waits for is on the screen.  Inputs are posted as Qt events, so that
+// they travel the way a person's keys and clicks do: through Qt into the
+// front end's filter, then into the platform.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWidget>
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "window/form_view.h"
+#include "window/front_end.h"
+
+namespace korvale::window::testing {
+
+// Xvfb on a display number it chooses itself; DISPLAY names it while it runs.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        int fds[2];
+        if (::pipe(fds) != 0) throw std::runtime_error("pipe");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                     "-dpi", "96", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        std::string number;
+        char ch = 0;
+        while (::read(fds[0], &ch, 1) == 1 && ch != '\n') number += ch;
+        ::close(fds[0]);
+        if (number.empty()) throw std::runtime_error("Xvfb (Debian's xvfb) did not start");
+        display_ = ":" + number;
+        ::setenv("DISPLAY", display_.c_str(), 1);
+        ::unsetenv("WAYLAND_DISPLAY");
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    }
+    ~VirtualDisplay() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& name() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// Steps taken in order, each when its condition holds, checked every few
+// milliseconds from whichever event loop is running (a modal form's too).
+class Script {
+public:
+    explicit Script(FrontEnd& front) : front_(front) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+        timer_.start(20);
+    }
+    void when(std::string what, std::function<bool()> ready, std::function<void()> act) {
+        steps_.push_back({std::move(what), std::move(ready), std::move(act)});
+    }
+    void then(std::string what, std::function<void()> act) {
+        when(std::move(what), [] { return true; }, std::move(act));
+    }
+    bool done() const { return steps_.empty(); }
+    const std::string& failure() const { return failure_; }
+    std::string next_step() const { return steps_.empty() ? "" : steps_.front().what; }
+
+private:
+    struct Step {
+        std::string what;
+        std::function<bool()> ready;
+        std::function<void()> act;
+    };
+    void tick() {
+        if (steps_.empty() || busy_) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (!started_) {
+            started_ = true;
+            since_ = now;
+        }
+        Step& step = steps_.front();
+        if (!step.ready()) {
+            if (now - since_ > std::chrono::seconds(20)) {
+                failure_ = "timed out waiting for: " + step.what;
+                steps_.clear();
+                front_.guarded([this] { throw std::runtime_error(failure_); });
+            }
+            return;
+        }
+        Step current = std::move(step);
+        steps_.pop_front();
+        since_ = now;
+        busy_ = true;
+        current.act();
+        busy_ = false;
+    }
+
+    FrontEnd& front_;
+    QTimer timer_;
+    std::deque<Step> steps_;
+    std::string failure_;
+    bool busy_ = false;
+    bool started_ = false;
+    std::chrono::steady_clock::time_point since_;
+};
+
+// A key as a person presses it, posted to a window.
+inline void post_key(QWidget* to, int qt_key, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QApplication::postEvent(to, new QKeyEvent(QEvent::KeyPress, qt_key, mods, text));
+    QApplication::postEvent(to, new QKeyEvent(QEvent::KeyRelease, qt_key, mods, text));
+}
+
+inline void post_text(QWidget* to, const QString& text) {
+    for (QChar ch : text) {
+        const int key = ch.isLetter() ? Qt::Key_A + (ch.toUpper().unicode() - 'A') : ch.unicode();
+        post_key(to, key, QString(ch));
+    }
+}
+
+// A left click at a point of a widget (its middle when none is given).
+inline void post_click(QWidget* on, QPoint at = {-1, -1}) {
+    if (at.x() < 0) at = on->rect().center();
+    const QPointF local(at);
+    const QPointF global(on->mapToGlobal(at));
+    QApplication::postEvent(on, new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton,
+                                                Qt::LeftButton, Qt::NoModifier));
+    QApplication::postEvent(on, new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
+                                                Qt::NoButton, Qt::NoModifier));
+}
+
+// The message box on the screen, if one is.
+inline QMessageBox* shown_message_box() {
+    return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+}
+
+// Presses the button of the box whose caption starts with text.
+inline bool answer_box(const QString& text) {
+    QMessageBox* box = shown_message_box();
+    if (!box) return false;
+    for (QAbstractButton* b : box->buttons()) {
+        if (b->text().startsWith(text)) {
+            b->click();
+            return true;
+        }
+    }
+    return false;
+}
+
+// Saves a picture of a window into the screenshots folder of the build.
+inline std::filesystem::path screenshot(QWidget* window, const std::string& name) {
+    const std::filesystem::path folder = KORVALE_SCREENSHOT_DIR;
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / (name + ".png");
+    window->grab().save(QString::fromStdString(file.string()));
+    return file;
+}
+
+}  // namespace korvale::window::testing

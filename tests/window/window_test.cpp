@@ -1,0 +1,201 @@
+// The window front end on a real (virtual) display: the example project's
+// main screen in a window, worked with keys and the mouse as a person works it.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+
+#include "shell/session.h"
+#include "shell/startup_harness.h"
+#include "vb/errors.h"
+#include "vb/text_file.h"
+#include "window/window_services.h"
+#include "window_harness.h"
+
+namespace korvale::window {
+namespace {
+
+using shell::testing::TempFolder;
+using testing::Script;
+
+testing::VirtualDisplay& display() {
+    static testing::VirtualDisplay d;
+    return d;
+}
+
+// korvale /tool SAMPLE.VBP on a copy of the example project, at a window.
+struct WindowRun {
+    WindowRun() {
+        std::filesystem::copy(KORVALE_EXAMPLES_DIR, project.path, std::filesystem::copy_options::recursive);
+        shell::ProgramFolder folder{home.str(), home.str()};
+        session = shell::Session::for_window({"/tool", (project / "SAMPLE.VBP").string()}, folder, diagnostics,
+                                             front.make_services(home.str(), diagnostics));
+        front.attach(*session);
+    }
+    // Runs to the end of the run; its exit status.
+    int run() {
+        try {
+            return session->run(front);
+        } catch (const vb::ProgramEnd& end) {
+            return end.status();
+        }
+    }
+    shell::Session& s() { return *session; }
+    QWidget* window(platform::Form& form) { return front.view().window_of(form); }
+    QWidget* widget(const platform::Control& c) { return front.view().widget_of(c); }
+    // Where keys go: the window of the form that is active.
+    QWidget* key_target() {
+        platform::Form* form = s().desktop.ActiveForm();
+        return form ? window(*form) : nullptr;
+    }
+    std::string focus_name() {
+        platform::Control* c = s().desktop.ActiveControl();
+        return c ? c->display_name() : "";
+    }
+
+    static inline int argc = 1;
+    static inline char arg0[] = "window_tests";
+    static inline char* argv[] = {arg0, nullptr};
+
+    testing::VirtualDisplay& x = display();  // before the front end connects to it
+    TempFolder project;
+    TempFolder home;
+    std::ostringstream diagnostics;
+    FrontEnd front{argc, argv};
+    std::unique_ptr<shell::Session> session;
+};
+
+// Each shown control's widget sits where the form's layout puts it: twips
+// over Screen.TwipsPerPixel, inside its container; the window's client area is
+// the form's size.  Returns one line per difference.
+std::vector<std::string> layout_differences(WindowRun& w, platform::Form& form) {
+    std::vector<std::string> out;
+    FormView& view = w.front.view();
+    QWidget* window = view.window_of(form);
+    QWidget* client = window->findChild<QWidget*>(QStringLiteral("client"), Qt::FindDirectChildrenOnly);
+    if (!client || client->size() != QSize(view.to_pixels(form.Width()), view.to_pixels(form.Height()))) {
+        out.push_back(form.Name() + ": client area is not the form's size");
+    }
+    for (platform::Control* c : form.controls()) {
+        QWidget* widget = view.widget_of(*c);
+        if (!widget || !c->Visible()) continue;
+        const QRect expected(view.to_pixels(c->Left()), view.to_pixels(c->Top()), std::max(1, view.to_pixels(c->Width())),
+                             std::max(1, view.to_pixels(c->Height())));
+        if (widget->geometry() != expected) {
+            std::ostringstream line;
+            line << c->display_name() << " at " << widget->geometry().x() << "," << widget->geometry().y() << " "
+                 << widget->geometry().width() << "x" << widget->geometry().height() << ", the form says "
+                 << expected.x() << "," << expected.y() << " " << expected.width() << "x" << expected.height();
+            out.push_back(line.str());
+        }
+        QWidget* parent = c->Container() ? view.widget_of(*c->Container()) : client;
+        if (widget->parentWidget() != parent) out.push_back(c->display_name() + " is not inside its container");
+        if (!widget->isVisible()) out.push_back(c->display_name() + " is not shown");
+    }
+    return out;
+}
+
+// The lines of a Shift-JIS file.
+std::vector<std::string> lines_of(const std::filesystem::path& file) { return vb::read_text_file(file).lines; }
+
+// Answers the form selection with the first form (URIAGE) by mouse.
+void choose_first_form(WindowRun& w, Script& script, std::vector<std::string>& layout) {
+    shell::FormSelectDialog& dialog = w.s().form_select;
+    script.when("the form selection dialog", [&dialog] { return dialog.form().Visible(); }, [&w, &dialog, &layout] {
+        testing::screenshot(w.window(dialog.form()), "form_select_dialog");
+        layout = layout_differences(w, dialog.form());
+        auto* list = qobject_cast<QListWidget*>(w.widget(dialog.list()));
+        testing::post_click(list->viewport(), list->visualItemRect(list->item(0)).center());
+    });
+    script.then("OK", [&w, &dialog] { testing::post_click(w.widget(dialog.ok_button())); });
+}
+
+bool main_screen_ready(WindowRun& w) {
+    return !w.s().form_select.form().Visible() && w.s().main_screen.form().Visible() && w.s().qnvb.PP.Operable &&
+           w.s().desktop.ActiveControl() != nullptr;
+}
+
+TEST(Window, PersonEditsTheSummaryTableAndGeneratesTheForm) {
+    WindowRun w;
+    const std::vector<std::string> before = lines_of(w.project / "URIAGE.SMR");
+    Script script(w.front);
+    std::vector<std::string> dialog_layout, main_layout, seen;
+    auto note = [&w, &seen](const std::string& what) {
+        platform::Control* c = w.s().desktop.ActiveControl();
+        seen.push_back(what + ": " + w.focus_name() + " [" + (c && c->Kind() == platform::ControlKind::TextBox ? c->Text() : "") + "]");
+    };
+    // Lets the keys posted so far arrive.
+    auto settle = [] { return [n = std::make_shared<int>(0)] { return ++*n > 3; }; };
+    auto key = [&w, &script, &settle](int qt_key, const char* text) {
+        script.then("key", [&w, qt_key, text] { testing::post_key(w.key_target(), qt_key, QString::fromUtf8(text)); });
+        script.when("the key taken", settle(), [] {});
+    };
+
+    choose_first_form(w, script, dialog_layout);
+    script.when("the main screen with the summary table", [&w] { return main_screen_ready(w); }, [&] {
+        testing::screenshot(w.window(w.s().main_screen.form()), "main_screen");
+        main_layout = layout_differences(w, w.s().main_screen.form());
+        note("start");
+    });
+    key(Qt::Key_Down, "");
+    script.then("note", [&] { note("Down"); });
+    key(Qt::Key_Up, "");
+    key(Qt::Key_Return, "\r");
+    script.then("note", [&] { note("Enter"); });
+    key(Qt::Key_Return, "\r");
+    script.then("note", [&] { note("Enter"); });
+    key(Qt::Key_8, "8");
+    script.then("note", [&] { note("8"); });
+    key(Qt::Key_Return, "\r");
+    script.then("note", [&] { note("Enter"); });
+    key(Qt::Key_End, "");
+    script.then("note", [&] { note("End"); });
+    // Enter through the last row's items: past the last one comes the generation's question.
+    std::string question;
+    script.when("the generation's question", [&w, n = std::make_shared<int>(0)] {
+        if (testing::shown_message_box()) return true;
+        if (++*n % 4 == 0) testing::post_key(w.key_target(), Qt::Key_Return, QStringLiteral("\r"));
+        return false;
+    }, [&question] {
+        question = testing::shown_message_box()->text().toStdString();
+        testing::screenshot(testing::shown_message_box(), "message_box");
+        testing::answer_box(QStringLiteral("OK"));
+    });
+    const int status = w.run();
+
+    EXPECT_EQ(script.failure(), "");
+    EXPECT_TRUE(script.done()) << "stopped before: " << script.next_step();
+    EXPECT_EQ(status, 0) << w.diagnostics.str();
+    EXPECT_THAT(dialog_layout, ::testing::IsEmpty());
+    EXPECT_THAT(main_layout, ::testing::IsEmpty());
+    EXPECT_THAT(seen, ::testing::ElementsAre("start: BD_InOutM(0) [2202]", "Down: BD_InOutM(1) [2202]",
+                                             "Enter: BD_TypeNm(0) [数値  ]", "Enter: BD_Length1(0) [   6]",
+                                             "8: BD_Length1(0) [   8]", "Enter: BD_Length2(0) [    ]",
+                                             "End: BD_InOutM(9) [2202]"));
+    EXPECT_EQ(question, "生成処理を開始します。");
+
+    // The summary file: the one length typed, and the extended part's telegram
+    // rows, which the example leaves at 0 though it has an extended item, now
+    // those of the part (5); every other line as it was.
+    std::vector<std::string> expected = before;
+    for (std::string& line : expected) {
+        if (line == "Obj = HD_DenNo 2202 numb 6 - A R N 0 - - N 1") line = "Obj = HD_DenNo 2202 numb 8 - A R N 0 - - N 1";
+        if (line == "MaxDetails = 10 3 5 2 1 1 1 0 0 0") line = "MaxDetails = 10 3 5 2 1 1 1 5 0 0";
+    }
+    ASSERT_NE(expected, before);
+    const std::vector<std::string> saved = lines_of(w.project / "URIAGE.SMR");
+    std::vector<std::string> differences;
+    for (std::size_t i = 0; i < std::max(saved.size(), expected.size()); ++i) {
+        const std::string got = i < saved.size() ? saved[i] : "(none)";
+        const std::string want = i < expected.size() ? expected[i] : "(none)";
+        if (got != want) differences.push_back("line " + std::to_string(i + 1) + ": " + got + " / expected " + want);
+    }
+    EXPECT_THAT(differences, ::testing::IsEmpty());
+}
+
+}  // namespace
+}  // namespace korvale::window
