@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <filesystem>
@@ -195,6 +197,68 @@ TEST(Window, PersonEditsTheSummaryTableAndGeneratesTheForm) {
         if (got != want) differences.push_back("line " + std::to_string(i + 1) + ": " + got + " / expected " + want);
     }
     EXPECT_THAT(differences, ::testing::IsEmpty());
+}
+
+TEST(Window, InputMethodTextAndClosingTheWindowWithItsQuestion) {
+    WindowRun w;
+    Script script(w.front);
+    std::vector<std::string> layout, boxes, windows, seen;
+    auto note = [&w, &seen](const std::string& what) {
+        platform::Control* c = w.s().desktop.ActiveControl();
+        seen.push_back(what + ": " + w.focus_name() + " [" + (c && c->Kind() == platform::ControlKind::TextBox ? c->Text() : "") + "]");
+    };
+    auto settle = [] { return [n = std::make_shared<int>(0)] { return ++*n > 3; }; };
+    choose_first_form(w, script, layout);
+    script.when("the main screen", [&w] { return main_screen_ready(w); }, [&] {
+        note("start");
+        // The input method commits a word: no key presses, one change.
+        auto* commit = new QInputMethodEvent();
+        commit->setCommitString(QStringLiteral("売上"));
+        QApplication::postEvent(w.key_target(), commit);
+    });
+    script.when("the word taken", settle(), [&] {
+        note("commit");
+        QApplication::postEvent(w.window(w.s().main_screen.form()), new QCloseEvent());
+    });
+    // The question of the end: Cancel keeps the run, OK ends it.
+    auto answer = [&](const char* button) {
+        script.when("the question", [] { return testing::shown_message_box() != nullptr; }, [&boxes, button] {
+            QMessageBox* box = testing::shown_message_box();
+            QStringList buttons;
+            for (QAbstractButton* b : box->buttons()) buttons << b->text();
+            boxes.push_back(box->text().toStdString() + " [" + buttons.join(QLatin1Char('|')).toStdString() + "]");
+            testing::answer_box(QString::fromUtf8(button));
+        });
+    };
+    answer("キャンセル");
+    script.when("the window again", settle(), [&] {
+        note(w.s().main_screen.form().Visible() ? "still open" : "closed");
+        QApplication::postEvent(w.window(w.s().main_screen.form()), new QCloseEvent());
+    });
+    answer("OK");
+    script.when("the log", [] { return QApplication::activeModalWidget() && !testing::shown_message_box(); }, [&] {
+        QWidget* log = QApplication::activeModalWidget();
+        windows.push_back(std::filesystem::path(log->windowTitle().toStdString()).filename().string());
+        log->close();
+    });
+    const int status = w.run();
+
+    EXPECT_EQ(script.failure(), "");
+    EXPECT_TRUE(script.done()) << "stopped before: " << script.next_step();
+    EXPECT_EQ(status, 1);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], "start: BD_InOutM(0) [2202]");
+    // The committed text reached the cell (what the cell's rules make of it is theirs).
+    EXPECT_THAT(seen[1], ::testing::StartsWith("commit: BD_InOutM(0) ["));
+    EXPECT_NE(seen[1], "commit: BD_InOutM(0) [2202]");
+    EXPECT_EQ(seen[2].substr(0, seen[2].find(':')), "still open");
+    const std::string question = "強制終了します｡こうすると、総括表にインプットしたデータが有効になりません。 [OK|キャンセル]";
+    EXPECT_THAT(boxes, ::testing::ElementsAre(question, question));
+    EXPECT_THAT(windows, ::testing::ElementsAre("KORVALE.LOG"));
+    const std::vector<std::string> log = lines_of(w.home / "KORVALE.LOG");
+    ASSERT_FALSE(log.empty());
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2], "● " + (w.project / "SAMPLE.VBP").string() + " に関する処理が中断されました。");
 }
 
 }  // namespace

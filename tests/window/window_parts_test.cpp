@@ -1,0 +1,56 @@
+// The front end's translations, which need no display: a person's keys into
+// the platform's key codes, VB's file filters into a file dialog's.
+#include <gtest/gtest.h>
+
+#include <Qt>
+
+#include "platform/keys.h"
+#include "window/form_view.h"
+#include "window/window_services.h"
+
+namespace korvale::window {
+namespace {
+
+TEST(KeyCodes, QtKeysBecomeThePlatformsCodes) {
+    using namespace platform;
+    struct Case {
+        int qt_key;
+        int code;
+    };
+    const Case cases[] = {
+        {Qt::Key_Return, vbKeyReturn}, {Qt::Key_Enter, vbKeyReturn}, {Qt::Key_Escape, vbKeyEscape},
+        {Qt::Key_Tab, vbKeyTab},       {Qt::Key_Backtab, vbKeyTab},  {Qt::Key_Backspace, vbKeyBack},
+        {Qt::Key_Delete, vbKeyDelete}, {Qt::Key_Insert, vbKeyInsert}, {Qt::Key_Home, vbKeyHome},
+        {Qt::Key_End, vbKeyEnd},       {Qt::Key_PageUp, vbKeyPageUp}, {Qt::Key_PageDown, vbKeyPageDown},
+        {Qt::Key_Left, vbKeyLeft},     {Qt::Key_Right, vbKeyRight},  {Qt::Key_Up, vbKeyUp},
+        {Qt::Key_Down, vbKeyDown},     {Qt::Key_F1, vbKeyF(1)},      {Qt::Key_F10, vbKeyF(10)},
+        {Qt::Key_F12, vbKeyF12},       {Qt::Key_A, vbKeyA},          {Qt::Key_Z, vbKeyA + 25},
+        {Qt::Key_0, vbKey0},           {Qt::Key_9, vbKey0 + 9},      {Qt::Key_Space, vbKeySpace},
+        {Qt::Key_F13, 0},              {Qt::Key_CapsLock, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(vb_key_code(c.qt_key), c.code) << c.qt_key;
+}
+
+TEST(KeyCodes, ModifiersBecomeTheShiftState) {
+    EXPECT_EQ(vb_shift_state(Qt::NoModifier), 0);
+    EXPECT_EQ(vb_shift_state(Qt::ShiftModifier), platform::vbShiftMask);
+    EXPECT_EQ(vb_shift_state(Qt::ControlModifier | Qt::AltModifier), platform::vbCtrlMask | platform::vbAltMask);
+    EXPECT_EQ(vb_shift_state(Qt::KeypadModifier), 0);
+}
+
+TEST(FileDialogFilter, EachPatternInBothCasesAndStarDotStarForEverything) {
+    struct Case {
+        const char* vb;
+        const char* qt;
+    };
+    const Case cases[] = {
+        {"ﾌﾟﾛｼﾞｪｸﾄ(*.VBP)|*.VBP|", "ﾌﾟﾛｼﾞｪｸﾄ(*.VBP) (*.VBP *.vbp)"},
+        {"Projects|*.vbp;*.mak|All|*.*", "Projects (*.VBP *.vbp *.MAK *.mak);;All (*)"},
+        {"", ""},
+        {"Text|*.TXT|||", "Text (*.TXT *.txt)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(file_dialog_filter(c.vb), c.qt) << c.vb;
+}
+
+}  // namespace
+}  // namespace korvale::window
