@@ -47,6 +47,7 @@ inline KorvaleOutcome RunKorvale(const std::vector<std::string>& args, const std
         ::setenv("KORVALE_HOME", home.c_str(), 1);
         for (const auto& [name, value] : extras.env) ::setenv(name.c_str(), value.c_str(), 1);
         ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
         if (!std::freopen(err_file.c_str(), "w", stderr)) ::_exit(126);
         if (!out_file.empty() && !std::freopen(out_file.c_str(), "w", stdout)) ::_exit(126);
         std::string program = KORVALE_BINARY;
