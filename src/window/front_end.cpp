@@ -39,7 +39,7 @@ FrontEnd::FrontEnd(int argc, char** argv) : argc_(argc) {
 }
 
 FrontEnd::~FrontEnd() {
-    if (session_) session_->desktop.modal_driver = nullptr;
+    // The session is gone by now (the front end outlives it): nothing of it is touched.
     pump_timer_.reset();
     view_.reset();
     app_.reset();

@@ -40,7 +40,8 @@ public:
 
     // The services of a run at this window (window_services.h).
     platform::Services make_services(const std::string& program_folder, std::ostream& diagnostics);
-    // Puts the session's forms in windows and works its modal forms.
+    // Puts the session's forms in windows and works its modal forms.  The
+    // front end must outlive the session (it shows the session's last boxes).
     void attach(shell::Session& session);
 
     // shell::EventLoop: runs until the run ends (rethrown here).

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -31,10 +32,13 @@ testing::VirtualDisplay& display() {
 
 // korvale /tool SAMPLE.VBP on a copy of the example project, at a window.
 struct WindowRun {
-    WindowRun() {
+    // tool: "korvale /tool SAMPLE.VBP"; else "korvale", which asks for the project.
+    explicit WindowRun(bool tool = true) {
         std::filesystem::copy(KORVALE_EXAMPLES_DIR, project.path, std::filesystem::copy_options::recursive);
         shell::ProgramFolder folder{home.str(), home.str()};
-        session = shell::Session::for_window({"/tool", (project / "SAMPLE.VBP").string()}, folder, diagnostics,
+        std::vector<std::string> args;
+        if (tool) args = {"/tool", (project / "SAMPLE.VBP").string()};
+        session = shell::Session::for_window(std::move(args), folder, diagnostics,
                                              front.make_services(home.str(), diagnostics));
         front.attach(*session);
     }
@@ -57,6 +61,11 @@ struct WindowRun {
     std::string focus_name() {
         platform::Control* c = s().desktop.ActiveControl();
         return c ? c->display_name() : "";
+    }
+    // The control with the focus and, for a text box, its text: "BD_InOutM(0) [2202]".
+    std::string focus_and_text() {
+        platform::Control* c = s().desktop.ActiveControl();
+        return focus_name() + " [" + (c && c->Kind() == platform::ControlKind::TextBox ? c->Text() : "") + "]";
     }
 
     static inline int argc = 1;
@@ -126,10 +135,7 @@ TEST(Window, PersonEditsTheSummaryTableAndGeneratesTheForm) {
     const std::vector<std::string> before = lines_of(w.project / "URIAGE.SMR");
     Script script(w.front);
     std::vector<std::string> dialog_layout, main_layout, seen;
-    auto note = [&w, &seen](const std::string& what) {
-        platform::Control* c = w.s().desktop.ActiveControl();
-        seen.push_back(what + ": " + w.focus_name() + " [" + (c && c->Kind() == platform::ControlKind::TextBox ? c->Text() : "") + "]");
-    };
+    auto note = [&w, &seen](const std::string& what) { seen.push_back(what + ": " + w.focus_and_text()); };
     // Lets the keys posted so far arrive.
     auto settle = [] { return [n = std::make_shared<int>(0)] { return ++*n > 3; }; };
     auto key = [&w, &script, &settle](int qt_key, const char* text) {
@@ -203,10 +209,7 @@ TEST(Window, InputMethodTextAndClosingTheWindowWithItsQuestion) {
     WindowRun w;
     Script script(w.front);
     std::vector<std::string> layout, boxes, windows, seen;
-    auto note = [&w, &seen](const std::string& what) {
-        platform::Control* c = w.s().desktop.ActiveControl();
-        seen.push_back(what + ": " + w.focus_name() + " [" + (c && c->Kind() == platform::ControlKind::TextBox ? c->Text() : "") + "]");
-    };
+    auto note = [&w, &seen](const std::string& what) { seen.push_back(what + ": " + w.focus_and_text()); };
     auto settle = [] { return [n = std::make_shared<int>(0)] { return ++*n > 3; }; };
     choose_first_form(w, script, layout);
     script.when("the main screen", [&w] { return main_screen_ready(w); }, [&] {
@@ -259,6 +262,31 @@ TEST(Window, InputMethodTextAndClosingTheWindowWithItsQuestion) {
     ASSERT_FALSE(log.empty());
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[log.size() - 2], "● " + (w.project / "SAMPLE.VBP").string() + " に関する処理が中断されました。");
+}
+
+TEST(Window, WithoutAProjectTheOpenDialogAsksForOne) {
+    WindowRun w(false);
+    Script script(w.front);
+    std::string title, filters;
+    script.when("the open dialog", [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); }, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        title = dialog->windowTitle().toStdString();
+        filters = dialog->nameFilters().join(QStringLiteral(";;")).toStdString();
+        testing::screenshot(dialog, "open_dialog");
+        dialog->selectFile(QString::fromStdString((w.project / "SAMPLE.VBP").string()));
+        static_cast<QDialog*>(dialog)->accept();  // as the Open button does
+    });
+    // The project opens: its form selection; Esc there ends the run.
+    script.when("the form selection dialog", [&w] { return w.s().form_select.form().Visible(); },
+                [&w] { testing::post_key(w.key_target(), Qt::Key_Escape); });
+    const int status = w.run();
+
+    EXPECT_EQ(script.failure(), "");
+    EXPECT_TRUE(script.done()) << "stopped before: " << script.next_step();
+    EXPECT_EQ(status, 1);
+    EXPECT_FALSE(title.empty());
+    EXPECT_THAT(filters, ::testing::HasSubstr("*.VBP *.vbp"));
+    EXPECT_EQ(w.s().a.project.G_ProjPath, (w.project / "SAMPLE.VBP").string());
 }
 
 }  // namespace
