@@ -417,6 +417,7 @@ void Control::AddItem(std::string_view text, int index) {
     if (index < 0) index = ListCount();
     list_.insert(list_.begin() + index, std::string(text));
     item_data_.insert(item_data_.begin() + index, 0);
+    selected_.insert(selected_.begin() + index, false);
     if (list_index_ >= index) ++list_index_;
     changed(ViewChange::List);
 }
@@ -426,6 +427,7 @@ void Control::RemoveItem(int index) {
     if (index < 0 || index >= ListCount()) invalid_value();
     list_.erase(list_.begin() + index);
     item_data_.erase(item_data_.begin() + index);
+    selected_.erase(selected_.begin() + index);
     if (index == list_index_) {
         list_index_ = -1;
         if (kind_ == ControlKind::ListBox) set_text_internal(std::string(), 0);
@@ -439,8 +441,28 @@ void Control::Clear() {
     check_kind(has_list(kind_), "Clear");
     list_.clear();
     item_data_.clear();
+    selected_.clear();
     list_index_ = -1;
     set_text_internal(std::string(), 0);
+    changed(ViewChange::List);
+}
+
+void Control::MultiSelect(int mode) {
+    check_kind(kind_ == ControlKind::ListBox, "MultiSelect");
+    if (mode < 0 || mode > 2) invalid_value();
+    set(multi_select_, mode, ViewChange::List);
+}
+
+bool Control::Selected(int index) const {
+    check_kind(kind_ == ControlKind::ListBox, "Selected");
+    return index >= 0 && index < ListCount() && selected_[static_cast<std::size_t>(index)];
+}
+
+void Control::Selected(int index, bool selected) {
+    check_kind(kind_ == ControlKind::ListBox, "Selected");
+    if (index < 0 || index >= ListCount()) throw vb::VbError(381, "Invalid property array index");
+    if (selected_[static_cast<std::size_t>(index)] == selected) return;
+    selected_[static_cast<std::size_t>(index)] = selected;
     changed(ViewChange::List);
 }
 

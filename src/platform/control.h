@@ -210,6 +210,12 @@ public:
     void Clear();  // empties the list (and a combo box's text)
     long ItemData(int index) const;
     void ItemData(int index, long data);
+    // A list box where several entries may be chosen (MultiSelect 1 or 2)
+    // marks them with Selected; otherwise ListIndex is the choice.
+    int MultiSelect() const { return multi_select_; }
+    void MultiSelect(int mode);
+    bool Selected(int index) const;  // false outside the list
+    void Selected(int index, bool selected);  // VbError 381 outside the list
     int Style() const { return style_; }  // combo box style
     void Style(int style) { set(style_, style, ViewChange::List); }
     // Whether a combo box's list is dropped down (the toolkit's drop-down state).
@@ -357,6 +363,8 @@ private:
 
     std::vector<std::string> list_;
     std::vector<long> item_data_;
+    std::vector<bool> selected_;
+    int multi_select_ = 0;
     int list_index_ = -1;
     int style_ = vbComboDropdown;
     bool dropped_down_ = false;

@@ -34,6 +34,7 @@ FormSelectDialog::FormSelectDialog(platform::Desktop& desktop, FormSelectHost ho
     all_ = &form_.add(ControlKind::CommandButton, "AllBtn");
     help_btn_ = &form_.add(ControlKind::CommandButton, "HelpBtn");
     list_ = &form_.add(ControlKind::ListBox, "FormList");
+    list_->MultiSelect(2);  // several forms may be chosen
 
     form_.Caption("生成処理の対象となるﾌｫｰﾑ系ﾓｼﾞｭｰﾙの選択");
     form_.KeyPreview(true);
@@ -89,15 +90,9 @@ FormSelectDialog::FormSelectDialog(platform::Desktop& desktop, FormSelectHost ho
     }
 }
 
-bool FormSelectDialog::Selected(int i) const {
-    return i >= 0 && static_cast<std::size_t>(i) < marks_.size() && marks_[static_cast<std::size_t>(i)];
-}
+bool FormSelectDialog::Selected(int i) const { return list_->Selected(i); }
 
-void FormSelectDialog::Selected(int i, bool selected) {
-    if (i < 0 || i >= list_->ListCount()) throw vb::VbError(381, "Invalid property array index");
-    marks_.resize(static_cast<std::size_t>(list_->ListCount()), false);
-    marks_[static_cast<std::size_t>(i)] = selected;
-}
+void FormSelectDialog::Selected(int i, bool selected) { list_->Selected(i, selected); }
 
 void FormSelectDialog::FormSlctAddItem(const std::string& Pm_Item) {
     std::string why;
@@ -106,7 +101,6 @@ void FormSelectDialog::FormSlctAddItem(const std::string& Pm_Item) {
         why = "KM4417.FRM は生成の対象になりません";
     } else if (!name.empty()) {
         list_->AddItem(name + "; " + Pm_Item);
-        marks_.resize(static_cast<std::size_t>(list_->ListCount()), false);
         return;
     }
     passed_over_.push_back(Pm_Item + " (" + why + ")");
@@ -154,7 +148,9 @@ void FormSelectDialog::FormSlctInit() {
                 throw vb::ProgramEnd(runtime::kExitAborted);
             }
         }
-        state_.G_FormsSelectedC = static_cast<vb::Integer>(std::count(marks_.begin(), marks_.end(), true));
+        vb::Integer chosen = 0;
+        for (int i = 0; i < count; ++i) chosen += Selected(i) ? 1 : 0;
+        state_.G_FormsSelectedC = chosen;
         if (state_.G_FormsSelectedC >= 1) return;
         analysis::MsgBoxLog(end.log,
                             std::string("生成対象のフォーム類が選択されていません。") + kCrLf + kCrLf +
@@ -166,12 +162,11 @@ void FormSelectDialog::FormSlctInit() {
 void FormSelectDialog::clear() {
     form_.Hide();
     list_->Clear();
-    marks_.clear();
     passed_over_.clear();
 }
 
 void FormSelectDialog::select_all() {
-    marks_.assign(static_cast<std::size_t>(list_->ListCount()), true);
+    for (int i = 0; i < list_->ListCount(); ++i) Selected(i, true);
 }
 
 void FormSelectDialog::focus_list() { ListDialogFocus(*list_); }

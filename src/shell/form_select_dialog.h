@@ -98,7 +98,6 @@ private:
     platform::Control* all_;
     platform::Control* help_btn_;
     platform::Control* list_;
-    std::vector<bool> marks_;  // one per list entry
     std::vector<std::string> passed_over_;  // "path (why)" per form module not listed
     bool resizing_ = false;
 };

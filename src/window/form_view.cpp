@@ -278,7 +278,12 @@ void FormView::make_widget(Window& w, Control& c) {
             widget = combo;
             break;
         }
-        case ControlKind::ListBox: widget = new QListWidget(w.client); break;
+        case ControlKind::ListBox: {
+            auto* list = new QListWidget(w.client);
+            list->setSelectionMode(QAbstractItemView::MultiSelection);  // shows what the control marks
+            widget = list;
+            break;
+        }
         case ControlKind::Image:
         case ControlKind::PictureBox: {
             auto* picture = new QLabel(w.client);
@@ -453,7 +458,14 @@ void FormView::sync(Window& w, Control& c, ViewChange what) {
                     list->clear();
                     list->addItems(items);
                 }
-                list->setCurrentRow(c.ListIndex());
+                if (c.MultiSelect() == 0) {
+                    list->clearSelection();
+                    list->setCurrentRow(c.ListIndex(), QItemSelectionModel::ClearAndSelect);
+                } else {
+                    // The marks are the choice; the current entry only has the cursor.
+                    list->setCurrentRow(c.ListIndex(), QItemSelectionModel::NoUpdate);
+                    for (int i = 0; i < list->count(); ++i) list->item(i)->setSelected(c.Selected(i));
+                }
             }
             break;
         case ViewChange::Value:

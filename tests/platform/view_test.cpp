@@ -15,6 +15,7 @@
 #include "platform/keys.h"
 #include "platform/mouse.h"
 #include "platform/view.h"
+#include "vb/errors.h"
 
 namespace korvale::platform {
 namespace {
@@ -140,6 +141,31 @@ TEST_F(ViewTest, ListsAndScrollValuesAreTold) {
     Mouse(desktop).drag_thumb(s, 7);
     EXPECT_EQ(s.Value(), 7);
     EXPECT_THAT(view.seen, Contains("S:Value"));
+}
+
+TEST(ListMarks, SeveralEntriesAreMarkedAndTheMarksFollowTheList) {
+    Desktop desktop;
+    Form form(desktop, "FR_List");
+    Control& list = form.add(ControlKind::ListBox, "L");
+    list.MultiSelect(2);
+    for (const char* e : {"a", "b", "c"}) list.AddItem(e);
+    list.Selected(0, true);
+    list.Selected(2, true);
+    EXPECT_TRUE(list.Selected(0));
+    EXPECT_FALSE(list.Selected(1));
+    EXPECT_FALSE(list.Selected(7));
+    list.AddItem("first", 0);  // the marks move with their entries
+    EXPECT_FALSE(list.Selected(0));
+    EXPECT_TRUE(list.Selected(1));
+    EXPECT_TRUE(list.Selected(3));
+    list.RemoveItem(1);
+    EXPECT_FALSE(list.Selected(0));
+    EXPECT_TRUE(list.Selected(2));
+    EXPECT_THROW(list.Selected(3, true), vb::VbError);
+    EXPECT_THROW(list.MultiSelect(3), vb::VbError);
+    list.Clear();
+    list.AddItem("x");
+    EXPECT_FALSE(list.Selected(0));
 }
 
 TEST_F(ViewTest, FormLifeAndTheScreenPointerAreTold) {

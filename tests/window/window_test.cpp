@@ -120,6 +120,8 @@ void choose_first_form(WindowRun& w, Script& script, std::vector<std::string>& l
         testing::screenshot(w.window(dialog.form()), "form_select_dialog");
         layout = layout_differences(w, dialog.form());
         auto* list = qobject_cast<QListWidget*>(w.widget(dialog.list()));
+        // The first form is chosen at the start, and shown so.
+        if (!list->item(0)->isSelected() || list->item(1)->isSelected()) layout.push_back("FormList marks not shown");
         testing::post_click(list->viewport(), list->visualItemRect(list->item(0)).center());
     });
     script.then("OK", [&w, &dialog] { testing::post_click(w.widget(dialog.ok_button())); });
