@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
@@ -159,6 +160,7 @@ struct FormView::Window {
     QWidget* client = nullptr;
     std::map<const Control*, QWidget*> widgets;
     std::map<const Control*, QAction*> actions;
+    std::map<const Control*, QMenu*> submenus;  // the menus of the bar
     std::map<const QObject*, Control*> controls;
 };
 
@@ -225,10 +227,23 @@ void FormView::make_widget(Window& w, Control& c) {
             w.menu = new QMenuBar(w.top);
             w.menu->setNativeMenuBar(false);
         }
-        auto* action = w.menu->addAction(QString());
-        w.actions[&c] = action;
         Control* control = &c;
-        QObject::connect(action, &QAction::triggered, this, [this, control] { run([this, control] { mouse_.click(*control); }); });
+        const auto click = [this, control] { run([this, control] { mouse_.click(*control); }); };
+        Control* owner = c.Container();
+        auto menu_of_owner = owner ? w.submenus.find(owner) : w.submenus.end();
+        if (menu_of_owner != w.submenus.end()) {
+            // An entry of a pull-down menu.
+            QAction* action = menu_of_owner->second->addAction(QString());
+            w.actions[&c] = action;
+            QObject::connect(action, &QAction::triggered, this, click);
+        } else {
+            // A menu of the bar: a pull-down whose Click comes as it opens,
+            // where the program sets the states of its entries.
+            QMenu* menu = w.menu->addMenu(QString());
+            w.submenus[&c] = menu;
+            w.actions[&c] = menu->menuAction();
+            QObject::connect(menu, &QMenu::aboutToShow, this, click);
+        }
         return;
     }
     QWidget* widget = nullptr;
