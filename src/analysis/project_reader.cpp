@@ -84,6 +84,12 @@ std::string VbpPathResolve(std::string_view path_in, const std::string& source_l
 
     const std::string dir = base_folder(proj.G_ProjDir);
     const bool host = !is_windows_folder(dir);
+    if (!path.empty() && is_separator(path[0])) {
+        // From the root of the project's drive (on this machine, of the file
+        // system), as the framework modules added from the program folder are.
+        const std::string full = root_of(dir) + path.substr(1);
+        return host ? resolve_path(full) : full;
+    }
     std::string base = dir;
     if (path.compare(0, 2, "..") == 0) {
         const std::string root = root_of(dir);

@@ -194,6 +194,10 @@ TEST_F(ProjectReaderTest, PathResolution) {
         {"/nonexistent-korvale/x/", "..\\..\\..\\a.frm", "/a.frm", 1},  // above the host root
         {"/nonexistent-korvale/x/", "..\\y\\b.bas", "/nonexistent-korvale/y/b.bas", 0},
         {"/nonexistent-korvale/x/", "sub\\b.bas", "/nonexistent-korvale/x/sub/b.bas", 0},
+        // From the root: of the drive, or of this machine's file system.
+        {"C:\\P\\Q\\", "\\LIB\\a.bas", "C:\\LIB\\a.bas", 0},
+        {"/nonexistent-korvale/x/", "/nonexistent-korvale/lib/QN_PROC.BAS", "/nonexistent-korvale/lib/QN_PROC.BAS", 0},
+        {"/nonexistent-korvale/x/", "\\nonexistent-korvale\\lib\\b.bas", "/nonexistent-korvale/lib/b.bas", 0},
     };
     for (const Case& c : cases) {
         box.clear_shown();

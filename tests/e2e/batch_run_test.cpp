@@ -310,6 +310,22 @@ TEST_P(DatabaseRun, MakeWritesTheModelCodeOfTheSalesForm) {
 
 INSTANTIATE_TEST_SUITE_P(JetAndOdbc, DatabaseRun, ::testing::Values("1", "2"));
 
+// The framework modules a run adds to the project file are not in the
+// example's folder; a second run finds them listed and adds nothing, and
+// leaves the regenerated sources as they were.
+TEST_F(ExampleRun, ASecondRunChangesNeitherTheProjectFileNorTheSources) {
+    ASSERT_EQ(run_korvale({"/make", project}, home.path, cwd).status, 0);
+    std::vector<std::string> firsts;
+    const char* files[] = {"SAMPLE.VBP", "URIAGE.FRM", "URIAGE.FPR", "TOKUI.FRM", "TOKUI.FPR", "TOKUI.des"};
+    for (const char* file : files) firsts.push_back(korvale::test_support::ReadFileBytes(home.path / file));
+    const Outcome again = run_korvale({"/make", project}, home.path, cwd);
+    EXPECT_EQ(again.status, 0) << again.errors;
+    for (std::size_t i = 0; i < std::size(files); ++i)
+        EXPECT_EQ(korvale::test_support::ReadFileBytes(home.path / files[i]), firsts[i]) << files[i];
+    const std::string vbp = korvale::vb::cp932_to_utf8(firsts[0]);
+    EXPECT_EQ(count_sub(vbp, "Module=QN_MSGL0; "), 1);
+}
+
 TEST_F(ExampleRun, MakeWithoutAProjectEndsWithAMessage) {
     const Outcome out = run_korvale({"/make"}, home.path, cwd);
     ASSERT_NE(out.status, -1);

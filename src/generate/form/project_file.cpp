@@ -354,6 +354,14 @@ private:
         } else if (flavour_ext && ctx_.G_VbpRef3 && !msg_lib.empty() && refers(u, msg_lib)) {
             project_.push_back({PathExtCut(k.text) + "." + ext_});
             doc("Module=QN_MSGL0; " + msg_lib + ext_);
+        } else if (flavour_ext && refers(u, "QN_MSGL0.")) {
+            // The message library listed under its own name, though the
+            // analysis found no module defining it (its file is missing or
+            // unreadable, as the analysis has said): listed all the same, so
+            // that no run adds it a second time.
+            project_.push_back({PathExtCut(k.text) + "." + ext_});
+            doc("Module=QN_MSGL0; QN_MSGL0." + ext_);
+            ctx_.G_VbpRef3 = true;
         } else if (ext == "fpr") {
             project_.push_back({k.text, &k.raw});
             if (doc_) doc_lines_.push_back({k.text, &k.raw});

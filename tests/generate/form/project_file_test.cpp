@@ -169,6 +169,15 @@ TEST_F(ProjectFile, MissingFrameworkModulesAreAddedOnce) {
     rewrite();
     EXPECT_EQ(ReadFileBytes(vbp()), once);
     EXPECT_EQ(h.log_lines().size(), 6u);
+
+    // A later run whose analysis could not read the added message library
+    // (its file is not there) finds it listed by name and adds no second line.
+    h.a.project.G_VbpRef3 = false;
+    h.a.project.G_VbpRefTxt.clear();
+    rewrite();
+    EXPECT_EQ(ReadFileBytes(vbp()), once);
+    EXPECT_EQ(h.log_lines().size(), 6u);
+    EXPECT_TRUE(h.a.project.G_VbpRef3);
 }
 
 TEST_F(ProjectFile, FlavourSwitchesExtensionsReferenceAndWideModule) {
