@@ -28,15 +28,15 @@ using platform::vbUnchecked;
 
 // ---- The checks and stores --------------------------------------------------------------
 
-OptionFFields fields_with(const std::string& spec_id) {
+OptionFFields fields_with(const std::string& id) {
     OptionFFields f;
-    f.SpecID = spec_id;
+    f.SpecID = id;
     f.EDataC = "  10";
     f.EBodyC = " 5";
     return f;
 }
 
-TEST(OptionFCheck, SpecificationIdAndExtendedBodyRows) {
+TEST(OptionFCheck, SpecIdAndExtendedBodyRows) {
     struct Case {
         const char* what;
         OptionFFields fields;
@@ -169,8 +169,8 @@ protected:
 
     OptionFDialogTest() { edition(""); }
 
-    void edition(const std::string& spec) {
-        shell.G_Spec = spec;
+    void edition(const std::string& name) {
+        shell.G_Spec = name;
         shell.QN_Title = "KORVALE";
         analysis::SettingsEnv env{shell.G_Spec, shell.G_VbVer, std::string("売上"), message_state, detail};
         settings = analysis::FormSettings{};
@@ -246,7 +246,7 @@ TEST_F(OptionFDialogTest, TheCustomerOptionsOfEditionWvk) {
     EXPECT_TRUE(smr_missing);
 }
 
-TEST_F(OptionFDialogTest, AWrongSpecificationIdKeepsTheDialogOpenAndStoresNothing) {
+TEST_F(OptionFDialogTest, AWrongSpecIdKeepsTheDialogOpenAndStoresNothing) {
     settings.G_TitleStr = "売上";
     show([this] {
         EXPECT_FALSE(field("cmdDetail").Enabled());

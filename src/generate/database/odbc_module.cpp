@@ -133,9 +133,9 @@ private:
             out_.print(line);
     }
 
-    // The password piece of the connection string, read at run time from
+    // The password fragment of the connection string, read at run time from
     // the application's settings: the placeholder until one is stored, and
-    // no piece at all for an empty setting (the DSN's own password, or the
+    // no fragment at all for an empty setting (the DSN's own password, or the
     // driver's prompt).
     void password_routine() {
         for (const char* line : {
@@ -167,11 +167,11 @@ private:
 
     // The value of a column between its quotes, or converted by to_number;
     // open/close: the quote around it in the SQL text.
-    struct Piece {
+    struct Fragment {
         std::string value;
         std::string quote;
     };
-    Piece piece(const std::string& column, bool is_numeric) const {
+    Fragment fragment(const std::string& column, bool is_numeric) const {
         const std::string value = quoted("Trim(DB_" + m_.s + "." + column + ")");
         if (is_numeric) return {"\"to_number('\" & " + value + " & \"')\"", ""};
         return {value, "'"};
@@ -183,7 +183,7 @@ private:
         for (std::size_t i = 0; i < columns.size(); ++i) {
             const std::string& c = columns[i];
             const bool num = numeric(body && i == 0 ? vb::Left(c, vb::Len(c) - 1) : c);
-            const Piece p = piece(c, num);
+            const Fragment p = fragment(c, num);
             std::string line;
             if (i == 0) {
                 line = "        SQLIn = " + head + " & \"values (" + p.quote + "\" & ";
@@ -206,7 +206,7 @@ private:
         for (std::size_t i = 1; i < m_.head.size(); ++i) {
             const std::string& c = m_.head[i];
             const bool num = numeric(c);
-            const Piece p = piece(c, num);
+            const Fragment p = fragment(c, num);
             std::string line = i == 1 ? "        SQLIn = \"update TBL_" + m_.s + " set " : "        & \"" + close + ", ";
             line += c + (num ? " = \" & " : " = '\" & ") + p.value;
             line += i + 1 < m_.head.size() ? " _" : " & \"" + p.quote + " \" _";
@@ -310,13 +310,13 @@ void PrintJoinedLine(OutputSink& out, JoinState& st, std::string_view text) {
     auto flush = [&] {
         out.print(st.buffer);
         st.buffer.clear();
-        st.pieces = 0;
+        st.fragments = 0;
     };
     if (text.empty()) {
         if (!st.buffer.empty()) flush();
         return;
     }
-    ++st.pieces;
+    ++st.fragments;
     if (st.buffer.empty()) {
         st.buffer = text;
     } else {
@@ -324,7 +324,7 @@ void PrintJoinedLine(OutputSink& out, JoinState& st, std::string_view text) {
         st.buffer += vb::LTrim(text);
     }
     const bool continued = text.size() >= 2 && text.substr(text.size() - 2) == " _";
-    if (continued && st.pieces < 4) return;
+    if (continued && st.fragments < 4) return;
     flush();
 }
 

@@ -1,6 +1,6 @@
 // The database-access module of a form whose data live in an ORACLE
 // database reached through ODBC (<name>0200): the record type of the data,
-// the SQL statement heads and connection pieces, the SQL text builder
+// the SQL statement heads and connection fragments, the SQL text builder
 // DB_<s>_Built_SQL, and the access routines that connect, read, write, lock
 // and report failures.  Model code: the developer completes it where its
 // "●" comments say.
@@ -21,16 +21,16 @@ namespace korvale::generate::database {
 // Prints the whole module to the current output (G_OutNo).
 void GenDbOdbcMdl(GenContext& ctx, const std::string& form_base, const std::string& name);
 
-// The join buffer of PrintJoinedLine and its count of pieces.
+// The join buffer of PrintJoinedLine and its count of fragments.
 struct JoinState {
     std::string buffer;
-    int pieces = 0;
+    int fragments = 0;
 };
 
 // Prints lines that end in the continuation " _" in groups of at most four
-// pieces: a piece is added to the buffer (the buffer's final "_" dropped,
-// the piece's leading blanks dropped); the buffer is printed when a piece
-// ends without " _" or the fourth piece is in.  An empty text flushes.
+// fragments: a fragment is added to the buffer (the buffer's final "_" dropped,
+// the fragment's leading blanks dropped); the buffer is printed when a fragment
+// ends without " _" or the fourth fragment is in.  An empty text flushes.
 void PrintJoinedLine(OutputSink& out, JoinState& st, std::string_view text);
 
 }  // namespace korvale::generate::database

@@ -62,10 +62,10 @@ void try_focus(Control& c) {
 
 }  // namespace
 
-std::vector<std::string> FuncDefEventNames(std::string_view spec) {
+std::vector<std::string> FuncDefEventNames(std::string_view edition) {
     std::vector<std::string> names;
     for (const OfferedName& n : kOfferedNames) {
-        if (*n.edition == '\0' || spec == n.edition) names.emplace_back(n.name);
+        if (*n.edition == '\0' || edition == n.edition) names.emplace_back(n.name);
     }
     return names;
 }

@@ -49,8 +49,8 @@ inline constexpr const char* kFuncDefCaption = "ﾌｧﾝｸｼｮﾝｷｰの�
 inline constexpr int kFuncDefShownRows = 12;
 inline constexpr int kFuncDefRestTab = 24;  // tab index of TX_CursorRest
 
-// The command names the list offers in edition `spec`, in list order.
-std::vector<std::string> FuncDefEventNames(std::string_view spec);
+// The command names the list offers in edition `edition`, in list order.
+std::vector<std::string> FuncDefEventNames(std::string_view edition);
 
 // The rule of an event name: Null or "" becomes "-" (no command) and is
 // accepted, as is "-"; otherwise 1 (refused) when the name begins with a

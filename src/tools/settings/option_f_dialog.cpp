@@ -53,13 +53,13 @@ void OptionFDialog::build_controls() {
     form_.KeyPreview(true);
 
     // Left column.
-    Control& spec_frame = add_at(form_, ControlKind::Frame, "fraSpec", 120, 60, 3600, 1080);
-    spec_frame.Caption("各プロジェクトの設定");
-    add_at(form_, ControlKind::Label, "lblSpecID", 120, 300, 1200, 255, &spec_frame).Caption("固有仕様ID");
-    Control& spec = add_at(form_, ControlKind::TextBox, "SpecID", 1380, 300, 2100, 285, &spec_frame);
-    spec.Text("A234567890123456");
-    add_at(form_, ControlKind::Label, "lblTitleStr", 120, 660, 1200, 255, &spec_frame).Caption("タイトル");
-    add_at(form_, ControlKind::TextBox, "TitleStr", 1380, 660, 2100, 285, &spec_frame);
+    Control& settings_frame = add_at(form_, ControlKind::Frame, "fraSpec", 120, 60, 3600, 1080);
+    settings_frame.Caption("各プロジェクトの設定");
+    add_at(form_, ControlKind::Label, "lblSpecID", 120, 300, 1200, 255, &settings_frame).Caption("固有仕様ID");
+    Control& id_box = add_at(form_, ControlKind::TextBox, "SpecID", 1380, 300, 2100, 285, &settings_frame);
+    id_box.Text("A234567890123456");
+    add_at(form_, ControlKind::Label, "lblTitleStr", 120, 660, 1200, 255, &settings_frame).Caption("タイトル");
+    add_at(form_, ControlKind::TextBox, "TitleStr", 1380, 660, 2100, 285, &settings_frame);
 
     add_at(form_, ControlKind::Label, "lblHeightV", 120, 1260, 1500, 255).Caption("項目の高さ");
     add_at(form_, ControlKind::ComboBox, "HeightV", 1740, 1260, 1980, 300);

@@ -105,7 +105,7 @@ long long FieldValue(const std::string& text) {
 }
 
 std::optional<OptionFRefusal> OptionFCheck(const OptionFFields& f, const OptionFLimits& limits) {
-    // 1. The specification id.
+    // 1. SpecID, the customer's own id.
     const std::string id = vb::UCase(vb::RTrim(f.SpecID));
     if (id == "ZORBE1" || id == "ZORBE2" || id == "VARNOK") {
         if (box(f, "NotYetInput")) return OptionFRefusal{"Null入力ﾁｪｯｸ前処理の表示をオフにしてください。", ""};

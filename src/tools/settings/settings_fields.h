@@ -88,7 +88,7 @@ struct OptionFEffects {
 };
 
 // The stores of OK, in their order; they cannot fail.  Sets every setting of
-// the dialog, the specification id through SpecIdSet, the extended-body rows
+// the dialog, SpecID through SpecIdSet, the extended-body rows
 // and the body block width.
 OptionFEffects OptionFStore(const OptionFFields& f, analysis::FormSettings& s, analysis::MessageState& messages);
 

@@ -14,7 +14,7 @@
 
 namespace korvale::generate::database {
 
-struct DenbunRowSpec {
+struct DenbunRowDesign {
     std::string prefix, short_name, type, cls;
     std::string length;  // BD_Length1; "" leaves it Null
     std::string block;
@@ -26,7 +26,7 @@ struct DenbunRowSpec {
 // Name (double-byte, 20 bytes), the extended body Memo and the tail item
 // Total.  Block 3: the virtual head item Flag and the body again, through the
 // virtual row Qty alone.
-inline std::vector<DenbunRowSpec> ThreeBlocks() {
+inline std::vector<DenbunRowDesign> ThreeBlocks() {
     return {{"HD", "Code", "コード", "A", "6", "1"},  {"HD", "Name", "名称", "M", "20", "2"},
             {"HV", "Flag", "コード", "A", "1", "3"},  {"BD", "Price", "数値", "9", "7", "1"},
             {"BV", "Qty", "符数", "9", "5", "3", "X"}, {"ED", "Memo", "名称", "N", "10", "2"},
@@ -45,9 +45,9 @@ struct DenbunForm : ::testing::Test {
 
     // The summary rows in use, head rows first; the counts per part follow
     // from the prefixes.  detail_rows: G_DenbunRows + 1 and G_EDenbunRows + 1.
-    void rows(const std::vector<DenbunRowSpec>& specs, int body_rows = 1, int ebody_rows = 1) {
+    void rows(const std::vector<DenbunRowDesign>& designs, int body_rows = 1, int ebody_rows = 1) {
         vb::Integer head = 0, body = 0, ebody = 0, tail = 0;
-        for (const DenbunRowSpec& s : specs) {
+        for (const DenbunRowDesign& s : designs) {
             h.row(s.prefix, s.short_name);
             const int r = h.qnvb.PP.LastDe - 1;
             auto set = [&](int k, const std::string& v) {

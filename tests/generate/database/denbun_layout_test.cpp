@@ -35,10 +35,10 @@ TEST_F(OrderLayout, OneHeadItemGivesItsValueAndAttributeLines) {
 // The three blocks of the module test, with the tail item Total a numeric
 // text ("字数値") and a tail row in no block.
 TEST_F(DenbunForm, EveryBlockListsItsFieldsThenItsAttributes) {
-    std::vector<DenbunRowSpec> specs = ThreeBlocks();
-    specs[6].type = "字数値";
-    specs.push_back({"TV", "Loose", "コード", "A", "2", ""});
-    rows(specs, 3, 2);
+    std::vector<DenbunRowDesign> designs = ThreeBlocks();
+    designs[6].type = "字数値";
+    designs.push_back({"TV", "Loose", "コード", "A", "2", ""});
+    rows(designs, 3, 2);
     GenDenbunCsv(h.ctx, "Order");
     const std::string attr = "\"アトリビュート\",\"\",,,\"0\"";
     const std::string bd = "\"ボディ明細\",\"\",,3,\"1\"";

@@ -151,9 +151,9 @@ TEST_F(Odbc, OutlineRecordAndDeclarations) {
     EXPECT_THAT(h.check({"Abc.des"}), IsEmpty());
 }
 
-// Body columns of character type: the insert's pieces join four to a line,
+// Body columns of character type: the insert's fragments join four to a line,
 // each value with its quotes doubled.
-TEST_F(Odbc, TheBodyInsertJoinsFourPiecesToALine) {
+TEST_F(Odbc, TheBodyInsertJoinsFourFragmentsToALine) {
     h.a.form.G_BdC = 5;
     for (const char* c : {"a", "b", "c", "d", "e"}) row("BD", c, "名称", "4");
     GenDbOdbcMdl(h.ctx, "ORDER", "Abc");
@@ -667,16 +667,16 @@ TEST_F(Odbc, RoutinesByTheFormsParts) {
     }
 }
 
-TEST(PrintJoinedLine, GroupsOfFourPieces) {
+TEST(PrintJoinedLine, GroupsOfFourFragments) {
     OutputSink out;
     JoinState st;
-    for (const char* piece : {"    A _", "    B _", "    C _", "    D _", "      E _", "    F", "", ""})
-        PrintJoinedLine(out, st, piece);
+    for (const char* fragment : {"    A _", "    B _", "    C _", "    D _", "      E _", "    F", "", ""})
+        PrintJoinedLine(out, st, fragment);
     PrintJoinedLine(out, st, "  G _");
     PrintJoinedLine(out, st, "");
     EXPECT_EQ(out.bytes(), "    A B C D _\r\n      E F\r\n  G _\r\n");
     EXPECT_TRUE(st.buffer.empty());
-    EXPECT_EQ(st.pieces, 0);
+    EXPECT_EQ(st.fragments, 0);
 }
 
 }  // namespace
