@@ -43,6 +43,16 @@ TEST(GeneratedModuleCheck, FindsWhatVbRefuses) {
         {"jump to a line label", {"Sub A()", "   GoTo QN_KeyDownLeftEnd2_Order", "QN_KeyDownLeftEnd2_Order:",
                                   "End Sub"}, 0},
         {"jump to no label", {"Sub A()", "   If X Then GoTo QN_KeyDownLeftEnd2_Order", "End Sub"}, 1},
+        {"advice mark on a call", {"Sub A()", "   Call QN_Cancel_Order '●追加してください。", "End Sub"}, 0},
+        {"statement begins with &", {"Sub A()", "   S = \"a\"", "   & \"b\"", "End Sub"}, 1},
+        {"& after a continued line", {"Sub A()", "   S = \"a\" _", "   & \"b\" _", "   & \"c\"", "End Sub"}, 0},
+        {"& after an empty case", {"Function F(M)", "   Select Case M", "   Case \"HD_Update\"",
+                                    "        & SQL_Head_Primary & \"= 1\"", "   End Select", "End Function"}, 1},
+        {"declared twice in one module", {"Public X As Integer", "Dim Y, X"}, 1},
+        {"a field twice in a type", {"Type R", "    Kx As Field", "    A As Field", "    Kx As Field", "End Type",
+                                     "Public Y As R"}, 1},
+        {"a local twice", {"Sub A(K)", "Dim K As Integer", "End Sub", "Sub B()", "Dim K As Integer", "ReDim K(2)",
+                           "End Sub"}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -58,6 +68,53 @@ TEST(GeneratedModuleCheck, SkipsAFormDescriptionAndSeesCallsAcrossModules) {
     ModuleText lib{"Order0001.FPR", {"Attribute VB_Name = \"Order0001\"", "Sub QN_Init_Order()", "End Sub"}};
     EXPECT_THAT(CheckGeneratedModules({form, lib}, {"Order"}), IsEmpty());
     EXPECT_THAT(CheckGeneratedModules({form}, {"Order"}), SizeIs(1));
+}
+
+// The modules of one generated project together: a Public name may stand in
+// one standard module only, and with whole_project every name of the model
+// code and the library that a module uses must be declared or defined.
+struct ProjectCase {
+    const char* what;
+    std::vector<ModuleText> modules;
+    std::vector<std::string> problems;  // the names the problems are about
+};
+
+TEST(GeneratedModuleCheck, SeesTheProjectsModulesTogether) {
+    const ModuleText access{"Key.des",
+                            {"Attribute VB_Name = \"Key0200\"", "Option Explicit", "Type DB_KeyRecord", "    Key As String",
+                             "End Type", "Public DB_Key As DB_KeyRecord", "Public DB_Locked As Integer",
+                             "Public DB_Retry, RecCnt As Long", "Private DB_Key_FileName As String",
+                             "Function DB_Key_HD_Count() 'Generated.", "End Function",
+                             "Function DB_Key_オープン(ReturnCode As Integer, ByVal FName$) 'Generated.",
+                             "    DB_Key_FileName = FName$", "    Call DB_Key_HD_Count", "End Function"}};
+    const ModuleText second{"Other.DBS",
+                            {"Attribute VB_Name = \"Other0200\"", "Option Explicit", "Public DB_Locked As Integer",
+                             "Private Function Local_A()", "End Function", "Function DB_Key_HD_Count()", "End Function"}};
+    const ModuleText parts{"ORDER.Dxx",
+                           {"Attribute VB_Name = \"Order0100\"", "Option Explicit", "Private Function Local_A()",
+                            "End Function", "Function Order_Open() 'Generated.", "    Call DB_Key_オープン(rc, \"x\")",
+                            "    If DB_Locked = 1 Then DB_Retry = 0", "    Call DB_Key_HD_Add",
+                            "    If DB_Key_HD_Delete < 0 Then Call DD_Order_HD_Code(DB_Key.Key)",
+                            "    Call SD_Order_BD_List(DB_Key.DB_Other) '●取捨選択が必要です。", "End Function"}};
+    const ModuleText list{"Key.FRS",
+                          {"VERSION 5.00", "Begin VB.Form frmKey", "End", "Attribute VB_Name = \"frmKey\"",
+                           "Public DB_Locked As Integer", "Public Function Order_Open()", "End Function"}};
+    const ProjectCase cases[] = {
+        {"one module", {access}, {}},
+        {"public names twice", {access, second}, {"DB_LOCKED", "DB_KEY_HD_COUNT"}},
+        {"calls of routines nobody writes", {access, parts}, {"DB_KEY_HD_ADD", "DB_KEY_HD_DELETE", "DD_ORDER_HD_CODE"}},
+        {"a form's members are no project names", {access, list}, {}},
+    };
+    for (const ProjectCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto problems = CheckGeneratedModules(c.modules, {"Order"}, {.whole_project = true});
+        ASSERT_THAT(problems, SizeIs(c.problems.size())) << ::testing::PrintToString(problems);
+        for (std::size_t i = 0; i < problems.size(); ++i)
+            EXPECT_NE(problems[i].find(c.problems[i]), std::string::npos) << problems[i];
+    }
+    // Without whole_project a module may call what another module of the
+    // project writes.
+    EXPECT_THAT(CheckGeneratedModules({parts}, {"Order"}), IsEmpty());
 }
 
 }  // namespace

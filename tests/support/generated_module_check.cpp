@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
 #include <map>
 #include <regex>
 #include <set>
@@ -82,6 +83,130 @@ struct Block {
     int line;
 };
 
+bool ident_start(unsigned char c) { return std::isalpha(c) || c >= 0x80; }
+bool ident_char(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
+
+// An identifier of a line's code, and whether it names a member ("." or "!"
+// before it), which is no name of its own.
+struct Word {
+    std::string name;
+    bool member;
+};
+
+// The identifiers of upper-cased code (literals emptied), without their type
+// suffix.
+std::vector<Word> words_of(const std::string& u) {
+    std::vector<Word> out;
+    char before = ' ';
+    for (std::size_t i = 0; i < u.size();) {
+        const unsigned char c = static_cast<unsigned char>(u[i]);
+        if (std::isdigit(c)) {
+            while (i < u.size() && ident_char(static_cast<unsigned char>(u[i]))) ++i;
+            before = '0';
+            continue;
+        }
+        if (!ident_start(c)) {
+            if (c != ' ') before = static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        const std::size_t from = i;
+        while (i < u.size() && ident_char(static_cast<unsigned char>(u[i]))) ++i;
+        out.push_back({u.substr(from, i - from), before == '.' || before == '!'});
+        before = 'a';
+    }
+    return out;
+}
+
+// The names the model code and the per-screen library generate: access
+// routines and records, item accessors, item cells.
+bool generated_name(const std::string& name) {
+    for (const char* prefix : {"DB_", "DD_", "SD_", "CP_", "CQ_"})
+        if (name.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+// Drops the leading words of s that are among words; true when one was.
+bool drop_words(std::string& s, std::initializer_list<const char*> words) {
+    bool dropped = false;
+    for (bool more = true; more;) {
+        more = false;
+        for (const char* w : words) {
+            if (starts_word(s, w)) {
+                s = trim(s.substr(std::char_traits<char>::length(w)));
+                more = dropped = true;
+            }
+        }
+    }
+    return dropped;
+}
+
+std::vector<std::string> split_top_level(const std::string& s) {
+    std::vector<std::string> out;
+    std::string cur;
+    int depth = 0;
+    for (char c : s) {
+        if (c == '(') ++depth;
+        if (c == ')') --depth;
+        if (c == ',' && depth == 0) {
+            out.push_back(trim(cur));
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    out.push_back(trim(cur));
+    return out;
+}
+
+std::string first_word(const std::string& s) {
+    const std::vector<Word> w = words_of(s);
+    return w.empty() ? std::string() : w.front().name;
+}
+
+// The names a statement (upper case) declares: variables and constants of a
+// Dim, Public, Private, Global, Static, Const or ReDim; a Type, an Enum, a
+// Declare; a procedure and its parameters.  public_scope: declared Public
+// (or Global) in words.
+std::vector<std::string> declared_names(std::string st, bool& public_scope) {
+    std::vector<std::string> out;
+    public_scope = starts_word(st, "PUBLIC") || starts_word(st, "GLOBAL");
+    const bool declaration =
+        drop_words(st, {"PUBLIC", "PRIVATE", "GLOBAL", "FRIEND", "DIM", "STATIC", "CONST", "REDIM", "PRESERVE"});
+    if (starts_word(st, "DECLARE")) {
+        std::string rest = trim(st.substr(7));
+        drop_words(rest, {"SUB", "FUNCTION"});
+        out.push_back(first_word(rest));
+        return out;
+    }
+    for (const char* kind : {"TYPE", "ENUM", "EVENT"}) {
+        if (starts_word(st, kind)) {
+            out.push_back(first_word(st.substr(std::char_traits<char>::length(kind))));
+            return out;
+        }
+    }
+    std::string rest = st;
+    if (drop_words(rest, {"SUB", "FUNCTION", "PROPERTY GET", "PROPERTY LET", "PROPERTY SET"})) {
+        const std::string name = first_word(rest);
+        out.push_back(name);
+        const std::size_t open = rest.find('(');
+        const std::size_t close = rest.rfind(')');
+        if (open != std::string::npos && close != std::string::npos && close > open) {
+            for (std::string p : split_top_level(rest.substr(open + 1, close - open - 1))) {
+                drop_words(p, {"OPTIONAL", "BYVAL", "BYREF", "PARAMARRAY"});
+                if (!p.empty()) out.push_back(first_word(p));
+            }
+        }
+        return out;
+    }
+    if (!declaration) return out;
+    for (std::string piece : split_top_level(st)) {
+        drop_words(piece, {"WITHEVENTS"});
+        if (!piece.empty()) out.push_back(first_word(piece));
+    }
+    return out;
+}
+
 }  // namespace
 
 ModuleText ReadModule(const std::filesystem::path& path) {
@@ -89,10 +214,14 @@ ModuleText ReadModule(const std::filesystem::path& path) {
 }
 
 std::vector<std::string> CheckGeneratedModules(const std::vector<ModuleText>& modules,
-                                               const std::vector<std::string>& form_bases) {
+                                               const std::vector<std::string>& form_bases,
+                                               const CheckOptions& options) {
     std::vector<std::string> problems;
     std::set<std::string> defined;                        // upper-case procedure names, all modules
     std::vector<std::pair<std::string, std::string>> calls;  // (where, upper-case name)
+    std::set<std::string> declared;                       // upper-case names of declarations, all modules
+    std::vector<std::pair<std::string, std::string>> uses;   // (where, upper-case generated name)
+    std::map<std::string, std::string> publics;           // upper-case Public name -> module that declares it
     const std::regex proc_re(
         R"(^((PUBLIC|PRIVATE|FRIEND|STATIC|GLOBAL)\s+)*(SUB|FUNCTION|PROPERTY\s+(GET|LET|SET))\s+([^\s(']+))",
         std::regex::icase);
@@ -114,6 +243,20 @@ std::vector<std::string> CheckGeneratedModules(const std::vector<ModuleText>& mo
                 break;
             }
         }
+        // A form, user document or class declares members, not Public names
+        // of the project: its text begins with its description.
+        bool standard = true;
+        for (std::size_t i = 0; i < first; ++i) {
+            const std::string u = upper(trim(m.lines[i]));
+            if (starts_word(u, "VERSION") || starts_word(u, "BEGIN")) standard = false;
+        }
+        std::set<std::string> public_here;
+        // Names declared at module level, in the procedure being read, and
+        // in the Type being read: each at most once.
+        std::set<std::string> module_names;
+        std::set<std::string> local_names;
+        std::set<std::string> members;
+        bool in_type = false;
         std::vector<Block> stack;
         std::map<std::string, std::set<std::string>> here;  // name -> SUB, FUNCTION, GET, LET, SET
         bool procedures_begun = false;
@@ -122,13 +265,19 @@ std::vector<std::string> CheckGeneratedModules(const std::vector<ModuleText>& mo
         for (std::size_t i = first; i < m.lines.size(); ++i) {
             const std::string& phys = m.lines[i];
             if (vb::Len(phys) >= 1024) report(static_cast<int>(i + 1), "1024 文字以上の行");
-            if (logical.empty()) logical_line = static_cast<int>(i + 1);
+            if (logical.empty()) {
+                logical_line = static_cast<int>(i + 1);
+                if (trim(phys).rfind('&', 0) == 0)
+                    report(logical_line, "\" _\" で終わらない行の次の行が & で始まっています");
+            }
             if (phys.size() >= 2 && phys.compare(phys.size() - 2, 2, " _") == 0) {
                 logical += phys.substr(0, phys.size() - 1);
                 continue;
             }
             logical += phys;
             const std::string code = code_of(logical);
+            // The advice mark: the developer completes what the line names.
+            const bool advised = logical.find("●") != std::string::npos;
             const int at = logical_line;
             logical.clear();
             if (code.empty()) continue;
@@ -139,8 +288,13 @@ std::vector<std::string> CheckGeneratedModules(const std::vector<ModuleText>& mo
             // a GoTo, which the call pattern also matches: the label defines it.
             std::smatch lm;
             if (std::regex_search(u, lm, label_re)) defined.insert(lm[1].str());
-            for (std::sregex_iterator it(u.begin(), u.end(), call_re), end; it != end; ++it)
-                calls.emplace_back(m.name + "(" + std::to_string(at) + ")", it->str());
+            const std::string where = m.name + "(" + std::to_string(at) + ")";
+            if (!advised) {
+                for (std::sregex_iterator it(u.begin(), u.end(), call_re), end; it != end; ++it)
+                    calls.emplace_back(where, it->str());
+                for (const Word& w : words_of(u))
+                    if (!w.member && generated_name(w.name)) uses.emplace_back(where, w.name);
+            }
 
             // A single-line If holds a statement after Then: no block.
             auto ends_then = [](const std::string& s) {
@@ -175,6 +329,49 @@ std::vector<std::string> CheckGeneratedModules(const std::vector<ModuleText>& mo
                 if (procedures_begun && stack.empty() && !header && st[0] != '#') {
                     report(at, "プロシージャの外にコードがあります: " + st);
                     continue;
+                }
+                if (in_type) {
+                    if (starts_word(st, "END TYPE")) {
+                        in_type = false;
+                    } else if (!members.insert(first_word(st)).second) {
+                        report(at, first_word(st) + " が二度宣言されています");
+                    }
+                    continue;
+                }
+                bool public_scope = false;
+                const std::vector<std::string> names = declared_names(st, public_scope);
+                for (const std::string& n : names) declared.insert(n);
+                {
+                    std::string kind = st;
+                    drop_words(kind, {"PUBLIC", "PRIVATE", "GLOBAL"});
+                    if (starts_word(kind, "TYPE")) {
+                        in_type = true;
+                        members.clear();
+                    }
+                }
+                if (header) {
+                    local_names.clear();
+                    for (std::size_t k = 1; k < names.size(); ++k) local_names.insert(names[k]);
+                } else if (!starts_word(st, "REDIM")) {
+                    std::set<std::string>& scope = stack.empty() ? module_names : local_names;
+                    for (const std::string& n : names)
+                        if (!n.empty() && !scope.insert(n).second) report(at, n + " が二度宣言されています");
+                }
+                // At module level: a Public or Global declaration, a Type or
+                // Enum, a Declare and a procedure not made Private are Public
+                // names of the project.
+                if (standard && stack.empty() && !names.empty()) {
+                    const bool is_private = starts_word(st, "PRIVATE") || starts_word(st, "DIM") ||
+                                            starts_word(st, "CONST") || starts_word(st, "STATIC");
+                    const bool by_default = header || starts_word(st, "TYPE") || starts_word(st, "ENUM") ||
+                                            starts_word(st, "DECLARE");
+                    // A procedure's other names are its parameters.
+                    const std::size_t count = header ? 1 : names.size();
+                    for (std::size_t k = 0; k < count && !is_private && (public_scope || by_default); ++k) {
+                        if (names[k].empty() || !public_here.insert(names[k]).second) continue;
+                        const auto [other, fresh] = publics.emplace(names[k], m.name);
+                        if (!fresh) report(at, names[k] + " は " + other->second + " でも Public に宣言されています");
+                    }
                 }
                 if (starts_word(st, "DECLARE") || st.find(" DECLARE ") != std::string::npos) continue;
                 if (header) {
@@ -233,6 +430,13 @@ std::vector<std::string> CheckGeneratedModules(const std::vector<ModuleText>& mo
     }
     for (const auto& [where, name] : calls) {
         if (!defined.count(name)) problems.push_back(where + ": " + name + " を定義するモジュールがありません");
+    }
+    if (options.whole_project) {
+        std::set<std::string> told;  // one problem per name and module line
+        for (const auto& [where, name] : uses) {
+            if (defined.count(name) || declared.count(name) || !told.insert(where + name).second) continue;
+            problems.push_back(where + ": " + name + " を定義するモジュールがありません");
+        }
     }
     return problems;
 }
