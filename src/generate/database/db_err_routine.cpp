@@ -34,7 +34,9 @@ void jet(OutputSink& out, const std::string& r) {
     out.print("");
 }
 
-void odbc(OutputSink& out) {
+}  // namespace
+
+void PrintOdbcDbErr(OutputSink& out) {
     for (const char* line : {
              "'ODBCアクセス全般のエラー処理。",
              "'●このプロシージャはライブラリにすることをお勧めいたします。",
@@ -109,13 +111,12 @@ void odbc(OutputSink& out) {
         out.print(line);
 }
 
-}  // namespace
-
 void GenDbErrRtn(GenContext& ctx, const std::string& form_base, const std::string& r) {
     (void)form_base;
     const std::string& kind = ctx.a.settings.G_FileSys;
     if (kind == "1") jet(ctx.out(), r);
-    if (kind == "2") odbc(ctx.out());
+    // The ODBC error routine is the same for every form: the project's
+    // shared ODBC module holds it once.
 }
 
 }  // namespace korvale::generate::database

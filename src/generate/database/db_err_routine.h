@@ -13,8 +13,12 @@
 namespace korvale::generate::database {
 
 // Prints DB_Err to the current output: the Jet form when G_FileSys is "1",
-// the ODBC form when it is "2", nothing otherwise.  r is the screen name;
-// form_base is not used.
+// nothing otherwise (the ODBC form, the same for every form, stands once in
+// the project's shared ODBC module).  r is the screen name; form_base is not
+// used.
 void GenDbErrRtn(GenContext& ctx, const std::string& form_base, const std::string& r);
+
+// The ODBC form of DB_Err, for the shared ODBC module.
+void PrintOdbcDbErr(OutputSink& out);
 
 }  // namespace korvale::generate::database

@@ -3,6 +3,7 @@
 #include "analysis/control_table.h"
 #include "analysis/item_table.h"
 #include "analysis/routine_catalogue.h"
+#include "analysis/summary_load.h"
 #include "generate/library/library_writer.h"
 #include "runtime/item_accessors.h"
 #include "vb/strings.h"
@@ -83,6 +84,14 @@ std::vector<ItemWalkEntry> ItemWalk(const GenContext& ctx, bool by_part_name) {
         walk.push_back({control, vb::Mid(control, 4), ItemPartOf(control)});
     }
     return walk;
+}
+
+void PrintAccessorCall(GenContext& ctx, std::string_view control_name, const std::string& call) {
+    if (analysis::ItemPreCheckGet(ctx.qnvb, control_name) == "X") {
+        ctx.out().print("    '" + call + " '●標準のコントロールではないので、転送の処理を書いてください。");
+    } else {
+        ctx.out().print("    " + call);
+    }
 }
 
 void PrintScreenPartsHead(GenContext& ctx, const ModelNames& names, const std::string& id, const std::string& total,

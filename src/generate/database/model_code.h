@@ -85,6 +85,12 @@ struct ItemWalkEntry {
 // same short name too.
 std::vector<ItemWalkEntry> ItemWalk(const GenContext& ctx, bool by_part_name);
 
+// A call (without its indentation) of an item's accessor in the per-screen
+// library (DD_ or SD_), printed with four blanks before it.  An item that is
+// no standard control (pre-check "X") has no accessor: its call stands as a
+// comment for the developer to replace.
+void PrintAccessorCall(GenContext& ctx, std::string_view control_name, const std::string& call);
+
 // The head of a screen-parts module "<FormBase>0100" up to the declarations
 // of the screen's data: its identifier (id), the number of data (total) and
 // the number of the data shown (no), named as the storage kind names them.

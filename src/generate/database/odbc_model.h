@@ -16,7 +16,6 @@ struct OdbcModel {
     std::string r;     // the screen name
     std::vector<std::string> head;  // the head column list
     std::vector<std::string> body;  // the body column list, "<name>x" first
-    long max_length = 0;            // the largest item length
     bool head_present = false;      // HD_ or TL_ controls on the form
     bool body_present = false;      // BD_ controls on the form
     bool hd_controls = false;
@@ -27,7 +26,10 @@ struct OdbcModel {
 void OdbcBodyRoutines(OutputSink& out, const OdbcModel& m);      // BD_Add, BD_Delete, BD_Read
 void OdbcCurrentRoutines(OutputSink& out, const OdbcModel& m);   // Change_Current, Close, Current_Lock
 void OdbcHeadRoutines(OutputSink& out, const OdbcModel& m);      // HD_Add .. HD_Update
-void OdbcConnectRoutines(OutputSink& out, const OdbcModel& m);   // Open, Call_SQL, DB_SQLGetData, Table_Lock
+void OdbcConnectRoutines(OutputSink& out, const OdbcModel& m);   // Open, Table_Lock
+// The routines every ODBC module of a project shares, for the shared module:
+// Call_SQL, and DB_SQLGetData with a column buffer of buffer_length.
+void OdbcSharedRoutines(OutputSink& out, long buffer_length);
 
 // The call that runs SQLIn on the statement handle, with the length of the
 // statement as the driver receives it (in the system code page).

@@ -16,6 +16,19 @@ long number_of(const vb::Variant& v) {
     return v.is_null() || v.is_empty() || !vb::IsNumeric(v) ? 0 : static_cast<long>(vb::CLng(v));
 }
 
+}  // namespace
+
+long OdbcLargestItemLength(const GenContext& ctx) {
+    long largest = 0;
+    for (vb::Integer row = 0; row < SummaryRows(ctx); ++row) {
+        largest = std::max(largest, number_of(runtime::VL_QNVB_BD_Length1(ctx.qnvb, row)));
+        largest = std::max(largest, number_of(runtime::VL_QNVB_BD_Length2(ctx.qnvb, row)));
+    }
+    return largest;
+}
+
+namespace {
+
 OdbcModel make_model(const GenContext& ctx, const std::string& form_base, const std::string& name) {
     OdbcModel m;
     m.fb = form_base;
@@ -29,8 +42,6 @@ OdbcModel make_model(const GenContext& ctx, const std::string& form_base, const 
         const std::string abbr = CellText(runtime::VL_QNVB_BD_ObjAbbr(ctx.qnvb, row));
         if (prefix == "HD" || prefix == "HV") m.head.push_back(abbr);
         if (prefix == "BD" || prefix == "BV") m.body.push_back(abbr);
-        m.max_length = std::max(m.max_length, number_of(runtime::VL_QNVB_BD_Length1(ctx.qnvb, row)));
-        m.max_length = std::max(m.max_length, number_of(runtime::VL_QNVB_BD_Length2(ctx.qnvb, row)));
     }
     const analysis::FormState& f = ctx.a.form;
     m.hd_controls = f.G_HdC > 0;
@@ -52,7 +63,6 @@ public:
         head_lines();
         record_type();
         declarations();
-        password_routine();
         if (m_.body_present) OdbcBodyRoutines(out_, m_);
         builder();
         OdbcCurrentRoutines(out_, m_);
@@ -107,10 +117,11 @@ private:
                  "Public DB_" + s + "_RecordTC As Long 'End Record",
                  "Public DB_" + s + "_UpdateCounter As Long 'Append/Delete/Update Counter",
                  std::string("'"),
-                 std::string("Public DB_Locked As Integer '1 = 排他中  0 = 排他解除"),
                  "Private DB_" + s + "_FileName As String",
-                 std::string("Public DB_Retry '再試行のチェック"),
-                 std::string("Public RecCnt As Long"),
+                 // What every ODBC module of the project shares stands once,
+                 // in the shared module.
+                 "'DB_Locked, DB_Retry, RecCnt, ODBC接続文字列 (DSN_...), 条件や並べ替えの定数, Call_SQL, DB_SQLGetData, "
+                 "DB_Err は " + std::string(kOdbcSharedModule) + " (" + kOdbcSharedFile + ") にあります。",
                  std::string("'"),
                  std::string("'条件の付いていないSQL文"),
                  "Public Const SQL_" + s + "_Head_Read As String = \"Select " + head + " From TBL_" + s + " \"",
@@ -119,37 +130,6 @@ private:
                  "Public Const SQL_" + s + "_Body_Insert As String = \"Insert Into TBL_Hin (" + body + ") \"",
                  "Public Const SQL_" + s + "_Head_Delete As String = \"Delete From TBL_" + s + " \"",
                  "Public Const SQL_" + s + "_Body_Delete As String = \"Delete From TBL_Hin \"",
-                 std::string("'ODBC接続文字列の設定。●以下の xxxxx は要修正 (注 セミコロンは必須です)。"),
-                 std::string("Public Const DSN_DSN As String = \"DSN=xxxxx;\""),
-                 std::string("Public Const DSN_UID As String = \"UID=xxxxx;\""),
-                 std::string("'パスワードはソースに書かず、実行時に設定から読み込みます (DSN_PWD 関数)。"),
-                 std::string("Public Const DSN_DB As String = \"Database=xxxxx;\""),
-                 std::string("'条件や並べ替えの定数定義"),
-                 std::string("Public Const SQL_Head_OrderA As String = \" Order By KCode ASC \" 'ヘッド部の並べ替え昇順"),
-                 std::string("Public Const SQL_Head_OrderD As String = \" Order By KCode DESC \" 'ヘッド部の並べ替え降順"),
-                 std::string("Public Const SQL_Record_Locked As String = \" For Update Nowait \" 'レコード排他ロックの指定"),
-                 std::string("Public Const SQL_Head_Primary As String = \" Where KCode \" 'ヘッド部の抽出キーの指定"),
-             })
-            out_.print(line);
-    }
-
-    // The password fragment of the connection string, read at run time from
-    // the application's settings: the placeholder until one is stored, and
-    // no fragment at all for an empty setting (the DSN's own password, or the
-    // driver's prompt).
-    void password_routine() {
-        for (const char* line : {
-                 "'ODBC接続文字列のパスワード部分。●パスワードは SaveSetting App.Title, \"ODBC\", \"PWD\" で設定してください。",
-                 "Public Function DSN_PWD() As String 'Generated.",
-                 "Dim Pwd As String",
-                 "    Pwd = GetSetting(App.Title, \"ODBC\", \"PWD\", \"xxxxx\")",
-                 "    If Pwd = \"\" Then",
-                 "        DSN_PWD = \"\" 'DSN に登録されたパスワードを使う",
-                 "    Else",
-                 "        DSN_PWD = \"PWD=\" & Pwd & \";\"",
-                 "    End If",
-                 "End Function",
-                 "",
              })
             out_.print(line);
     }
@@ -288,9 +268,13 @@ private:
             numeric_check("KeyData");
             out_.print(read + "SQL_Head_Primary & \"= " + by_key + " & SQL_Record_Locked");
             out_.print("    Case \"HD_Update\" 'DB_" + s + "_HD_Update");
-            numeric_check(key_field);
-            update();
-            out_.print("        & SQL_Head_Primary & \"= to_number(\" & Trim(" + key_field + ") & \")\"");
+            // With no column to set there is no statement: SQLIn stays "",
+            // which DB_<s>_HD_Update takes as nothing to update.
+            if (m_.head.size() > 1) {
+                numeric_check(key_field);
+                update();
+                out_.print("        & SQL_Head_Primary & \"= to_number(\" & Trim(" + key_field + ") & \")\"");
+            }
             out_.print("    Case \"HD_Lock\" 'DB_" + s + "_Table_Lock(ヘッド)");
             out_.print("        SQLIn = \"select * from TBL_" + s + " \" & SQL_Record_Locked");
         }

@@ -327,6 +327,13 @@ void OdbcHeadRoutines(OutputSink& out, const OdbcModel& m) {
     w.lines(0, {kResults, kError});
     transfers();
     w.line(4, w.built("HD_Update", id));
+    // A head of the key column alone has nothing to update: the builder
+    // leaves SQLIn empty.
+    if (m.head.size() <= 1) {
+        w.line(4, "If SQLIn = \"\" Then '更新する項目が無ければ何もしない");
+        w.lines(8, {w.result("HD_Update", 0), "Exit Function"});
+        w.line(4, "End If");
+    }
     run_with_result("HD_Update", "ヘッドデータ更新", "Else 'SQL文が実行さたら");
     w.lines(4, {"End If", kReleaseNote, counter});
     w.end();
@@ -341,14 +348,18 @@ void OdbcConnectRoutines(OutputSink& out, const OdbcModel& m) {
                 "Dim ConnectOutLen As Integer '返される接続文字列の長さを格納する変数"});
     w.lines(4, {"rc = SQLAllocEnv(henv) '環境ハンドルの確立", "rc = SQLAllocConnect(henv, hdbc) '接続ハンドルの確立",
                 "ConnectOutLen = 0", "ConnectOut = String(255, 0) '文字列を初期化", "'DBとの接続を確立",
-                "rc = SQLDriverConnect(hdbc, 0, FName$, Len(FName$), ConnectOut, 255, ConnectOutLen, SQL_DRIVER_COMPLETE)",
+                // The driver counts the connection string in bytes.
+                "rc = SQLDriverConnect(hdbc, 0, FName$, LenB(StrConv(FName$, vbFromUnicode)), ConnectOut, 255, "
+                "ConnectOutLen, SQL_DRIVER_COMPLETE)",
                 "If rc = SQL_SUCCESS Or rc = SQL_SUCCESS_WITH_INFO Then"});
     auto failure = [&](int indent) {
         w.lines(indent, {"DB_" + s + "_Open = rc", "ReturnCode = rc", "rc = DB_Err(\"オープン処理\")", "Exit Function"});
     };
     w.lines(8, {"rc = SQLSetConnectOption(hdbc, SQL_AUTOCOMMIT, SQL_AUTOCOMMIT_OFF) 'RDBのオートコミット機能を手動コミットにする",
                 "If rc = SQL_SUCCESS Then"});
-    w.lines(12, {"rc = SQLAllocStmt(hdbc, hstmt)", "Call DB_" + s + "_HD_Count 'ヘッド部データ件数を取得"});
+    w.line(12, "rc = SQLAllocStmt(hdbc, hstmt)");
+    // The head rows are counted where there is a head table.
+    if (m.head_present) w.line(12, "Call DB_" + s + "_HD_Count 'ヘッド部データ件数を取得");
     w.line(8, "Else");
     failure(12);
     w.line(8, "End If");
@@ -359,30 +370,6 @@ void OdbcConnectRoutines(OutputSink& out, const OdbcModel& m) {
     w.line(7, "DB_" + s + "_Open = 0");
     w.line(4, "Else");
     w.line(7, "DB_" + s + "_Open = 40");
-    w.line(4, "End If");
-    w.end();
-
-    w.begin("'ＳＱＬ文発行処理。", "Function Call_SQL(ByVal Syori As String) 'Generated.");
-    w.lines(0, {"'●このプロシージャはライブラリにすることをお勧めいたします。", kResults, kError,
-                "'      -2 = エラー（HOSTに未接続）", "Dim WOutLen As Long"});
-    w.line(4, "If hstmt = 0 Then");
-    w.lines(8, {"Call_SQL = -2", "Exit Function"});
-    w.lines(4, {"End If", std::string("rc = ") + kExecDirect, "If rc = SQL_SUCCESS Then"});
-    w.line(8, "Call_SQL = 0 'SQL文正常終了");
-    w.line(4, "Else");
-    w.lines(8, {"rc = DB_Err(Syori)", "Call_SQL = -1 'SQL文エラー"});
-    w.line(4, "End If");
-    w.end();
-
-    const std::string n = std::to_string(m.max_length + 10);
-    w.begin("'ＳＱＬカーソルからデータを取り出す。", "Public Function DB_SQLGetData(ByVal ColNo As Integer) 'Generated.");
-    w.lines(0, {"'●このプロシージャはライブラリにすることをお勧めいたします。", "'戻り値：SQL文の結果文字列（カラム）",
-                "Dim Data As String * " + n, "Dim WLenRead As Long"});
-    w.lines(4, {"Data = String(" + n + ", 0)", "rc = SQLGetData(hstmt, ColNo, SQL_C_CHAR, Data, " + n + ", WLenRead)",
-                "If WLenRead = -1 Then"});
-    w.line(8, "DB_SQLGetData = \"\"");
-    w.line(4, "Else");
-    w.line(8, "DB_SQLGetData = Trim(LeftWid$(Data, WLenRead))");
     w.line(4, "End If");
     w.end();
 
@@ -408,6 +395,34 @@ void OdbcConnectRoutines(OutputSink& out, const OdbcModel& m) {
     w.lines(12, {kRelease, "rc = " + m.r + "_Rollback()", lock + " = -1", "DB_Locked = 0"});
     w.line(8, "End If");
     w.line(4, "Loop Until " + lock + " = 0 Or DB_Retry = 1");
+    w.end();
+}
+
+void OdbcSharedRoutines(OutputSink& out, long buffer_length) {
+    const OdbcModel m;
+    Writer w(out, m);
+    w.begin("'ＳＱＬ文発行処理。", "Function Call_SQL(ByVal Syori As String) 'Generated.");
+    w.lines(0, {"'●このプロシージャはライブラリにすることをお勧めいたします。", kResults, kError,
+                "'      -2 = エラー（HOSTに未接続）", "Dim WOutLen As Long"});
+    w.line(4, "If hstmt = 0 Then");
+    w.lines(8, {"Call_SQL = -2", "Exit Function"});
+    w.lines(4, {"End If", std::string("rc = ") + kExecDirect, "If rc = SQL_SUCCESS Then"});
+    w.line(8, "Call_SQL = 0 'SQL文正常終了");
+    w.line(4, "Else");
+    w.lines(8, {"rc = DB_Err(Syori)", "Call_SQL = -1 'SQL文エラー"});
+    w.line(4, "End If");
+    w.end();
+
+    const std::string n = std::to_string(buffer_length);
+    w.begin("'ＳＱＬカーソルからデータを取り出す。", "Public Function DB_SQLGetData(ByVal ColNo As Integer) 'Generated.");
+    w.lines(0, {"'●このプロシージャはライブラリにすることをお勧めいたします。", "'戻り値：SQL文の結果文字列（カラム）",
+                "Dim Data As String * " + n, "Dim WLenRead As Long"});
+    w.lines(4, {"Data = String(" + n + ", 0)", "rc = SQLGetData(hstmt, ColNo, SQL_C_CHAR, Data, " + n + ", WLenRead)",
+                "If WLenRead = -1 Then"});
+    w.line(8, "DB_SQLGetData = \"\"");
+    w.line(4, "Else");
+    w.line(8, "DB_SQLGetData = Trim(LeftWid$(Data, WLenRead))");
+    w.line(4, "End If");
     w.end();
 }
 

@@ -26,13 +26,16 @@ std::vector<TransferPart> parts(const GenContext& ctx) {
 
 // The item lines of one part: a call of each item's routine with its record
 // field; a name that repeats the one before it (an item listed twice in a
-// row) is written once.
+// row) is written once.  An item that is no standard control (pre-check
+// "X") has no such routine in the library: its call stands as a comment for
+// the developer to replace.
 void item_lines(GenContext& ctx, const TransferPart& p, const std::string& routine, const std::string& s) {
     const std::string& fb = ctx.a.form.G_FormBase;
     for (const ItemWalkEntry& item : ItemWalk(ctx, true)) {
         if (item.part != p.part) continue;
-        ctx.out().print("    Call " + routine + "_" + fb + "_" + p.pfx + item.short_name + "(" +
-                        (p.detail ? "MeisaiIndex, " : "") + "DB_" + s + "." + item.short_name + ")");
+        const std::string call = "Call " + routine + "_" + fb + "_" + p.pfx + item.short_name + "(" +
+                                 (p.detail ? "MeisaiIndex, " : "") + "DB_" + s + "." + item.short_name + ")";
+        PrintAccessorCall(ctx, item.control, call);
     }
 }
 

@@ -50,10 +50,11 @@ void jet_update(GenContext& ctx, const std::string& r, const std::string& s, boo
     out.print("    " + r + "_Update = 0");
 }
 
-// ODBC: body deleted, head updated, body added; any failure rolls back and
-// answers 0; success commits (which also releases the record lock taken by
-// the UpdateC routine) and answers 2.
-void odbc_update(GenContext& ctx, const std::string& r, const std::string& s, bool body) {
+// ODBC: body deleted, head updated (where there is a head), body added; any
+// failure rolls back and answers 0; then the commit (which also releases the
+// record lock taken by the UpdateC routine): only when it went through is
+// the update shown as done and 2 answered.
+void odbc_update(GenContext& ctx, const std::string& r, const std::string& s, bool body, bool head) {
     OutputSink& out = ctx.out();
     const std::string pp = "PP" + ctx.a.form.G_Sfx;
     const std::string id = "Format$(FD_" + r + "_DataID, \"0\")";
@@ -68,17 +69,24 @@ void odbc_update(GenContext& ctx, const std::string& r, const std::string& s, bo
     } else {
         out.print("    If False Then");
     }
-    out.print("    ElseIf DB_" + s + "_HD_Update < 0 Then 'ヘッドデータを更新");
-    failure();
+    if (head) {
+        out.print("    ElseIf DB_" + s + "_HD_Update < 0 Then 'ヘッドデータを更新");
+        failure();
+    }
     if (body) {
         out.print("    ElseIf DB_" + s + "_BD_Add < 0 Then '明細データを追加");
         failure();
     }
+    // The completion is shown only once the work is committed; a commit
+    // that fails is rolled back and answered as a failure.
+    out.print("    ElseIf " + r + "_CommitTrans() <> 0 Then '上記３処理の確定(同時に現レコードの排他も解除される)");
+    out.print("        Call QN_StatusOut(" + pp + ", \"更新を確定できませんでした。(\" & " + id + " & \")\", Cn_ClErrorStatus)");
+    out.print("        " + r + "_Update = 0");
+    out.print("        rc = " + r + "_Rollback()");
     out.print("    Else '上記３処理がすべて正常終了したら");
     out.print("        Call QN_StatusOut(" + pp + ", \"伝票を更新しました。(\" & " + id + " & \")\", vbBlack)");
     out.print("        " + r + "_Update = 2 '2: 更新または表示モードにせよという指定。");
-    out.print("        rc = " + r + "_CommitTrans() '上記３処理の確定(同時に現レコードの排他も解除される)");
-    out.print("        Call DB_" + s + "_HD_Count 'ヘッドデータ件数の取得");
+    if (head) out.print("        Call DB_" + s + "_HD_Count 'ヘッドデータ件数の取得");
     out.print("    End If");
 }
 
@@ -131,7 +139,7 @@ void GenDbUpdateRtn(GenContext& ctx, const std::string& r, const std::string& fo
     if (kind == StorageKind::Jet) {
         jet_update(ctx, r, s, body);
     } else {
-        odbc_update(ctx, r, s, body);
+        odbc_update(ctx, r, s, body, ctx.a.form.G_HdC > 0 || ctx.a.form.G_TlC > 0);
     }
     out.print("End Function");
     out.print("");

@@ -1,7 +1,9 @@
 #include "generate/form/companion_outputs.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,6 +93,7 @@ public:
                              Opening{.second = true});
         }
         if (!varnok) data_access_per_item();
+        if (!varnok && database::StorageKindOf(a_.settings.G_FileSys) == database::StorageKind::Odbc) odbc_shared();
         selection_lists();
     }
 
@@ -317,6 +320,24 @@ private:
             }
             model_output(out_path(short_name + ".DBS"), write, {});
         }
+    }
+
+    // The module the ODBC modules of the project share.  Its column buffer
+    // serves every form: the larger of what this form's items need and what
+    // the module written for another form holds already.
+    void odbc_shared() {
+        const std::string path = out_path(database::kOdbcSharedFile);
+        long buffer = database::OdbcColumnBuffer(ctx_);
+        try {
+            static const std::regex data(R"(^Dim Data As String \* ([0-9]{1,6})$)");
+            for (const std::string& line : vb::read_text_file(path).lines) {
+                std::smatch m;
+                if (std::regex_match(line, m, data)) buffer = std::max(buffer, std::stol(m[1].str()));
+            }
+        } catch (const vb::FileError&) {
+            // None yet, or unreadable: it is written anew.
+        }
+        model_output(path, [&] { database::GenDbOdbcShared(ctx_, buffer); }, {});
     }
 
     // A selection-list form per item with a SList routine or a selection-list

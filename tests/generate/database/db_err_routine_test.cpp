@@ -57,9 +57,10 @@ TEST_F(DbErr, JetTurnsTheEngineErrorIntoARetryCode) {
                 }));
 }
 
+// The ODBC form, which the project's shared ODBC module holds.
 TEST_F(DbErr, OdbcShowsTheDriverMessagesAndSetsTheRetryFlag) {
     h.a.settings.G_FileSys = "2";
-    GenDbErrRtn(h.ctx, "ORDER", "ORDER");
+    PrintOdbcDbErr(h.ctx.out());
     EXPECT_THAT(lines(),
                 ElementsAreArray(std::vector<std::string>{
                     "'ODBCアクセス全般のエラー処理。",
@@ -135,8 +136,10 @@ TEST_F(DbErr, OdbcShowsTheDriverMessagesAndSetsTheRetryFlag) {
     EXPECT_THAT(h.check({"FR_ORDER.Dxx"}), IsEmpty());
 }
 
+// Only a Jet screen-parts module holds its own error routine: the ODBC one
+// stands once per project in the shared ODBC module.
 TEST_F(DbErr, OtherStorageKindsWriteNothing) {
-    for (const char* kind : {"0", "", "3"}) {
+    for (const char* kind : {"0", "", "3", "2"}) {
         h.a.settings.G_FileSys = kind;
         GenDbErrRtn(h.ctx, "ORDER", "ORDER");
         EXPECT_THAT(lines(), IsEmpty()) << kind;

@@ -113,7 +113,7 @@ TEST_F(DbScreenParts, OdbcModuleWithBody) {
     const std::vector<std::string> lines = generate("2");
     EXPECT_THAT(routine_names(lines),
                 ElementsAreArray({"ORDER_Append",      "ORDER_AppendC",     "ORDER_BeginPrg",    "ORDER_Close",
-                                  "ORDER_CommitTrans", "ORDER_Current",     "DB_Err",            "ORDER_Delete",
+                                  "ORDER_CommitTrans", "ORDER_Current",     "ORDER_Delete",
                                   "ORDER_ErrorMsg",    "ORDER_First",       "ORDER_fromDBtoBD",  "ORDER_fromDBtoHD",
                                   "ORDER_fromDBtoTL",  "ORDER_Indicate",    "ORDER_Last",        "ORDER_Next",
                                   "ORDER_Open",        "ORDER_Prev",        "ORDER_Rollback",    "ORDER_Select",
@@ -151,10 +151,13 @@ Function ORDER_Append() 'Generated.
         Call QN_StatusOut(PP_ORDER, "既にデータが存在します。追加失敗", Cn_ClErrorStatus)
         ORDER_Append = 0
         rc = ORDER_Rollback()
+    ElseIf ORDER_CommitTrans() <> 0 Then '処理を確定する(同時に排他も解除)
+        Call QN_StatusOut(PP_ORDER, "追加を確定できませんでした。", Cn_ClErrorStatus)
+        ORDER_Append = 0
+        rc = ORDER_Rollback()
     Else '追加が正常終了したら
         Call QN_StatusOut(PP_ORDER, "伝票を発行しました。", vbBlack)
         ORDER_Append = 5 '5: 追加モードのままで、次のデータエントリを受け付ける。
-        rc = ORDER_CommitTrans() '処理を確定する(同時に排他も解除)
         Call DB_Code_HD_Count 'ヘッドデータの件数を取得
     End If
 End Function
@@ -225,10 +228,13 @@ Function ORDER_Delete() 'Generated.
         Call QN_StatusOut(PP_ORDER, "削除データがありません。(" & Format$(FD_ORDER_DataID, "0") & ")", Cn_ClErrorStatus)
         ORDER_Delete = 0
         rc = ORDER_Rollback()
+    ElseIf ORDER_CommitTrans() <> 0 Then '処理を確定する(同時に排他も解除)
+        Call QN_StatusOut(PP_ORDER, "削除を確定できませんでした。(" & Format$(FD_ORDER_DataID, "0") & ")", Cn_ClErrorStatus)
+        ORDER_Delete = 0
+        rc = ORDER_Rollback()
     Else '削除が正常終了したら
         Call QN_StatusOut(PP_ORDER, "伝票を削除しました。(" & Format$(FD_ORDER_DataID, "0") & ")", vbBlack)
         ORDER_Delete = 2 '2: 表示または更新モードにせよという指定。
-        rc = ORDER_CommitTrans() '処理を確定する(同時に排他も解除)
         Call DB_Code_HD_Count 'ヘッドデータの件数取得
     End If
 End Function
@@ -672,7 +678,11 @@ Dim ReturnCode As Integer, SelectedValue
              FR_ORDER!CM_ENDCM.Visible = False
              FD_画_DataID = SelectedValue
              ReturnCode = DB_受注_HD_Check(SelectedValue)
-             画_Select = 3 '3: 表示モードに移行。
+             If ReturnCode <> 0 Then '該当データが無ければモードを変えない
+                 画_Select = 0 '0: モード変更不可の指定。
+             Else
+                 画_Select = 3 '3: 表示モードに移行。
+             End If
         Case "更新"
              FR_ORDER!CM_DELETECM.Visible = False
              FR_ORDER!CM_EXECUTE.Visible = True
@@ -680,7 +690,11 @@ Dim ReturnCode As Integer, SelectedValue
              FR_ORDER!CM_ENDCM.Visible = False
              FD_画_DataID = SelectedValue
              ReturnCode = DB_受注_HD_Check(SelectedValue)
-             画_Select = 4 '4: 更新モードに移行。
+             If ReturnCode <> 0 Then '該当データが無ければモードを変えない
+                 画_Select = 0 '0: モード変更不可の指定。
+             Else
+                 画_Select = 4 '4: 更新モードに移行。
+             End If
         Case "削除"
              FR_ORDER!CM_DELETECM.Visible = True
              FR_ORDER!CM_EXECUTE.Visible = False
@@ -688,7 +702,11 @@ Dim ReturnCode As Integer, SelectedValue
              FR_ORDER!CM_ENDCM.Visible = False
              FD_画_DataID = SelectedValue
              ReturnCode = DB_受注_HD_Check(SelectedValue)
-             画_Select = 4 '4: 更新モードに移行。
+             If ReturnCode <> 0 Then '該当データが無ければモードを変えない
+                 画_Select = 0 '0: モード変更不可の指定。
+             Else
+                 画_Select = 4 '4: 更新モードに移行。
+             End If
         Case "参照登録"
              FR_ORDER!CM_DELETECM.Visible = False
              FR_ORDER!CM_EXECUTE.Visible = True
@@ -696,7 +714,11 @@ Dim ReturnCode As Integer, SelectedValue
              FR_ORDER!CM_ENDCM.Visible = False
              FD_画_DataID = SelectedValue
              ReturnCode = DB_受注_HD_Check(SelectedValue)
-             画_Select = 15 '15: カレント画面を表示して追加モードに移行。
+             If ReturnCode <> 0 Then '該当データが無ければモードを変えない
+                 画_Select = 0 '0: モード変更不可の指定。
+             Else
+                 画_Select = 15 '15: カレント画面を表示して追加モードに移行。
+             End If
         Case "DUMMY"
              画_Select = 1 '1: 選択モードに移行。
         Case "終了"
@@ -782,15 +804,79 @@ Function ORDER_Delete() 'Generated.
         Call QN_StatusOut(PP_ORDER, "削除データがありません。(" & Format$(FD_ORDER_DataID, "0") & ")", Cn_ClErrorStatus)
         ORDER_Delete = 0
         rc = ORDER_Rollback()
+    ElseIf ORDER_CommitTrans() <> 0 Then '処理を確定する(同時に排他も解除)
+        Call QN_StatusOut(PP_ORDER, "削除を確定できませんでした。(" & Format$(FD_ORDER_DataID, "0") & ")", Cn_ClErrorStatus)
+        ORDER_Delete = 0
+        rc = ORDER_Rollback()
     Else '削除が正常終了したら
         Call QN_StatusOut(PP_ORDER, "伝票を削除しました。(" & Format$(FD_ORDER_DataID, "0") & ")", vbBlack)
         ORDER_Delete = 2 '2: 表示または更新モードにせよという指定。
-        rc = ORDER_CommitTrans() '処理を確定する(同時に排他も解除)
         Call DB_Code_HD_Count 'ヘッドデータの件数取得
     End If
 End Function)VB")));
     EXPECT_THAT(routine(lines, "Function ORDER_Current() 'Generated."), Contains("           ORDER_Current = 1"));
     EXPECT_THAT(lines, Not(Contains("    ElseIf DB_Code_BD_Add < 0 Then '明細データの追加")));
+}
+
+// ODBC with neither head nor tail controls: the access module writes no head
+// routine, so none is called; the append's chain begins with "If False Then",
+// the delete has no head step, the re-read reads the body rows alone.
+TEST_F(DbScreenParts, OdbcWithoutHeadOrTail) {
+    h.a.form.G_HdC = 0;
+    h.a.form.G_TlC = 0;
+    const std::vector<std::string> lines = generate("2");
+    EXPECT_THAT(routine(lines, "Function ORDER_Append() 'Generated."), ElementsAreArray(Golden(R"VB(
+'トランザクションファイルなどに対して、現画面に関するレコードの追加処理を行う (追加処理)。
+Function ORDER_Append() 'Generated.
+    If DB_Locked = 0 Then
+        rc = ORDER_Rollback()
+    End If
+    rc = DB_Code_Table_Lock()
+    If rc <> 0 Then
+        ORDER_Append = 0
+        Exit Function
+    End If
+    If False Then
+    ElseIf DB_Code_BD_Add < 0 Then '明細データの追加
+        Call QN_StatusOut(PP_ORDER, "既にデータが存在します。追加失敗", Cn_ClErrorStatus)
+        ORDER_Append = 0
+        rc = ORDER_Rollback()
+    ElseIf ORDER_CommitTrans() <> 0 Then '処理を確定する(同時に排他も解除)
+        Call QN_StatusOut(PP_ORDER, "追加を確定できませんでした。", Cn_ClErrorStatus)
+        ORDER_Append = 0
+        rc = ORDER_Rollback()
+    Else '追加が正常終了したら
+        Call QN_StatusOut(PP_ORDER, "伝票を発行しました。", vbBlack)
+        ORDER_Append = 5 '5: 追加モードのままで、次のデータエントリを受け付ける。
+    End If
+End Function)VB")));
+    EXPECT_THAT(routine(lines, "Function ORDER_Delete() 'Generated."), ElementsAreArray(Golden(R"VB(
+'トランザクションファイルなどに対して、現画面に関するレコードの削除処理を行う (削除処理)。
+Function ORDER_Delete() 'Generated.
+    If DB_Code_BD_Delete < 0 Then '明細データの削除
+        Call QN_StatusOut(PP_ORDER, "削除データがありません。(" & Format$(FD_ORDER_DataID, "0") & ")", Cn_ClErrorStatus)
+        ORDER_Delete = 0
+        rc = ORDER_Rollback()
+    ElseIf ORDER_CommitTrans() <> 0 Then '処理を確定する(同時に排他も解除)
+        Call QN_StatusOut(PP_ORDER, "削除を確定できませんでした。(" & Format$(FD_ORDER_DataID, "0") & ")", Cn_ClErrorStatus)
+        ORDER_Delete = 0
+        rc = ORDER_Rollback()
+    Else '削除が正常終了したら
+        Call QN_StatusOut(PP_ORDER, "伝票を削除しました。(" & Format$(FD_ORDER_DataID, "0") & ")", vbBlack)
+        ORDER_Delete = 2 '2: 表示または更新モードにせよという指定。
+    End If
+End Function)VB")));
+    EXPECT_THAT(routine(lines, "Function ORDER_Current() 'Generated."), ElementsAreArray(Golden(R"VB(
+'処理対象のデータの中から、現画面に関するレコードを (再度) 読み込む (現画面)。
+Function ORDER_Current() 'Generated.
+Debug.Print "現画面"
+    If IsNull(FD_ORDER_DataID) Then
+        ORDER_Current = 0
+    Else
+        ORDER_Current = DB_Code_BD_Read()
+    End If
+End Function)VB")));
+    for (const std::string& line : lines) EXPECT_EQ(line.find("DB_Code_HD_"), std::string::npos) << line;
 }
 
 // A Jet form with neither head nor tail controls: the append goes from the

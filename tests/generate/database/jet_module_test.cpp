@@ -247,11 +247,66 @@ End Function)VB")));
     EXPECT_EQ(headers(lines).size(), 7u);
 }
 
+// Body rows in two runs: the body table's copy of the key is a field once,
+// bound once (a second field of one name would not load).
+TEST_F(JetModule, TwoRunsOfBodyRowsCopyTheKeyOnce) {
+    h.a.form.G_HdC = 1;
+    h.a.form.G_BdC = 2;
+    h.a.form.G_EdC = 1;
+    h.row("HD", "Code");
+    h.row("BD", "Qty");
+    h.row("ED", "Memo");
+    h.row("BD", "Price");
+    const std::vector<std::string> lines = generate("Abc");
+    EXPECT_THAT(from(lines, "Type DB_AbcRecord", "End Type"), ElementsAreArray(Golden(R"VB(
+Type DB_AbcRecord
+'●取捨選択が必要です。更に、足りないデータ項目は追加してください。
+'DB..HD
+    Code As Field
+'DB..BD
+    Abcx As Field '●特別な生成なので、要チェック。
+    Qty As Field
+'DB..ED
+    Memo As Field
+'DB..BD
+    Price As Field
+End Type)VB")));
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.rfind("    Set DB_Abc.Abcx = ", 0) == 0; }),
+              1);
+}
+
 // Without head and tail controls only close and open are written.
 TEST_F(JetModule, NeitherHeadNorTail) {
     EXPECT_THAT(headers(generate("ORDER")),
                 ElementsAreArray(std::vector<std::string>{"Function DB_ORDER_Close() As Integer 'Generated.",
                                                           "Function DB_ORDER_Open(ByVal FName$) As Integer 'Generated."}));
+}
+
+// Body controls without head or tail: the screen parts check, read, delete
+// and update the head record, so its routines are written (the head table
+// is opened in any case), without transfers of head or tail items.
+TEST_F(JetModule, BodyWithoutHeadOrTail) {
+    h.a.form.G_BdC = 1;
+    h.row("BD", "Qty");
+    const std::vector<std::string> lines = generate("ORDER");
+    EXPECT_THAT(headers(lines),
+                ElementsAreArray(std::vector<std::string>{
+                    "Function DB_ORDER_BD_Add() As Integer 'Generated.",
+                    "Function DB_ORDER_BD_Delete() As Integer 'Generated.",
+                    "Function DB_ORDER_BD_Read() As Integer 'Generated.",
+                    "Function DB_ORDER_Close() As Integer 'Generated.",
+                    "Function DB_ORDER_HD_Add() As Integer 'Generated.",
+                    "Function DB_ORDER_HD_Check(ByVal KeyData) As Integer 'Generated.",
+                    "Function DB_ORDER_HD_Delete() As Integer 'Generated.",
+                    "Function DB_ORDER_HD_Read(ByVal Mode, Optional ByVal KeyData) As Integer 'Generated.",
+                    "Function DB_ORDER_HD_Update() As Integer 'Generated.",
+                    "Function DB_ORDER_Open(ByVal FName$) As Integer 'Generated.",
+                }));
+    for (const std::string& l : lines) {
+        EXPECT_EQ(l.find("fromDBtoHD"), std::string::npos) << l;
+        EXPECT_EQ(l.find("toDBfromTL"), std::string::npos) << l;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -54,9 +55,10 @@ struct Odbc : ::testing::Test {
 
     std::vector<std::string> module() const { return test_support::GenHarness::lines_of(*h.ctx.g.outputs[0]); }
 
-    // One routine of the module: its comment line to its closing empty line.
-    std::vector<std::string> routine(const std::string& name) const {
-        const std::vector<std::string> m = module();
+    // One routine of the module (or of the lines given): its comment line to
+    // its closing empty line.
+    std::vector<std::string> routine(const std::string& name, std::vector<std::string> m = {}) const {
+        if (m.empty()) m = module();
         for (std::size_t i = 1; i < m.size(); ++i) {
             if (m[i].find("Function " + name + "(") == std::string::npos) continue;
             std::size_t end = i;
@@ -76,7 +78,7 @@ TEST_F(Odbc, OutlineRecordAndDeclarations) {
     row("BD", "Tax", "数値", "3");  // a second run of body rows
     GenDbOdbcMdl(h.ctx, "ORDER", "Abc");
     const std::vector<std::string> m = module();
-    const std::vector<std::string> head(m.begin(), m.begin() + 52);
+    const std::vector<std::string> head(m.begin(), m.begin() + 39);
     EXPECT_THAT(head, ElementsAreArray(std::vector<std::string>{
                           "Attribute VB_Name = \"Abc0200\"",
                           "Option Explicit",
@@ -106,10 +108,9 @@ TEST_F(Odbc, OutlineRecordAndDeclarations) {
                           "Public DB_Abc_RecordTC As Long 'End Record",
                           "Public DB_Abc_UpdateCounter As Long 'Append/Delete/Update Counter",
                           "'",
-                          "Public DB_Locked As Integer '1 = 排他中  0 = 排他解除",
                           "Private DB_Abc_FileName As String",
-                          "Public DB_Retry '再試行のチェック",
-                          "Public RecCnt As Long",
+                          "'DB_Locked, DB_Retry, RecCnt, ODBC接続文字列 (DSN_...), 条件や並べ替えの定数, Call_SQL, "
+                          "DB_SQLGetData, DB_Err は ODBC0000 (ODBC0000.DBS) にあります。",
                           "'",
                           "'条件の付いていないSQL文",
                           "Public Const SQL_Abc_Head_Read As String = \"Select Abc,Name From TBL_Abc \"",
@@ -118,36 +119,18 @@ TEST_F(Odbc, OutlineRecordAndDeclarations) {
                           "Public Const SQL_Abc_Body_Insert As String = \"Insert Into TBL_Hin (Abcx,Qty,Memo,Sum,Tax) \"",
                           "Public Const SQL_Abc_Head_Delete As String = \"Delete From TBL_Abc \"",
                           "Public Const SQL_Abc_Body_Delete As String = \"Delete From TBL_Hin \"",
-                          "'ODBC接続文字列の設定。●以下の xxxxx は要修正 (注 セミコロンは必須です)。",
-                          "Public Const DSN_DSN As String = \"DSN=xxxxx;\"",
-                          "Public Const DSN_UID As String = \"UID=xxxxx;\"",
-                          "'パスワードはソースに書かず、実行時に設定から読み込みます (DSN_PWD 関数)。",
-                          "Public Const DSN_DB As String = \"Database=xxxxx;\"",
-                          "'条件や並べ替えの定数定義",
-                          "Public Const SQL_Head_OrderA As String = \" Order By KCode ASC \" 'ヘッド部の並べ替え昇順",
-                          "Public Const SQL_Head_OrderD As String = \" Order By KCode DESC \" 'ヘッド部の並べ替え降順",
-                          "Public Const SQL_Record_Locked As String = \" For Update Nowait \" 'レコード排他ロックの指定",
-                          "Public Const SQL_Head_Primary As String = \" Where KCode \" 'ヘッド部の抽出キーの指定",
-                          "'ODBC接続文字列のパスワード部分。●パスワードは SaveSetting App.Title, \"ODBC\", \"PWD\" で設定してください。",
-                          "Public Function DSN_PWD() As String 'Generated.",
+                          "'明細データ追加。",
                       }));
-    // No password constant anywhere: it is read at run time, the
-    // placeholder its default.
-    EXPECT_THAT(m, Not(Contains("Public Const DSN_PWD As String = \"PWD=xxxxx;\"")));
-    EXPECT_THAT(routine("DSN_PWD"),
-                ElementsAreArray(std::vector<std::string>{
-                    "'ODBC接続文字列のパスワード部分。●パスワードは SaveSetting App.Title, \"ODBC\", \"PWD\" で設定してください。",
-                    "Public Function DSN_PWD() As String 'Generated.",
-                    "Dim Pwd As String",
-                    "    Pwd = GetSetting(App.Title, \"ODBC\", \"PWD\", \"xxxxx\")",
-                    "    If Pwd = \"\" Then",
-                    "        DSN_PWD = \"\" 'DSN に登録されたパスワードを使う",
-                    "    Else",
-                    "        DSN_PWD = \"PWD=\" & Pwd & \";\"",
-                    "    End If",
-                    "End Function",
-                    "",
-                }));
+    // What every ODBC module of the project shares is declared in the
+    // shared module, not here.
+    for (const char* shared : {"DB_Locked", "DB_Retry", "RecCnt", "DSN_DSN", "DSN_PWD", "SQL_Head_Primary", "Call_SQL",
+                               "DB_SQLGetData", "DB_Err"}) {
+        for (const std::string& line : m) {
+            EXPECT_EQ(line.rfind(std::string("Public ") + shared + " ", 0), std::string::npos) << line;
+            EXPECT_EQ(line.find(std::string("Const ") + shared + " "), std::string::npos) << line;
+            EXPECT_EQ(line.find(std::string("Function ") + shared + "("), std::string::npos) << line;
+        }
+    }
     EXPECT_THAT(h.check({"Abc.des"}), IsEmpty());
 }
 
@@ -348,49 +331,104 @@ TEST_F(Odbc, LockLoopsStartEachPassAfresh) {
                                               }));
 }
 
+// What every ODBC module of a project uses stands once, in the shared
+// module: the flags, the connection pieces and the password routine, the
+// condition constants, statement and column routines and the error routine.
+TEST_F(Odbc, TheSharedModule) {
+    order_form();
+    OpenOutput(h.ctx, h.dir / "ODBC0000.DBS");
+    EXPECT_EQ(OdbcColumnBuffer(h.ctx), 30);  // the largest item length is 20 (Name)
+    GenDbOdbcShared(h.ctx, 30);
+    const std::vector<std::string> m = test_support::GenHarness::lines_of(*h.output("ODBC0000.DBS"));
+    const std::vector<std::string> head(m.begin(), m.begin() + std::min<std::size_t>(m.size(), 30));
+    EXPECT_THAT(head, ElementsAreArray(std::vector<std::string>{
+                          "Attribute VB_Name = \"ODBC0000\"",
+                          "Option Explicit",
+                          kNoticeComment,
+                          "'ODBC アクセスの共通部分 (プロジェクトに一つ)",
+                          "'",
+                          "Public DB_Locked As Integer '1 = 排他中  0 = 排他解除",
+                          "Public DB_Retry '再試行のチェック",
+                          "Public RecCnt As Long",
+                          "'",
+                          "'ODBC接続文字列の設定。●以下の xxxxx は要修正 (注 セミコロンは必須です)。",
+                          "Public Const DSN_DSN As String = \"DSN=xxxxx;\"",
+                          "Public Const DSN_UID As String = \"UID=xxxxx;\"",
+                          "'パスワードはソースに書かず、実行時に設定から読み込みます (DSN_PWD 関数)。",
+                          "Public Const DSN_DB As String = \"Database=xxxxx;\"",
+                          "'条件や並べ替えの定数定義",
+                          "Public Const SQL_Head_OrderA As String = \" Order By KCode ASC \" 'ヘッド部の並べ替え昇順",
+                          "Public Const SQL_Head_OrderD As String = \" Order By KCode DESC \" 'ヘッド部の並べ替え降順",
+                          "Public Const SQL_Record_Locked As String = \" For Update Nowait \" 'レコード排他ロックの指定",
+                          "Public Const SQL_Head_Primary As String = \" Where KCode \" 'ヘッド部の抽出キーの指定",
+                          "",
+                          // The password is read at run time, the placeholder its default.
+                          "'ODBC接続文字列のパスワード部分。●パスワードは SaveSetting App.Title, \"ODBC\", \"PWD\" で設定してください。",
+                          "Public Function DSN_PWD() As String 'Generated.",
+                          "Dim Pwd As String",
+                          "    Pwd = GetSetting(App.Title, \"ODBC\", \"PWD\", \"xxxxx\")",
+                          "    If Pwd = \"\" Then",
+                          "        DSN_PWD = \"\" 'DSN に登録されたパスワードを使う",
+                          "    Else",
+                          "        DSN_PWD = \"PWD=\" & Pwd & \";\"",
+                          "    End If",
+                          "End Function",
+                      }));
+    EXPECT_THAT(routine("Call_SQL", m), ElementsAreArray(std::vector<std::string>{
+                                            "'ＳＱＬ文発行処理。",
+                                            "Function Call_SQL(ByVal Syori As String) 'Generated.",
+                                            "'●このプロシージャはライブラリにすることをお勧めいたします。",
+                                            "'戻り値 0 = 正常終了",
+                                            "'      -1 = エラー",
+                                            "'      -2 = エラー（HOSTに未接続）",
+                                            "Dim WOutLen As Long",
+                                            "    If hstmt = 0 Then",
+                                            "        Call_SQL = -2",
+                                            "        Exit Function",
+                                            "    End If",
+                                            "    rc = SQLExecDirect(hstmt, SQLIn, LenB(StrConv(SQLIn, vbFromUnicode)))",
+                                            "    If rc = SQL_SUCCESS Then",
+                                            "        Call_SQL = 0 'SQL文正常終了",
+                                            "    Else",
+                                            "        rc = DB_Err(Syori)",
+                                            "        Call_SQL = -1 'SQL文エラー",
+                                            "    End If",
+                                            "End Function",
+                                            "",
+                                        }));
+    EXPECT_THAT(routine("DB_SQLGetData", m), ElementsAreArray(std::vector<std::string>{
+                                                 "'ＳＱＬカーソルからデータを取り出す。",
+                                                 "Public Function DB_SQLGetData(ByVal ColNo As Integer) 'Generated.",
+                                                 "'●このプロシージャはライブラリにすることをお勧めいたします。",
+                                                 "'戻り値：SQL文の結果文字列（カラム）",
+                                                 "Dim Data As String * 30",
+                                                 "Dim WLenRead As Long",
+                                                 "    Data = String(30, 0)",
+                                                 "    rc = SQLGetData(hstmt, ColNo, SQL_C_CHAR, Data, 30, WLenRead)",
+                                                 "    If WLenRead = -1 Then",
+                                                 "        DB_SQLGetData = \"\"",
+                                                 "    Else",
+                                                 "        DB_SQLGetData = Trim(LeftWid$(Data, WLenRead))",
+                                                 "    End If",
+                                                 "End Function",
+                                                 "",
+                                             }));
+    // The error routine follows and ends the module.
+    const auto err = std::find(m.begin(), m.end(), "Function DB_Err(ByVal MMsg$) As Integer 'Generated.");
+    ASSERT_NE(err, m.end());
+    ASSERT_GE(err - m.begin(), 2);
+    EXPECT_EQ(*(err - 2), "'ODBCアクセス全般のエラー処理。");
+    EXPECT_EQ(m.back(), "");
+    EXPECT_EQ(m[m.size() - 2], "End Function");
+    EXPECT_EQ(std::count_if(m.begin(), m.end(), [](const std::string& l) { return l.find("Function ") == 0 ||
+                                                                                  l.find("Public Function ") == 0; }),
+              4);
+    EXPECT_THAT(h.check({"ODBC0000.DBS"}), IsEmpty());
+}
+
 TEST_F(Odbc, ExecutingAndFetching) {
     order_form();
     GenDbOdbcMdl(h.ctx, "ORDER", "Abc");
-    EXPECT_THAT(routine("Call_SQL"), ElementsAreArray(std::vector<std::string>{
-                                         "'ＳＱＬ文発行処理。",
-                                         "Function Call_SQL(ByVal Syori As String) 'Generated.",
-                                         "'●このプロシージャはライブラリにすることをお勧めいたします。",
-                                         "'戻り値 0 = 正常終了",
-                                         "'      -1 = エラー",
-                                         "'      -2 = エラー（HOSTに未接続）",
-                                         "Dim WOutLen As Long",
-                                         "    If hstmt = 0 Then",
-                                         "        Call_SQL = -2",
-                                         "        Exit Function",
-                                         "    End If",
-                                         "    rc = SQLExecDirect(hstmt, SQLIn, LenB(StrConv(SQLIn, vbFromUnicode)))",
-                                         "    If rc = SQL_SUCCESS Then",
-                                         "        Call_SQL = 0 'SQL文正常終了",
-                                         "    Else",
-                                         "        rc = DB_Err(Syori)",
-                                         "        Call_SQL = -1 'SQL文エラー",
-                                         "    End If",
-                                         "End Function",
-                                         "",
-                                     }));
-    // The largest item length is 20 (Name).
-    EXPECT_THAT(routine("DB_SQLGetData"), ElementsAreArray(std::vector<std::string>{
-                                              "'ＳＱＬカーソルからデータを取り出す。",
-                                              "Public Function DB_SQLGetData(ByVal ColNo As Integer) 'Generated.",
-                                              "'●このプロシージャはライブラリにすることをお勧めいたします。",
-                                              "'戻り値：SQL文の結果文字列（カラム）",
-                                              "Dim Data As String * 30",
-                                              "Dim WLenRead As Long",
-                                              "    Data = String(30, 0)",
-                                              "    rc = SQLGetData(hstmt, ColNo, SQL_C_CHAR, Data, 30, WLenRead)",
-                                              "    If WLenRead = -1 Then",
-                                              "        DB_SQLGetData = \"\"",
-                                              "    Else",
-                                              "        DB_SQLGetData = Trim(LeftWid$(Data, WLenRead))",
-                                              "    End If",
-                                              "End Function",
-                                              "",
-                                          }));
     EXPECT_THAT(routine("DB_Abc_BD_Delete"),
                 Contains("    rc = SQLExecDirect(hstmt, SQLIn, LenB(StrConv(SQLIn, vbFromUnicode))) 'SQLの実行"));
 }
@@ -637,16 +675,15 @@ TEST_F(Odbc, RoutinesByTheFormsParts) {
         std::vector<std::string> routines;
     };
     const std::vector<Case> cases = {
-        {2, 2, 0, {"DSN_PWD", "DB_Abc_BD_Add", "DB_Abc_BD_Delete", "DB_Abc_BD_Read", "DB_Abc_Built_SQL",
+        {2, 2, 0, {"DB_Abc_BD_Add", "DB_Abc_BD_Delete", "DB_Abc_BD_Read", "DB_Abc_Built_SQL",
                    "DB_Abc_Change_Current", "DB_Abc_Close", "DB_Abc_Current_Lock", "DB_Abc_HD_Add", "DB_Abc_HD_Check",
-                   "DB_Abc_HD_Count", "DB_Abc_HD_Delete", "DB_Abc_HD_Read", "DB_Abc_HD_Update", "DB_Abc_Open", "Call_SQL",
-                   "DB_SQLGetData", "DB_Abc_Table_Lock"}},
-        {0, 1, 0, {"DSN_PWD", "DB_Abc_BD_Add", "DB_Abc_BD_Delete", "DB_Abc_BD_Read", "DB_Abc_Built_SQL",
-                   "DB_Abc_Change_Current", "DB_Abc_Close", "DB_Abc_Current_Lock", "DB_Abc_Open", "Call_SQL",
-                   "DB_SQLGetData", "DB_Abc_Table_Lock"}},
-        {0, 0, 1, {"DSN_PWD", "DB_Abc_Built_SQL", "DB_Abc_Change_Current", "DB_Abc_Close", "DB_Abc_Current_Lock",
+                   "DB_Abc_HD_Count", "DB_Abc_HD_Delete", "DB_Abc_HD_Read", "DB_Abc_HD_Update", "DB_Abc_Open",
+                   "DB_Abc_Table_Lock"}},
+        {0, 1, 0, {"DB_Abc_BD_Add", "DB_Abc_BD_Delete", "DB_Abc_BD_Read", "DB_Abc_Built_SQL",
+                   "DB_Abc_Change_Current", "DB_Abc_Close", "DB_Abc_Current_Lock", "DB_Abc_Open", "DB_Abc_Table_Lock"}},
+        {0, 0, 1, {"DB_Abc_Built_SQL", "DB_Abc_Change_Current", "DB_Abc_Close", "DB_Abc_Current_Lock",
                    "DB_Abc_HD_Add", "DB_Abc_HD_Check", "DB_Abc_HD_Count", "DB_Abc_HD_Delete", "DB_Abc_HD_Read",
-                   "DB_Abc_HD_Update", "DB_Abc_Open", "Call_SQL", "DB_SQLGetData", "DB_Abc_Table_Lock"}},
+                   "DB_Abc_HD_Update", "DB_Abc_Open", "DB_Abc_Table_Lock"}},
     };
     row("HD", "Abc", "数値", "6");
     row("BD", "Qty", "数値", "5");
@@ -663,7 +700,120 @@ TEST_F(Odbc, RoutinesByTheFormsParts) {
             found.push_back(l.substr(l.find("Function ") + 9, open - l.find("Function ") - 9));
         }
         EXPECT_THAT(found, ElementsAreArray(c.routines)) << c.hd << c.bd << c.tl;
+        // The head rows are counted only where there is a head table.
+        const std::vector<std::string> lines = module();
+        const bool counted = std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.find("Call DB_Abc_HD_Count") != std::string::npos;
+        });
+        EXPECT_EQ(counted, c.hd + c.tl > 0);
         EXPECT_THAT(h.check({"Abc.des"}), IsEmpty());
+    }
+}
+
+// A head of the key column alone (or of tail items only) sets nothing: the
+// builder writes no update statement, and the update routine answers success
+// without running one.
+TEST_F(Odbc, AHeadOfTheKeyAloneHasNothingToUpdate) {
+    struct Case {
+        const char* what;
+        vb::Integer hd, tl;
+        bool key_row;
+        const char* transfer;
+    };
+    for (const Case& c : {Case{"the key alone", 1, 0, true, "    Call ORDER_toDBfromHD"},
+                          Case{"tail items only", 0, 1, false, "    Call ORDER_toDBfromTL"}}) {
+        SCOPED_TRACE(c.what);
+        h.ctx.g.outputs[0]->replace_bytes("");
+        h.qnvb.PP.LastDe = 0;
+        h.a.form.G_HdC = c.hd;
+        h.a.form.G_TlC = c.tl;
+        if (c.key_row) row("HD", "Abc", "数値", "6");
+        row("TL", "Total", "数値", "9");
+        GenDbOdbcMdl(h.ctx, "ORDER", "Abc");
+        const std::vector<std::string> m = module();
+        auto at = std::find(m.begin(), m.end(), "    Case \"HD_Update\" 'DB_Abc_HD_Update");
+        ASSERT_NE(at, m.end());
+        EXPECT_EQ(*(at + 1), "    Case \"HD_Lock\" 'DB_Abc_Table_Lock(ヘッド)");
+        EXPECT_THAT(routine("DB_Abc_HD_Update"),
+                    ElementsAreArray(std::vector<std::string>{
+                        "'ヘッドデータ更新。",
+                        "Function DB_Abc_HD_Update() As Integer 'Generated.",
+                        "'戻り値 0 = 正常終了",
+                        "'      -1 = エラー",
+                        c.transfer,
+                        "    rc = DB_Abc_Built_SQL(\"HD_Update\", FD_ORDER_DataID)",
+                        "    If SQLIn = \"\" Then '更新する項目が無ければ何もしない",
+                        "        DB_Abc_HD_Update = 0 '戻り値0をセット",
+                        "        Exit Function",
+                        "    End If",
+                        "    rc = Call_SQL(\"ヘッドデータ更新\") 'SQL文の実行",
+                        "    If rc <> 0 Then 'SQL文が実行されなかったら",
+                        "        DB_Abc_HD_Update = -1 '戻り値-1をセット",
+                        "    Else 'SQL文が実行さたら",
+                        "        DB_Abc_HD_Update = 0 '戻り値0をセット",
+                        "    End If",
+                        "    rc = SQLFreeStmt(hstmt, SQL_CLOSE) 'SQLを再度実行するためODBCドライバのカーソルを初期化",
+                        "    DB_Abc_UpdateCounter = DB_Abc_UpdateCounter + 1",
+                        "End Function",
+                        "",
+                    }));
+        EXPECT_THAT(h.check({"Abc.des"}), IsEmpty());
+    }
+}
+
+// The connection string goes to the driver with its length in bytes; the
+// head rows are counted where there is a head table.
+TEST_F(Odbc, TheConnection) {
+    for (const bool head : {true, false}) {
+        SCOPED_TRACE(head);
+        h.ctx.g.outputs[0]->replace_bytes("");
+        h.qnvb.PP.LastDe = 0;
+        h.a.form.G_HdC = head ? 1 : 0;
+        h.a.form.G_BdC = 1;
+        row("HD", "Abc", "数値", "6");
+        row("BD", "Qty", "数値", "5");
+        GenDbOdbcMdl(h.ctx, "ORDER", "Abc");
+        std::vector<std::string> expected = {
+            "'DB のオープン処理。",
+            "Function DB_Abc_Open(ReturnCode As Integer, ByVal FName$) As Integer 'Generated.",
+            "Dim ConnectOut As String * 255 '接続後の接続文字列を格納する変数",
+            "Dim ConnectOutLen As Integer '返される接続文字列の長さを格納する変数",
+            "    rc = SQLAllocEnv(henv) '環境ハンドルの確立",
+            "    rc = SQLAllocConnect(henv, hdbc) '接続ハンドルの確立",
+            "    ConnectOutLen = 0",
+            "    ConnectOut = String(255, 0) '文字列を初期化",
+            "    'DBとの接続を確立",
+            "    rc = SQLDriverConnect(hdbc, 0, FName$, LenB(StrConv(FName$, vbFromUnicode)), ConnectOut, 255, "
+            "ConnectOutLen, SQL_DRIVER_COMPLETE)",
+            "    If rc = SQL_SUCCESS Or rc = SQL_SUCCESS_WITH_INFO Then",
+            "        rc = SQLSetConnectOption(hdbc, SQL_AUTOCOMMIT, SQL_AUTOCOMMIT_OFF) 'RDBのオートコミット機能を手動コミットにする",
+            "        If rc = SQL_SUCCESS Then",
+            "            rc = SQLAllocStmt(hdbc, hstmt)",
+            "            Call DB_Abc_HD_Count 'ヘッド部データ件数を取得",
+            "        Else",
+            "            DB_Abc_Open = rc",
+            "            ReturnCode = rc",
+            "            rc = DB_Err(\"オープン処理\")",
+            "            Exit Function",
+            "        End If",
+            "    Else",
+            "        DB_Abc_Open = rc",
+            "        ReturnCode = rc",
+            "        rc = DB_Err(\"オープン処理\")",
+            "        Exit Function",
+            "    End If",
+            "    DB_Abc_FileName = FName$",
+            "    DB_Abc_UpdateCounter = 0",
+            "    If DB_Abc_RecordTC > 0 Then",
+            "       DB_Abc_Open = 0",
+            "    Else",
+            "       DB_Abc_Open = 40",
+            "    End If",
+            "End Function",
+            "",
+        };
+        if (!head) expected.erase(expected.begin() + 14);
+        EXPECT_THAT(routine("DB_Abc_Open"), ElementsAreArray(expected));
     }
 }
 

@@ -312,6 +312,24 @@ Sub ORDER_toDB(ByVal 明細インデックス As Integer) 'Generated.
 End Sub)VB")));
 }
 
+// A body item that is no standard control (pre-check "X") has no accessor in
+// the library: its transfer stands as a comment for the developer.
+TEST_F(RandomScreenParts, AnItemOfNoStandardControlIsLeftToTheDeveloper) {
+    h.a.form.G_BdC = 2;
+    h.item(0, "BD_Qty");
+    h.item(0, "BD_List");
+    h.row("BD", "Qty");
+    h.row("BD", "List");
+    h.qnvb.CP[static_cast<std::size_t>(7 + 15 * 1 + 11)].CuVal = vb::Variant("X");  // its pre-check
+    const std::vector<std::string> lines = generate();
+    EXPECT_THAT(routine(lines, "Sub ORDER_toDB(ByVal 明細インデックス As Integer) 'Generated."), ElementsAreArray(Golden(R"VB(
+Sub ORDER_toDB(ByVal 明細インデックス As Integer) 'Generated.
+'●取捨選択が必要です。そして、足りない項目があれば追加してください。
+    Call SD_ORDER_BD_Qty(明細インデックス, DB_Code.Qty)
+    'Call SD_ORDER_BD_List(明細インデックス, DB_Code.List) '●標準のコントロールではないので、転送の処理を書いてください。
+End Sub)VB")));
+}
+
 TEST_F(RandomScreenPartsRows, CurrentFirstNextAndLastLoadTheRun) {
     EXPECT_THAT(routine(lines, "Function ORDER_現画面() 'Generated."), ElementsAreArray(Golden(R"VB(
 Function ORDER_現画面() 'Generated.

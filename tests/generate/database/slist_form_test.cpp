@@ -296,7 +296,7 @@ Private Sub Form_Load() 'Generated.
     Dim WLenRead As Long
     SL_List.Clear
     WSQLIn = "select Code,Name from TBL_Code order by to_number(KCode) ASC"
-    Wrc = SQLExecDirect(hstmt, WSQLIn, LenB(StrConv(WSQLIn, vbFromUnicode)) * 2)
+    Wrc = SQLExecDirect(hstmt, WSQLIn, LenB(StrConv(WSQLIn, vbFromUnicode)))
     If Wrc = SQL_SUCCESS Then
         Wrc = SQLFetch(hstmt)
         Do

@@ -50,6 +50,33 @@ TEST_F(Transfer, ScreenToRecordCarriesTheKeyIntoTheBody) {
                          }));
 }
 
+// An item that is no standard control (pre-check "X", a list view) has no
+// accessor in the library: its call stands as a comment for the developer.
+TEST_F(Transfer, AnItemOfNoStandardControlIsLeftToTheDeveloper) {
+    h.item(0, "BD_List");
+    h.row("BD", "Price");
+    h.row("BD", "List");
+    h.qnvb.CP[static_cast<std::size_t>(7 + 15 * 1 + 11)].CuVal = vb::Variant("X");  // its pre-check
+    GenFromDBtoRtn(h.ctx, "ORDER", "ORDER");
+    EXPECT_THAT(lines(), ElementsAreArray(std::vector<std::string>{
+                             "'入力バッファから画面のボディ明細にデータを転送する (fromDBtoBD)。",
+                             "Sub ORDER_fromDBtoBD(ByVal MeisaiIndex As Integer) 'Generated.",
+                             "'●取捨選択が必要です。そして、足りない項目があれば追加してください。",
+                             "    Call DD_ORDER_BD_Price(MeisaiIndex, DB_ORDER.Price)",
+                             "    Call DD_ORDER_BD_Qty(MeisaiIndex, DB_ORDER.Qty)",
+                             "    'Call DD_ORDER_BD_List(MeisaiIndex, DB_ORDER.List) "
+                             "'●標準のコントロールではないので、転送の処理を書いてください。",
+                             "End Sub",
+                             "",
+                             "'入力バッファから画面のヘッド部にデータを転送する (fromDBtoHD)。",
+                             "Sub ORDER_fromDBtoHD() 'Generated.",
+                             "'●取捨選択が必要です。そして、足りない項目があれば追加してください。",
+                             "    Call DD_ORDER_HD_Code(DB_ORDER.Code)",
+                             "End Sub",
+                             "",
+                         }));
+}
+
 // Every part with controls, in the order body, extended body, head, tail;
 // a lower-case prefix is written canonical, an entry that repeats the one
 // before it is written once, and the record takes the data alias.

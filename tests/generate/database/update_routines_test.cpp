@@ -88,6 +88,7 @@ TEST_F(Update, JetWithBody) {
 
 TEST_F(Update, OdbcWithoutBody) {
     h.a.settings.G_FileSys = "2";
+    h.a.form.G_HdC = 1;
     GenDbUpdateRtn(h.ctx, "ORDER", "ORDER", "Abc");
     const std::string id = "Format$(FD_ORDER_DataID, \"0\")";
     EXPECT_THAT(lines(),
@@ -99,10 +100,14 @@ TEST_F(Update, OdbcWithoutBody) {
                     "        Call QN_StatusOut(PP_ORDER, \"更新できません。(\" & " + id + " & \")\", Cn_ClErrorStatus)",
                     "        ORDER_Update = 0",
                     "        rc = ORDER_Rollback()",
+                    // The completion only once the commit went through.
+                    "    ElseIf ORDER_CommitTrans() <> 0 Then '上記３処理の確定(同時に現レコードの排他も解除される)",
+                    "        Call QN_StatusOut(PP_ORDER, \"更新を確定できませんでした。(\" & " + id + " & \")\", Cn_ClErrorStatus)",
+                    "        ORDER_Update = 0",
+                    "        rc = ORDER_Rollback()",
                     "    Else '上記３処理がすべて正常終了したら",
                     "        Call QN_StatusOut(PP_ORDER, \"伝票を更新しました。(\" & " + id + " & \")\", vbBlack)",
                     "        ORDER_Update = 2 '2: 更新または表示モードにせよという指定。",
-                    "        rc = ORDER_CommitTrans() '上記３処理の確定(同時に現レコードの排他も解除される)",
                     "        Call DB_Abc_HD_Count 'ヘッドデータ件数の取得",
                     "    End If",
                     "End Function",
@@ -137,6 +142,7 @@ TEST_F(Update, OdbcWithoutBody) {
 
 TEST_F(Update, OdbcWithBodyChainsTheThreeSteps) {
     h.a.settings.G_FileSys = "2";
+    h.a.form.G_HdC = 1;
     h.a.form.G_BdC = 1;
     GenDbUpdateRtn(h.ctx, "Uri", "ORDER", "Abc");
     const std::vector<std::string> l = lines();
@@ -145,6 +151,41 @@ TEST_F(Update, OdbcWithBodyChainsTheThreeSteps) {
     EXPECT_EQ(l[6], "    ElseIf DB_Abc_HD_Update < 0 Then 'ヘッドデータを更新");
     EXPECT_EQ(l[10], "    ElseIf DB_Abc_BD_Add < 0 Then '明細データを追加");
     EXPECT_EQ(l[13], "        rc = Uri_Rollback()");
+}
+
+// No head or tail controls: the access module has no head routines, so the
+// chain holds the body steps and the commit alone.
+TEST_F(Update, OdbcWithoutHead) {
+    h.a.settings.G_FileSys = "2";
+    h.a.form.G_BdC = 1;
+    GenDbUpdateRtn(h.ctx, "ORDER", "ORDER", "Abc");
+    const std::string id = "Format$(FD_ORDER_DataID, \"0\")";
+    const std::vector<std::string> l = lines();
+    ASSERT_GE(l.size(), 21u);
+    EXPECT_THAT(std::vector<std::string>(l.begin(), l.begin() + 21),
+                ElementsAreArray(std::vector<std::string>{
+                    "'トランザクションファイルなどに対して、現画面に関するレコードの更新処理を行う (更新処理)。",
+                    "Function ORDER_Update() 'Generated.",
+                    "    If DB_Abc_BD_Delete < 0 Then '明細データを一時削除",
+                    "        Call QN_StatusOut(PP_ORDER, \"更新できません。(\" & " + id + " & \")\", Cn_ClErrorStatus)",
+                    "        ORDER_Update = 0",
+                    "        rc = ORDER_Rollback()",
+                    "    ElseIf DB_Abc_BD_Add < 0 Then '明細データを追加",
+                    "        Call QN_StatusOut(PP_ORDER, \"更新できません。(\" & " + id + " & \")\", Cn_ClErrorStatus)",
+                    "        ORDER_Update = 0",
+                    "        rc = ORDER_Rollback()",
+                    "    ElseIf ORDER_CommitTrans() <> 0 Then '上記３処理の確定(同時に現レコードの排他も解除される)",
+                    "        Call QN_StatusOut(PP_ORDER, \"更新を確定できませんでした。(\" & " + id + " & \")\", Cn_ClErrorStatus)",
+                    "        ORDER_Update = 0",
+                    "        rc = ORDER_Rollback()",
+                    "    Else '上記３処理がすべて正常終了したら",
+                    "        Call QN_StatusOut(PP_ORDER, \"伝票を更新しました。(\" & " + id + " & \")\", vbBlack)",
+                    "        ORDER_Update = 2 '2: 更新または表示モードにせよという指定。",
+                    "    End If",
+                    "End Function",
+                    "",
+                    "'更新モードへの移行の際のチェックを行う (更新モード)。",
+                }));
 }
 
 TEST_F(Update, RandomFilesWriteNothing) {

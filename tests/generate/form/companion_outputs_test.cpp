@@ -147,9 +147,14 @@ TEST_F(Companions, DatabaseModelCodeByTheFilePlan) {
         const char* file_sys;
         const char* screen_parts_line;  // a line only that kind's screen parts hold
         const char* access_line;        // likewise for its access modules
+        std::vector<std::string> written;
     };
-    for (const Kind& kind : {Kind{"1", "Sub Order_BeginTrans() 'Generated.", "Public KokyakuDB1 As Database"},
-                             Kind{"2", "Public FD_Order_HD_SQL As String '現画面表示データのSQL", "Public RecCnt As Long"}}) {
+    const std::vector<std::string> files = {"FR_Order.FPR", "FR_Order.Dxx", "Order.des", "Code.DBS", "Kokyaku.DBS"};
+    std::vector<std::string> odbc_files = files;
+    odbc_files.push_back("ODBC0000.DBS");  // what the ODBC modules share, once
+    for (const Kind& kind : {Kind{"1", "Sub Order_BeginTrans() 'Generated.", "Public KokyakuDB1 As Database", files},
+                             Kind{"2", "Public FD_Order_HD_SQL As String '現画面表示データのSQL", "'条件の付いていないSQL文",
+                                  odbc_files}}) {
         SCOPED_TRACE(kind.file_sys);
         h.a.settings.G_FileSys = kind.file_sys;
         h.ctx.g.outputs.clear();
@@ -158,7 +163,7 @@ TEST_F(Companions, DatabaseModelCodeByTheFilePlan) {
         EXPECT_FALSE(h.a.G_SeriousErr);
         std::vector<std::string> written;
         for (const auto& out : h.ctx.g.outputs) written.push_back(out->path().filename().string());
-        EXPECT_THAT(written, ElementsAre("FR_Order.FPR", "FR_Order.Dxx", "Order.des", "Code.DBS", "Kokyaku.DBS"));
+        EXPECT_THAT(written, ElementsAreArray(kind.written));
         const std::vector<std::string> parts = GenHarness::lines_of(*h.output("FR_Order.Dxx"));
         ASSERT_FALSE(parts.empty());
         EXPECT_EQ(parts.front(), "Attribute VB_Name = \"Order0100\"");
@@ -166,6 +171,33 @@ TEST_F(Companions, DatabaseModelCodeByTheFilePlan) {
         EXPECT_THAT(GenHarness::lines_of(*h.output("Kokyaku.DBS")), ::testing::Contains(kind.access_line));
         EXPECT_EQ(h.ctx.g.G_OutNo, h.output("FR_Order.FPR"));
         EXPECT_THAT(h.check(written), IsEmpty());
+    }
+    EXPECT_THAT(GenHarness::lines_of(*h.output("ODBC0000.DBS")), ::testing::Contains("Public RecCnt As Long"));
+}
+
+// The shared ODBC module serves every form of its folder: its column buffer
+// is the larger of what the form needs and what the module on disk, written
+// for another form, holds.
+TEST_F(Companions, TheSharedOdbcModuleKeepsTheLargerColumnBuffer) {
+    h.a.settings.G_CheckOpt = "010";
+    h.a.settings.G_FileSys = "2";
+    WriteCompanionOutputs(h.ctx);
+    const auto buffer_line = [&] {
+        for (const std::string& l : GenHarness::lines_of(*h.output("ODBC0000.DBS")))
+            if (l.rfind("Dim Data As String * ", 0) == 0) return l;
+        return std::string();
+    };
+    const std::string own = buffer_line();
+    ASSERT_FALSE(own.empty());
+    const std::filesystem::path shared = h.output("ODBC0000.DBS")->path();
+    for (const auto& [on_disk, expected] : std::vector<std::pair<std::string, std::string>>{
+             {"Dim Data As String * 4000", "Dim Data As String * 4000"}, {"Dim Data As String * 1", own}}) {
+        SCOPED_TRACE(on_disk);
+        std::ofstream(shared, std::ios::binary | std::ios::trunc)
+            << "Attribute VB_Name = \"ODBC0000\"\r\n" << on_disk << "\r\n";
+        h.ctx.g.outputs.clear();
+        WriteCompanionOutputs(h.ctx);
+        EXPECT_EQ(buffer_line(), expected);
     }
 }
 

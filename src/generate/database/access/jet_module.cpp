@@ -28,7 +28,10 @@ public:
             body_read();
         }
         close();
-        if (head_ || tail_) {
+        // The screen parts call the head routines of a form with body
+        // controls too (key check, read, delete, update), and the head table
+        // is opened whatever the form has: a body-only form gets them.
+        if (head_ || tail_ || body_) {
             head_add();
             head_check();
             head_delete();
@@ -72,17 +75,22 @@ private:
     }
 
     // One line per summary row in use, a group comment before each run of one
-    // prefix, and after the comment of a body run the body table's copy of
-    // the key column.
+    // prefix, and after the comment of the first body run the body table's
+    // copy of the key column (a second run of body rows would declare it
+    // twice).
     template <typename Member, typename KeyCopy>
     void per_row(Member member, KeyCopy key_copy) {
         std::string prefix;
+        bool key_copied = false;
         for (vb::Integer row = 0; row < SummaryRows(ctx_); ++row) {
             const std::string p_row = vb::UCase(CellText(runtime::VL_QNVB_BD_Prefix(ctx_.qnvb, row)));
             if (p_row != prefix) {
                 prefix = p_row;
                 p("'DB.." + prefix);
-                if (prefix == "BD") key_copy();
+                if (prefix == "BD" && !key_copied) {
+                    key_copy();
+                    key_copied = true;
+                }
             }
             member(prefix, CellText(runtime::VL_QNVB_BD_ObjAbbr(ctx_.qnvb, row)));
         }

@@ -39,6 +39,7 @@ public:
           n_(ctx, key_name),
           jet_(StorageKindOf(ctx.a.settings.G_FileSys) == StorageKind::Jet),
           body_(ctx.a.form.G_BdC > 0),
+          head_(ctx.a.form.G_HdC > 0 || ctx.a.form.G_TlC > 0),
           db_("DB_" + n_.s),
           id_("FD_" + n_.r + "_DataID"),
           shown_("Format$(" + id_ + ", \"0\")") {}
@@ -73,6 +74,7 @@ private:
     const ModelNames n_;
     const bool jet_;             // a Jet database; else ORACLE through ODBC
     const bool body_;            // the form has body controls
+    const bool head_;            // head or tail controls: the ODBC access module has its head table and routines
     const std::string db_;       // "DB_<s>": the access module's names
     const std::string id_;       // the key value of the record shown
     const std::string shown_;    // that key value as the messages show it
@@ -138,14 +140,19 @@ private:
         p("        " + routine(event) + " = 0");
         p("        rc = " + routine("Rollback") + "()");
     }
-    // ODBC: the branch of a step chain that went through: the completion
-    // shown, the mode answered, the work committed (which releases the
-    // locks) and the record count taken again; it closes the chain.
-    void odbc_success(const std::string& message, const std::string& result, const std::string& count_comment) {
+    // ODBC: the end of a step chain whose steps went through: the work
+    // committed (which releases the locks), and only when the commit went
+    // through the completion shown, the mode answered and, where there is a
+    // head table, the record count taken again; a commit that fails is
+    // rolled back and answered as a failure.
+    void odbc_commit(const std::string& event, const std::string& failed, const std::string& done_comment,
+                     const std::string& message, const std::string& result, const std::string& count_comment) {
+        p("    ElseIf " + routine("CommitTrans") + "() <> 0 Then '処理を確定する(同時に排他も解除)");
+        odbc_failure(event, failed);
+        p("    Else " + done_comment);
         status_done("        ", message);
         p("        " + result);
-        p("        rc = " + routine("CommitTrans") + "() '処理を確定する(同時に排他も解除)");
-        p("        Call " + db_ + "_HD_Count " + count_comment);
+        if (head_) p("        Call " + db_ + "_HD_Count " + count_comment);
         p("    End If");
     }
     // The line that would set the form's colour for the mode, left as a comment.
@@ -208,14 +215,18 @@ private:
             p("        " + self + " = 0");
             p("        Exit Function");
             p("    End If");
-            p("    If " + db_ + "_HD_Add < 0 Then 'ヘッドデータの追加");
-            odbc_failure("Append", exists);
+            if (head_) {
+                p("    If " + db_ + "_HD_Add < 0 Then 'ヘッドデータの追加");
+                odbc_failure("Append", exists);
+            } else {
+                p("    If False Then");
+            }
             if (body_) {
                 p("    ElseIf " + db_ + "_BD_Add < 0 Then '明細データの追加");
                 odbc_failure("Append", exists);
             }
-            p("    Else '追加が正常終了したら");
-            odbc_success("\"伝票を発行しました。\"", self + stay, "'ヘッドデータの件数を取得");
+            odbc_commit("Append", "\"追加を確定できませんでした。\"", "'追加が正常終了したら", "\"伝票を発行しました。\"",
+                        self + stay, "'ヘッドデータの件数を取得");
         }
         end();
     }
@@ -352,11 +363,16 @@ private:
             p("    If IsNull(" + id_ + ") Then");
             p("        " + self + " = 0");
             p("    Else");
-            p("        If Not " + db_ + "_HD_Read(\"選\", " + id_ + ") Then");
-            p("           " + self + " = 0");
-            p("        Else");
-            p("           " + self + " = " + read_result());
-            p("        End If");
+            if (head_) {
+                p("        If Not " + db_ + "_HD_Read(\"選\", " + id_ + ") Then");
+                p("           " + self + " = 0");
+                p("        Else");
+                p("           " + self + " = " + read_result());
+                p("        End If");
+            } else {
+                // No head table: the body rows are the record.
+                p("        " + self + " = " + read_result());
+            }
             p("    End If");
         }
         end();
@@ -405,10 +421,12 @@ private:
             } else {
                 p("    If False Then");
             }
-            p("    ElseIf " + db_ + "_HD_Delete < 0 Then 'ヘッドデータの削除");
-            odbc_failure("Delete", missing);
-            p("    Else '削除が正常終了したら");
-            odbc_success(with_key("伝票を削除しました。", shown_), self + done, "'ヘッドデータの件数取得");
+            if (head_) {
+                p("    ElseIf " + db_ + "_HD_Delete < 0 Then 'ヘッドデータの削除");
+                odbc_failure("Delete", missing);
+            }
+            odbc_commit("Delete", with_key("削除を確定できませんでした。", shown_), "'削除が正常終了したら",
+                        with_key("伝票を削除しました。", shown_), self + done, "'ヘッドデータの件数取得");
         }
         end();
     }
@@ -545,6 +563,7 @@ private:
             const char* visible;
             bool read;
             const char* result;
+            bool closes = false;
         };
         static constexpr Operation kOperations[] = {
             {"新規登録", "0110", false, "5 '5: 追加モードに移行。"},
@@ -553,7 +572,7 @@ private:
             {"削除", "1000", true, "4 '4: 更新モードに移行。"},
             {"参照登録", "0110", true, "15 '15: カレント画面を表示して追加モードに移行。"},
             {"DUMMY", "", false, "1 '1: 選択モードに移行。"},
-            {"終了", "", true, "3 '3: 表示モードに移行。"},
+            {"終了", "", true, "3 '3: 表示モードに移行。", true},
         };
         static constexpr const char* kButtons[] = {"CM_DELETECM", "CM_EXECUTE", "CM_CANCEL", "CM_ENDCM"};
         choose(list_form);
@@ -568,7 +587,17 @@ private:
                 p("             " + id_ + " = SelectedValue");
                 p("             ReturnCode = " + db_ + "_HD_Check(SelectedValue)");
             }
-            p("             " + self + " = " + op.result);
+            // A record that is not there (nothing chosen, or the check
+            // failed) changes no mode; the end of the screen ends it anyway.
+            if (op.read && !op.closes) {
+                p("             If ReturnCode <> 0 Then '該当データが無ければモードを変えない");
+                p("                 " + self + " = 0 '0: モード変更不可の指定。");
+                p("             Else");
+                p("                 " + self + " = " + op.result);
+                p("             End If");
+            } else {
+                p("             " + self + " = " + op.result);
+            }
         }
         // The last case closes the screen.
         p("             " + pp + ".CloseCode = 1");

@@ -148,8 +148,9 @@ private:
                 continue;
             }
             const bool per_row = e.part == ItemPart::Body || e.part == ItemPart::EBody;
-            p(std::string("    Call ") + (from_db ? "DD" : "SD") + n_.ItemSfx + ItemPartName(e.control) + "(" +
-              (per_row ? "明細インデックス, " : "") + field + ")");
+            PrintAccessorCall(ctx_, e.control,
+                              std::string("Call ") + (from_db ? "DD" : "SD") + n_.ItemSfx + ItemPartName(e.control) + "(" +
+                                  (per_row ? "明細インデックス, " : "") + field + ")");
         }
         p("End Sub");
         p("");

@@ -269,7 +269,7 @@ private:
         p("    Dim WLenRead As Long");
         p("    SL_List.Clear");
         p("    WSQLIn = \"select " + vb::Join(cols, ",") + " from TBL_" + a_ + " order by to_number(KCode) ASC\"");
-        p("    Wrc = SQLExecDirect(hstmt, WSQLIn, LenB(StrConv(WSQLIn, vbFromUnicode)) * 2)");
+        p("    Wrc = SQLExecDirect(hstmt, WSQLIn, LenB(StrConv(WSQLIn, vbFromUnicode)))");
         p("    If Wrc = SQL_SUCCESS Then");
         p("        Wrc = SQLFetch(hstmt)");
         p("        Do");

@@ -1,0 +1,207 @@
+// The model code of every storage kind and option as a batch run writes it:
+// korvale /make over the example and the fixture projects with their summary
+// settings changed, and the checker reading every module the run wrote, all
+// the project's modules together.  A case is one run; each is a test of its
+// own, so CTest runs them side by side.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "generated_form_text.h"
+#include "support/generated_module_check.h"
+#include "support/korvale_process.h"
+#include "support/test_files.h"
+#include "vb/cp932.h"
+#include "vb/strings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using korvale::test_support::ModuleText;
+
+// A change to one summary file: a setting ("CheckOpt", "FileSys", "SpecID")
+// given a new value, or the key mark put on an item (setting "K"); or a line
+// added at the end of a module (setting "+").
+struct Edit {
+    const char* file;
+    const char* setting;
+    const char* value;
+};
+
+struct MatrixCase {
+    const char* name;
+    const char* source;   // "example", or a folder of tests/fixtures/e2e
+    const char* project;  // the project file
+    std::vector<Edit> edits;
+    std::vector<std::string> form_bases;
+    std::vector<std::string> written;  // files the run must write
+    std::vector<std::string> absent;   // files it must not write
+};
+
+// The lines of a summary file in UTF-8, and back in Shift-JIS with CR LF.
+std::vector<std::string> summary_lines(const fs::path& file) { return korvale::test_support::SjisFileLines(file); }
+
+void write_summary(const fs::path& file, const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& l : lines) text += l + "\r\n";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << korvale::vb::utf8_to_cp932(text);
+}
+
+// "Obj = <item> 2202 numb 6 - A R N 0 - - N 1": the eleventh field after the
+// item's name is its selection-list kind.
+::testing::AssertionResult apply(const fs::path& dir, const Edit& e) {
+    const fs::path file = dir / e.file;
+    std::vector<std::string> lines = summary_lines(file);
+    if (std::string(e.setting) == "+") {
+        lines.push_back(e.value);
+        write_summary(file, lines);
+        return ::testing::AssertionSuccess();
+    }
+    bool done = false;
+    for (std::string& line : lines) {
+        if (std::string(e.setting) == "K") {
+            if (line.rfind(std::string("Obj = ") + e.value + " ", 0) != 0) continue;
+            std::vector<std::string> f = korvale::vb::Split(line, " ");
+            if (f.size() < 13) return ::testing::AssertionFailure() << "short row: " << line;
+            f[12] = "K";
+            line = korvale::vb::Join(f, " ");
+            done = true;
+        } else if (line.rfind(std::string(e.setting) + " = ", 0) == 0) {
+            line = std::string(e.setting) + " = " + e.value;
+            done = true;
+        }
+    }
+    if (!done) return ::testing::AssertionFailure() << e.file << ": no " << e.setting << " " << e.value;
+    write_summary(file, lines);
+    return ::testing::AssertionSuccess();
+}
+
+bool module_file(const fs::path& p) {
+    static const std::regex ext(R"(\.(frm|fpr|psi|dxx|des|dbs|frs|bas|cls|dob)$)", std::regex::icase);
+    return std::regex_search(p.filename().string(), ext);
+}
+
+// Every file of the folder (below it too) and its bytes.
+std::map<fs::path, std::string> snapshot(const fs::path& dir) {
+    std::map<fs::path, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        if (e.is_regular_file()) files[e.path()] = korvale::test_support::ReadFileBytes(e.path());
+    return files;
+}
+
+struct ModelCodeMatrix : ::testing::TestWithParam<MatrixCase> {};
+
+TEST_P(ModelCodeMatrix, EveryModuleTheRunWritesLoadsWithTheOthers) {
+    const MatrixCase& c = GetParam();
+    const fs::path home = korvale::test_support::FreshTestDir("korvale_matrix_", std::string("_") + c.name);
+    const fs::path source = std::string(c.source) == "example"
+                                ? fs::path(KORVALE_EXAMPLES_DIR)
+                                : fs::path(KORVALE_FIXTURES_DIR) / "e2e" / c.source;
+    fs::copy(source, home, fs::copy_options::recursive);
+    for (const Edit& e : c.edits) ASSERT_TRUE(apply(home, e));
+    const fs::path cwd = home / "cwd";
+    fs::create_directories(cwd);
+
+    const std::map<fs::path, std::string> before = snapshot(home);
+    const auto out = korvale::test_support::RunKorvale({"/make", (home / c.project).string()}, home, cwd,
+                                                       home / "stderr.txt");
+    ASSERT_NE(out.status, -1) << "the batch run did not end by itself";
+    EXPECT_EQ(out.status, 0) << out.errors << ::testing::PrintToString(summary_lines(home / "KORVALE.LOG"));
+
+    std::vector<ModuleText> modules;
+    for (const auto& [path, bytes] : snapshot(home)) {
+        if (!module_file(path)) continue;
+        const auto old = before.find(path);
+        if (old != before.end() && old->second == bytes) continue;
+        modules.push_back(korvale::test_support::ReadModule(path));
+    }
+    for (const std::string& file : c.written) EXPECT_TRUE(fs::exists(home / file)) << file;
+    for (const std::string& file : c.absent) EXPECT_FALSE(fs::exists(home / file)) << file;
+    const auto problems = korvale::test_support::CheckGeneratedModules(modules, c.form_bases, {.whole_project = true});
+    EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+    fs::remove_all(home);
+}
+
+const std::vector<std::string> kExampleForms = {"URIAGE.FRM", "URIAGE.FPR", "URIAGE.PSI",
+                                                "TOKUI.FRM",  "TOKUI.FPR",  "TOKUI.PSI"};
+
+std::vector<std::string> with(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const MatrixCase kCases[] = {
+    {"ExampleRandomFile", "example", "SAMPLE.VBP",
+     {{"URIAGE.SMR", "CheckOpt", "110"}},
+     {"URIAGE", "TOKUI"},
+     with(kExampleForms, {"URIAGE.Dxx", "URIAGE.des", "TOKUI.Dxx", "TOKUI.des"}),
+     {}},
+    {"ExampleWithoutModelCode", "example", "SAMPLE.VBP",
+     {{"TOKUI.SMR", "CheckOpt", "100"}, {"URIAGE.SMR", "FileSys", "\"2\""}, {"TOKUI.SMR", "FileSys", "\"2\""}},
+     {"URIAGE", "TOKUI"},
+     kExampleForms,
+     {"URIAGE.Dxx", "TOKUI.Dxx", "TOKUI.des", "ODBC0000.DBS"}},
+    {"ExampleJet", "example", "SAMPLE.VBP",
+     {{"URIAGE.SMR", "CheckOpt", "110"}, {"URIAGE.SMR", "FileSys", "\"1\""}, {"URIAGE.SMR", "K", "HD_DenNo"}},
+     {"URIAGE", "TOKUI"},
+     with(kExampleForms, {"URIAGE.Dxx", "DenNo.des", "DenNo.FRS", "TOKUI.Dxx", "TOKUI.des"}),
+     {}},
+    // The customer code has an Open routine of its own: both forms write
+    // its access module TokuCd.DBS beside their key's.
+    {"ExampleTwoOdbcForms", "example", "SAMPLE.VBP",
+     {{"URIAGE.SMR", "CheckOpt", "110"},
+      {"URIAGE.SMR", "FileSys", "\"2\""},
+      {"URIAGE.SMR", "K", "HD_DenNo"},
+      {"TOKUI.SMR", "FileSys", "\"2\""},
+      {"SAMPLE.BAS", "+", "Public Function TokuCd_Open()"},
+      {"SAMPLE.BAS", "+", "End Function"}},
+     {"URIAGE", "TOKUI"},
+     with(kExampleForms,
+          {"URIAGE.Dxx", "DenNo.des", "DenNo.FRS", "TOKUI.Dxx", "TOKUI.des", "TokuCd.DBS", "ODBC0000.DBS"}),
+     {}},
+    {"OrderOdbcKeyOnTheOnlyHeadColumn", "gen_order", "ORDER.VBP",
+     {{"FR_Order.SMR", "CheckOpt", "011"}, {"FR_Order.SMR", "FileSys", "\"2\""}, {"FR_Order.SMR", "K", "HD_OrderNo"}},
+     {"Order"},
+     {"FR_Order.Dxx", "OrderNo.des", "OrderNo.FRS", "ODBC0000.DBS"},
+     {}},
+    {"OrderJet", "gen_order", "ORDER.VBP",
+     {{"FR_Order.SMR", "CheckOpt", "011"}, {"FR_Order.SMR", "FileSys", "\"1\""}, {"FR_Order.SMR", "K", "HD_OrderNo"}},
+     {"Order"},
+     {"FR_Order.Dxx", "OrderNo.des"},
+     {}},
+    {"OrderRandomFile", "gen_order", "ORDER.VBP",
+     {{"FR_Order.SMR", "CheckOpt", "010"}},
+     {"Order"},
+     {"FR_Order.Dxx", "Order.des"},
+     {}},
+    {"OrderVarnok", "gen_order", "ORDER.VBP",
+     {{"FR_Order.SMR", "CheckOpt", "010"}, {"FR_Order.SMR", "SpecID", "\"VARNOK\""}},
+     {"Order"},
+     {"Order.des", "Order.csv"},
+     {"FR_Order.Dxx"}},
+    {"BodyOnlyOdbc", "gen_body", "MEISAI.VBP",
+     {{"MEISAI.SMR", "FileSys", "\"2\""}},
+     {"MEISAI"},
+     {"MEISAI.Dxx", "MEISAI.des", "ODBC0000.DBS"},
+     {}},
+    {"BodyOnlyJet", "gen_body", "MEISAI.VBP",
+     {{"MEISAI.SMR", "FileSys", "\"1\""}},
+     {"MEISAI"},
+     {"MEISAI.Dxx", "MEISAI.des"},
+     {}},
+    {"BodyOnlyRandomFile", "gen_body", "MEISAI.VBP",
+     {},
+     {"MEISAI"},
+     {"MEISAI.Dxx", "MEISAI.des"},
+     {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Runs, ModelCodeMatrix, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<MatrixCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
