@@ -41,6 +41,7 @@ struct MatrixCase {
     std::vector<std::string> form_bases;
     std::vector<std::string> written;  // files the run must write
     std::vector<std::string> absent;   // files it must not write
+    bool run_twice = false;            // a second run must leave every file as the first left it
 };
 
 // The lines of a summary file in UTF-8, and back in Shift-JIS with CR LF.
@@ -124,6 +125,17 @@ TEST_P(ModelCodeMatrix, EveryModuleTheRunWritesLoadsWithTheOthers) {
     for (const std::string& file : c.absent) EXPECT_FALSE(fs::exists(home / file)) << file;
     const auto problems = korvale::test_support::CheckGeneratedModules(modules, c.form_bases, {.whole_project = true});
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+    if (c.run_twice) {
+        const std::map<fs::path, std::string> first = snapshot(home);
+        ASSERT_EQ(korvale::test_support::RunKorvale({"/make", (home / c.project).string()}, home, cwd, home / "stderr.txt")
+                      .status,
+                  0);
+        for (const auto& [path, bytes] : snapshot(home)) {
+            if (!module_file(path)) continue;
+            const auto old = first.find(path);
+            EXPECT_TRUE(old != first.end() && old->second == bytes) << path;
+        }
+    }
     fs::remove_all(home);
 }
 
@@ -152,7 +164,8 @@ const MatrixCase kCases[] = {
      with(kExampleForms, {"URIAGE.Dxx", "DenNo.des", "DenNo.FRS", "TOKUI.Dxx", "TOKUI.des"}),
      {}},
     // The customer code has an Open routine of its own: both forms write
-    // its access module TokuCd.DBS beside their key's.
+    // its access module TokuCd.DBS beside their key's.  The shared module
+    // serves both forms, and a second run rewrites none of the modules.
     {"ExampleTwoOdbcForms", "example", "SAMPLE.VBP",
      {{"URIAGE.SMR", "CheckOpt", "110"},
       {"URIAGE.SMR", "FileSys", "\"2\""},
@@ -163,7 +176,8 @@ const MatrixCase kCases[] = {
      {"URIAGE", "TOKUI"},
      with(kExampleForms,
           {"URIAGE.Dxx", "DenNo.des", "DenNo.FRS", "TOKUI.Dxx", "TOKUI.des", "TokuCd.DBS", "ODBC0000.DBS"}),
-     {}},
+     {},
+     true},
     {"OrderOdbcKeyOnTheOnlyHeadColumn", "gen_order", "ORDER.VBP",
      {{"FR_Order.SMR", "CheckOpt", "011"}, {"FR_Order.SMR", "FileSys", "\"2\""}, {"FR_Order.SMR", "K", "HD_OrderNo"}},
      {"Order"},
