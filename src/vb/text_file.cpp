@@ -611,6 +611,7 @@ void discard(std::vector<Replacement>& done) {
 void hold(HeldRun::State& st, const std::vector<FileText>& texts) {
     std::vector<Replacement> done;
     std::vector<std::string> names;  // the group's own file names, for its shared edits
+    std::vector<std::string> taken;  // files an earlier group held, whose work file this one takes
     try {
         for (const FileText& text : texts) {
             if (text.shared) continue;
@@ -619,6 +620,7 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts) {
             compare_old(r, text.bytes, held_now);
             // (A held file's work file is the run's own.)
             if ((r.unchanged || r.chmod_only) && !held_now) drop_leftover_work(r, text.work_path);
+            if (held_now && !r.unchanged) taken.push_back(key_of(r.target));
             if (!r.unchanged && !r.chmod_only) {
                 write_work(r, text);
                 if (!r.fd.close()) {
@@ -634,10 +636,13 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts) {
         }
     } catch (const FileError& e) {
         discard(done);
-        // A file an earlier group held under the same work file has lost it.
-        for (const Replacement& r : done) {
-            const auto f = st.files.find(key_of(r.target));
-            if (f != st.files.end() && !r.unchanged) st.groups[f->second.first].failure = e;
+        // A file an earlier group held has lost its work file with this one's.
+        for (const std::string& key : taken) {
+            const auto f = st.files.find(key);
+            if (f == st.files.end()) continue;
+            const HeldFile& h = st.groups[f->second.first].files[f->second.second];
+            st.groups[f->second.first].failure =
+                FileError(h.name, 0, "作業ファイル " + h.work.string() + " が失われました (" + e.what() + ")");
         }
         throw;
     }

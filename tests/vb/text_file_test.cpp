@@ -560,6 +560,30 @@ TEST_F(HeldRunTest, AGroupThatFailsAtTheCommitKeepsItsOldFilesAndItsProjectLines
     fs::remove(journal);
 }
 
+// A later group that holds a newer text for a held file takes its place; when
+// that group cannot be held, the earlier one has lost its work file and keeps
+// its old files at the commit.
+TEST_F(HeldRunTest, ANewerTextOfAHeldFileTakesItsPlace) {
+    const fs::path module = put("A.BAS", "old\r\n");
+    HeldRun run;
+    hold_replacements(&run);
+    replace_files({{module, "first\r\n"}});
+    replace_files({{module, "second\r\n"}, {dir_ / "B.BAS", "b\r\n"}});
+    EXPECT_EQ(read_binary_file(module), "second\r\n");
+    replace_files({{module, "second\r\n"}});  // the same text: nothing to do
+    EXPECT_TRUE(run.commit().empty());
+    EXPECT_EQ(bytes_of(module), "second\r\n");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"A.BAS", "B.BAS"}));
+
+    replace_files({{module, "third\r\n"}});
+    EXPECT_THROW(replace_files({{module, "fourth\r\n"}, {dir_ / "NOFOLDER" / "C.BAS", "c\r\n"}}), FileError);
+    const std::vector<FileError> failures = run.commit();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].path(), module.string());
+    EXPECT_EQ(bytes_of(module), "second\r\n");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"A.BAS", "B.BAS"}));
+}
+
 // A held run destroyed before its commit leaves every file as it was and no
 // work file.
 TEST_F(HeldRunTest, AnUncommittedRunLeavesNoWorkFile) {
