@@ -62,8 +62,9 @@ int run_program(int argc, char** argv) {
         // The message, if any, was shown and logged on the way.
         int status = end.status();
         if (session) {
-            session->commit_held_files();
-            if (status == 0 && session->messages.state.output_failed) status = shell::kExitSeriousError;
+            // Files that could not be replaced are a serious error of a run
+            // that went to its end.
+            if (!session->commit_held_files() && status == 0) status = shell::kExitSeriousError;
             session->close_log();
             // Lines of the log that were lost are a serious error of a run
             // that went to its end.

@@ -122,8 +122,8 @@ public:
     // Closes the run log (main, after the run ended).
     void close_log() { analysis::LogClose(log); }
     // Replaces the files the run still holds back (main, when the run ended
-    // without its own end).
-    void commit_held_files() { CommitHeldFiles(run_end); }
+    // without its own end); false when one could not be.
+    bool commit_held_files() { return CommitHeldFiles(run_end); }
 
     // ---- Platform ----------------------------------------------------------------
     SessionOptions options;
