@@ -62,6 +62,9 @@ int run_program(int argc, char** argv) {
         // The message, if any, was shown and logged on the way.
         int status = end.status();
         if (session) {
+            // Files that could not be replaced are a serious error of a run
+            // that went to its end.
+            if (!session->commit_held_files() && status == 0) status = shell::kExitSeriousError;
             session->close_log();
             // Lines of the log that were lost are a serious error of a run
             // that went to its end.
@@ -74,6 +77,7 @@ int run_program(int argc, char** argv) {
         return status;
     } catch (const vb::SystemError& error) {
         if (session) {
+            session->commit_held_files();
             analysis::report_system_error(session->messages, error, std::cerr);
         } else {
             std::cerr << "korvale: " << error.what() << "\n";
@@ -81,7 +85,10 @@ int run_program(int argc, char** argv) {
         return 1;
     } catch (const std::exception& e) {
         std::cerr << "korvale: " << e.what() << "\n";
-        if (session) session->close_log();
+        if (session) {
+            session->commit_held_files();
+            session->close_log();
+        }
         return 1;
     }
 }

@@ -43,6 +43,12 @@ std::string fold_case(std::string_view name) {
 // The entry of folder equal to name without regard to case (first in byte
 // order), or nullopt.
 std::optional<std::string> find_entry(const std::string& folder, std::string_view name) {
+    // A held run lists each folder once.
+    if (const auto* listing = vb::held_folder_listing(folder, fold_case)) {
+        const auto at = listing->find(fold_case(name));
+        if (at == listing->end()) return std::nullopt;
+        return at->second;
+    }
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!dir) return std::nullopt;
     const std::string wanted = fold_case(name);
@@ -58,14 +64,14 @@ std::optional<std::string> find_entry(const std::string& folder, std::string_vie
 
 bool exists_no_follow(const std::string& path) {
     struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
+    return ::lstat(path.c_str(), &st) == 0 || vb::held_file_exists(path);
 }
 
 // errno of opening path for reading, 0 when it can be read.  Opened without
 // waiting: a named pipe would wait for a writer (the read refuses it).
 int input_fault(const fs::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return errno;
+    if (fd < 0) return errno == ENOENT && vb::held_file_exists(path) ? 0 : errno;
     struct stat st {};
     int fault = 0;
     if (::fstat(fd, &st) != 0) {
@@ -241,7 +247,7 @@ void FileKill(std::string_view path) {
     struct stat st {};
     if (::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
     if ((st.st_mode & S_IWUSR) == 0) return;  // read-only: kept
-    ::unlink(host.c_str());
+    if (::unlink(host.c_str()) == 0) vb::note_file_removed(host);
 }
 
 void FileCopyAttr(MessageLog& m, std::string_view source, std::string_view target) {
@@ -253,18 +259,20 @@ void FileCopyAttr(MessageLog& m, std::string_view source, std::string_view targe
         m.state.output_failed = true;
     };
     struct stat st {};
-    if (::stat(from.c_str(), &st) != 0) {
+    if (::stat(from.c_str(), &st) != 0 && !vb::held_file_exists(from)) {
         report(file_fault(errno, from).text);
         return;
     }
     try {
         const std::string bytes = vb::read_binary_file(from);
-        vb::replace_file(to, bytes);
+        // The copy takes the source's permissions with its text.
+        const int mode = ::stat(from.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+        vb::FileText text{to, bytes};
+        text.mode = mode;
+        vb::replace_files({text});
     } catch (const vb::FileError& e) {
         report(e.what());
-        return;
     }
-    if (::chmod(to.c_str(), st.st_mode & 07777) != 0) report(file_fault(errno, to).text);
 }
 
 // ---- Opening with a message ------------------------------------------------------------

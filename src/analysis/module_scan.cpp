@@ -64,7 +64,7 @@ bool open_module(ModuleScan& s, const std::string& path, std::vector<std::string
     std::string reason;
     std::error_code ec;
     const fs::file_status status = fs::status(host, ec);
-    if (!fs::exists(status)) {
+    if (!fs::exists(status) && !vb::held_file_exists(host)) {
         reason = file_fault(ENOENT, host).text;
     } else if (fs::is_directory(status)) {
         reason = file_fault(EISDIR, host).text;

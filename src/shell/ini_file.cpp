@@ -209,7 +209,9 @@ void IniPut(IniState& ini, const std::string& key, const std::string& value, con
     }
 
     try {
-        vb::write_text_file(path, out, &content.forms, ini_path(folder, base, ".I~I"));
+        vb::FileText text{path, vb::encode_text_file(out, path, &content.forms), ini_path(folder, base, ".I~I")};
+        text.at_once = true;
+        vb::replace_files({text});
     } catch (const vb::FileError& e) {
         tell(ini, std::string(e.what()) + "; the key " + key + " is not written.");
         return;

@@ -249,7 +249,9 @@ Session::Session(SessionOptions options_, platform::Services services_)
     wire();
 }
 
-Session::~Session() = default;
+Session::~Session() {
+    if (vb::held_run() == &held_files) vb::hold_replacements(nullptr);
+}
 
 void Session::wire() {
     runtime::QN_PP& pp = qnvb.PP;
@@ -435,6 +437,12 @@ void Session::start() {
     // The run mode is known before the start-up, so that its messages already
     // follow the batch rules; the project opening sets the same flags again.
     ApplyRunMode(ParseCommandLine(command_line.command), shell, command_line);
+    // A batch run writes its files as it goes and replaces them at its end,
+    // so that it waits for the disk once.
+    if (shell.G_Batch) {
+        run_end.held = &held_files;
+        vb::hold_replacements(&held_files);
+    }
     main_screen.form().Show();
     desktop.pump().advance(kStartUpTick);
 }

@@ -121,9 +121,14 @@ public:
 
     // Closes the run log (main, after the run ended).
     void close_log() { analysis::LogClose(log); }
+    // Replaces the files the run still holds back (main, when the run ended
+    // without its own end); false when one could not be.
+    bool commit_held_files() { return CommitHeldFiles(run_end); }
 
     // ---- Platform ----------------------------------------------------------------
     SessionOptions options;
+    // A batch run's replacements, held back to its end.
+    vb::HeldRun held_files;
     std::unique_ptr<vb::Clock> own_clock;
     const vb::Clock& clock;
     platform::Services services;

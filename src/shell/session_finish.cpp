@@ -184,7 +184,21 @@ std::string VbWindowFind(RunEnd& end) {
 
 vb::Boolean IsWinNT(platform::WindowsApi& windows) { return (windows.GetWinPlatform() & 2) != 0; }
 
+bool CommitHeldFiles(RunEnd& end) {
+    if (end.held == nullptr) return true;
+    const std::vector<vb::FileError> failures = end.held->commit();
+    for (const vb::FileError& e : failures) {
+        analysis::MsgBoxLog(end.log,
+                            "Read/Write エラーが発生したため、生成処理を打ち切ります。" + end.shell.G_CrLf + "(" +
+                                e.what() + ")",
+                            16);
+        end.log.state.output_failed = true;
+    }
+    return failures.empty();
+}
+
 void SessionFinish(RunEnd& end, vb::Boolean ShowLog) {
+    CommitHeldFiles(end);
     analysis::LogPrint(end.log, std::string(80, '-'));
 
     if (!vb::Trim(end.command_line).empty() && !end.shell.G_ToolMode) hand_back_to_ide(end);

@@ -31,6 +31,7 @@
 #include "runtime/screen_record.h"
 #include "runtime/shell_hooks.h"
 #include "shell/help_window.h"
+#include "vb/text_file.h"
 
 namespace korvale::shell {
 
@@ -46,6 +47,8 @@ struct RunEnd {
     platform::SupportLibrary& support; // the Alt-key filter of the main window
     platform::Desktop& desktop;        // window events run while the path is typed
     HelpWindow& help;                  // the waits go through its timer
+    // The files a batch run holds back to its end (none in a run for a person).
+    vb::HeldRun* held = nullptr;
 };
 
 // The main window's name, under which its Alt-key filter is registered.
@@ -70,7 +73,13 @@ std::string VbWindowFind(RunEnd& end);
 vb::Boolean IsWinNT(platform::WindowsApi& windows);
 
 // Ends the run; never fails to its caller.  The caller ends the program.
+// The files the run held back are replaced first.
 void SessionFinish(RunEnd& end, vb::Boolean ShowLog);
+
+// Replaces the files the run held back; each group that fails keeps its old
+// files and is reported as a failed write (critical), which ends the run
+// non-zero.  False when one failed.
+bool CommitHeldFiles(RunEnd& end);
 
 // The main screen's Close routine: logs the abort line, finishes the run with
 // the log shown and answers True.

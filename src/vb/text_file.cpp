@@ -1,5 +1,6 @@
 #include "vb/text_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -129,7 +132,12 @@ constexpr const char* kTooLargeText = "ファイルが大きすぎます (64 MiB
 
 }  // namespace
 
-std::string read_binary_file(const fs::path& path) {
+namespace {
+
+std::optional<std::string> held_text(const fs::path& path);
+
+// The file's bytes on disk.
+std::string read_disk(const fs::path& path) {
     // Opened without waiting (a named pipe would wait for a writer), then
     // refused at once unless it is a regular file.
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK), false);
@@ -153,6 +161,13 @@ std::string read_binary_file(const fs::path& path) {
         if (bytes.size() > static_cast<std::size_t>(kMaxReadBytes)) throw FileError(path.string(), 0, kTooLargeText);  // grew while read
     }
     return bytes;
+}
+
+}  // namespace
+
+std::string read_binary_file(const fs::path& path) {
+    if (std::optional<std::string> held = held_text(path)) return std::move(*held);
+    return read_disk(path);
 }
 
 namespace {
@@ -235,15 +250,34 @@ struct Replacement {
     bool exists = false;
     mode_t mode = 0;
     std::string old_bytes;  // what to put back when a later file fails
+    // The file already has the new bytes: nothing is written, or only its
+    // permissions are set (to new_mode).
+    bool unchanged = false;
+    bool chmod_only = false;
+    mode_t new_mode = 0;
 };
 
-[[noreturn]] void work_file_failure(Replacement& r, const std::string& what, int e) {
+[[noreturn]] void work_file_failure(const Replacement& r, const std::string& what, int e) {
     throw FileError(r.name, 0, "作業ファイル " + r.work.string() + " " + what + ": " + errno_reason(e));
 }
 
-// Checks the file and writes its work file whole, leaving it open; its
-// writing to disk is started.  Throws FileError; the work file is then gone.
-Replacement prepare(const FileText& text, bool keep_old) {
+// A path as the key of the held run's tables.
+std::string key_of(const fs::path& path) {
+    std::error_code ec;
+    const fs::path full = fs::absolute(path, ec);
+    std::string key = (ec ? path : full).lexically_normal().string();
+    while (key.size() > 1 && key.back() == '/') key.pop_back();
+    return key;
+}
+
+// The key of the folder that holds a file.
+std::string folder_key_of(const fs::path& file) {
+    return key_of(file.parent_path().empty() ? fs::path(".") : file.parent_path());
+}
+
+// Checks the file that text replaces: the target, whether it exists and its
+// permissions now and after.  Throws FileError.
+Replacement examine(const FileText& text) {
     Replacement r;
     // A link is followed so that the file it names is replaced, not the link.
     r.target = text.path;
@@ -261,11 +295,54 @@ Replacement prepare(const FileText& text, bool keep_old) {
             throw FileError(r.name, 0, "読み取り専用のため書き換えられません");
         r.exists = true;
         r.mode = st.st_mode & 07777;
-        if (keep_old) r.old_bytes = read_binary_file(r.target);
+        r.new_mode = r.mode;
+        if (text.read_only) r.new_mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
+        if (text.unlock && !text.read_only) r.new_mode |= S_IWUSR;
+        if (text.mode >= 0) r.new_mode = static_cast<mode_t>(text.mode) & 07777;
     } else if (errno != ENOENT) {
         throw FileError(r.name, 0, errno_reason(errno));
     }
+    return r;
+}
 
+// Marks r unchanged (or to have its permissions set only) when the file
+// already holds bytes: the text the held run holds for it, else its own.
+void compare_old(Replacement& r, std::string_view bytes, const std::optional<std::string>& held) {
+    if (held) {
+        r.unchanged = *held == bytes;
+        return;
+    }
+    if (!r.exists) return;
+    struct stat st {};
+    if (::stat(r.target.c_str(), &st) != 0 || static_cast<std::size_t>(st.st_size) != bytes.size()) return;
+    try {
+        if (read_disk(r.target) != bytes) return;
+    } catch (const FileError&) {
+        return;
+    }
+    if (r.new_mode == r.mode) {
+        r.unchanged = true;
+    } else {
+        r.chmod_only = true;
+    }
+}
+
+// Removes a work file that a stopped run left for a file now unchanged.
+void drop_leftover_work(const Replacement& r, const fs::path& given) {
+    fs::path work = given;
+    if (work.empty()) {
+        work = r.target;
+        work += ".korvale-work";
+    }
+    struct stat ws {}, ts {};
+    if (::lstat(work.c_str(), &ws) != 0 || !S_ISREG(ws.st_mode)) return;
+    if (::stat(r.target.c_str(), &ts) == 0 && ts.st_dev == ws.st_dev && ts.st_ino == ws.st_ino) return;
+    ::unlink(work.c_str());
+}
+
+// Writes the work file of r whole, leaving it open; its writing to disk is
+// started.  Throws FileError; the work file is then gone.
+void write_work(Replacement& r, const FileText& text) {
     std::string why;
     Fd fd(create_work_file(r.target, text.work_path, r.work, why));
     if (fd.get() < 0) throw FileError(r.name, 0, "作業ファイル " + r.work.string() + " を作成できません: " + why);
@@ -275,20 +352,32 @@ Replacement prepare(const FileText& text, bool keep_old) {
         ::unlink(r.work.c_str());
         work_file_failure(r, what, e);
     };
-    mode_t mode = r.exists ? r.mode : 0;
-    if (text.read_only) {
-        if (!r.exists) {
-            struct stat ws {};
-            if (::fstat(fd.get(), &ws) != 0) fail("の属性を読めません");
-            mode = ws.st_mode & 07777;
-        }
-        mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
+    mode_t mode = r.exists ? r.new_mode : 0;
+    if (!r.exists && text.read_only) {
+        struct stat ws {};
+        if (::fstat(fd.get(), &ws) != 0) fail("の属性を読めません");
+        mode = ws.st_mode & 07777 & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
+    } else if (!r.exists && text.mode >= 0) {
+        mode = static_cast<mode_t>(text.mode) & 07777;
     }
-    if (text.unlock && !text.read_only) mode |= S_IWUSR;
-    if ((r.exists || text.read_only) && ::fchmod(fd.get(), mode) != 0) fail("の属性を設定できません");
+    if ((r.exists || text.read_only || text.mode >= 0) && ::fchmod(fd.get(), mode) != 0) fail("の属性を設定できません");
     if (!write_all(fd.get(), text.bytes)) fail("に書き込めません");
     if (files().flush(fd.get()) != 0) fail("をディスクに書き出せません");
     r.fd = std::move(fd);
+}
+
+// Checks the file and writes its work file whole, leaving it open (nothing
+// when the file already has the bytes).  Throws FileError; the work file is
+// then gone.
+Replacement prepare(const FileText& text, bool keep_old) {
+    Replacement r = examine(text);
+    compare_old(r, text.bytes, std::nullopt);
+    if (r.unchanged || r.chmod_only) {
+        drop_leftover_work(r, text.work_path);
+        return r;
+    }
+    if (r.exists && keep_old) r.old_bytes = read_disk(r.target);
+    write_work(r, text);
     return r;
 }
 
@@ -297,6 +386,7 @@ Replacement prepare(const FileText& text, bool keep_old) {
 // FileError after removing every work file.
 void make_durable(std::vector<Replacement>& batch) {
     for (Replacement& r : batch) {
+        if (r.fd.get() < 0) continue;
         const bool synced = files().sync(r.fd.get()) == 0;
         const int e = errno;
         const bool closed = r.fd.close();
@@ -304,7 +394,7 @@ void make_durable(std::vector<Replacement>& batch) {
         const int why = synced ? errno : e;
         for (Replacement& other : batch) {
             if (other.fd.get() >= 0) other.fd.close();
-            ::unlink(other.work.c_str());
+            if (!other.work.empty()) ::unlink(other.work.c_str());
         }
         work_file_failure(r, synced ? "を閉じられません" : "をディスクに書き出せません", why);
     }
@@ -323,10 +413,14 @@ void note_folders(const std::vector<fs::path>& targets) {
 // Puts a replaced file back as it was, with its permissions; false when that
 // failed.
 bool restore(const Replacement& r) {
+    if (r.unchanged) return true;
+    if (r.chmod_only) return ::chmod(r.target.c_str(), r.mode) == 0;
     if (!r.exists) return ::unlink(r.target.c_str()) == 0 || errno == ENOENT;
     try {
         std::vector<Replacement> back;
-        back.push_back(prepare({r.target, r.old_bytes, {}, true}, false));
+        Replacement b = examine({r.target, r.old_bytes, {}, true});
+        write_work(b, {r.target, r.old_bytes, {}, true});
+        back.push_back(std::move(b));
         make_durable(back);
         if (::chmod(back[0].work.c_str(), r.mode) != 0 ||
             files().rename(back[0].work.c_str(), r.target.c_str()) != 0) {
@@ -339,9 +433,38 @@ bool restore(const Replacement& r) {
     }
 }
 
-}  // namespace
+// Renames every prepared file of a batch over its file (or sets its
+// permissions); when one fails, the files before it are put back and the
+// work files after it removed.  Throws the FileError.
+void rename_all(std::vector<Replacement>& done) {
+    std::vector<fs::path> targets;
+    for (const Replacement& r : done) {
+        if (!r.unchanged) targets.push_back(r.target);
+    }
+    for (std::size_t i = 0; i < done.size(); ++i) {
+        Replacement& r = done[i];
+        if (r.unchanged) continue;
+        if (r.chmod_only ? ::chmod(r.target.c_str(), r.new_mode) == 0
+                         : files().rename(r.work.c_str(), r.target.c_str()) == 0)
+            continue;
+        const int e = errno;
+        std::string reason = r.chmod_only
+                                 ? "ファイルの属性を設定できません: " + errno_reason(e)
+                                 : "作業ファイル " + r.work.string() + " でファイルを置き換えられません: " + errno_reason(e);
+        for (std::size_t j = i; j < done.size(); ++j) {
+            if (!done[j].unchanged && !done[j].chmod_only) ::unlink(done[j].work.c_str());
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            if (!restore(done[j])) reason += " (" + done[j].name + " を元に戻せませんでした)";
+        }
+        note_folders(targets);
+        throw FileError(r.name, 0, reason);
+    }
+    note_folders(targets);
+}
 
-void replace_files(const std::vector<FileText>& texts) {
+// Replaces the files at once (no held run).
+void replace_now(const std::vector<FileText>& texts) {
     std::vector<Replacement> done;
     // Only a file renamed before another that fails is put back.
     const bool several = texts.size() > 1;
@@ -350,25 +473,406 @@ void replace_files(const std::vector<FileText>& texts) {
     } catch (const FileError&) {
         for (Replacement& r : done) {
             r.fd.close();
-            ::unlink(r.work.c_str());
+            if (!r.work.empty()) ::unlink(r.work.c_str());
         }
         throw;
     }
     make_durable(done);
-    std::vector<fs::path> targets;
-    for (const Replacement& r : done) targets.push_back(r.target);
-    for (std::size_t i = 0; i < done.size(); ++i) {
-        if (files().rename(done[i].work.c_str(), done[i].target.c_str()) == 0) continue;
-        const int e = errno;
-        std::string reason = "作業ファイル " + done[i].work.string() + " でファイルを置き換えられません: " + errno_reason(e);
-        for (std::size_t j = i; j < done.size(); ++j) ::unlink(done[j].work.c_str());
-        for (std::size_t j = 0; j < i; ++j) {
-            if (!restore(done[j])) reason += " (" + done[j].name + " を元に戻せませんでした)";
-        }
-        note_folders(targets);
-        throw FileError(done[i].name, 0, reason);
+    rename_all(done);
+    for (const Replacement& r : done) {
+        if (!r.exists) note_file_made(r.target);
     }
-    note_folders(targets);
+}
+
+// ---- The held run ---------------------------------------------------------------
+
+// Lines of a text with their CR LF; a last line without one as it is.
+std::vector<std::string> crlf_lines(std::string_view text) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find("\r\n", at);
+        const std::size_t stop = end == std::string_view::npos ? text.size() : end + 2;
+        lines.emplace_back(text.substr(at, stop - at));
+        at = stop;
+    }
+    return lines;
+}
+
+// Upper case of the ASCII letters.
+std::string ascii_upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+// Whether a line names one of the files (upper-case code page 932 names):
+// after a folder separator, a blank, "=" or ";" or at the start.
+bool names_one_of(const std::string& line, const std::vector<std::string>& names) {
+    const std::string upper = ascii_upper(line);
+    for (const std::string& name : names) {
+        for (std::size_t at = upper.find(name); at != std::string::npos; at = upper.find(name, at + 1)) {
+            const char before = at == 0 ? ' ' : upper[at - 1];
+            if (before == '\\' || before == '/' || before == ' ' || before == '=' || before == ';') return true;
+        }
+    }
+    return false;
+}
+
+// The lines of a that b lacks (as many times as a has more of them), naming
+// one of names.
+std::vector<std::string> lines_only_in(std::vector<std::string> a, std::vector<std::string> b,
+                                       const std::vector<std::string>& names) {
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    std::vector<std::string> out, named;
+    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
+    for (std::string& line : out)
+        if (names_one_of(line, names)) named.push_back(std::move(line));
+    return named;
+}
+
+struct HeldFile {
+    fs::path target;
+    std::string name;
+    fs::path work;
+    bool exists = false;
+    mode_t mode = 0;
+    bool chmod_only = false;
+    mode_t new_mode = 0;
+    bool moved = false;  // a later group holds a newer text for the file
+};
+
+struct HeldGroup {
+    std::vector<HeldFile> files;
+    std::optional<FileError> failure;  // set when the group cannot be replaced
+};
+
+// What a group changed in a shared file: the lines naming its own files that
+// it added and dropped.
+struct SharedEdit {
+    std::size_t group = 0;
+    std::vector<std::string> added, dropped;
+};
+
+struct SharedFile {
+    FileText text;         // the flags, and the latest text
+    std::string original;  // the file's bytes before the run (empty when new)
+    bool exists = false;
+    std::vector<SharedEdit> edits;
+};
+
+HeldRun* held = nullptr;
+
+}  // namespace
+
+struct HeldRun::State {
+    std::vector<HeldGroup> groups;
+    std::map<std::string, std::pair<std::size_t, std::size_t>> files;  // key: group, index
+    std::map<std::string, SharedFile> shared;                          // key: the shared file
+    std::map<std::string, std::map<std::string, std::string>> listings;  // folder key: folded name, name
+    FoldName fold = nullptr;
+};
+
+HeldRun::State* held_state() { return held ? held->state_.get() : nullptr; }
+
+namespace {
+
+std::optional<std::string> held_text(const fs::path& path) {
+    HeldRun::State* st = held_state();
+    if (st == nullptr || (st->files.empty() && st->shared.empty())) return std::nullopt;
+    const std::string key = key_of(path);
+    if (const auto s = st->shared.find(key); s != st->shared.end()) return s->second.text.bytes;
+    const auto f = st->files.find(key);
+    if (f == st->files.end()) return std::nullopt;
+    const HeldFile& h = st->groups[f->second.first].files[f->second.second];
+    if (h.chmod_only) return std::nullopt;
+    return read_disk(h.work);
+}
+
+// Adds a file the run makes to its folder's listing, when the folder is listed.
+void list_made(HeldRun::State& st, const fs::path& path) {
+    if (st.fold == nullptr) return;
+    const auto at = st.listings.find(folder_key_of(path));
+    if (at == st.listings.end()) return;
+    const std::string name = path.filename().string();
+    auto [entry, added] = at->second.emplace(st.fold(name), name);
+    if (!added && name < entry->second) entry->second = name;
+}
+
+void discard(std::vector<Replacement>& done) {
+    for (Replacement& r : done) {
+        r.fd.close();
+        if (!r.work.empty() && !r.chmod_only) ::unlink(r.work.c_str());
+    }
+}
+
+// Holds one group: its work files written, its shared texts recorded.
+void hold(HeldRun::State& st, const std::vector<FileText>& texts) {
+    std::vector<Replacement> done;
+    std::vector<std::string> names;  // the group's own file names, for its shared edits
+    std::vector<std::string> taken;  // files an earlier group held, whose work file this one takes
+    try {
+        for (const FileText& text : texts) {
+            if (text.shared) continue;
+            Replacement r = examine(text);
+            const std::optional<std::string> held_now = held_text(r.target);
+            compare_old(r, text.bytes, held_now);
+            // (A held file's work file is the run's own.)
+            if ((r.unchanged || r.chmod_only) && !held_now) drop_leftover_work(r, text.work_path);
+            if (held_now && !r.unchanged) taken.push_back(key_of(r.target));
+            if (!r.unchanged && !r.chmod_only) {
+                write_work(r, text);
+                if (!r.fd.close()) {
+                    const int e = errno;
+                    ::unlink(r.work.c_str());
+                    work_file_failure(r, "を閉じられません", e);
+                }
+            }
+            done.push_back(std::move(r));
+        }
+        for (const FileText& text : texts) {
+            if (text.shared) examine(text);
+        }
+    } catch (const FileError& e) {
+        discard(done);
+        // A file an earlier group held has lost its work file with this one's.
+        for (const std::string& key : taken) {
+            const auto f = st.files.find(key);
+            if (f == st.files.end()) continue;
+            const HeldFile& h = st.groups[f->second.first].files[f->second.second];
+            st.groups[f->second.first].failure =
+                FileError(h.name, 0, "作業ファイル " + h.work.string() + " が失われました (" + e.what() + ")");
+        }
+        throw;
+    }
+    const std::size_t group = st.groups.size();
+    st.groups.emplace_back();
+    for (const Replacement& r : done) {
+        if (const std::optional<std::string> name = [&]() -> std::optional<std::string> {
+                try {
+                    return ascii_upper(utf8_to_cp932(r.target.filename().string()));
+                } catch (const Cp932Error&) {
+                    return std::nullopt;
+                }
+            }())
+            names.push_back(*name);
+        if (r.unchanged) continue;
+        const std::string key = key_of(r.target);
+        const auto f = st.files.find(key);
+        if (f != st.files.end()) {
+            st.groups[f->second.first].files[f->second.second].moved = true;
+        } else if (!r.exists) {
+            list_made(st, r.target);
+        }
+        st.files[key] = {group, st.groups[group].files.size()};
+        st.groups[group].files.push_back({r.target, r.name, r.work, r.exists, r.mode, r.chmod_only, r.new_mode});
+    }
+    for (const FileText& text : texts) {
+        if (!text.shared) continue;
+        for (const std::string& owned : text.owned) {
+            try {
+                names.push_back(ascii_upper(utf8_to_cp932(owned)));
+            } catch (const Cp932Error&) {
+            }
+        }
+        const std::string key = key_of(text.path);
+        auto at = st.shared.find(key);
+        if (at == st.shared.end()) {
+            SharedFile sf;
+            sf.text = text;
+            sf.text.bytes.clear();
+            struct stat s {};
+            sf.exists = ::stat(text.path.c_str(), &s) == 0;
+            if (sf.exists) sf.original = read_disk(text.path);
+            sf.text.bytes = sf.original;
+            if (!sf.exists) list_made(st, text.path);
+            at = st.shared.emplace(key, std::move(sf)).first;
+        }
+        SharedFile& sf = at->second;
+        if (sf.text.bytes == text.bytes) continue;
+        const std::vector<std::string> before = crlf_lines(sf.text.bytes), after = crlf_lines(text.bytes);
+        sf.edits.push_back({group, lines_only_in(after, before, names), lines_only_in(before, after, names)});
+        sf.text.bytes = text.bytes;
+    }
+}
+
+// The shared file's last text less the edits of the groups that failed.
+std::string shared_text(const SharedFile& sf, const std::vector<HeldGroup>& groups) {
+    bool any = false;
+    for (const SharedEdit& e : sf.edits) any = any || groups[e.group].failure.has_value();
+    if (!any) return sf.text.bytes;
+    std::vector<std::string> lines = crlf_lines(sf.text.bytes);
+    for (auto e = sf.edits.rbegin(); e != sf.edits.rend(); ++e) {
+        if (!groups[e->group].failure) continue;
+        std::size_t at = lines.size();
+        for (const std::string& line : e->added) {
+            const auto found = std::find(lines.begin(), lines.end(), line);
+            if (found == lines.end()) continue;
+            at = std::min(at, static_cast<std::size_t>(found - lines.begin()));
+            lines.erase(found);
+        }
+        if (at == lines.size()) continue;
+        for (const std::string& line : e->dropped) {
+            if (std::find(lines.begin(), lines.end(), line) == lines.end())
+                lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at++), line);
+        }
+    }
+    std::string out;
+    for (const std::string& line : lines) out += line;
+    return out;
+}
+
+// Makes every held work file durable; a group whose file fails loses its
+// work files and gets its failure.
+void make_held_durable(std::vector<HeldGroup>& groups) {
+    for (HeldGroup& g : groups) {
+        for (const HeldFile& h : g.files) {
+            if (g.failure) break;
+            if (h.moved || h.chmod_only) continue;
+            Replacement r;
+            r.name = h.name;
+            r.work = h.work;
+            Fd fd(files().open(h.work.c_str(), O_WRONLY | O_CLOEXEC, 0));
+            if (fd.get() < 0) {
+                g.failure = FileError(h.name, 0, "作業ファイル " + h.work.string() + " を開けません: " + errno_reason(errno));
+                break;
+            }
+            const bool synced = files().sync(fd.get()) == 0;
+            const int e = errno;
+            const bool closed = fd.close();
+            if (synced && closed) continue;
+            try {
+                work_file_failure(r, synced ? "を閉じられません" : "をディスクに書き出せません", synced ? errno : e);
+            } catch (const FileError& failure) {
+                g.failure = failure;
+            }
+        }
+        if (!g.failure) continue;
+        for (const HeldFile& h : g.files) {
+            if (!h.moved && !h.chmod_only) ::unlink(h.work.c_str());
+        }
+    }
+}
+
+}  // namespace
+
+HeldRun::HeldRun() : state_(std::make_unique<State>()) {}
+
+HeldRun::~HeldRun() {
+    if (held == this) held = nullptr;
+    for (const HeldGroup& g : state_->groups) {
+        for (const HeldFile& h : g.files) {
+            if (!h.moved && !h.chmod_only) ::unlink(h.work.c_str());
+        }
+    }
+}
+
+std::vector<FileError> HeldRun::commit() {
+    State st = std::move(*state_);
+    *state_ = State{};
+    state_->fold = st.fold;
+    // Reads from here on see the disk: the old texts that a failed group puts back.
+    HeldRun* const in_use = std::exchange(held, nullptr);
+    std::vector<FileError> failures;
+
+    make_held_durable(st.groups);
+    for (HeldGroup& g : st.groups) {
+        if (g.failure) {
+            failures.push_back(*g.failure);
+            continue;
+        }
+        std::vector<Replacement> batch;
+        const bool several = g.files.size() > 1;
+        for (const HeldFile& h : g.files) {
+            if (h.moved) continue;
+            Replacement r;
+            r.target = h.target;
+            r.name = h.name;
+            r.work = h.work;
+            r.exists = h.exists;
+            r.mode = h.mode;
+            r.chmod_only = h.chmod_only;
+            r.new_mode = h.new_mode;
+            if (several && r.exists) {
+                try {
+                    r.old_bytes = read_disk(r.target);
+                } catch (const FileError&) {
+                }
+            }
+            batch.push_back(std::move(r));
+        }
+        try {
+            rename_all(batch);
+        } catch (const FileError& e) {
+            g.failure = e;
+            failures.push_back(e);
+        }
+    }
+    for (const auto& [key, sf] : st.shared) {
+        FileText text = sf.text;
+        text.bytes = shared_text(sf, st.groups);
+        try {
+            replace_now({text});
+        } catch (const FileError& e) {
+            failures.push_back(e);
+        }
+    }
+    held = in_use;
+    return failures;
+}
+
+void hold_replacements(HeldRun* run) { held = run; }
+
+HeldRun* held_run() { return held; }
+
+bool held_file_exists(const fs::path& path) {
+    HeldRun::State* st = held_state();
+    if (st == nullptr || (st->files.empty() && st->shared.empty())) return false;
+    const std::string key = key_of(path);
+    return st->files.count(key) != 0 || st->shared.count(key) != 0;
+}
+
+const std::map<std::string, std::string>* held_folder_listing(const std::string& folder, FoldName fold) {
+    HeldRun::State* st = held_state();
+    if (st == nullptr) return nullptr;
+    st->fold = fold;
+    const std::string key = key_of(folder.empty() ? fs::path(".") : fs::path(folder));
+    auto at = st->listings.find(key);
+    if (at != st->listings.end()) return &at->second;
+    std::map<std::string, std::string> names;
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) return nullptr;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (name == "." || name == "..") continue;
+        auto [e, added] = names.emplace(fold(name), std::string(name));
+        if (!added && name < e->second) e->second = std::string(name);
+    }
+    ::closedir(dir);
+    at = st->listings.emplace(key, std::move(names)).first;
+    // The files held for the folder that are not on disk yet.
+    for (const auto& [file, place] : st->files) list_made(*st, file);
+    for (const auto& [file, sf] : st->shared) list_made(*st, file);
+    return &at->second;
+}
+
+void note_file_made(const fs::path& path) {
+    if (HeldRun::State* st = held_state()) list_made(*st, path);
+}
+
+void note_file_removed(const fs::path& path) {
+    if (HeldRun::State* st = held_state())
+        st->listings.erase(folder_key_of(path));
+}
+
+void replace_files(const std::vector<FileText>& texts) {
+    const bool at_once = std::any_of(texts.begin(), texts.end(), [](const FileText& t) { return t.at_once; });
+    if (HeldRun::State* st = held_state(); st != nullptr && !at_once) {
+        hold(*st, texts);
+        return;
+    }
+    replace_now(texts);
 }
 
 std::string sync_replaced_folders() {
@@ -396,6 +900,8 @@ void write_text_file(const fs::path& path, const std::vector<std::string>& lines
 
 void append_text_file(const fs::path& path, const std::vector<std::string>& lines) {
     std::string bytes = encode_lines(lines, path, nullptr, 0);
+    struct stat st {};
+    if (held_run() != nullptr && ::lstat(path.c_str(), &st) != 0) note_file_made(path);
     Fd fd(files().open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
     if (fd.get() < 0) throw FileError(path.string(), 0, errno_reason(errno));
     if (!write_all(fd.get(), bytes) || !fd.close())

@@ -4,11 +4,14 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "vb/cp932.h"
+#include "vb/errors.h"
 
 namespace korvale::vb {
 
@@ -61,6 +64,18 @@ struct FileText {
     // is replaced all the same, and the new one has the owner's write
     // permission back.
     bool unlock = false;
+    // The new file's permissions when set (a copy takes its source's); a
+    // read-only old file is still refused.
+    int mode = -1;
+    // A file that several groups of a held-back run rewrite one after the
+    // other (the project file): only its last text is written, at the end of
+    // the run, less the lines of a group that failed there which name one of
+    // owned (file names).
+    bool shared = false;
+    std::vector<std::string> owned{};
+    // Replaced at once even while a run holds its replacements (the
+    // program's own settings, which it reads back by their time stamps).
+    bool at_once = false;
 };
 
 // Replaces several files together, as the outputs of one generation are: every
@@ -70,7 +85,59 @@ struct FileText {
 // new or all as they were, and no work file is left.  Throws the FileError of
 // the first failure; a failure to put an old text back is added to its reason.
 // The renames themselves are made durable by sync_replaced_folders.
+//
+// A file whose bytes (and permissions) would stay as they are is not written
+// at all: it keeps its inode and time (a work file a stopped run left for it
+// is removed).  While a run holds its replacements back (HeldRun), the files
+// are only written to their work files here, and replaced at the run's end.
 void replace_files(const std::vector<FileText>& texts);
+
+// The replacements of a batch run, held back to its end so that the run pays
+// for durability once: while one is in use, replace_files writes each work
+// file whole and starts its writing to disk, but renames nothing; the
+// program's own reads (read_binary_file, held_file_exists, the folder
+// listings) see the new texts at once.  commit() then makes every work file
+// durable together, renames the files of each replace_files call (a group) in
+// the order of the calls (a group whose file fails is put back as it was, the
+// others are not touched), writes the shared files once and notes the folders
+// for sync_replaced_folders.  Destroyed uncommitted, it removes its work files.
+class HeldRun {
+public:
+    HeldRun();
+    ~HeldRun();
+    HeldRun(const HeldRun&) = delete;
+    HeldRun& operator=(const HeldRun&) = delete;
+
+    // Replaces every file held so far; the failures, each naming its file.
+    // The run holds nothing more afterwards (later replacements are held
+    // again until the next commit).
+    std::vector<FileError> commit();
+
+    struct State;
+
+private:
+    std::unique_ptr<State> state_;
+    friend State* held_state();
+};
+
+// Puts run in use (nullptr: files are replaced at once again).
+void hold_replacements(HeldRun* run);
+HeldRun* held_run();
+
+// True when a held run holds a new text for the file (one that may not be on
+// disk yet).
+bool held_file_exists(const std::filesystem::path& path);
+
+// The entries of a folder by their names folded to small letters (ASCII and
+// full-width Latin), each with the first spelling in byte order: while a run
+// is held, the folder is listed once and the files the run makes there are
+// added; without one, nullptr (the caller lists the folder itself).
+// fold is the folding the caller compares with.
+using FoldName = std::string (*)(std::string_view);
+const std::map<std::string, std::string>* held_folder_listing(const std::string& folder, FoldName fold);
+// The run made or removed a file: its folder's listing is brought up to date.
+void note_file_made(const std::filesystem::path& path);
+void note_file_removed(const std::filesystem::path& path);
 
 // Makes the renames of every replacement so far durable, each folder once (a
 // run calls it before it ends: until then a machine that stops may leave an

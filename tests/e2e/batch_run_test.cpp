@@ -2,9 +2,12 @@
 // the example project on a copy of it, and the runs that must end at once.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -324,6 +327,44 @@ TEST_F(ExampleRun, ASecondRunChangesNeitherTheProjectFileNorTheSources) {
         EXPECT_EQ(korvale::test_support::ReadFileBytes(home.path / files[i]), firsts[i]) << files[i];
     const std::string vbp = korvale::vb::cp932_to_utf8(firsts[0]);
     EXPECT_EQ(count_sub(vbp, "Module=QN_MSGL0; "), 1);
+}
+
+// A run with nothing changed writes no file at all: every file of the project
+// keeps its inode and its time (the run log alone grows), and no work file
+// is left.  (The first run writes the documentation before the form's outputs
+// are decided, so the second one rewrites it: the runs compared are the
+// second and the third.)
+TEST_F(ExampleRun, ARunWithNothingChangedRewritesNoFile) {
+    ASSERT_EQ(run_korvale({"/make", project}, home.path, cwd).status, 0);
+    ASSERT_EQ(run_korvale({"/make", project}, home.path, cwd).status, 0);
+    struct Stamp {
+        ino_t inode;
+        fs::file_time_type time;
+        bool operator==(const Stamp&) const = default;
+    };
+    auto stamps = [&] {
+        std::map<std::string, Stamp> out;
+        for (const auto& e : fs::directory_iterator(home.path)) {
+            const std::string name = e.path().filename().string();
+            if (!e.is_regular_file() || name == "KORVALE.LOG") continue;
+            struct stat st {};
+            EXPECT_EQ(::stat(e.path().c_str(), &st), 0);
+            out[name] = {st.st_ino, e.last_write_time()};
+        }
+        return out;
+    };
+    const auto before = stamps();
+    const Outcome again = run_korvale({"/make", project}, home.path, cwd);
+    EXPECT_EQ(again.status, 0) << again.errors;
+    const auto after = stamps();
+    std::vector<std::string> names, changed;
+    for (const auto& [name, stamp] : after) {
+        names.push_back(name);
+        const auto old = before.find(name);
+        if (old == before.end() || !(old->second == stamp)) changed.push_back(name);
+    }
+    EXPECT_EQ(changed, std::vector<std::string>{});
+    EXPECT_EQ(after.size(), before.size()) << ::testing::PrintToString(names);
 }
 
 TEST_F(ExampleRun, MakeWithoutAProjectEndsWithAMessage) {

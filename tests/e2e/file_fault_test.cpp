@@ -257,6 +257,46 @@ TEST(FileFaultExample, AFormWhoseOutputsStayOldLeavesTheFrameworkModulesToTheNex
     EXPECT_FALSE(lists("Module=URIAGE0001; "));
 }
 
+// A batch run pays for durability once: every work file of the forms is
+// written before the first is synced, every one is synced before the first
+// is renamed, and the project file is written and renamed once, at the end.
+TEST(FileFaultExample, ARunWritesAllItsWorkFilesThenSyncsThemThenRenames) {
+    const Project example{"Example", KORVALE_EXAMPLES_DIR, "SAMPLE.VBP"};
+    Trial trial(example);
+    trial.run({{{"KORVALE_FAULT_AT", "0"}, {"KORVALE_FAULT_JOURNAL", trial.journal().string()}}});
+    std::istringstream lines(korvale::test_support::ReadFileBytes(trial.journal()));
+    const std::string project = (trial.home / "SAMPLE.VBP").string();
+    long last_write = 0, first_sync = 0, last_sync = 0, first_rename = 0;
+    int project_writes = 0, project_renames = 0, renames = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        long count = 0;
+        std::string call, path;
+        words >> count >> call >> path;
+        // (The program's settings file is replaced at once.)
+        if (!is_work_file(path) || path.ends_with(".I~I")) continue;
+        if (path.starts_with(project)) {
+            project_writes += call == "write";
+            project_renames += call == "rename";
+            continue;
+        }
+        if (call == "write") last_write = count;
+        if (call == "sync") {
+            if (first_sync == 0) first_sync = count;
+            last_sync = count;
+        }
+        if (call == "rename") {
+            ++renames;
+            if (first_rename == 0) first_rename = count;
+        }
+    }
+    EXPECT_GT(renames, 8);
+    EXPECT_LT(last_write, first_sync);
+    EXPECT_LT(last_sync, first_rename);
+    EXPECT_EQ(project_writes, 1);
+    EXPECT_EQ(project_renames, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Projects, FileFault,
                          ::testing::Values(Project{"Example", KORVALE_EXAMPLES_DIR, "SAMPLE.VBP"},
                                            Project{"Handmade", fs::path(KORVALE_FIXTURES_DIR) / "e2e" / "gen_merge",

@@ -413,3 +413,191 @@ TEST_F(TextFileTest, EveryFailingCallOfABatchLeavesEveryFileAsItWas) {
 
 }  // namespace
 }  // namespace korvale::vb
+
+namespace korvale::vb {
+namespace {
+
+struct Identity {
+    ino_t inode;
+    timespec mtime;
+};
+
+Identity identity_of(const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+    return {st.st_ino, st.st_mtim};
+}
+
+bool same_identity(const Identity& a, const Identity& b) {
+    return a.inode == b.inode && a.mtime.tv_sec == b.mtime.tv_sec && a.mtime.tv_nsec == b.mtime.tv_nsec;
+}
+
+// A file whose bytes stay as they are is not written: no work file, no new
+// inode, no new time; only a change of permissions is made, in place.  A work
+// file a stopped run left for it is removed all the same.
+TEST_F(TextFileTest, AFileWithTheSameBytesIsNotWritten) {
+    const fs::path form = put("FORM1.FRM", "form\r\n");
+    const fs::path lib = put("FORM10001.FPR", "library\r\n");
+    put("FORM1.F~M", "left by a stopped run");
+    const Identity form_before = identity_of(form), lib_before = identity_of(lib);
+    replace_files({{form, "form\r\n", dir_ / "FORM1.F~M"}, {lib, "library\r\n", {}, true}});
+    EXPECT_TRUE(same_identity(identity_of(form), form_before));
+    EXPECT_TRUE(same_identity(identity_of(lib), lib_before));
+    EXPECT_EQ(fs::status(lib).permissions() & fs::perms::owner_write, fs::perms::none);  // made read-only in place
+    EXPECT_EQ(entries(), (std::vector<std::string>{"FORM1.FRM", "FORM10001.FPR"}));
+
+    // One changed file of the batch is replaced; the other keeps its inode.
+    replace_files({{form, "form\r\n", dir_ / "FORM1.F~M"}, {lib, "library 2\r\n", {}, true}});
+    EXPECT_TRUE(same_identity(identity_of(form), form_before));
+    EXPECT_EQ(bytes_of(lib), "library 2\r\n");
+    EXPECT_NE(identity_of(lib).inode, lib_before.inode);
+}
+
+class HeldRunTest : public TextFileTest {
+protected:
+    void TearDown() override {
+        hold_replacements(nullptr);
+        use_file_layer(nullptr);
+        TextFileTest::TearDown();
+    }
+};
+
+std::string fold_ascii(std::string_view name) {
+    std::string out(name);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+// A held run writes work files only; the program's reads see the new texts
+// (and new files in the folder's listing) at once, and commit() replaces
+// every file in one go.
+TEST_F(HeldRunTest, FilesAreReplacedAtTheCommitAndReadBeforeIt) {
+    const fs::path form = put("FORM1.FRM", "old form\r\n");
+    const Identity before = identity_of(form);
+    HeldRun run;
+    hold_replacements(&run);
+    ASSERT_NE(held_folder_listing(dir_.string(), fold_ascii), nullptr);
+    replace_files({{form, "new form\r\n", dir_ / "FORM1.F~M"}, {dir_ / "FORM10001.FPR", "library\r\n"}});
+    EXPECT_TRUE(same_identity(identity_of(form), before));
+    EXPECT_FALSE(fs::exists(dir_ / "FORM10001.FPR"));
+    EXPECT_EQ(read_binary_file(form), "new form\r\n");
+    EXPECT_EQ(read_binary_file(dir_ / "FORM10001.FPR"), "library\r\n");
+    EXPECT_TRUE(held_file_exists(dir_ / "FORM10001.FPR"));
+    const auto* listing = held_folder_listing(dir_.string(), fold_ascii);
+    ASSERT_NE(listing, nullptr);
+    EXPECT_EQ(listing->count("form10001.fpr"), 1u);
+    // A folder listed after the file was held lists it too.
+    fs::create_directory(dir_ / "SUB");
+    replace_files({{dir_ / "SUB" / "New.BAS", "module\r\n"}});
+    listing = held_folder_listing((dir_ / "SUB").string() + "/", fold_ascii);
+    ASSERT_NE(listing, nullptr);
+    ASSERT_EQ(listing->count("new.bas"), 1u);
+    EXPECT_EQ(listing->at("new.bas"), "New.BAS");
+
+    EXPECT_TRUE(run.commit().empty());
+    EXPECT_EQ(bytes_of(form), "new form\r\n");
+    EXPECT_EQ(bytes_of(dir_ / "FORM10001.FPR"), "library\r\n");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"FORM1.FRM", "FORM10001.FPR", "SUB"}));
+    EXPECT_EQ(bytes_of(dir_ / "SUB" / "New.BAS"), "module\r\n");
+    EXPECT_TRUE(sync_replaced_folders().empty());
+}
+
+// Each group of a held run is replaced or kept whole at the commit: a group
+// whose rename fails gets its old files back, the groups before and after it
+// are replaced, and the shared project file loses the lines the failed group
+// added for its own files (the framework line it added stays).
+TEST_F(HeldRunTest, AGroupThatFailsAtTheCommitKeepsItsOldFilesAndItsProjectLines) {
+    const fs::path vbp = dir_ / "P.VBP", a = dir_ / "A.FRM", b = dir_ / "B.FRM";
+    const fs::path journal = fs::temp_directory_path() / ("korvale-held-journal-" + std::to_string(::getpid()));
+    // The run: group A, then group B, each adding its lines to the project
+    // file; the commit under a fault layer failing its n-th call.
+    auto run_once = [&](long n) {
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove(e.path());
+        put("P.VBP", "Form=A.FRM\r\nForm=B.FRM\r\nIconForm=\"A\"\r\n");
+        put("A.FRM", "old a\r\n");
+        put("B.FRM", "old b\r\n");
+        HeldRun run;
+        hold_replacements(&run);
+        FileText project{vbp, "Form=A.FRM\r\nForm=B.FRM\r\nModule=QN_PROC; QN_PROC.BAS\r\nModule=A0001; A.FPR\r\n"
+                              "IconForm=\"A\"\r\n"};
+        project.shared = true;
+        project.owned = {"A.PSI"};
+        replace_files({{a, "new a\r\n"}, {dir_ / "A.FPR", "a library\r\n"}, project});
+        project.bytes = "Form=A.FRM\r\nForm=B.FRM\r\nModule=QN_PROC; QN_PROC.BAS\r\nModule=A0001; A.FPR\r\n"
+                        "Module=B0001; B.FPR\r\nIconForm=\"A\"\r\n";
+        project.owned = {"B.PSI"};
+        replace_files({{b, "new b\r\n"}, {dir_ / "B.FPR", "b library\r\n"}, project});
+        fs::remove(journal);
+        use_file_layer(fault_layer(n, journal.string()));
+        std::vector<FileError> failures = run.commit();
+        use_file_layer(nullptr);
+        return failures;
+    };
+    ASSERT_TRUE(run_once(0).empty());
+    EXPECT_EQ(bytes_of(vbp), "Form=A.FRM\r\nForm=B.FRM\r\nModule=QN_PROC; QN_PROC.BAS\r\nModule=A0001; A.FPR\r\n"
+                             "Module=B0001; B.FPR\r\nIconForm=\"A\"\r\n");
+    long n = 0;
+    {
+        std::ifstream lines(journal);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find("rename " + (dir_ / "A.FRM.korvale-work").string()) != std::string::npos) n = std::stol(line);
+        }
+    }
+    ASSERT_GT(n, 0);
+
+    const std::vector<FileError> failures = run_once(n);
+    ASSERT_EQ(failures.size(), 1u) << bytes_of(journal);
+    EXPECT_NE(std::string(failures[0].what()).find((dir_ / "A.FRM.korvale-work").string()), std::string::npos)
+        << failures[0].what();
+    EXPECT_EQ(bytes_of(a), "old a\r\n");
+    EXPECT_FALSE(fs::exists(dir_ / "A.FPR"));
+    EXPECT_EQ(bytes_of(b), "new b\r\n");
+    EXPECT_EQ(bytes_of(dir_ / "B.FPR"), "b library\r\n");
+    EXPECT_EQ(bytes_of(vbp),
+              "Form=A.FRM\r\nForm=B.FRM\r\nModule=QN_PROC; QN_PROC.BAS\r\nModule=B0001; B.FPR\r\nIconForm=\"A\"\r\n");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"A.FRM", "B.FPR", "B.FRM", "P.VBP"}));
+    fs::remove(journal);
+}
+
+// A later group that holds a newer text for a held file takes its place; when
+// that group cannot be held, the earlier one has lost its work file and keeps
+// its old files at the commit.
+TEST_F(HeldRunTest, ANewerTextOfAHeldFileTakesItsPlace) {
+    const fs::path module = put("A.BAS", "old\r\n");
+    HeldRun run;
+    hold_replacements(&run);
+    replace_files({{module, "first\r\n"}});
+    replace_files({{module, "second\r\n"}, {dir_ / "B.BAS", "b\r\n"}});
+    EXPECT_EQ(read_binary_file(module), "second\r\n");
+    replace_files({{module, "second\r\n"}});  // the same text: nothing to do
+    EXPECT_TRUE(run.commit().empty());
+    EXPECT_EQ(bytes_of(module), "second\r\n");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"A.BAS", "B.BAS"}));
+
+    replace_files({{module, "third\r\n"}});
+    EXPECT_THROW(replace_files({{module, "fourth\r\n"}, {dir_ / "NOFOLDER" / "C.BAS", "c\r\n"}}), FileError);
+    const std::vector<FileError> failures = run.commit();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].path(), module.string());
+    EXPECT_EQ(bytes_of(module), "second\r\n");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"A.BAS", "B.BAS"}));
+}
+
+// A held run destroyed before its commit leaves every file as it was and no
+// work file.
+TEST_F(HeldRunTest, AnUncommittedRunLeavesNoWorkFile) {
+    const fs::path form = put("FORM1.FRM", "old form\r\n");
+    {
+        HeldRun run;
+        hold_replacements(&run);
+        replace_files({{form, "new form\r\n", dir_ / "FORM1.F~M"}, {dir_ / "NEW.BAS", "new\r\n"}});
+        EXPECT_EQ(entries(), (std::vector<std::string>{"FORM1.FRM", "FORM1.F~M", "NEW.BAS.korvale-work"}));
+    }
+    EXPECT_EQ(held_run(), nullptr);
+    EXPECT_EQ(bytes_of(form), "old form\r\n");
+    EXPECT_EQ(entries(), std::vector<std::string>{"FORM1.FRM"});
+}
+
+}  // namespace
+}  // namespace korvale::vb

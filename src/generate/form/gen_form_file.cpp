@@ -330,11 +330,20 @@ private:
     }
 
     // Replaces every file of the generation together; false when that failed.
+    // The project file (and its documentation copy, of the same name) is
+    // shared by the run's forms.
     bool commit() {
         std::vector<const OutputSink*> outputs;
-        for (const auto& out : ctx_.g.outputs) outputs.push_back(out.get());
+        const std::string project = vb::UCase(analysis::PathFileName(a_.project.G_ProjPath));
+        std::vector<std::string> owned = {analysis::PathFileName(a_.G_ModBase) + ".PSI"};
+        for (const auto& out : ctx_.g.outputs) {
+            const std::string name = out->path().filename().string();
+            out->shared = vb::UCase(name) == project;
+            if (!out->shared) owned.push_back(name);
+            outputs.push_back(out.get());
+        }
         try {
-            CommitOutputs(outputs);
+            CommitOutputs(outputs, owned);
         } catch (const vb::FileError& e) {
             read_write_exit(e);
             return false;

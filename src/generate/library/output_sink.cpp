@@ -62,11 +62,15 @@ void OutputSink::commit(const std::filesystem::path& work) const {
     vb::replace_files({{path_, bytes_, work.empty() ? work_path : work, lock, unlock}});
 }
 
-void CommitOutputs(const std::vector<const OutputSink*>& outputs) {
+void CommitOutputs(const std::vector<const OutputSink*>& outputs, const std::vector<std::string>& owned) {
     std::vector<vb::FileText> texts;
     for (const OutputSink* out : outputs) {
         if (out->failed()) throw vb::FileError(out->path().string(), static_cast<int>(out->fault_line()), out->fault());
         texts.push_back({out->path(), out->bytes(), out->work_path, out->lock, out->unlock});
+        if (out->shared) {
+            texts.back().shared = true;
+            texts.back().owned = owned;
+        }
     }
     vb::replace_files(texts);
 }

@@ -49,6 +49,9 @@ public:
     // The work file the new text is written to before it takes the file's
     // name (the form module's <name>.F~M); a name beside the file when empty.
     std::filesystem::path work_path;
+    // A file that the generations of several forms rewrite in turn (the
+    // project file): a batch run writes only its last text, at its end.
+    bool shared = false;
 
     // Replaces everything written so far (a pass over the finished text, such
     // as taking out a procedure that stands twice); the lines are counted again.
@@ -87,6 +90,8 @@ private:
 // is left as it was and no work file remains.  Throws vb::FileError (a fault
 // of an output, such as a character it cannot hold, before anything is
 // written).
-void CommitOutputs(const std::vector<const OutputSink*>& outputs);
+// owned: the file names of the form's outputs, by which a shared file's lines
+// that belong to the form are known.
+void CommitOutputs(const std::vector<const OutputSink*>& outputs, const std::vector<std::string>& owned = {});
 
 }  // namespace korvale::generate
