@@ -10,8 +10,8 @@
 //
 // The new text is an output of the generation (OpenOutput): it replaces the
 // project file through a work file, together with the form's other outputs.
-// A project file without the end of its module list, or one too long, is left
-// as it was.
+// A project file without the end of its module list is left as it was; one
+// of any length is rewritten.
 #pragma once
 
 #include <string>
