@@ -11,6 +11,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analysis/run_log.h"
 #include "platform/message_box.h"
@@ -39,6 +40,9 @@ struct MessageState {
     // could not be written: it was reported and the generation went on; the
     // run ends with the serious-error status all the same.
     Boolean output_failed = false;
+    // The framework modules (program folder path) the run found missing and
+    // said so: each is told once.
+    std::vector<std::string> missing_modules_told;
 };
 
 // What MsgBoxLog and LogPrint reach.

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "analysis/file_paths.h"
@@ -13,8 +14,6 @@ namespace korvale::analysis {
 namespace {
 
 constexpr const char* kCrLf = "\r\n";
-// More member-list lines than this and the file is not taken for a project file.
-constexpr int kMaxMemberLines = 520;
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
 
@@ -61,6 +60,18 @@ void fail_not_project(ProjectState& proj, RunError& err, const std::string& deta
     err.G_RunErr = kErrNotProject;
     err.G_RunErrText = proj.G_ProjPath + " は、プロジェクトファイルとはみなせません。";
     if (!detail.empty()) err.G_RunErrText += kCrLf + ("(" + detail + ")");
+}
+
+// Whether the file has the line that ends a project's member list.  A project
+// file may list any number of members (a generated project of some hundred
+// forms lists thousands of modules); what has no such line is no project
+// file, and none of its lines is taken for a member: no path is resolved and
+// no form offered.  Throws vb::FileError on a line that is not Shift-JIS.
+bool has_end_key(LineReader reader, std::string_view G_VbVer) {
+    std::string line;
+    while (reader.next(line))
+        if (VbpEndKeyChk(line, G_VbVer)) return true;
+    return false;
 }
 
 }  // namespace
@@ -117,7 +128,12 @@ std::string VbpPathResolve(std::string_view path_in, const std::string& source_l
     return host ? resolve_path(full) : full;
 }
 
-void VbpRead(ProjectState& proj, RunError& err, MessageLog& m, runtime::ShellHooks& hooks) {
+namespace {
+
+// VbpRead; offer (when set) takes every form member; quiet: no message
+// about a member path.
+void vbp_read(ProjectState& proj, RunError& err, MessageLog& m, const std::function<void(const std::string&)>* offer,
+              bool quiet) {
     proj.G_VbpRef3 = false;
     proj.G_VbpRefTxt.clear();
     proj.G_VbpRef1 = false;
@@ -138,9 +154,13 @@ void VbpRead(ProjectState& proj, RunError& err, MessageLog& m, runtime::ShellHoo
     }
 
     const std::string& vb_ver = m.shell.G_VbVer;
-    int member_lines = 0;
+    bool list_begun = false;
     std::string line;
     try {
+        if (!has_end_key(*reader, vb_ver)) {
+            fail_not_project(proj, err, "");
+            return;
+        }
         bool first = true;
         while (reader->next(line)) {
             std::string u = vb::UCase(line);
@@ -159,7 +179,8 @@ void VbpRead(ProjectState& proj, RunError& err, MessageLog& m, runtime::ShellHoo
                 }
                 return;
             }
-            if (member_lines == 0) {
+            if (!list_begun) {
+                list_begun = true;
                 // The member keys of VB 5 and 6 projects: a project may begin
                 // its member list with a user control, a property page or a
                 // designer as well as with a form or module.
@@ -167,10 +188,6 @@ void VbpRead(ProjectState& proj, RunError& err, MessageLog& m, runtime::ShellHoo
                 for (const char* key : {"FORM=", "USERDOCUMENT=", "MODULE=", "CLASS=", "OBJECT=", "REFERENCE=",
                                         "USERCONTROL=", "PROPERTYPAGE=", "DESIGNER="})
                     if (starts_with_key(u, key)) proj.G_VbpType = true;
-            }
-            if (++member_lines > kMaxMemberLines) {
-                fail_not_project(proj, err, "");
-                return;
             }
 
             std::string path;
@@ -207,13 +224,13 @@ void VbpRead(ProjectState& proj, RunError& err, MessageLog& m, runtime::ShellHoo
                 form = ext == "FRM" || ext == "DOB";
             }
 
-            path = VbpPathResolve(path, source_line, proj, m);
+            path = VbpPathResolve(path, quiet ? std::string() : source_line, proj, m);
             const std::string file = vb::UCase(PathFileName(path));
             if (is_upper_file(file, {"QN_PROC.BAS", "QN_PROC.KEF", "QN_PROC.OLD"})) proj.G_VbpRef1 = true;
             if (is_upper_file(file, {"QN_RSMR.BAS", "QN_RSMR.KEF", "QN_RSMR.OLD"})) proj.G_VbpRef2 = true;
-            if (file == "ZB_MODEL.BAS" || file == "RV_MODEL.BAS")
+            if (!quiet && (file == "ZB_MODEL.BAS" || file == "RV_MODEL.BAS"))
                 MsgBoxLog(m, "Rv_Model.bas はモデルモジュールですので、モジュール名を変更してください。", 64);
-            if (form) hooks.FormSlctAddItem(path);
+            if (form && offer) (*offer)(path);
             proj.G_Module.push_back(path);
         }
     } catch (const vb::FileError& e) {
@@ -221,6 +238,19 @@ void VbpRead(ProjectState& proj, RunError& err, MessageLog& m, runtime::ShellHoo
         return;
     }
     fail_not_project(proj, err, "");  // the end of the member list was never found
+}
+
+}  // namespace
+
+void VbpRead(ProjectState& proj, RunError& err, MessageLog& m, runtime::ShellHooks& hooks) {
+    vbp_read(proj, err, m, &hooks.FormSlctAddItem, false);
+}
+
+std::vector<std::string> VbpMembers(const ProjectState& proj, MessageLog& m) {
+    ProjectState read = proj;
+    RunError err;
+    vbp_read(read, err, m, nullptr, true);
+    return err.failed() ? std::vector<std::string>() : read.G_Module;
 }
 
 }  // namespace korvale::analysis

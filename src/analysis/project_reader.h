@@ -33,9 +33,15 @@ struct ProjectState {
 
 // Reads G_ProjPath: fills the member list, offers every form module and user
 // document to the form selection (hooks.FormSlctAddItem), and takes the title.
-// Failure leaves 16385 (not opened) or 16386 (not a project file, or not
-// Shift-JIS) in err.
+// The member list may be of any length.  Failure leaves 16385 (not opened) or
+// 16386 (not a project file: no line ends its member list; or not Shift-JIS)
+// in err; a file without the end of its member list yields no member at all.
 void VbpRead(ProjectState& proj, RunError& err, MessageLog& m, runtime::ShellHooks& hooks);
+
+// The members of the project file G_ProjPath as it stands now, read as
+// VbpRead reads them but without a word or any other effect; empty when it
+// cannot be read.
+std::vector<std::string> VbpMembers(const ProjectState& proj, MessageLog& m);
 
 // The full path of a member path as the project file writes it.  A path that
 // climbs above the root is resolved from the root, with an information

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "analysis/form_reader.h"
+#include "analysis/project_reader.h"
 #include "generate/library/emit_helpers.h"
 #include "platform/keys.h"
 #include "runtime/commands.h"
@@ -268,6 +269,12 @@ void Session::wire() {
         return analysis::MsgBoxLog(messages, text, style);
     };
     fill_run_end_hooks(hooks, run_end, help, form_select, routine_list);
+    // The documentation of the forms generated describes the project file as
+    // the run leaves it: it is written as the run ends.
+    hooks.SessionFinish = [this, finish = hooks.SessionFinish](vb::Boolean show_log) {
+        write_documentation();
+        finish(show_log);
+    };
     hooks.CmdLinePrjGet = [this](Integer first) { return CmdLinePrjGet(cmdline_env, first); };
     hooks.IniGet = [this](const std::string& key, const std::string& default_value, const std::string& in) {
         return IniGet(ini, key, default_value, in);
@@ -326,9 +333,9 @@ void Session::wire() {
         desktop.MousePointer(hourglass ? platform::vbHourglass : platform::vbDefault);
     };
     gen_form_env.DoEvents = [this] { desktop.DoEvents(); };
-    gen_form_env.DocWrite = [this] {
-        tools::DocEnv doc{a, shell, qnvb, messages};
-        tools::DocWrite(doc);
+    gen_form_env.DocWrite = [this](const analysis::ControlTable& controls) {
+        const tools::DocEnv doc{a, shell, qnvb, messages, controls};
+        docs_pending.push_back(tools::DocMake(doc));
     };
     generate::form::GenFormEnvCheck(gen_form_env);
     screen_hooks_env.QNVB_Current = [this] { return analysis::QNVB_Current(summary_load); };
@@ -460,6 +467,13 @@ int Session::run(EventLoop& loop) {
     main_screen.form().Show();
     loop.run();
     return end_unfinished("korvale: the window's event loop ended before the run did");
+}
+
+void Session::write_documentation() {
+    if (docs_pending.empty()) return;
+    const std::vector<std::string> modules = analysis::VbpMembers(a.project, messages);
+    for (const tools::DocFile& doc : docs_pending) tools::DocFinish(doc, modules, shell, messages);
+    docs_pending.clear();
 }
 
 int Session::end_unfinished(const char* why) {

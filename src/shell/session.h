@@ -53,6 +53,7 @@
 #include "shell/startup_timer.h"
 #include "shell/tool_launchers.h"
 #include "shell/type_list_dialog.h"
+#include "tools/doc/doc_write.h"
 #include "tools/funckey/funcdef_screen.h"
 #include "tools/menurepl/menu_replace.h"
 #include "tools/settings/option_f_dialog.h"
@@ -156,6 +157,8 @@ public:
     FormSelectState form_select_state;
     RoutineListState routine_list_state;
     AnalysisDriver analysis_driver;
+    // The documentation of the forms generated so far, written as the run ends.
+    std::vector<tools::DocFile> docs_pending;
 
     // ---- Screens, windows and their environments ------------------------------------
     runtime::MessageLibrary message_library;
@@ -196,6 +199,8 @@ public:
 
 private:
     void wire();
+    // Writes docs_pending, with the project's modules as its file lists them now.
+    void write_documentation();
     // The run ends without its own end: told, logged as aborted, finished.
     int end_unfinished(const char* why);
 };

@@ -123,19 +123,26 @@ TEST_F(ProjectReaderTest, FrameworkLibrariesAndModelModules) {
               (std::vector<std::string>{"Rv_Model.bas はモデルモジュールですので、モジュール名を変更してください。"}));
 }
 
-TEST_F(ProjectReaderTest, MemberListLimit) {
-    for (int n : {520, 521}) {
-        std::vector<std::string> lines{"Type=Exe"};
-        for (int i = 0; i < n; ++i) lines.push_back("Module=M" + std::to_string(i) + "; m" + std::to_string(i) + ".bas");
-        lines.push_back("IconForm=\"a\"");
-        open(write_vbp(lines));
-        if (n == 520) {
-            EXPECT_FALSE(err.failed());
-            EXPECT_EQ(proj.G_Module.size(), 520u);
-        } else {
-            EXPECT_EQ(err.G_RunErr, 16386);
-        }
+// A generated project of 800 forms lists a form, its library and its
+// item-table module each: 2,400 member lines and more are read whole.
+TEST_F(ProjectReaderTest, MemberListOfAnyLength) {
+    std::vector<std::string> lines{"Type=Exe", "Reference=*\\G{00020430-0000-0000-C000-000000000046}#2.0#0#x.tlb#OLE"};
+    std::vector<std::string> modules;
+    for (int i = 0; i < 800; ++i) {
+        const std::string n = "F" + std::to_string(i);
+        lines.push_back("Form=" + n + ".frm");
+        lines.push_back("Module=" + n + "0001; " + n + ".FPR");
+        lines.push_back("Module=" + n + "0002; " + n + ".PSI");
+        for (const char* ext : {".frm", ".FPR", ".PSI"}) modules.push_back(s(n + ext));
     }
+    lines.insert(lines.end(), {"Module=QN_PROC; QN_PROC.BAS", "IconForm=\"F0\"", "Title=\"Big\""});
+    modules.push_back(s("QN_PROC.BAS"));
+    open(write_vbp(lines));
+    ASSERT_FALSE(err.failed()) << err.G_RunErrText;
+    EXPECT_EQ(proj.G_Module, modules);
+    EXPECT_EQ(offered.size(), 800u);
+    EXPECT_TRUE(proj.G_VbpRef1);
+    EXPECT_EQ(proj.G_ProjTitle, "Big");
 }
 
 TEST_F(ProjectReaderTest, FilesThatAreNoProject) {
@@ -144,6 +151,17 @@ TEST_F(ProjectReaderTest, FilesThatAreNoProject) {
     open(form);
     EXPECT_EQ(err.G_RunErr, 16386);
     EXPECT_EQ(err.G_RunErrText, form.string() + " は、プロジェクトファイルとはみなせません。");
+
+    // A long list of files without the end of a member list: none of its
+    // lines is taken for a member, and no form is offered.
+    std::vector<std::string> list;
+    for (int i = 0; i < 3000; ++i) list.push_back("Form=f" + std::to_string(i) + ".frm");
+    offered.clear();
+    proj = ProjectState{};
+    open(write_vbp(list, "List.vbp"));
+    EXPECT_EQ(err.G_RunErr, 16386);
+    EXPECT_TRUE(proj.G_Module.empty());
+    EXPECT_TRUE(offered.empty());
 
     open(scratch / "Missing.vbp");
     EXPECT_EQ(err.G_RunErr, 16385);

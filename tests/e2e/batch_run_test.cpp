@@ -313,9 +313,9 @@ TEST_P(DatabaseRun, MakeWritesTheModelCodeOfTheSalesForm) {
 
 INSTANTIATE_TEST_SUITE_P(JetAndOdbc, DatabaseRun, ::testing::Values("1", "2"));
 
-// The framework modules a run adds to the project file are not in the
-// example's folder; a second run finds them listed and adds nothing, and
-// leaves the regenerated sources as they were.
+// The framework modules the example lacks are not in the program folder
+// either: neither run lists them in the project file.  The second run
+// leaves the project file and the regenerated sources as they were.
 TEST_F(ExampleRun, ASecondRunChangesNeitherTheProjectFileNorTheSources) {
     ASSERT_EQ(run_korvale({"/make", project}, home.path, cwd).status, 0);
     std::vector<std::string> firsts;
@@ -326,7 +326,7 @@ TEST_F(ExampleRun, ASecondRunChangesNeitherTheProjectFileNorTheSources) {
     for (std::size_t i = 0; i < std::size(files); ++i)
         EXPECT_EQ(korvale::test_support::ReadFileBytes(home.path / files[i]), firsts[i]) << files[i];
     const std::string vbp = korvale::vb::cp932_to_utf8(firsts[0]);
-    EXPECT_EQ(count_sub(vbp, "Module=QN_MSGL0; "), 1);
+    EXPECT_EQ(count_sub(vbp, "Module=QN_"), 0);
 }
 
 // A run with nothing changed writes no file at all: every file of the project

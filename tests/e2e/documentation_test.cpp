@@ -84,13 +84,16 @@ TEST(DocumentationRun, MakeWritesEachFormsDocumentationInTheDocumentationFolder)
                                             "種|    名前" + std::string(33, ' ') +
                                                 "|入出|   型   | 項目長  |E|A|F|C|P|B|      フォーマット      |S",
                                             std::string(107, '=')}));
-        // The project file names the second form ".\ORDER.FRM", which stays
-        // as written behind the project's folder.
-        EXPECT_EQ(section(lines, "モジュール一覧 " + of, 12),
+        // The modules of the project file as the run leaves it, the
+        // generated ones of both forms too.  The project file names the
+        // second form ".\ORDER.FRM" (and so its modules): it lies in the
+        // project's folder.
+        EXPECT_EQ(section(lines, "モジュール一覧 " + of, 16),
                   (std::vector<std::string>{"モジュール一覧 " + of, "", std::string(80, '-'), "モジュール名|#|  パス",
                                             std::string(80, '='), "ITEM.FRM    | |" + folder,
-                                            "ORDER.FRM   | |" + folder + "./", std::string(80, '-'),
-                                            "#: モジュールの種別",
+                                            "ORDER.FRM   | |" + folder, "ITEM.FPR    |G|" + folder,
+                                            "ITEM.PSI    |G|" + folder, "ORDER.FPR   |G|" + folder,
+                                            "ORDER.PSI   |G|" + folder, std::string(80, '-'), "#: モジュールの種別",
                                             "G: 自動生成されたモジュール", "M: KORVALE ライブラリモジュール", ""}));
         EXPECT_EQ(lines.back(), "");
     }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
 #include <sstream>
@@ -104,6 +105,16 @@ std::vector<std::string> crlf_lines(const std::string& bytes) {
     return lines;
 }
 
+// Whether the lines of bytes are the lines of new_bytes with some left out.
+bool some_lines_left_out(const std::vector<std::string>& lines, const std::vector<std::string>& all) {
+    std::size_t next = 0;
+    for (const std::string& line : lines) {
+        while (next < all.size() && all[next] != line) ++next;
+        if (next++ == all.size()) return false;
+    }
+    return true;
+}
+
 // The project file is shared by every form of the run: when a form's outputs
 // stay old, it holds the new lines of the other forms only.  So it is whole
 // when its lines are the new file's with some left out, and it lists every
@@ -111,11 +122,7 @@ std::vector<std::string> crlf_lines(const std::string& bytes) {
 bool project_file_whole(const std::string& bytes, const std::string& new_bytes) {
     const std::vector<std::string> lines = crlf_lines(bytes);
     const std::vector<std::string> all = crlf_lines(new_bytes);
-    std::size_t next = 0;
-    for (const std::string& line : lines) {
-        while (next < all.size() && all[next] != line) ++next;
-        if (next++ == all.size()) return false;
-    }
+    if (!some_lines_left_out(lines, all)) return false;
     for (const std::string& line : all) {
         if (line.starts_with("Module=QN_") && std::find(lines.begin(), lines.end(), line) == lines.end()) return false;
     }
@@ -133,6 +140,11 @@ std::string damage(const Snapshot& after, const Snapshot& old_files, const Snaps
         if (work_allowed && is_work_file(name)) continue;
         if (name.ends_with(".VBP") && n != new_files.end() && state.perms == n->second.perms &&
             project_file_whole(state.bytes, n->second.bytes))
+            continue;
+        // The documentation of a form lists the project file's modules as the
+        // run left them: those of a form whose outputs stayed old are not there.
+        if (name.ends_with(".DOC") && n != new_files.end() && state.perms == n->second.perms &&
+            some_lines_left_out(crlf_lines(state.bytes), crlf_lines(n->second.bytes)))
             continue;
         out << name << " is neither the old nor the new file; ";
     }
@@ -236,14 +248,24 @@ long call_number(Trial& trial, const std::string& text) {
     return 0;
 }
 
+// The framework modules in the program folder (the trial's folder), where a
+// run takes those the project lacks from.
+void framework_modules(const Trial& trial) {
+    for (const char* module : {"QN_PROC", "QN_RSMR", "QN_MSGL0"})
+        std::ofstream(trial.home / (std::string(module) + ".BAS"), std::ios::binary)
+            << "Attribute VB_Name = \"" << module << "\"\r\nOption Explicit\r\n";
+}
+
 TEST(FileFaultExample, AFormWhoseOutputsStayOldLeavesTheFrameworkModulesToTheNextForm) {
     // The first form's outputs fail at their first rename; the second form's
     // project file must still list the framework modules the project lacks.
     const Project example{"Example", KORVALE_EXAMPLES_DIR, "SAMPLE.VBP"};
     Trial trial(example);
+    framework_modules(trial);
     const long n = call_number(trial, "rename " + (trial.home / "URIAGE.F~M").string());
     ASSERT_GT(n, 0);
     trial.reset();
+    framework_modules(trial);
     const std::string old_form = korvale::test_support::ReadFileBytes(trial.home / "URIAGE.FRM");
     const KorvaleOutcome out = trial.run({{{"KORVALE_FAULT_AT", std::to_string(n)}}});
     EXPECT_EQ(out.status, 2) << out.errors;

@@ -52,14 +52,12 @@ struct MergeRun : ::testing::Test {
         const auto lines = log();
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
-    // Every file of the project folder but the run log and the documentation
-    // file (whose module list follows the project file the first run
-    // completed), by name.
+    // Every file of the project folder but the run log, by name.
     std::map<std::string, std::string> files() const {
         std::map<std::string, std::string> all;
         for (const auto& e : fs::directory_iterator(home)) {
             const fs::path name = e.path().filename();
-            if (e.is_regular_file() && name != "KORVALE.LOG" && name != "ITEM.DOC")
+            if (e.is_regular_file() && name != "KORVALE.LOG")
                 all[e.path().filename().string()] = ReadFileBytes(e.path());
         }
         return all;
@@ -348,8 +346,9 @@ TEST_F(MergeRun, KeepsTheDevelopersProceduresAndASecondRunChangesNoByte) {
         {});
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
 
-    // The form, its library and item-table modules, its summary file and the
-    // project file come out of a second run as they were.
+    // The form, its library and item-table modules, its summary file, its
+    // documentation and the project file come out of a second run as they
+    // were.
     const auto first = files();
     ASSERT_EQ(make(), 0) << errors;
     EXPECT_EQ(files(), first);

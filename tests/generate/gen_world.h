@@ -128,7 +128,10 @@ struct GenWorld {
         };
         env.MousePointer = [this](bool hourglass) { pointer.push_back(hourglass); };
         env.DoEvents = [] {};
-        env.DocWrite = [this] { ++doc_writes; };
+        env.DocWrite = [this](const analysis::ControlTable& controls) {
+            ++doc_writes;
+            doc_controls = controls.G_ObjC();
+        };
         env.companions = CompanionStandIn;
         env.project_file = ProjectFileStandIn;
         env.description = CopyDescription;
@@ -209,6 +212,7 @@ struct GenWorld {
     std::vector<std::string> status;
     std::vector<bool> pointer;
     int doc_writes = 0;
+    int doc_controls = -1;  // the size of the control table the last one was given
 
     std::string program_path;
     GenProgress progress{[](const std::string&, const std::string&) {}, [](const std::string&, vb::Long) {}, [] {}};

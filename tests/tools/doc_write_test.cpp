@@ -91,7 +91,7 @@ struct DocTest : ::testing::Test, test_support::AnalysisMessages {
     fs::path dir;
     analysis::AnalysisState a;
     runtime::ScreenQNVB qnvb;
-    DocEnv env{a, shell, qnvb, m};
+    DocEnv env{a, shell, qnvb, m, a.controls};
 };
 
 // A plain head row whose columns other than the ones a case changes are set.
@@ -290,8 +290,9 @@ TEST_F(DocTest, ItemRoutineListHasARowOfFlagsPerItem) {
 }
 
 TEST_F(DocTest, ModuleListMarksGeneratedAndLibraryModules) {
+    // A member the project file names ".\A.BAS" is shown in its folder.
     a.project.G_Module = {"/p/ORDER.FRM", "/p/lib/QN_PROC.BAS", "/p/ORDER.FPR", "/p/QN_ORDER.PSI", "MAIN.BAS",
-                          "C:\\APP\\受注処理.BAS"};
+                          "C:\\APP\\受注処理.BAS", "/p/./A.BAS", "C:\\APP\\.\\sub\\.\\B.BAS"};
     struct Case {
         const char* edition;
         const char* product;
@@ -319,6 +320,8 @@ TEST_F(DocTest, ModuleListMarksGeneratedAndLibraryModules) {
             "QN_ORDER.PSI|G|/p/",
             "MAIN.BAS    | |",
             "受注処理.BAS| |C:\\APP\\",
+            "A.BAS       | |/p/",
+            "B.BAS       | |C:\\APP\\sub\\",
             dashes(80),
             "#: モジュールの種別",
             "G: 自動生成されたモジュール",

@@ -79,7 +79,6 @@ public:
 
     void run() {
         ctx_.g.calls = MakeCallStyle(a_.form.G_FormBase, env_.shell.G_Lib, a_.catalogue.G_HasNextCtrl);
-        if (vb::Left(a_.settings.G_CheckOpt, 1) == "1") env_.DocWrite();
 
         env_.qnvb.PP.Operable = false;
         env_.MousePointer(true);
@@ -113,6 +112,8 @@ public:
 
         if (!commit()) return;
         if (!form_kept && ctx_.g.G_DocCopy) documentation_copies();
+        // The documentation describes the form as generated.
+        if (!form_kept && vb::Left(a_.settings.G_CheckOpt, 1) == "1") env_.DocWrite(ctx_.g.controls);
 
         if (a_.G_SeriousErr) {
             env_.hooks.SetLamp(1);

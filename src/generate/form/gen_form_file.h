@@ -53,8 +53,10 @@ struct GenFormEnv {
     std::function<void(bool hourglass)> MousePointer;
     std::function<void()> DoEvents;
     // The documentation reports of the form (.DOC), asked for by the first
-    // option character of the form's settings; they report their own faults.
-    std::function<void()> DocWrite;
+    // option character of the form's settings, once the form's outputs have
+    // replaced the old ones; controls: the form's control table as generated.
+    // They report their own faults.
+    std::function<void(const analysis::ControlTable& controls)> DocWrite;
 
     CodeEmitters emitters{};
     // The rewrite of the description (tests of the driver alone put a copy in

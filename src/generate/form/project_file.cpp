@@ -1,5 +1,6 @@
 #include "generate/form/project_file.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -143,6 +144,14 @@ private:
     vb::Cp932Forms forms_;
 
     std::vector<Kept> kept_;
+    // The form's own module lines the read pass dropped, each with the index
+    // of the kept line it stood before; own_ marks the line keep() last dropped
+    // as one of them.
+    std::vector<std::pair<std::size_t, Kept>> own_dropped_;
+    bool own_ = false;
+    // The form's own lines stand together as they would be written, before
+    // the end of the module list: they are written again where they stand.
+    bool own_in_place_ = false;
     bool title_seen_ = false;
     bool d1_found_ = false, other_d_found_ = false, dem_found_ = false, des_found_ = false;
     bool title_ok_ = true;
@@ -178,7 +187,11 @@ private:
         try {
             Kept line;
             while (in->next(line.text, line.raw)) {
-                if (keep(line.text)) kept_.push_back(line);
+                if (keep(line.text)) {
+                    kept_.push_back(line);
+                } else if (own_) {
+                    own_dropped_.push_back({kept_.size(), line});
+                }
             }
         } catch (const vb::FileError& e) {
             MsgBoxLog(ctx_.messages,
@@ -197,6 +210,7 @@ private:
     // and in model coding the form's screen-parts and message-buffer lines)
     // are dropped, to be written anew.
     bool keep(const std::string& line) {
+        own_ = false;
         const std::string u = vb::UCase(line);
         if (begins(u, "REFERENCE=")) {
             for (const char* dll : {"QN_DLLV6.DLL#", "QN_DLLV5.DLL#", "QN_DLL32.DLL#"}) {
@@ -210,8 +224,8 @@ private:
             return true;
         }
         const std::string ext = vb::LCase(PathExtGet(line));
-        if (ext == "fpr") return !refers(u, mod_upper_ + ".FPR");
-        if (ext == "psi") return !refers(u, mod_upper_ + ".PSI");
+        if (ext == "fpr") return !(own_ = refers(u, mod_upper_ + ".FPR"));
+        if (ext == "psi") return !(own_ = refers(u, mod_upper_ + ".PSI"));
         if (ext == "bas") return !refers(u, "QN_WID.BAS");
         if (!model_) return true;
 
@@ -221,7 +235,7 @@ private:
         if (digits) {
             if (!refers(u, mod_upper_ + ".D")) return true;
             if (refers(u, mod_upper_ + ".D" + model_no_upper_ + "1")) {
-                d1_found_ = true;
+                d1_found_ = own_ = true;
                 return false;
             }
             if (refers(u, mod_upper_ + ".D" + model_no_upper_)) {
@@ -235,7 +249,7 @@ private:
             return true;
         }
         if (refers(u, base_upper_ + ".DES")) {
-            des_found_ = true;
+            des_found_ = own_ = true;
             return false;
         }
         return !refers(u, mod_upper_ + ".DXX");
@@ -305,8 +319,11 @@ private:
     void write_pass() {
         bool inserted = false;
         bool title_written = false;
-        for (const Kept& k : kept_) {
+        const std::size_t own_at = own_place();
+        for (std::size_t i = 0; i < kept_.size(); ++i) {
+            const Kept& k = kept_[i];
             const std::string u = vb::UCase(k.text);
+            if (own_in_place_ && i == own_at) write_own();
             if (!inserted) {
                 if (analysis::VbpEndKeyChk(k.text, ctx_.shell.G_VbVer)) {
                     insert();
@@ -386,49 +403,94 @@ private:
         return vb::UCase(vb::Left(name, 3)) == "FR_" ? name : std::string();
     }
 
-    // A framework module the project lacks: added from the program folder.
+    // Where the form's own lines stand when they stand together, exactly as
+    // they would be written, before the end of the module list (own_in_place_
+    // set); a second run then moves nothing.  Otherwise they are written just
+    // before the end of the module list.
+    std::size_t own_place() {
+        const std::vector<std::string> own = own_lines();
+        own_in_place_ = false;
+        if (own_dropped_.size() != own.size() || own.empty()) return 0;
+        const std::size_t at = own_dropped_.front().first;
+        for (std::size_t i = 0; i < own.size(); ++i)
+            if (own_dropped_[i].first != at || own_dropped_[i].second.text != own[i]) return 0;
+        for (std::size_t i = 0; i < at; ++i)
+            if (analysis::VbpEndKeyChk(kept_[i].text, ctx_.shell.G_VbVer)) return 0;
+        own_in_place_ = at < kept_.size();
+        return at;
+    }
+
+    // The form's own module lines: its per-screen library and item-table
+    // modules and, in model coding, its screen-parts skeleton and message
+    // buffer.
+    std::vector<std::string> own_lines() const {
+        if (!keyword_) return {rel_ + ".FPR", rel_ + ".PSI"};
+        const std::string& base = a_.form.G_FormBase;
+        const std::string& model_no = a_.settings.G_ModelNo;
+        std::vector<std::string> lines{"Module=" + base + "0001; " + rel_ + ".FPR",
+                                       "Module=" + base + "0002; " + rel_ + ".PSI"};
+        if (model_ && !other_d_found_ && (ctx_.g.G_SkltnWritten || d1_found_))
+            lines.push_back("Module=" + base + "D0" + model_no + "; " + rel_ + ".D" + model_no + "1");
+        if (model_ && !dem_found_ && (ctx_.g.G_DesWritten || des_found_))
+            lines.push_back("Module=" + base + "0200; " + base + ".DES");
+        return lines;
+    }
+
+    // The form's own lines, and its library's line of the documentation
+    // sub-project; lines left where they stood keep their bytes.
+    void write_own() {
+        if (own_in_place_) {
+            for (const auto& dropped : own_dropped_) project_.push_back({dropped.second.text, &dropped.second.raw});
+        } else {
+            for (const std::string& line : own_lines()) project_.push_back({line});
+        }
+        doc(keyword_ ? "Module=" + mod_name_ + "0001; " + mod_name_ + ".FPR" : mod_name_ + ".FPR");
+    }
+
+    // A framework module the project lacks: added from the program folder
+    // when it is there.  One that is not there is no module Visual Basic
+    // could load: the project file is left without it, and the run says once
+    // where it belongs.
     void add_framework_module(const std::string& module, bool& listed, const std::string& message_middle) {
         if (listed) return;
         const std::string file = module + "." + ext_;
-        project_.push_back({"Module=" + module + "; " + ctx_.QN_AppPath + file});
+        const std::string from = ctx_.QN_AppPath + file;
+        const std::string lacks = "プロジェクト " + a_.project.G_ProjPath + message_middle + ctx_.shell.G_CrLf;
+        if (!analysis::FileExist(from)) {
+            std::vector<std::string>& told = ctx_.messages.state.missing_modules_told;
+            if (std::find(told.begin(), told.end(), from) != told.end()) return;
+            told.push_back(from);
+            MsgBoxLog(ctx_.messages,
+                      lacks + "モジュール " + from + " もないため、プロジェクトファイルに追加できません。" +
+                          ctx_.shell.G_CrLf + file + " をプログラムのフォルダ " + ctx_.QN_AppPath +
+                          " に置くか、プロジェクトに加えてください。",
+                      48);
+            return;
+        }
+        project_.push_back({"Module=" + module + "; " + from});
         doc("Module=" + module + "; " + file);
-        MsgBoxLog(ctx_.messages,
-                  "プロジェクト " + a_.project.G_ProjPath + message_middle + ctx_.shell.G_CrLf + "モジュール " +
-                      ctx_.QN_AppPath + file + " を追加しておきます。",
-                  48);
+        MsgBoxLog(ctx_.messages, lacks + "モジュール " + from + " を追加しておきます。", 48);
         listed = true;
     }
 
+    // The lines inserted before the end of the module list: the form's own
+    // lines (unless they stand where they are), then the framework modules
+    // the project lacks, then the class flavour's wide-character module and
+    // in-process server reference.
     void insert() {
-        const std::string& base = a_.form.G_FormBase;
-        const std::string& model_no = a_.settings.G_ModelNo;
+        if (!own_in_place_) write_own();
         if (!keyword_) {
-            project_.push_back({rel_ + ".FPR"});
-            project_.push_back({rel_ + ".PSI"});
-            doc(mod_name_ + ".FPR");
             MsgBoxLog(ctx_.messages,
                       "プロジェクトファイル " + a_.project.G_ProjPath + " を Visual Basic " + ctx_.shell.G_VbVer +
                           ".0 の新形式に変更してください。",
                       48);
             return;
         }
-        // The framework modules the project lacks come first: once added they
-        // stay where they are, and the form's own lines, written anew at every
-        // run, follow them; so a second run changes nothing.
         const std::string ext_text = "." + ext_;
         add_framework_module("QN_PROC", ctx_.G_VbpRef1, " の中にモジュール QN_PROC" + ext_text + " がありません。");
         add_framework_module("QN_RSMR", ctx_.G_VbpRef2, " の中にモジュール QN_RSMR" + ext_text + " がありません。");
         add_framework_module("QN_MSGL0", ctx_.G_VbpRef3,
                              " の中に QN_MSGL0" + ext_text + " に相当するモジュールがありません。");
-
-        project_.push_back({"Module=" + base + "0001; " + rel_ + ".FPR"});
-        project_.push_back({"Module=" + base + "0002; " + rel_ + ".PSI"});
-        if (model_ && !other_d_found_ && (ctx_.g.G_SkltnWritten || d1_found_))
-            project_.push_back({"Module=" + base + "D0" + model_no + "; " + rel_ + ".D" + model_no + "1"});
-        if (model_ && !dem_found_ && (ctx_.g.G_DesWritten || des_found_))
-            project_.push_back({"Module=" + base + "0200; " + base + ".DES"});
-        doc("Module=" + mod_name_ + "0001; " + mod_name_ + ".FPR");
-
 
         if (ctx_.shell.G_Lib != "kef") return;
         if (a_.settings.G_WidCompati == "1") {
@@ -476,7 +538,13 @@ std::string RelPathFun(const std::string& base_in, const std::string& path_in) {
     const std::string path_abs = absolute_host(path_in);
     std::string base = with_backslashes(base_abs);
     std::string path = with_backslashes(path_abs);
-    auto same_head = [&](std::size_t n) { return vb::UCase(vb::Left(base, n)) == vb::UCase(vb::Left(path, n)); };
+    // Whether path begins as the first n bytes of base do, without regard to
+    // case.  n ends at a separator or an ASCII character, so it never cuts a
+    // character of base; a path whose character straddles it differs there.
+    auto same_head = [&](std::size_t n) {
+        return path.size() >= n && vb::UCase(std::string_view(base).substr(0, n)) ==
+                                       vb::UCase(vb::Left(path, vb::Len(std::string_view(base).substr(0, n))));
+    };
 
     if (begins(base, "\\\\")) {
         // A network share: the server part up to the backslash after it.

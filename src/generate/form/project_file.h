@@ -1,15 +1,17 @@
 // The rewrite of the project file (.VBP) after a form has been generated: the
 // form's per-screen library and item-table module lines placed just before
-// the first key that follows the module list, the framework library modules
-// the project lacks added, their extensions switched to the library flavour,
+// the first key that follows the module list (left where they stand when they
+// stand there together already), then the framework library modules the
+// project lacks, added from the program folder when they are there (a missing
+// one is told once per run), their extensions switched to the library flavour,
 // the in-process server reference of the class flavour, the title; and, when
 // asked, the documentation sub-project of the same name in the documentation
 // folder.  Running it again for the same form changes nothing.
 //
 // The new text is an output of the generation (OpenOutput): it replaces the
 // project file through a work file, together with the form's other outputs.
-// A project file without the end of its module list, or one too long, is left
-// as it was.
+// A project file without the end of its module list is left as it was; one
+// of any length is rewritten.
 #pragma once
 
 #include <string>

@@ -19,6 +19,21 @@ std::string folder_of(const std::string& path, const std::string& file_name) {
     return vb::LeftWid(path, vb::LenWid(path) - vb::LenWid(file_name));
 }
 
+// A folder without its "." steps (a member path the project file writes
+// ".\A.FRM" is the project folder's A.FRM).
+std::string without_dot_steps(const std::string& folder) {
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < folder.size()) {
+        std::size_t end = pos;
+        while (end < folder.size() && folder[end] != '/' && folder[end] != '\\') ++end;
+        const bool dot = end - pos == 1 && folder[pos] == '.' && end < folder.size() && pos > 0;
+        if (!dot) out.append(folder, pos, end - pos + (end < folder.size() ? 1 : 0));
+        pos = end + 1;
+    }
+    return out;
+}
+
 // The catalogue's routines of one part, in its order.
 std::vector<DocRoutine> routines_of(const DocEnv& env, bool screen_part) {
     std::vector<DocRoutine> out;
@@ -72,7 +87,7 @@ DocRoutine DocRoutineOf(const std::string& entry, const std::string& G_FormBase)
     if (!r.params.empty()) r.params.pop_back();  // the comma that ends the list
     const std::string path = analysis::RtnEntryModule(entry);
     r.module_name = analysis::PathFileName(path);
-    r.folder = folder_of(path, r.module_name);
+    r.folder = without_dot_steps(folder_of(path, r.module_name));
     r.mark = !entry.empty() && entry[0] == 'F' ? "1" : " ";
     // The catalogue holds events in upper case, so the three screen events are
     // compared without regard to case.
@@ -83,23 +98,28 @@ DocRoutine DocRoutineOf(const std::string& entry, const std::string& G_FormBase)
 }
 
 void DocModuleList(const DocEnv& env, DocLines& G_DocNo) {
-    const bool pqm = env.shell.G_Spec == "pqm";
+    DocModuleTable(env.shell, env.a.project.G_Module, env.a.project.G_FormFile, env.a.project.G_ProjPath, G_DocNo);
+}
+
+void DocModuleTable(const runtime::ShellValues& shell, const std::vector<std::string>& modules,
+                    std::string_view G_FormFile, std::string_view G_ProjPath, DocLines& G_DocNo) {
+    const bool pqm = shell.G_Spec == "pqm";
     const std::string library_mark = pqm ? "E" : "M";
     DocTable table{"モジュール一覧 (",
                    80,
                    "モジュール名|#|  パス",
                    {},
                    {"#: モジュールの種別", "G: 自動生成されたモジュール",
-                    library_mark + ": " + env.shell.G_ProductName + " ライブラリモジュール"}};
-    for (const std::string& path : env.a.project.G_Module) {
+                    library_mark + ": " + shell.G_ProductName + " ライブラリモジュール"}};
+    for (const std::string& path : modules) {
         const std::string name = analysis::PathFileName(path);
         const std::string ext = vb::UCase(analysis::PathExtGet(path));
         const std::string mark = ext == "FPR" || ext == "PSI"           ? "G"
                                  : vb::UCase(vb::Left(name, 3)) == "QN_" ? library_mark
                                                                          : " ";
-        table.rows.push_back(PadWid(name, 12) + "|" + mark + "|" + folder_of(path, name));
+        table.rows.push_back(PadWid(name, 12) + "|" + mark + "|" + without_dot_steps(folder_of(path, name)));
     }
-    DocTableOut(env, G_DocNo, table);
+    DocTableWrite(G_DocNo, table, G_FormFile, G_ProjPath);
 }
 
 void DocRtnTables(const DocEnv& env, DocLines& G_DocNo) {
@@ -129,7 +149,7 @@ void DocObjectList(const DocEnv& env, DocLines& G_DocNo) {
     const bool wide = DocLongLayout(env);
     DocTable table{env.shell.G_ProductName + " オブジェクト一覧 (", wide ? 109 : 80,
                    "ｵﾌﾞｼﾞｪｸﾄ名" + std::string(wide ? 32 : 3, ' ') + "|  ｵﾌﾞｼﾞｪｸﾄ型", {}, {}};
-    for (const analysis::CtrlRec& control : env.a.controls.G_Obj) {
+    for (const analysis::CtrlRec& control : env.controls.G_Obj) {
         table.rows.push_back(PadWid(vb::UCase(control.ObjName), wide ? 42 : 13) + "|" + control.ObjClass);
     }
     DocTableOut(env, G_DocNo, table);

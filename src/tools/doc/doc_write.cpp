@@ -1,5 +1,7 @@
 #include "tools/doc/doc_write.h"
 
+#include <algorithm>
+
 #include "analysis/analysis_driver.h"
 #include "analysis/file_paths.h"
 #include "tools/fault_text.h"
@@ -18,40 +20,70 @@ std::string DocFilePath(const analysis::AnalysisState& a) {
     return analysis::CompanionPath(a.folders.G_DocPath, a.project.G_FormPathNoExt, ".DOC");
 }
 
-void DocWrite(DocEnv& env) {
-    const std::string path = DocFilePath(env.a);
+namespace {
+
+std::string joined(const DocLines& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+void append_lines(DocLines& lines, const std::string& text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find("\r\n", at), text.size());
+        lines.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+}
+
+}  // namespace
+
+DocFile DocMake(const DocEnv& env) {
+    DocLines before, after;
+    if (env.shell.G_Spec == "pqm") {
+        DocSummaryFlags(env, before);
+        DocModuleRtnTables(env, after);
+    } else {
+        DocSummary(env, before);
+        DocItemRtnList(env, after);
+        DocRtnTables(env, after);
+        DocObjectList(env, after);
+    }
+    return {DocFilePath(env.a), env.a.project.G_FormFile, env.a.project.G_ProjPath, joined(before), joined(after)};
+}
+
+void DocFinish(const DocFile& doc, const std::vector<std::string>& modules, const runtime::ShellValues& shell,
+               analysis::MessageLog& messages) {
+    const std::string& path = doc.path;
     if (analysis::output_fault(path) != 0) {
-        analysis::MsgBoxLog(env.messages,
+        analysis::MsgBoxLog(messages,
                             "INI ファイルの DocPath の指定 " + path +
                                 " に誤りがあるために、ドキュメントの出力ができません。",
                             48);
-        env.messages.state.output_failed = true;
+        messages.state.output_failed = true;
         return;
     }
 
     DocLines G_DocNo;
-    if (env.shell.G_Spec == "pqm") {
-        DocSummaryFlags(env, G_DocNo);
-        DocModuleList(env, G_DocNo);
-        DocModuleRtnTables(env, G_DocNo);
-    } else {
-        DocSummary(env, G_DocNo);
-        DocModuleList(env, G_DocNo);
-        DocItemRtnList(env, G_DocNo);
-        DocRtnTables(env, G_DocNo);
-        DocObjectList(env, G_DocNo);
-    }
+    append_lines(G_DocNo, doc.before);
+    DocModuleTable(shell, modules, doc.G_FormFile, doc.G_ProjPath, G_DocNo);
+    append_lines(G_DocNo, doc.after);
 
     // The old file is replaced only once the whole new text is on disk.
     try {
         vb::write_text_file(path, G_DocNo);
     } catch (const vb::FileError& e) {
-        analysis::MsgBoxLog(env.messages,
-                            "ドキュメント " + path + " の出力中にエラーが発生しました。" + env.shell.G_CrLf + "(" +
+        analysis::MsgBoxLog(messages,
+                            "ドキュメント " + path + " の出力中にエラーが発生しました。" + shell.G_CrLf + "(" +
                                 FaultText(e) + ")",
                             48);
-        env.messages.state.output_failed = true;
+        messages.state.output_failed = true;
     }
 }
+
+void DocWrite(DocEnv& env) { DocFinish(DocMake(env), env.a.project.G_Module, env.shell, env.messages); }
 
 }  // namespace korvale::tools

@@ -153,12 +153,25 @@ TEST(GenFormFile, WritesTheCodeSectionAroundTheMergedProcedures) {
     EXPECT_EQ(w.bytes("FORM1.FRM"), first);
 }
 
+// The description rewrite adds a standard control to the table.
+form::DescResult DescriptionAddingATimer(GenContext& ctx, analysis::LineReader& in, form::DescState& st) {
+    const form::DescResult copied = testing::CopyDescription(ctx, in, st);
+    analysis::CtrlRec timer;
+    timer.ObjName = "TM_STARTUP";
+    timer.ObjClass = "TIMER";
+    ctx.g.controls.G_Obj.push_back(timer);
+    return copied;
+}
+
 TEST(GenFormFile, ReportsProgressAndCompletion) {
     OrderForm w;
     w.a.saved_operable = false;
     w.a.settings.G_CheckOpt = "100";
+    w.env.description = DescriptionAddingATimer;
     GenFormFile(w.env);
+    // The documentation, once the form is replaced, of the controls as generated.
     EXPECT_EQ(w.doc_writes, 1);
+    EXPECT_EQ(w.doc_controls, w.a.controls.G_ObjC() + 1);
     const std::string named = w.a.project.G_ProjPath + "(FORM1.FRM)";
     EXPECT_EQ(w.status, (std::vector<std::string>{named + " の生成中です(10)。", named + " の生成中です(20)。",
                                                    named + " の生成中です(30)。", named + " の生成処理が完了しました。"}));
@@ -230,6 +243,7 @@ TEST(GenFormFile, ExitsLeaveTheFormAsItWas) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         OrderForm w;
+        w.a.settings.G_CheckOpt = "100";
         w.shell.G_VbVer = c.vb_ver;
         if (c.no_controls) w.a.controls.clear();
         if (c.form.empty()) {
@@ -243,6 +257,7 @@ TEST(GenFormFile, ExitsLeaveTheFormAsItWas) {
         EXPECT_FALSE(w.work_file_left());
         EXPECT_FALSE(std::filesystem::exists(w.dir / "FORM1.FPR"));
         EXPECT_FALSE(std::filesystem::exists(w.dir / "PROJ.VBP"));
+        EXPECT_EQ(w.doc_writes, 0);  // the old documentation stays with the old form
         EXPECT_TRUE(w.a.messages.output_failed);
         EXPECT_FALSE(w.a.G_SeriousErr);
         EXPECT_EQ(w.lamp, std::vector<vb::Integer>{1});
@@ -280,6 +295,7 @@ TEST(GenFormFile, APendingSeriousErrorKeepsTheFormAndSaysSo) {
     for (const bool by_companion : {false, true}) {
         SCOPED_TRACE(by_companion ? "companion" : "before");
         OrderForm w;
+        w.a.settings.G_CheckOpt = "100";
         if (by_companion) {
             w.env.companions = SeriousCompanion;
         } else {
@@ -292,8 +308,9 @@ TEST(GenFormFile, APendingSeriousErrorKeepsTheFormAndSaysSo) {
         EXPECT_EQ(w.bytes("FORM1.FRM"), before);
         EXPECT_FALSE(w.work_file_left());
         EXPECT_FALSE(std::filesystem::exists(w.dir / "FORM1.FPR"));
-        // The project file is rewritten all the same.
+        // The project file is rewritten all the same; the old documentation stays.
         EXPECT_TRUE(std::filesystem::exists(w.dir / "PROJ.VBP"));
+        EXPECT_EQ(w.doc_writes, 0);
         const std::string named = w.a.project.G_ProjPath + "(FORM1.FRM)";
         EXPECT_EQ(w.status.back(), "red:" + named + " にエラーがあります。");
         EXPECT_EQ(w.lamp, std::vector<vb::Integer>{1});
@@ -305,11 +322,13 @@ TEST(GenFormFile, APendingSeriousErrorKeepsTheFormAndSaysSo) {
 
 TEST(GenFormFile, AWriteThatFailsLeavesTheOldFormWhole) {
     OrderForm w;
+    w.a.settings.G_CheckOpt = "100";
     // Something that is no file stands where the work file goes.
     std::filesystem::create_directory(w.dir / "FORM1.F~M");
     const std::string before = w.bytes("FORM1.FRM");
     GenFormFile(w.env);
     EXPECT_EQ(w.bytes("FORM1.FRM"), before);
+    EXPECT_EQ(w.doc_writes, 0);
     EXPECT_TRUE(w.a.messages.output_failed);
     EXPECT_FALSE(w.a.G_SeriousErr);
     EXPECT_EQ(w.status.back(),

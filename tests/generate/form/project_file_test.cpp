@@ -45,6 +45,15 @@ TEST(RelPathFun, RelativeToTheProjectFolder) {
         {"/home/u/app/APP.VBP", "/home/u/mod/FR_A", "..\\mod\\FR_A"},
         {"/home/u/app/APP.VBP", "/tmp/FR_A", "..\\..\\..\\tmp\\FR_A"},
         {"/APP.VBP", "/x/FR_A", "/x/FR_A"},
+        // Folder names of double-byte characters.
+        {"/home/u/売上/APP.VBP", "/home/u/売上/URIAGE", "URIAGE"},
+        {"/home/u/売上/APP.VBP", "/home/u/売上/部品/URIAGE", "部品\\URIAGE"},
+        {"/home/u/売上/APP.VBP", "/home/u/仕入/URIAGE", "..\\仕入\\URIAGE"},
+        {"/home/u/売上/APP.VBP", "/home/u/売上管理/URIAGE", "..\\売上管理\\URIAGE"},
+        {"/home/ｕ/売上/APP.VBP", "/home/Ｕ/売上/URIAGE", "URIAGE"},
+        {"C:\\販売\\売上\\APP.VBP", "C:\\販売\\売上\\URIAGE", "URIAGE"},
+        {"C:\\販売\\売上\\APP.VBP", "c:\\販売\\仕入\\URIAGE", "..\\仕入\\URIAGE"},
+        {"\\\\SV\\共有\\売上\\APP.VBP", "\\\\SV\\共有\\売上\\URIAGE", "URIAGE"},
     };
     for (const Case& c : cases) EXPECT_EQ(RelPathFun(c.base, c.path), c.want) << c.base << " " << c.path;
 }
@@ -139,17 +148,26 @@ TEST_F(ProjectFile, CompanionsInAnotherFolderGetARelativePath) {
     EXPECT_THAT(project(), ::testing::Contains("Module=Order0001; mod\\FR_Order.FPR"));
 }
 
-TEST_F(ProjectFile, MissingFrameworkModulesAreAddedOnce) {
-    write_project({"Type=Exe", "Form=FR_Order.frm", "IconForm=\"FR_Order\""});
+// The framework modules the project lacks come from the program folder, after
+// the form's own lines; a second form of the run, and a later run, add none.
+TEST_F(ProjectFile, FrameworkModulesFromTheProgramFolderFollowTheFormsLines) {
+    const std::string& app = h.program;
+    fs::create_directories(app);
+    for (const char* file : {"QN_PROC.BAS", "QN_RSMR.BAS", "QN_MSGL0.BAS"}) std::ofstream(app + file) << "x";
+    write_project({"Type=Exe", "Form=FR_Order.frm", "Form=FR_Item.frm", "IconForm=\"FR_Order\""});
     h.a.project.G_VbpRef1 = h.a.project.G_VbpRef2 = h.a.project.G_VbpRef3 = false;
     h.a.project.G_VbpRefTxt.clear();
     rewrite();
-    const std::string& app = h.program;
-    EXPECT_THAT(project(), ElementsAreArray(Lines{
-                               "Type=Exe", "Form=FR_Order.frm", "Module=QN_PROC; " + app + "QN_PROC.BAS",
-                               "Module=QN_RSMR; " + app + "QN_RSMR.BAS", "Module=QN_MSGL0; " + app + "QN_MSGL0.BAS",
-                               "Module=Order0001; FR_Order.FPR", "Module=Order0002; FR_Order.PSI",
-                               "IconForm=\"FR_Order\""}));
+    const Lines first_form = {"Type=Exe",
+                              "Form=FR_Order.frm",
+                              "Form=FR_Item.frm",
+                              "Module=Order0001; FR_Order.FPR",
+                              "Module=Order0002; FR_Order.PSI",
+                              "Module=QN_PROC; " + app + "QN_PROC.BAS",
+                              "Module=QN_RSMR; " + app + "QN_RSMR.BAS",
+                              "Module=QN_MSGL0; " + app + "QN_MSGL0.BAS",
+                              "IconForm=\"FR_Order\""};
+    EXPECT_THAT(project(), ElementsAreArray(first_form));
     const std::string proj = h.a.project.G_ProjPath;
     EXPECT_THAT(h.log_lines(), ElementsAreArray(Lines{
                                    "!0 プロジェクト " + proj + " の中にモジュール QN_PROC.BAS がありません。",
@@ -160,24 +178,70 @@ TEST_F(ProjectFile, MissingFrameworkModulesAreAddedOnce) {
                                    "モジュール " + app + "QN_MSGL0.BAS を追加しておきます。"}));
     EXPECT_TRUE(h.a.project.G_VbpRef1 && h.a.project.G_VbpRef2 && h.a.project.G_VbpRef3);
 
-    // The next form of the run finds them listed; a later run finds them in
-    // the file.  Neither changes anything.
+    // The second form of the run: its lines before the end of the list.
+    const auto form = [&](const std::string& base) {
+        h.a.form.G_FormBase = base;
+        h.a.G_ModBase = (h.dir / ("FR_" + base)).string();
+    };
+    form("Item");
+    rewrite();
+    Lines both = first_form;
+    both.insert(both.end() - 1, {"Module=Item0001; FR_Item.FPR", "Module=Item0002; FR_Item.PSI"});
+    EXPECT_THAT(project(), ElementsAreArray(both));
+
+    // A later run finds everything listed: each form's lines stay where they
+    // stand, and nothing changes.
     const std::string once = ReadFileBytes(vbp());
-    rewrite();
-    EXPECT_EQ(ReadFileBytes(vbp()), once);
     h.a.project.G_VbpRefTxt = "QN_MSGL0.";
-    rewrite();
-    EXPECT_EQ(ReadFileBytes(vbp()), once);
+    for (const char* base : {"Order", "Item"}) {
+        form(base);
+        rewrite();
+        EXPECT_EQ(ReadFileBytes(vbp()), once) << base;
+    }
     EXPECT_EQ(h.log_lines().size(), 6u);
 
     // A later run whose analysis could not read the added message library
-    // (its file is not there) finds it listed by name and adds no second line.
+    // finds it listed by name and adds no second line.
     h.a.project.G_VbpRef3 = false;
     h.a.project.G_VbpRefTxt.clear();
     rewrite();
     EXPECT_EQ(ReadFileBytes(vbp()), once);
     EXPECT_EQ(h.log_lines().size(), 6u);
     EXPECT_TRUE(h.a.project.G_VbpRef3);
+}
+
+// A framework module that is neither in the project nor in the program
+// folder is not listed: the run says once where it belongs.
+TEST_F(ProjectFile, FrameworkModulesNotInTheProgramFolderAreToldOnceAndNotListed) {
+    const std::string& app = h.program;
+    fs::create_directories(app);
+    std::ofstream(app + "qn_proc.bas") << "x";  // found without regard to case
+    write_project({"Type=Exe", "Form=FR_Order.frm", "IconForm=\"FR_Order\""});
+    h.a.project.G_VbpRef1 = h.a.project.G_VbpRef2 = h.a.project.G_VbpRef3 = false;
+    h.a.project.G_VbpRefTxt.clear();
+    rewrite();
+    EXPECT_THAT(project(), ElementsAreArray(Lines{"Type=Exe", "Form=FR_Order.frm", "Module=Order0001; FR_Order.FPR",
+                                                  "Module=Order0002; FR_Order.PSI",
+                                                  "Module=QN_PROC; " + app + "QN_PROC.BAS", "IconForm=\"FR_Order\""}));
+    const std::string proj = h.a.project.G_ProjPath;
+    const Lines told = {
+        "!0 プロジェクト " + proj + " の中にモジュール QN_PROC.BAS がありません。",
+        "モジュール " + app + "QN_PROC.BAS を追加しておきます。",
+        "!0 プロジェクト " + proj + " の中にモジュール QN_RSMR.BAS がありません。",
+        "モジュール " + app + "QN_RSMR.BAS もないため、プロジェクトファイルに追加できません。",
+        "QN_RSMR.BAS をプログラムのフォルダ " + app + " に置くか、プロジェクトに加えてください。",
+        "!0 プロジェクト " + proj + " の中に QN_MSGL0.BAS に相当するモジュールがありません。",
+        "モジュール " + app + "QN_MSGL0.BAS もないため、プロジェクトファイルに追加できません。",
+        "QN_MSGL0.BAS をプログラムのフォルダ " + app + " に置くか、プロジェクトに加えてください。"};
+    EXPECT_THAT(h.log_lines(), ElementsAreArray(told));
+    EXPECT_TRUE(h.a.project.G_VbpRef1);
+    EXPECT_FALSE(h.a.project.G_VbpRef2 || h.a.project.G_VbpRef3);
+
+    // The next form of the run: nothing more is said or added.
+    const std::string once = ReadFileBytes(vbp());
+    rewrite();
+    EXPECT_EQ(ReadFileBytes(vbp()), once);
+    EXPECT_THAT(h.log_lines(), ElementsAreArray(told));
 }
 
 TEST_F(ProjectFile, FlavourSwitchesExtensionsReferenceAndWideModule) {

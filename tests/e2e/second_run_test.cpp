@@ -1,0 +1,187 @@
+// A project generated twice: the second /make changes no byte of any file,
+// and every module the runs write loads.  The example project, a synthetic
+// project of some hundred forms (the benchmark's generator), and the example
+// in a folder with a Japanese name.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/generated_module_check.h"
+#include "support/korvale_process.h"
+#include "support/test_files.h"
+#include "vb/cp932.h"
+#include "vb/strings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using korvale::test_support::ReadFileBytes;
+using korvale::test_support::SjisFileLines;
+
+// Every file below the folder and its bytes, by path relative to it, but for
+// the run log, which every run appends to, and the run's standard error.
+std::map<std::string, std::string> files_below(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string name = fs::relative(entry.path(), dir).string();
+        if (name == "KORVALE.LOG" || name == "stderr.txt") continue;
+        files[name] = ReadFileBytes(entry.path());
+    }
+    return files;
+}
+
+// The names of the files whose bytes differ, or that only one of the two has.
+std::vector<std::string> changed(const std::map<std::string, std::string>& before,
+                                 const std::map<std::string, std::string>& after) {
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : before) {
+        const auto at = after.find(name);
+        if (at == after.end() || at->second != bytes) names.push_back(name);
+    }
+    for (const auto& [name, bytes] : after)
+        if (!before.count(name)) names.push_back(name);
+    return names;
+}
+
+// Every module a generation writes in the folder: forms, their library and
+// item-table modules and the model code.
+std::vector<korvale::test_support::ModuleText> generated_modules(const fs::path& dir) {
+    std::vector<korvale::test_support::ModuleText> modules;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string ext = korvale::vb::UCase(entry.path().extension().string());
+        if (ext == ".FRM" || ext == ".FPR" || ext == ".PSI" || ext == ".DXX" || ext == ".DES" || ext == ".DBS" ||
+            ext == ".FRS")
+            modules.push_back(korvale::test_support::ReadModule(entry.path()));
+    }
+    std::sort(modules.begin(), modules.end(), [](const auto& x, const auto& y) { return x.name < y.name; });
+    return modules;
+}
+
+// The folder of a test, removed at its end; the program folder of its runs.
+struct Home {
+    Home() {
+        static int serial = 0;
+        path = korvale::test_support::FreshTestDir("korvale_twice_", "_" + std::to_string(++serial));
+        fs::create_directories(path / "cwd");
+    }
+    ~Home() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    korvale::test_support::KorvaleOutcome make(const fs::path& project) const {
+        return korvale::test_support::RunKorvale({"/make", project.string()}, path, path / "cwd",
+                                                 path / "cwd" / "stderr.txt");
+    }
+    // Runs /make on the project twice, each ending with status 0; the second
+    // run must change nothing.
+    void make_twice(const fs::path& project) const {
+        const auto first = make(project);
+        ASSERT_EQ(first.status, 0) << first.errors;
+        const auto after_first = files_below(path);
+        const auto second = make(project);
+        ASSERT_EQ(second.status, 0) << second.errors;
+        EXPECT_EQ(changed(after_first, files_below(path)), std::vector<std::string>{});
+    }
+    fs::path path;
+};
+
+int count(const std::vector<std::string>& lines, const std::string& line) {
+    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+}
+
+bool has(const std::vector<std::string>& lines, const std::string& line) { return count(lines, line) > 0; }
+
+TEST(SecondRun, TheExampleGeneratedTwiceChangesNoByte) {
+    Home home;
+    fs::copy(KORVALE_EXAMPLES_DIR, home.path, fs::copy_options::recursive);
+    const fs::path project = home.path / "SAMPLE.VBP";
+    home.make_twice(project);
+    const auto problems = korvale::test_support::CheckGeneratedModules(generated_modules(home.path), {"URIAGE", "TOKUI"});
+    EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+
+    // The program folder holds no framework module: the project file names
+    // none, and each run says so once for each, in its log and on standard
+    // error.
+    const std::vector<std::string> vbp = SjisFileLines(project);
+    EXPECT_TRUE(std::none_of(vbp.begin(), vbp.end(), [](const std::string& l) { return l.find("QN_") != std::string::npos; }))
+        << ::testing::PrintToString(vbp);
+    EXPECT_TRUE(has(vbp, "Module=URIAGE0001; URIAGE.FPR"));
+    EXPECT_TRUE(has(vbp, "Module=TOKUI0002; .\\TOKUI.PSI"));  // beside the form the project names ".\TOKUI.FRM"
+    const std::string app = home.path.string() + "/";
+    const std::vector<std::string> log = SjisFileLines(home.path / "KORVALE.LOG");
+    const std::string lacks = "!0 プロジェクト " + project.string() + " の中にモジュール QN_PROC.BAS がありません。";
+    EXPECT_EQ(count(log, lacks), 2);  // once in each run
+    EXPECT_EQ(count(log, "モジュール " + app + "QN_PROC.BAS もないため、プロジェクトファイルに追加できません。"), 2);
+    EXPECT_EQ(count(log, "QN_PROC.BAS をプログラムのフォルダ " + app + " に置くか、プロジェクトに加えてください。"), 2);
+    EXPECT_EQ(count(log, "!0 プロジェクト " + project.string() + " の中に QN_MSGL0.BAS に相当するモジュールがありません。"),
+              2);
+    EXPECT_EQ(count(log, "QN_RSMR.BAS をプログラムのフォルダ " + app + " に置くか、プロジェクトに加えてください。"), 2);
+    const std::string errors = ReadFileBytes(home.path / "cwd" / "stderr.txt");
+    EXPECT_NE(errors.find("QN_MSGL0.BAS をプログラムのフォルダ " + app + " に置くか、プロジェクトに加えてください。"),
+              std::string::npos)
+        << errors;
+
+    // The documentation describes what the run left: the project's modules
+    // as its file lists them (the second form's too), the controls the
+    // generation added, no "." steps in a path.
+    const std::vector<std::string> doc = SjisFileLines(home.path / "URIAGE.DOC");
+    for (const std::string& row : {"URIAGE.FRM  | |" + app, "TOKUI.FRM   | |" + app, "URIAGE.FPR  |G|" + app,
+                                   "URIAGE.PSI  |G|" + app, "TOKUI.FPR   |G|" + app, "TOKUI.PSI   |G|" + app})
+        EXPECT_EQ(count(doc, row), 1) << row;
+    for (const char* control : {"TM_STARTUP", "TX_CURSORREST", "TX_MESSAGE", "TX_MODE", "VS_SCRL", "VS_ESCRL"})
+        EXPECT_TRUE(std::any_of(doc.begin(), doc.end(), [&](const std::string& l) { return l.rfind(control, 0) == 0; }))
+            << control;
+    for (const std::string& line : doc) EXPECT_EQ(line.find("./"), std::string::npos) << line;
+}
+
+// A synthetic project of 200 forms (the benchmark's generator, as bench/run
+// writes it, with fewer controls a form): its project file lists more than
+// 600 members once generated, and is read and generated again.
+TEST(SecondRun, AProjectOfTwoHundredFormsGeneratedTwiceChangesNoByte) {
+    Home home;
+    const fs::path dir = home.path / "bench";
+    const std::string command = std::string(KORVALE_BENCHGEN) + " '" + dir.string() + "' --forms 200 --controls 20 --seed 7";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    home.make_twice(dir / "BENCH.VBP");
+
+    const std::vector<std::string> vbp = SjisFileLines(dir / "BENCH.VBP");
+    EXPECT_EQ(std::count_if(vbp.begin(), vbp.end(),
+                            [](const std::string& l) {
+                                return l.rfind("Module=B", 0) == 0 && (l.ends_with(".FPR") || l.ends_with(".PSI"));
+                            }),
+              400);
+    EXPECT_EQ(count(vbp, "Module=B2000001; B200.FPR"), 1);
+    std::vector<std::string> bases;
+    for (int i = 1; i <= 200; ++i) {
+        char base[8];
+        std::snprintf(base, sizeof base, "B%03d", i);
+        bases.push_back(base);
+    }
+    const auto problems = korvale::test_support::CheckGeneratedModules(generated_modules(dir), bases);
+    EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+}
+
+// The example in a folder named 売上: its module lines name the companion
+// files beside the project file, as in a folder of any other name.
+TEST(SecondRun, AProjectInAFolderWithAJapaneseName) {
+    Home home;
+    const fs::path dir = home.path / "売上";
+    fs::create_directories(dir);
+    fs::copy(KORVALE_EXAMPLES_DIR, dir, fs::copy_options::recursive);
+    home.make_twice(dir / "SAMPLE.VBP");
+    const std::vector<std::string> vbp = SjisFileLines(dir / "SAMPLE.VBP");
+    for (const char* line : {"Module=URIAGE0001; URIAGE.FPR", "Module=URIAGE0002; URIAGE.PSI",
+                             "Module=TOKUI0001; .\\TOKUI.FPR", "Module=TOKUI0002; .\\TOKUI.PSI"})
+        EXPECT_EQ(count(vbp, line), 1) << line << "\n" << ::testing::PrintToString(vbp);
+    const auto problems = korvale::test_support::CheckGeneratedModules(generated_modules(dir), {"URIAGE", "TOKUI"});
+    EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+}
+
+}  // namespace
