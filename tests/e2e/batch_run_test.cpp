@@ -367,6 +367,120 @@ TEST_F(ExampleRun, ARunWithNothingChangedRewritesNoFile) {
     EXPECT_EQ(after.size(), before.size()) << ::testing::PrintToString(names);
 }
 
+// The developer's procedures survive regeneration: appended to the example,
+// a form's key and unload events and a procedure named like a prefix stay
+// byte for byte, as does a conditional block with the procedures in it; the
+// developer's Form_Load without a mark is replaced, the log says so and the
+// old module stays beside the form.  A second run changes no byte.
+TEST_F(ExampleRun, TheDevelopersProceduresSurviveAndASecondRunChangesNothing) {
+    const std::string tokui_added =
+        "Private Sub Form_Load()\r\n"
+        "    Me.Caption = \"得意先\"\r\n"
+        "End Sub\r\n"
+        "\r\n"
+        "Private Sub Form_KeyDown(KeyCode As Integer, Shift As Integer)\r\n"
+        "    'F1 で説明を出す\r\n"
+        "    If KeyCode = vbKeyF1 Then MsgBox \"得意先マスタの保守\"\r\n"
+        "End Sub\r\n"
+        "\r\n"
+        "Private Sub Form_QueryUnload(Cancel As Integer, UnloadMode As Integer)\r\n"
+        "    If UnloadMode = vbFormControlMenu Then Cancel = (MsgBox(\"終了しますか？\", vbYesNo) = vbNo)\r\n"
+        "End Sub\r\n"
+        "\r\n"
+        "Private Sub DB_Open()\r\n"
+        "    Open App.Path & \"\\TOKUI.DAT\" For Random As #1 Len = 64\r\n"
+        "End Sub\r\n";
+    const std::string uriage_added =
+        "#Const USE_HELP = True\r\n"
+        "#If USE_HELP Then\r\n"
+        "Private Sub Form_KeyDown(KeyCode As Integer, Shift As Integer)\r\n"
+        "    If KeyCode = vbKeyF1 Then ShowHelp\r\n"
+        "End Sub\r\n"
+        "\r\n"
+        "Private Sub ShowHelp()\r\n"
+        "    MsgBox \"売上入力の説明\"\r\n"
+        "End Sub\r\n"
+        "#End If\r\n";
+    auto append = [&](const char* form, const std::string& text) {
+        std::string bytes = korvale::test_support::ReadFileBytes(home.path / form);
+        if (bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, "\r\n") != 0) bytes += "\r\n";
+        bytes += korvale::vb::utf8_to_cp932(text);
+        std::ofstream(home.path / form, std::ios::binary | std::ios::trunc) << bytes;
+        return bytes;
+    };
+    const std::string tokui_old = append("TOKUI.FRM", tokui_added);
+    append("URIAGE.FRM", uriage_added);
+
+    const Outcome first = run_korvale({"/make", project}, home.path, cwd);
+    ASSERT_NE(first.status, -1) << "the batch run did not end by itself";
+    EXPECT_EQ(first.status, 0) << first.errors;
+    auto text_of = [&](const char* file) {
+        return korvale::vb::cp932_to_utf8(korvale::test_support::ReadFileBytes(home.path / file));
+    };
+    const std::string tokui = text_of("TOKUI.FRM");
+    EXPECT_NE(tokui.find(tokui_added.substr(tokui_added.find("Private Sub Form_KeyDown"))), std::string::npos) << tokui;
+    EXPECT_EQ(tokui.find("Private Sub Form_Load()\r\n"), std::string::npos);
+    EXPECT_EQ(count_sub(tokui, "Private Sub Form_Load() 'Generated.\r\n"), 1);
+    EXPECT_NE(text_of("URIAGE.FRM").find(uriage_added), std::string::npos);
+    EXPECT_EQ(korvale::test_support::ReadFileBytes(home.path / "TOKUI.FRM.korvale-old"), tokui_old);
+    EXPECT_FALSE(fs::exists(home.path / "URIAGE.FRM.korvale-old"));
+
+    const std::vector<std::string> lines = log_lines(log);
+    // The project names the form ".\TOKUI.FRM".
+    const std::string tokui_path = (home.path / "./TOKUI.FRM").string();
+    const std::string tokui_form = "ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ " + tokui_path;
+    EXPECT_TRUE(has_line(lines, "*0 " + tokui_form +
+                                    " のプロシジャ Form_KeyDown、Form_QueryUnload、DB_Open は、生成するプロシジャがないので、"
+                                    "そのまま残しました。"))
+        << ::testing::PrintToString(lines);
+    EXPECT_TRUE(has_line(lines, "!0 " + tokui_form +
+                                    " の 'HANDMADE のないプロシジャ Form_Load を生成したプロシジャに置き換えました。"
+                                    "元のモジュールを " +
+                                    tokui_path + ".korvale-old に残しておきます。"));
+    EXPECT_NE(first.errors.find("korvale: " + tokui_form + " の 'HANDMADE のないプロシジャ Form_Load"), std::string::npos)
+        << first.errors;
+    for (const std::string& line : lines) EXPECT_EQ(line.find("URIAGE.FRM のプロシジャ"), std::string::npos) << line;
+
+    std::vector<korvale::test_support::ModuleText> modules;
+    for (const char* file : {"URIAGE.FRM", "URIAGE.FPR", "URIAGE.PSI", "TOKUI.FRM", "TOKUI.FPR", "TOKUI.PSI", "TOKUI.Dxx",
+                             "TOKUI.des"})
+        modules.push_back(korvale::test_support::ReadModule(home.path / file));
+    const auto problems = korvale::test_support::WithoutPendingLibraryCalls(modules, {"URIAGE", "TOKUI"});
+    EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+
+    std::vector<std::string> firsts;
+    const char* files[] = {"URIAGE.FRM", "TOKUI.FRM", "TOKUI.FRM.korvale-old"};
+    for (const char* file : files) firsts.push_back(korvale::test_support::ReadFileBytes(home.path / file));
+    const Outcome second = run_korvale({"/make", project}, home.path, cwd);
+    EXPECT_EQ(second.status, 0) << second.errors;
+    for (std::size_t i = 0; i < std::size(files); ++i)
+        EXPECT_EQ(korvale::test_support::ReadFileBytes(home.path / files[i]), firsts[i]) << files[i];
+}
+
+// A conditional block that a procedure leaves half way cannot be kept as it
+// stands: the form is not rewritten, the run says which line, and it ends
+// non-zero; the other form is generated.
+TEST_F(ExampleRun, AConditionalBlockThatCannotBeKeptLeavesItsFormAsItWas) {
+    std::string bytes = korvale::test_support::ReadFileBytes(home.path / "URIAGE.FRM");
+    if (bytes.compare(bytes.size() - 2, 2, "\r\n") != 0) bytes += "\r\n";
+    const int line = static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n')) + 3;
+    bytes += "#If USE_HELP Then\r\nPrivate Sub ShowHelp(N As Integer)\r\n#Else\r\nPrivate Sub ShowHelp(N As Long)\r\n"
+             "#End If\r\nEnd Sub\r\n";
+    std::ofstream(home.path / "URIAGE.FRM", std::ios::binary | std::ios::trunc) << bytes;
+
+    const Outcome out = run_korvale({"/make", project}, home.path, cwd);
+    ASSERT_NE(out.status, -1) << "the batch run did not end by itself";
+    EXPECT_NE(out.status, 0);
+    EXPECT_EQ(korvale::test_support::ReadFileBytes(home.path / "URIAGE.FRM"), bytes);
+    EXPECT_FALSE(fs::exists(home.path / "URIAGE.F~M"));
+    EXPECT_FALSE(fs::exists(home.path / "URIAGE.FPR"));
+    const std::string message = "ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ " + (home.path / "URIAGE.FRM").string() + " の " + std::to_string(line) +
+                                " 行目の条件付きコンパイルをそのまま残せないため、生成処理を打ち切ります。";
+    EXPECT_TRUE(has_line(log_lines(log), "X0 " + message));
+    EXPECT_NE(out.errors.find("korvale: " + message), std::string::npos) << out.errors;
+    EXPECT_TRUE(has_dated_line(log_lines(log), "◎ " + project + "(TOKUI.FRM) の生成処理が完了しました。"));
+}
+
 TEST_F(ExampleRun, MakeWithoutAProjectEndsWithAMessage) {
     const Outcome out = run_korvale({"/make"}, home.path, cwd);
     ASSERT_NE(out.status, -1);

@@ -2,7 +2,9 @@
 // generated procedure in one group that a kept procedure may shadow.  Rules:
 // the merge writes nothing but the old module's own lines (byte for byte), the
 // generated lines and empty lines; a fault of the old module names its file
-// and line.
+// and line; when the merge can keep the module's conditional compilation, every
+// old procedure without a mark whose name the generation does not write is in
+// the new module.
 #include <set>
 
 #include "analysis/analysis_state.h"
@@ -11,6 +13,7 @@
 #include "generate/form/procedure_merge.h"
 #include "generate/library/gen_context.h"
 #include "runtime/screen_record.h"
+#include "vb/cp932.h"
 
 namespace {
 
@@ -40,11 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     generate::GenProgress progress{[](const std::string&, const std::string&) {},
                                    [](const std::string&, vb::Long) {}, [] {}};
     generate::GenContext ctx{a, msg.shell, qnvb, msg.m, serious, app_path, app_path, ref1, ref2, ref3, progress, {}};
+    generate::form::MergeState st;
     fuzz::run_reader("CpyDecSubFun", [&] {
         try {
             analysis::LineReader in(path);
-            generate::form::MergeState st;
             st.G_InNo = &in;
+            st.written = {"CM_OK_CLICK"};
             generate::OpenOutput(ctx, fuzz::scratch() / "NEW.FRM");
             for (const char* prefix : {"", "BD_", "CM_"}) generate::form::CpyDecSubFun(ctx, st, prefix);
             for (const std::string& line : kGenerated) ctx.out().print(line);
@@ -63,8 +67,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         for (const std::string& line : kGenerated) allowed.insert(line);
         allowed.insert("");
-        for (const std::string& line : fuzz::raw_lines(ctx.out().bytes()))
+        const std::vector<std::string> written = fuzz::raw_lines(ctx.out().bytes());
+        for (const std::string& line : written)
             if (!allowed.count(line)) fuzz::fail("the merge wrote a line the old module does not hold: " + line);
+        if (st.unkept_line != 0) return;
+        const std::set<std::string> kept(written.begin(), written.end());
+        for (const std::string& line : fuzz::raw_lines(input[0])) {
+            std::string rest;
+            std::string text;
+            try {
+                text = vb::cp932_to_utf8(line);
+            } catch (const vb::Cp932Error&) {
+                continue;
+            }
+            if (!generate::form::ProcHeadGet(text, rest) || rest.find("'HAND") != std::string::npos ||
+                rest.find("'GENERATED") != std::string::npos || rest.rfind("CM_OK_CLICK", 0) == 0)
+                continue;
+            if (!kept.count(line) && !kept.count(line.substr(0, line.find('\r'))))
+                fuzz::fail("the merge dropped a procedure without a mark: " + text);
+        }
     });
     return 0;
 }

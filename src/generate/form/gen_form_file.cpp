@@ -16,6 +16,7 @@
 #include "runtime/system_error.h"
 #include "vb/errors.h"
 #include "vb/strings.h"
+#include "vb/text_file.h"
 
 namespace korvale::generate::form {
 
@@ -111,6 +112,7 @@ public:
         env_.project_file(ctx_, a_.settings.G_TitleStr);
 
         if (!commit()) return;
+        if (!form_kept) report_unmarked();
         if (!form_kept && ctx_.g.G_DocCopy) documentation_copies();
         // The documentation describes the form as generated.
         if (!form_kept && vb::Left(a_.settings.G_CheckOpt, 1) == "1") env_.DocWrite(ctx_.g.controls);
@@ -154,6 +156,9 @@ private:
     }
 
     static inline const std::string kFormModule = "ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ ";
+    // The old form module kept beside the form when procedures without a mark
+    // were replaced.
+    static inline const std::string kOldModuleSuffix = ".korvale-old";
 
     void version_exit() {
         const std::string& ver = env_.shell.G_VbVer;
@@ -230,14 +235,35 @@ private:
 
             status(named_ + " の生成中です(20)。");
             code_head();
-            MergeState merge;
+            MergeState& merge = merge_;
             merge.G_InNo = &*in;
             CpyDecSubFun(ctx_, merge, "");
             if (ctx_.g.controls.G_ObjC() == 0) {
                 format_exit();
                 return false;
             }
-            code_section(merge);
+            if (merge.unkept_line != 0) {
+                const std::string line = std::to_string(merge.unkept_line);
+                stop(kFormModule + path_ + " の " + line + " 行目の条件付きコンパイルをそのまま残せません。",
+                     kFormModule + path_ + " の " + line +
+                         " 行目の条件付きコンパイルをそのまま残せないため、生成処理を打ち切ります。");
+                return false;
+            }
+            // The generated procedures first, each group's apart, so that the
+            // merge knows every name the generation writes before it reaches
+            // the first group.
+            OutputSink generated(out.path(), out.forms());
+            ctx_.g.G_OutNo = &generated;
+            std::vector<MergePoint> points;
+            code_section(points);
+            ctx_.g.G_OutNo = &out;
+            merge.friends = {};
+            merge.written = ProcedureNames(generated.bytes());
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                CpyDecSubFun(ctx_, merge, points[i].prefix);
+                const std::size_t end = i + 1 < points.size() ? points[i + 1].bytes : generated.bytes().size();
+                out.append(generated, points[i].bytes, end, points[i].lines);
+            }
             status(named_ + " の生成中です(30)。");
             CpyDecSubFun(ctx_, merge, "Zz_");
             CpyDecSubFun(ctx_, merge, "___");
@@ -257,7 +283,42 @@ private:
             return false;
         }
         DropShadowedProcedures(out);
+        if (!merge_.replaced.empty()) {
+            // The developer's code that the generation replaced stays at hand:
+            // the old module beside the form, replaced with it.
+            try {
+                auto old = std::make_unique<OutputSink>(host_ + kOldModuleSuffix);
+                old->replace_bytes(vb::read_binary_file(host_));
+                ctx_.g.outputs.push_back(std::move(old));
+            } catch (const vb::FileError& e) {
+                read_write_exit(e);
+                return false;
+            }
+        }
         return true;
+    }
+
+    // What the merge did with the procedures without a mark, told once the
+    // form is replaced.
+    void report_unmarked() {
+        auto joined = [](const std::vector<std::string>& names) {
+            std::string text;
+            for (const std::string& name : names) text += (text.empty() ? "" : "、") + name;
+            return text;
+        };
+        if (!merge_.kept_unmarked.empty()) {
+            analysis::MsgBoxLog(env_.messages,
+                                kFormModule + path_ + " のプロシジャ " + joined(merge_.kept_unmarked) +
+                                    " は、生成するプロシジャがないので、そのまま残しました。",
+                                64, true);
+        }
+        if (!merge_.replaced.empty()) {
+            analysis::MsgBoxLog(env_.messages,
+                                kFormModule + path_ + " の 'HANDMADE のないプロシジャ " + joined(merge_.replaced) +
+                                    " を生成したプロシジャに置き換えました。元のモジュールを " + path_ +
+                                    kOldModuleSuffix + " に残しておきます。",
+                                48, true);
+        }
     }
 
     // The attribute lines, "Option Explicit" and the notice.
@@ -279,9 +340,19 @@ private:
         out.print(kNoticeComment);
     }
 
-    // The control table in order, each control's merge step and emitter.
-    void code_section(MergeState& merge) {
-        merge.friends = {};
+    // Where the merge is called among the generated procedures: before the
+    // bytes (and lines) of the generated text written so far.
+    struct MergePoint {
+        std::string prefix;
+        std::size_t bytes;
+        vb::Long lines;
+    };
+
+    // The control table in order, each control's merge point and emitter.
+    void code_section(std::vector<MergePoint>& points) {
+        auto merge_point = [&](std::string_view prefix) {
+            points.push_back({std::string(prefix), ctx_.out().bytes().size(), ctx_.out().lines()});
+        };
         bool at_user_document = false;  // the "UserDocument_" merge point is passed
         bool form_written = false;
         const std::string form_name = vb::UCase(a_.form.G_FormName);
@@ -293,7 +364,7 @@ private:
             env_.emitters.form(ctx_);
         };
         auto user_document_point = [&] {
-            CpyDecSubFun(ctx_, merge, "UserDocument_");
+            merge_point("UserDocument_");
             at_user_document = true;
             if (current == form_name) gen_form();
         };
@@ -307,7 +378,7 @@ private:
             if (a_.form.G_UserDoc && !at_user_document && d->merge > std::string_view("UserDocument_")) {
                 user_document_point();
             }
-            CpyDecSubFun(ctx_, merge, std::string(d->merge));
+            merge_point(d->merge);
             if (d->unless_x && analysis::ItemPreCheckGet(env_.qnvb, name) == "X") continue;
             const CodeEmitters& e = env_.emitters;
             switch (d->emit) {
@@ -379,6 +450,7 @@ private:
     analysis::AnalysisState& a_;
     GenProgress progress_;
     GenContext ctx_;
+    MergeState merge_;
     std::tuple<bool, bool, bool> listed_before_;  // the framework modules the project file listed
     const std::string named_;  // "<project>(<form file>)"
     const std::string path_;   // the form module as the project names it

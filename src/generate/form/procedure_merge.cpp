@@ -54,12 +54,102 @@ bool is_end_line(const std::string& upper) {
     return starts_with(upper, "END SUB") || starts_with(upper, "END FUNCTION") || starts_with(upper, "END PROPERTY");
 }
 
+// Conditional-compilation lines, by their keyword.
+enum class Directive { None, If, ElseIf, Else, EndIf, Const, Other };
+
+Directive directive_of(const std::string& upper) {
+    if (upper.empty() || upper[0] != '#') return Directive::None;
+    const std::string s = vb::LTrim(upper.substr(1));
+    auto word_at = [&](std::size_t at) {
+        std::size_t end = at;
+        while (end < s.size() && s[end] >= 'A' && s[end] <= 'Z') ++end;
+        return s.substr(at, end - at);
+    };
+    const std::string word = word_at(0);
+    if (word == "IF") return Directive::If;
+    if (word == "ELSEIF") return Directive::ElseIf;
+    if (word == "ELSE") return Directive::Else;
+    if (word == "CONST") return Directive::Const;
+    if (word == "ENDIF") return Directive::EndIf;
+    if (word == "END") {
+        const std::size_t next = s.find_first_not_of(" \t", word.size());
+        if (next != std::string::npos && word_at(next) == "IF") return Directive::EndIf;
+    }
+    return Directive::Other;
+}
+
 // The old module's next line.  Its final line, when empty, is the one the
 // merge itself wrote at the end of the last run: it ends the module, so that a
 // module regenerated again does not grow by an empty line each time.
 bool read_line(MergeState& st) {
     st.has_line = st.G_InNo->next(st.CurLine, st.CurRaw) && !(st.G_InNo->at_end() && st.CurLine.empty());
+    st.CurLineNo = st.G_InNo->line_number();
     return st.has_line;
+}
+
+// Reads the old code section ahead (on a copy of its reader) for its
+// conditional compilation: the #If lines that open a block holding a
+// procedure, and the first line that cannot be kept as it stands.  A block is
+// kept whole only when every procedure in it begins and ends inside the same
+// branch, and every #If in a procedure is closed before the procedure ends.
+void scan_conditionals(analysis::LineReader in, MergeState& st) {
+    struct Block {
+        int line;
+        bool holds_procedure;
+    };
+    std::vector<Block> open;       // the module-level blocks open
+    std::vector<int> proc_open;    // the #If lines open in the current procedure
+    bool in_proc = false;
+    std::size_t proc_depth = 0;  // the module-level blocks open at its header
+    std::string line, rest;
+    auto fault = [&](int at) {
+        if (st.unkept_line == 0) st.unkept_line = at;
+    };
+    while (in.next(line) && st.unkept_line == 0) {
+        const int at = in.line_number();
+        const std::string upper = vb::UCase(vb::Trim(line));
+        if (ProcHeadGet(upper, rest)) {
+            // A header before the end line of the one before: tolerated only
+            // where no conditional line lies between them.
+            if (in_proc && (proc_depth != open.size() || !proc_open.empty())) fault(at);
+            in_proc = true;
+            proc_depth = open.size();
+            proc_open.clear();
+            if (!open.empty()) open.front().holds_procedure = true;
+            continue;
+        }
+        const Directive d = directive_of(upper);
+        if (in_proc) {
+            if (is_end_line(upper)) {
+                if (!proc_open.empty()) fault(at);
+                in_proc = false;
+            } else if (d == Directive::If) {
+                proc_open.push_back(at);
+            } else if (d == Directive::ElseIf || d == Directive::Else) {
+                if (proc_open.empty()) fault(at);
+            } else if (d == Directive::EndIf) {
+                if (proc_open.empty()) fault(at);
+                else proc_open.pop_back();
+            }
+            continue;
+        }
+        if (d == Directive::If) {
+            open.push_back({at, false});
+        } else if (d == Directive::ElseIf || d == Directive::Else) {
+            if (open.empty()) fault(at);
+        } else if (d == Directive::EndIf) {
+            if (open.empty()) {
+                fault(at);
+            } else {
+                if (open.size() == 1 && open.front().holds_procedure) st.blocks.insert(open.front().line);
+                open.pop_back();
+            }
+        } else if (d == Directive::Other) {
+            fault(at);
+        }
+    }
+    if (in_proc && !proc_open.empty()) fault(proc_open.back());
+    if (!open.empty()) fault(open.back().line);
 }
 
 // Lines held after a dropped procedure, from the first that is not empty on
@@ -106,7 +196,8 @@ bool declarations(GenContext& ctx, MergeState& st, const std::string& Prefix) {
     while (st.has_line) {
         st.CurUpper = vb::UCase(vb::Trim(st.CurLine));
         if (!driver_line(ctx, st.CurUpper)) {
-            if (ProcHeadGet(st.CurUpper, st.CurHead)) {
+            st.at_block = directive_of(st.CurUpper) == Directive::If && st.blocks.count(st.CurLineNo) != 0;
+            if (st.at_block || ProcHeadGet(st.CurUpper, st.CurHead)) {
                 if (!st.LastBlank) ctx.out().print("");
                 st.MergeState = 3;
                 return true;
@@ -127,15 +218,82 @@ bool declarations(GenContext& ctx, MergeState& st, const std::string& Prefix) {
     return false;
 }
 
+// The name of a header as the old module writes it (its case), given its
+// upper-case form.
+std::string name_as_written(const std::string& line, const std::string& upper_name) {
+    const std::string trimmed = vb::Trim(line);
+    const std::string upper = vb::UCase(trimmed);
+    const std::size_t at = upper.find(upper_name);
+    if (upper.size() != trimmed.size() || at == std::string::npos) return upper_name;
+    return trimmed.substr(at, upper_name.size());
+}
+
+// The lines after a header or a block, up to the next header or conditional
+// line between procedures; kept ones are written, those after the end line of
+// a dropped procedure held.  False when the old module ended.
+bool follow(GenContext& ctx, MergeState& st, bool kept, const std::string& Prefix) {
+    for (;;) {
+        if (!read_line(st)) {
+            st.at_block = false;
+            end_of_module(ctx, st, Prefix);
+            return false;
+        }
+        st.CurUpper = vb::UCase(vb::Trim(st.CurLine));
+        if (ProcHeadGet(st.CurUpper, st.CurHead)) {
+            st.at_block = false;
+            return true;
+        }
+        if (st.past_end_line && directive_of(st.CurUpper) != Directive::None) {
+            st.at_block = true;
+            return true;
+        }
+        if (kept) {
+            ctx.out().print_raw(st.CurRaw);
+        } else if (st.past_end_line) {
+            st.held.push_back(st.CurRaw);
+        }
+        st.past_end_line = st.past_end_line || is_end_line(st.CurUpper);
+    }
+}
+
+// A conditional block between procedures (from its #If to its #End If, or a
+// single #Const line) is kept whole where it stands, with the lines after it.
+bool conditional_block(GenContext& ctx, MergeState& st, const std::string& Prefix) {
+    st.MergeState = 3;
+    write_held(ctx, st);
+    int depth = 0;
+    for (;;) {
+        const Directive d = directive_of(st.CurUpper);
+        if (d == Directive::If) ++depth;
+        if (d == Directive::EndIf && depth > 0) --depth;
+        ctx.out().print_raw(st.CurRaw);
+        if (depth == 0) break;
+        if (!read_line(st)) {
+            st.at_block = false;
+            end_of_module(ctx, st, Prefix);
+            return false;
+        }
+        st.CurUpper = vb::UCase(vb::Trim(st.CurLine));
+    }
+    st.past_end_line = true;
+    return follow(ctx, st, true, Prefix);
+}
+
 void procedures(GenContext& ctx, MergeState& st, const std::string& Prefix) {
     while (st.has_line) {
+        if (st.at_block) {
+            if (!conditional_block(ctx, st, Prefix)) return;
+            continue;
+        }
         GenUDocFriend(ctx, st.friends, st.CurHead);
         st.MergeState = 3;
         st.HandMade = hand_made_mark(st.CurHead);
         const std::string name = proc_name(st.CurHead);
         bool kept;
         if (generated_name_space(name)) {
-            kept = st.HandMade == 1;
+            // Without a mark: dropped only when the generation writes the name.
+            kept = st.HandMade == 1 || (st.HandMade == 0 && st.written.count(name) == 0);
+            if (st.HandMade == 0) (kept ? st.kept_unmarked : st.replaced).push_back(name_as_written(st.CurLine, name));
         } else if (Prefix == "___" || vb::Left(name, 3) < Prefix) {
             // The final call takes every procedure left, also those whose
             // names sort after "___".
@@ -149,21 +307,7 @@ void procedures(GenContext& ctx, MergeState& st, const std::string& Prefix) {
         }
         st.held.clear();
         st.past_end_line = false;
-        for (;;) {
-            if (!read_line(st)) {
-                end_of_module(ctx, st, Prefix);
-                return;
-            }
-            st.CurUpper = vb::UCase(vb::Trim(st.CurLine));
-            if (ProcHeadGet(st.CurUpper, st.CurHead)) break;
-            if (kept) {
-                ctx.out().print_raw(st.CurRaw);
-            } else if (st.past_end_line) {
-                st.held.push_back(st.CurRaw);
-            } else {
-                st.past_end_line = is_end_line(st.CurUpper);
-            }
-        }
+        if (!follow(ctx, st, kept, Prefix)) return;
     }
     end_of_module(ctx, st, Prefix);
 }
@@ -181,6 +325,12 @@ bool ProcHeadGet(const std::string& line, std::string& rest) {
 
 void CpyDecSubFun(GenContext& ctx, MergeState& st, const std::string& Prefix) {
     if (Prefix.empty()) {
+        st.unkept_line = 0;
+        st.blocks.clear();
+        st.kept_unmarked.clear();
+        st.replaced.clear();
+        st.at_block = false;
+        scan_conditionals(*st.G_InNo, st);
         read_line(st);
         if (st.MergeState == 1) runtime::QN_SystemError("CpyDecSubFun に", 810);
         st.MergeState = 1;
@@ -228,11 +378,19 @@ void DropShadowedProcedures(OutputSink& out) {
             return std::string();
         }
     };
+    // A procedure inside a conditional block is the developer's, whatever its mark.
+    int depth = 0;
     for (std::size_t i = code; i < lines.size(); ++i) {
         std::string rest;
-        const std::string keyword = head_keyword(upper_of(i), rest);
-        if (keyword.empty()) continue;
-        Proc p{i, i, proc_name(rest), keyword, hand_made_mark(rest) == -1};
+        const std::string upper = upper_of(i);
+        const std::string keyword = head_keyword(upper, rest);
+        if (keyword.empty()) {
+            const Directive d = directive_of(upper);
+            if (d == Directive::If) ++depth;
+            if (d == Directive::EndIf && depth > 0) --depth;
+            continue;
+        }
+        Proc p{i, i, proc_name(rest), keyword, depth == 0 && hand_made_mark(rest) == -1};
         std::size_t j = i + 1;
         for (; j < lines.size(); ++j) {
             std::string next_rest;
@@ -278,6 +436,21 @@ void DropShadowedProcedures(OutputSink& out) {
         if (i + 1 < lines.size() || !open_last) kept += "\r\n";
     }
     out.replace_bytes(std::move(kept));
+}
+
+std::set<std::string> ProcedureNames(const std::string& text) {
+    std::set<std::string> names;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        std::string rest;
+        if (ProcHeadGet(vb::cp932_to_utf8(std::string_view(text).substr(at, end - at)), rest)) {
+            names.insert(proc_name(rest));
+        }
+        at = end + 2;
+    }
+    return names;
 }
 
 }  // namespace korvale::generate::form

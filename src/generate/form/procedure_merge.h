@@ -7,8 +7,12 @@
 //  - every procedure of the developer outside the generated name space, unless
 //    its header carries the generated mark ('Generated.);
 //  - every procedure of the generated name space whose header carries a
-//    hand-made mark ('HANDMADE or 'HAND MADE).
-// Other old procedures of the generated name space are dropped: the emitters
+//    hand-made mark ('HANDMADE or 'HAND MADE), and every one without a mark
+//    whose name this generation does not write (MergeState::written);
+//  - every conditional-compilation block between procedures (#If .. #End If,
+//    the procedures in it too) and every #Const line there, whole.
+// Procedures of the generated name space with the generated mark, and those
+// without a mark whose name the generation writes, are dropped: the emitters
 // write them anew.  Copied lines keep their own bytes.
 //
 // The generated name space: names that begin "Form_" or "UserDocument_", or
@@ -18,6 +22,7 @@
 // "CM_" and every name that sorts after "___" (a Japanese name) at the end.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,6 +61,25 @@ struct MergeState {
     std::vector<std::string> held;
     bool past_end_line = false;
     UDocFriendFlags friends{};
+
+    // The names (upper case) of the procedures this generation writes; the
+    // driver fills it before the first prefix call.
+    std::set<std::string> written;
+    // Procedures without a mark in the generated name space, by their old
+    // names: those kept because the generation writes none of the name, and
+    // those the generation replaced.
+    std::vector<std::string> kept_unmarked;
+    std::vector<std::string> replaced;
+
+    // Set by the start call: the first line of conditional compilation that
+    // the merge cannot keep as it stands (an #If without its #End If, a
+    // procedure that begins inside a block and ends outside it, ...), 0 when
+    // there is none.  The driver does not use a merge that has one.
+    int unkept_line = 0;
+    // The #If lines that open a block with a procedure in it (line numbers).
+    std::set<int> blocks;
+    int CurLineNo = 0;     // the line number of CurLine
+    bool at_block = false;  // CurLine opens a conditional block (or is a #Const line) between procedures
 };
 
 // Prefix "" starts (reads the first line of the old code section); any other
@@ -64,9 +88,14 @@ struct MergeState {
 // a prefix below the one at which the end of the old module was met 811.
 void CpyDecSubFun(GenContext& ctx, MergeState& st, const std::string& Prefix);
 
-// A kept procedure (hand-made, or the developer's own) whose name the
-// generator also wrote would stand twice: the generated one is taken out of the
-// module (its header to its end line and the empty line after it).
+// A kept procedure (hand-made, the developer's own, or one inside a
+// conditional block) whose name the generator also wrote would stand twice:
+// the generated one is taken out of the module (its header to its end line and
+// the empty line after it).
 void DropShadowedProcedures(OutputSink& out);
+
+// The upper-case names of the procedures whose headers text (code page 932
+// lines, CR LF) holds.
+std::set<std::string> ProcedureNames(const std::string& text);
 
 }  // namespace korvale::generate::form

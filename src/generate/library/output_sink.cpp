@@ -50,6 +50,22 @@ void OutputSink::print_raw(std::string_view cp932_bytes) {
     ++lines_;
 }
 
+void OutputSink::append(const OutputSink& from, std::size_t begin, std::size_t end, vb::Long lines_before) {
+    const std::string_view part = std::string_view(from.bytes_).substr(begin, end - begin);
+    if (part.empty()) return;
+    const vb::Long first = lines_;
+    vb::Long lines = 0;
+    for (std::size_t at = part.find("\r\n"); at != std::string_view::npos; at = part.find("\r\n", at + 2)) ++lines;
+    bytes_ += part;
+    lines_ += lines;
+    open_line_ = part.size() < 2 || part.substr(part.size() - 2) != "\r\n";
+    const vb::Long fault_at = from.fault_line_ - lines_before;
+    if (fault_.empty() && !from.fault_.empty() && fault_at > 0 && fault_at <= lines + (open_line_ ? 1 : 0)) {
+        fault_ = from.fault_;
+        fault_line_ = first + fault_at;
+    }
+}
+
 void OutputSink::replace_bytes(std::string bytes) {
     bytes_ = std::move(bytes);
     lines_ = 0;

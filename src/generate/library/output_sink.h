@@ -53,6 +53,11 @@ public:
     // project file): a batch run writes only its last text, at its end.
     bool shared = false;
 
+    // Appends the bytes [begin, end) of another sink's text, of which lines
+    // were complete before begin; a fault of the other text there becomes this
+    // sink's, at its line here.
+    void append(const OutputSink& from, std::size_t begin, std::size_t end, vb::Long lines_before);
+
     // Replaces everything written so far (a pass over the finished text, such
     // as taking out a procedure that stands twice); the lines are counted again.
     void replace_bytes(std::string bytes);

@@ -2,6 +2,8 @@
 // exits, the completion, and the replacement of the form only when all is well.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "generate/form/gen_form_file.h"
 #include "generate/gen_world.h"
 #include "support/generated_module_check.h"
@@ -271,6 +273,64 @@ TEST(GenFormFile, ExitsLeaveTheFormAsItWas) {
         EXPECT_EQ(log[0], "X0 " + path_note + w.a.project.G_FormPath + c.message);
         EXPECT_TRUE(w.sound.events().empty());
     }
+}
+
+// Procedures without a mark: the form's own that the generation also writes
+// are replaced, and the old module stays beside the form; the others stay
+// where they stood.  The log names both, once the form is replaced.
+TEST(GenFormFile, UnmarkedProceduresReplacedAreLoggedAndTheOldModuleKept) {
+    OrderForm w;
+    w.write("FORM1.FRM", testing::Lines({kDescription, testing::FormAttributes("FR_Order"),
+                                         {"Private Sub Form_Load()", "   Me.Caption = \"受注\"", "End Sub", "",
+                                          "Private Sub Form_KeyDown(KeyCode As Integer, Shift As Integer)",
+                                          "   If KeyCode = vbKeyF1 Then Beep", "End Sub", "", "Private Sub DB_Open()",
+                                          "End Sub", ""}}));
+    const std::string old = w.bytes("FORM1.FRM");
+    GenFormFile(w.env);
+    EXPECT_FALSE(w.a.messages.output_failed);
+    const std::vector<std::string> lines = w.lines("FORM1.FRM");
+    const std::vector<std::string> kept = {"Private Sub Form_KeyDown(KeyCode As Integer, Shift As Integer)",
+                                           "   If KeyCode = vbKeyF1 Then Beep", "End Sub", "", "Private Sub DB_Open()",
+                                           "End Sub"};
+    EXPECT_NE(std::search(lines.begin(), lines.end(), kept.begin(), kept.end()), lines.end())
+        << ::testing::PrintToString(lines);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Private Sub Form_Load() 'Generated."), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Private Sub Form_Load()"), 0);
+    EXPECT_EQ(w.bytes("FORM1.FRM.korvale-old"), old);
+    EXPECT_FALSE(std::filesystem::exists(w.dir / "FORM1.FRM.korvale-old.korvale-work"));
+    const std::string form = "ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ " + w.a.project.G_FormPath;
+    const std::vector<std::string> log = w.log_lines();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0], "*0 " + form + " のプロシジャ Form_KeyDown、DB_Open は、生成するプロシジャがないので、そのまま残しました。");
+    EXPECT_EQ(log[1], "!0 " + form + " の 'HANDMADE のないプロシジャ Form_Load を生成したプロシジャに置き換えました。元のモジュールを " +
+                          form.substr(std::string("ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ ").size()) + ".korvale-old に残しておきます。");
+    EXPECT_TRUE(w.box.shown().empty());
+
+    // The next generation replaces nothing: the form and the old module stay.
+    const std::string first = w.bytes("FORM1.FRM");
+    GenFormFile(w.env);
+    EXPECT_EQ(w.bytes("FORM1.FRM"), first);
+    EXPECT_EQ(w.bytes("FORM1.FRM.korvale-old"), old);
+}
+
+TEST(GenFormFile, AConditionalBlockThatCannotBeKeptLeavesTheFormAsItWas) {
+    OrderForm w;
+    w.write("FORM1.FRM", testing::Lines({kDescription, testing::FormAttributes("FR_Order"),
+                                         {"Private Sub Form_Load()", "End Sub", "#If DEBUG_ Then", "Private Sub Dump()",
+                                          "End Sub"}}));
+    const std::string before = w.bytes("FORM1.FRM");
+    GenFormFile(w.env);
+    EXPECT_EQ(w.bytes("FORM1.FRM"), before);
+    EXPECT_FALSE(w.work_file_left());
+    EXPECT_FALSE(std::filesystem::exists(w.dir / "FORM1.FRM.korvale-old"));
+    EXPECT_FALSE(std::filesystem::exists(w.dir / "FORM1.FPR"));
+    EXPECT_FALSE(std::filesystem::exists(w.dir / "PROJ.VBP"));
+    EXPECT_TRUE(w.a.messages.output_failed);
+    const std::string form = "ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ " + w.a.project.G_FormPath;
+    EXPECT_EQ(w.status.back(), "red:" + form + " の 16 行目の条件付きコンパイルをそのまま残せません。");
+    const std::vector<std::string> log = w.log_lines();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log[0], "X0 " + form + " の 16 行目の条件付きコンパイルをそのまま残せないため、生成処理を打ち切ります。");
 }
 
 TEST(GenFormFile, AcceptsTheVersionLineInAnyCaseForVisualBasic6) {

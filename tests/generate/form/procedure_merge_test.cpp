@@ -1,6 +1,9 @@
 // The merge of the old module's code into the regenerated form module.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "analysis/line_reader.h"
 #include "generate/gen_world.h"
 #include "generate/form/procedure_merge.h"
@@ -21,7 +24,15 @@ struct Merge {
         st.G_InNo = &*in;
         OpenOutput(ctx, w.dir / "NEW.FRM");
     }
+    // The names the "+" lines define are the names the generation writes, known
+    // before the first prefix call (as the driver knows them).
     std::vector<std::string> run(const std::vector<std::string>& steps) {
+        std::string generated;
+        for (const std::string& s : steps) {
+            if (!s.empty() && s[0] == '+') generated += vb::utf8_to_cp932(s.substr(1)) + "\r\n";
+        }
+        const std::set<std::string> written = ProcedureNames(generated);
+        st.written.insert(written.begin(), written.end());
         for (const std::string& s : steps) {
             if (!s.empty() && s[0] == '+') {
                 ctx.out().print(s.substr(1));
@@ -97,6 +108,9 @@ TEST(CpyDecSubFun, KeepsDeclarationsAndTheDevelopersProceduresInPrefixOrder) {
                   "   MsgBox \"ok\"",
                   "End Sub",
                   "",
+                  "Private Sub LB_Title_Click()",
+                  "End Sub",
+                  "",
                   "'CM group",
                   "Private Sub 合計計算()",
                   "   Wk_Int = 2",
@@ -153,29 +167,147 @@ TEST(CpyDecSubFun, TheOldModulesLastLineIsKeptUnlessItIsTheClosingEmptyLine) {
     }
 }
 
-TEST(CpyDecSubFun, MarksAndTheGeneratedNameSpace) {
+// A procedure without a mark is dropped only when the generation writes one of
+// its name (in any case); the merge lists those it kept so and those replaced.
+TEST(CpyDecSubFun, MarksTheGeneratedNameSpaceAndTheNamesTheGenerationWrites) {
     struct Case {
         const char* header;
+        const char* written;  // the header of the procedure the generation writes; "" none
         bool kept;
+        std::vector<std::string> kept_unmarked, replaced;
     } cases[] = {
-        {"Private Sub BD_Code_Change() 'Generated.", false},
-        {"Private Sub BD_Code_Change() 'handmade", true},
-        {"Private Sub BD_Code_Change() 'Hand Made 'Generated.", true},
-        {"Private Sub CM_OK_Click()", false},           // an event procedure without a mark
-        {"Private Sub LB_Title_Click()", false},        // a prefix without a group of its own
-        {"Private Sub Form_Load()", false},
-        {"Private Sub UserDocument_Show()", false},
-        {"Public Function Calc() 'Generated.", false},  // the developer's name space, marked generated
-        {"Public Function Calc()", true},
-        {"Static Sub Calc()", true},
-        {"Friend Property Get Calc() As Long", true},
+        {"Private Sub BD_Code_Change() 'Generated.", "", false, {}, {}},  // its control is gone
+        {"Private Sub BD_Code_Change() 'Generated.", "Private Sub BD_Code_Change() 'Generated.", false, {}, {}},
+        {"Private Sub BD_Code_Change() 'handmade", "Private Sub BD_Code_Change() 'Generated.", true, {}, {}},
+        {"Private Sub BD_Code_Change() 'Hand Made 'Generated.", "", true, {}, {}},
+        {"Private Sub CM_OK_Click()", "Private Sub CM_OK_Click() 'Generated.", false, {}, {"CM_OK_Click"}},
+        {"Private Sub cm_ok_click()", "Private Sub CM_OK_Click() 'Generated.", false, {}, {"cm_ok_click"}},
+        {"Private Sub CM_OK_Click()", "Private Sub CM_OK_GotFocus() 'Generated.", true, {"CM_OK_Click"}, {}},
+        {"Private Sub LB_Title_Click()", "", true, {"LB_Title_Click"}, {}},  // a prefix without a group of its own
+        {"Private Sub Form_Load()", "Private Sub Form_Load() 'Generated.", false, {}, {"Form_Load"}},
+        {"Private Sub Form_KeyDown(KeyCode As Integer, Shift As Integer)", "Private Sub Form_Load() 'Generated.",
+         true, {"Form_KeyDown"}, {}},
+        {"Private Sub Form_QueryUnload(Cancel As Integer, UnloadMode As Integer)", "", true, {"Form_QueryUnload"}, {}},
+        {"Private Sub DB_Open()", "", true, {"DB_Open"}, {}},  // the developer's, in the shape of a prefix
+        {"Private Sub UserDocument_Show()", "Private Sub UserDocument_Show() 'Generated.", false, {}, {"UserDocument_Show"}},
+        {"Public Function Calc() 'Generated.", "", false, {}, {}},  // the developer's name space, marked generated
+        {"Public Function Calc()", "", true, {}, {}},
+        {"Static Sub Calc()", "", true, {}, {}},
+        {"Friend Property Get Calc() As Long", "", true, {}, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.header);
+        SCOPED_TRACE(std::string(c.header) + " / " + c.written);
         GenWorld w;
-        Merge m(w, {c.header, "End Sub"});
-        const std::vector<std::string> out = m.run({"", "___"});
-        EXPECT_EQ(out.size() > 2, c.kept);
+        Merge m(w, {c.header, "   Wk_Int = 1", "End Sub"});
+        std::vector<std::string> steps = {"", "BD_"};
+        if (*c.written) steps.insert(steps.end(), {std::string("+") + c.written, "+End Sub", "+"});
+        steps.insert(steps.end(), {"Zz_", "___"});
+        const std::vector<std::string> out = m.run(steps);
+        // Kept byte for byte, body and end line with it.
+        const std::vector<std::string> old = {c.header, "   Wk_Int = 1", "End Sub"};
+        EXPECT_EQ(std::search(out.begin(), out.end(), old.begin(), old.end()) != out.end(), c.kept);
+        EXPECT_EQ(m.st.kept_unmarked, c.kept_unmarked);
+        EXPECT_EQ(m.st.replaced, c.replaced);
+    }
+}
+
+// Conditional compilation between procedures: a block (#If to #End If, with
+// the procedures in it) or a #Const line stays whole where it stood (with the
+// old procedures before it dropped, in front of the first group), and no
+// generated group lands inside it.  A generated procedure's own #If lines go
+// with it.
+TEST(CpyDecSubFun, ConditionalBlocksBetweenProceduresAreKeptWhole) {
+    const std::vector<std::string> kSteps = {"",  "BD_", "+Private Sub BD_Code_Change() 'Generated.", "+End Sub", "+",
+                                             "Form_", "+Private Sub Form_Load() 'Generated.", "+End Sub", "+", "Zz_", "___"};
+    const std::vector<std::string> kBdGroup = {"Private Sub BD_Code_Change() 'Generated.", "End Sub", ""};
+    const std::vector<std::string> kFormGroup = {"Private Sub Form_Load() 'Generated.", "End Sub", ""};
+    const std::vector<std::string> kHelpBlock = {
+        "#If USE_HELP Then",
+        "Private Sub Form_KeyDown(KeyCode As Integer, Shift As Integer)",
+        "   If KeyCode = vbKeyF1 Then ShowHelp",
+        "End Sub",
+        "",
+        "Private Sub ShowHelp()",
+        "#If DEBUG_ Then",
+        "   Debug.Print \"help\"",
+        "#End If",
+        "End Sub",
+        "#End If",
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> old, want;
+    } cases[] = {
+        {"a block with a #Const line after the old generated procedures",
+         testing::Lines({{"Private Sub BD_Code_Change() 'Generated.", "End Sub", "", "Private Sub Form_Load() 'Generated.",
+                          "End Sub", "", "#Const USE_HELP = True"},
+                         kHelpBlock}),
+         testing::Lines({{"", "#Const USE_HELP = True"}, kHelpBlock, kBdGroup, kFormGroup, {""}})},
+        {"a block around kept and dropped procedures, among kept and dropped ones",
+         {"Private Sub BD_Code_Change() 'Generated.", "End Sub", "", "'切替", "#If 0 Then",
+          "Private Sub Form_Resize() 'Generated.", "End Sub", "", "Private Sub Form_Load()", "   Me.Caption = \"x\"",
+          "End Sub", "#Else", "Private Sub Form_Load() 'HANDMADE", "End Sub", "#End If", "",
+          "Private Sub Form_Click()", "End Sub", "", "Private Sub Form_Load() 'Generated.", "End Sub"},
+         testing::Lines({{"", "'切替", "#If 0 Then", "Private Sub Form_Resize() 'Generated.", "End Sub", "",
+                          "Private Sub Form_Load()", "   Me.Caption = \"x\"", "End Sub", "#Else",
+                          "Private Sub Form_Load() 'HANDMADE", "End Sub", "#End If", "", "Private Sub Form_Click()",
+                          "End Sub", ""},
+                         kBdGroup,
+                         kFormGroup,
+                         {""}})},
+        {"a block that opens in the declarations and holds a procedure",
+         {"Dim X As Integer", "#If DEBUG_ Then", "Dim Y As Integer", "Private Sub Dump()", "End Sub", "#End If",
+          "Private Sub BD_Code_Change() 'Generated.", "End Sub"},
+         testing::Lines({{"Dim X As Integer", "", "#If DEBUG_ Then", "Dim Y As Integer", "Private Sub Dump()",
+                          "End Sub", "#End If"},
+                         kBdGroup,
+                         kFormGroup,
+                         {""}})},
+        {"a block of declarations only stays with the declarations",
+         {"#If Win32 Then", "Private Declare Function GetTickCount Lib \"kernel32\" () As Long", "#Else",
+          "Private Declare Function GetTickCount Lib \"User\" () As Long", "#End If",
+          "Private Sub BD_Code_Change() 'Generated.", "#If DEBUG_ Then", "   Debug.Print 1", "#End If", "End Sub", "",
+          "Private Sub Form_Load() 'Generated.", "End Sub"},
+         testing::Lines({{"#If Win32 Then", "Private Declare Function GetTickCount Lib \"kernel32\" () As Long", "#Else",
+                          "Private Declare Function GetTickCount Lib \"User\" () As Long", "#End If", ""},
+                         kBdGroup,
+                         kFormGroup,
+                         {""}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GenWorld w;
+        Merge m(w, c.old);
+        EXPECT_EQ(m.run(kSteps), c.want);
+        EXPECT_EQ(m.st.unkept_line, 0);
+        EXPECT_TRUE(m.in->at_end());
+    }
+}
+
+// Where a block cannot be kept as it stands, the start call names the line.
+TEST(CpyDecSubFun, ConditionalLinesThatCannotBeKeptAreNamed) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> old;
+        int line;
+    } cases[] = {
+        {"balanced", {"#If A Then", "Sub X()", "#If B Then", "#Else", "#End If", "End Sub", "#ElseIf C Then", "#End If"}, 0},
+        {"an #If without its #End If", {"Sub X()", "End Sub", "#If A Then", "Sub Y()", "End Sub"}, 3},
+        {"an #End If without its #If", {"Sub X()", "End Sub", "#End If"}, 3},
+        {"an #Else at the module level without its #If", {"Dim X", "#Else"}, 2},
+        {"a procedure that begins in a branch and ends after it",
+         {"#If A Then", "Sub X(N As Integer)", "#Else", "Sub X(N As Long)", "#End If", "End Sub"}, 3},
+        {"an end line inside the procedure's own #If",
+         {"Sub X()", "#If A Then", "End Sub", "#Else", "End Sub", "#End If"}, 3},
+        {"a procedure's #If left open at the end", {"Sub X()", "#If A Then"}, 2},
+        {"a procedure's #End If closing a block outside it", {"#If A Then", "Sub X()", "#End If", "End Sub"}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GenWorld w;
+        Merge m(w, c.old);
+        m.run({""});
+        EXPECT_EQ(m.st.unkept_line, c.line);
     }
 }
 
@@ -251,6 +383,21 @@ TEST(ProcHeadGet, RecognisesProcedureHeaders) {
         EXPECT_EQ(ProcHeadGet(c.line, rest), c.head);
         EXPECT_EQ(rest, c.rest);
     }
+}
+
+// A procedure inside a conditional block is kept as the developer's, whatever
+// its mark: the generated one of its name goes.
+TEST(DropShadowedProcedures, AProcedureInAConditionalBlockIsTheDevelopers) {
+    OutputSink out;
+    for (const char* l : {"Attribute VB_Name = \"FR_Order\"", "Option Explicit", "", "#If 0 Then",
+                          "Private Sub Form_Resize() 'Generated.", "End Sub", "#End If", "",
+                          "Private Sub Form_Resize() 'Generated.", "   Wk_Int = 1", "End Sub", ""}) {
+        out.print(l);
+    }
+    DropShadowedProcedures(out);
+    EXPECT_EQ(vb::cp932_to_utf8(out.bytes()),
+              "Attribute VB_Name = \"FR_Order\"\r\nOption Explicit\r\n\r\n#If 0 Then\r\n"
+              "Private Sub Form_Resize() 'Generated.\r\nEnd Sub\r\n#End If\r\n\r\n");
 }
 
 TEST(DropShadowedProcedures, AKeptProcedureWinsOverTheGeneratedOneOfItsName) {
