@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <random>
 
-#include "analysis/control_table.h"
+#include "analysis/control_filer.h"
 #include "formread_harness.h"
 #include "vb/strings.h"
 
@@ -182,6 +182,19 @@ protected:
         return o;
     }
 
+    // The form reader's way: one filer for the whole form.
+    Outcome file_with_filer(const std::vector<CtrlRec>& controls, ControlTable& t) {
+        box.clear_shown();
+        bool serious = false;
+        {
+            ControlFiler filer(t);
+            for (const CtrlRec& r : controls) filer.add(r, m, form_name, serious);
+        }
+        Outcome o = outcome(t);
+        o.serious = serious;
+        return o;
+    }
+
     std::string form_name = "FR_Abc";
 };
 
@@ -195,6 +208,33 @@ TEST_F(ControlOrderTest, FilingMatchesTheReference) {
 
         ControlTable table;
         EXPECT_EQ(file_one_by_one(controls, table), expected) << "round " << round;
+        ControlTable filed;
+        EXPECT_EQ(file_with_filer(controls, filed), expected) << "round " << round;
+
+        // A filer that starts on a filled table, and one finished halfway.
+        const std::size_t half = controls.size() / 2;
+        const std::vector<CtrlRec> first(controls.begin(), controls.begin() + static_cast<std::ptrdiff_t>(half));
+        const std::vector<CtrlRec> second(controls.begin() + static_cast<std::ptrdiff_t>(half), controls.end());
+        ControlTable both;
+        Outcome o1 = file_one_by_one(first, both);
+        Outcome o2 = file_with_filer(second, both);
+        ControlTable halves;
+        box.clear_shown();
+        bool serious = false;
+        {
+            ControlFiler filer(halves);
+            for (const CtrlRec& r : first) filer.add(r, m, form_name, serious);
+            filer.finish();
+            for (const CtrlRec& r : second) filer.add(r, m, form_name, serious);
+        }
+        Outcome o3 = outcome(halves);
+        o3.serious = serious;
+        o1.shown.insert(o1.shown.end(), o2.shown.begin(), o2.shown.end());
+        o1.records = o2.records;
+        o1.status_bar_kind = o2.status_bar_kind;
+        o1.serious = o1.serious || o2.serious;
+        EXPECT_EQ(o1, expected) << "round " << round;
+        EXPECT_EQ(o3, expected) << "round " << round;
     }
 }
 
