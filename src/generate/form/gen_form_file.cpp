@@ -331,7 +331,7 @@ private:
 
     // Replaces every file of the generation together; false when that failed.
     bool commit() {
-        std::vector<const OutputSink*> outputs;
+        std::vector<OutputSink*> outputs;
         for (const auto& out : ctx_.g.outputs) outputs.push_back(out.get());
         try {
             CommitOutputs(outputs);

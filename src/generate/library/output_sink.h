@@ -57,6 +57,8 @@ public:
     // Lines completed so far.
     vb::Long lines() const { return lines_; }
     const std::string& bytes() const { return bytes_; }
+    // Hands the bytes over (to the file that takes them), leaving the sink empty.
+    std::string take_bytes();
     const std::filesystem::path& path() const { return path_; }
     const vb::Cp932Forms& forms() const { return forms_; }
 
@@ -86,7 +88,7 @@ private:
 // put on disk before the first file is replaced, and on any failure every file
 // is left as it was and no work file remains.  Throws vb::FileError (a fault
 // of an output, such as a character it cannot hold, before anything is
-// written).
-void CommitOutputs(const std::vector<const OutputSink*>& outputs);
+// written).  The texts move to the files: the sinks are left empty.
+void CommitOutputs(const std::vector<OutputSink*>& outputs);
 
 }  // namespace korvale::generate
