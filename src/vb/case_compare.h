@@ -10,5 +10,7 @@ namespace korvale::vb {
 bool SameUpper(std::string_view a, std::string_view b);
 // UCase(a) compared with UCase(b) byte by byte: less than, equal to or greater than zero.
 int CompareUpper(std::string_view a, std::string_view b);
+// UCase(text) begins with prefix (given as it is, usually in upper case).
+bool StartsUpper(std::string_view text, std::string_view prefix);
 
 }  // namespace korvale::vb

@@ -288,6 +288,13 @@ bool SameUpper(std::string_view a, std::string_view b) {
     return true;
 }
 
+bool StartsUpper(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (upper_byte(text, i) != static_cast<unsigned char>(prefix[i])) return false;
+    return true;
+}
+
 int CompareUpper(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {

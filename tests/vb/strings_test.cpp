@@ -174,6 +174,9 @@ TEST(CaseTest, ComparisonsWithoutCopiesAgreeWithUCase) {
         EXPECT_EQ(SameUpper(a, b), expected == 0) << a << " / " << b;
         EXPECT_EQ(CompareUpper(a, b) < 0, expected < 0) << a << " / " << b;
         EXPECT_EQ(CompareUpper(a, b) > 0, expected > 0) << a << " / " << b;
+        const std::string upper_b = UCase(b);
+        EXPECT_EQ(StartsUpper(a, upper_b), UCase(a).rfind(upper_b, 0) == 0) << a << " / " << b;
+        EXPECT_EQ(StartsUpper(a, b), UCase(a).rfind(b, 0) == 0) << a << " / " << b;
     }
 }
 
