@@ -164,35 +164,30 @@ protected:
         return o;
     }
 
+    // Files the controls with file(record, serious), then calls done(), and
+    // tells what came of it.
+    template <typename File, typename Done = void (*)()>
+    Outcome filed(const std::vector<CtrlRec>& controls, ControlTable& t, File file, Done done = [] {}) {
+        box.clear_shown();
+        bool serious = false;
+        for (const CtrlRec& r : controls) file(r, serious);
+        done();
+        Outcome o = outcome(t);
+        o.serious = serious;
+        return o;
+    }
     Outcome file_by_reference(const std::vector<CtrlRec>& controls, ControlTable& t) {
-        box.clear_shown();
-        bool serious = false;
-        for (const CtrlRec& r : controls) reference::append(t, r, m, form_name, serious);
-        Outcome o = outcome(t);
-        o.serious = serious;
-        return o;
+        return filed(controls, t, [&](const CtrlRec& r, bool& serious) { reference::append(t, r, m, form_name, serious); });
     }
-
     Outcome file_one_by_one(const std::vector<CtrlRec>& controls, ControlTable& t) {
-        box.clear_shown();
-        bool serious = false;
-        for (const CtrlRec& r : controls) ObjAppendSub(t, r, m, form_name, serious);
-        Outcome o = outcome(t);
-        o.serious = serious;
-        return o;
+        return filed(controls, t, [&](const CtrlRec& r, bool& serious) { ObjAppendSub(t, r, m, form_name, serious); });
     }
-
     // The form reader's way: one filer for the whole form.
     Outcome file_with_filer(const std::vector<CtrlRec>& controls, ControlTable& t) {
-        box.clear_shown();
-        bool serious = false;
-        {
-            ControlFiler filer(t);
-            for (const CtrlRec& r : controls) filer.add(r, m, form_name, serious);
-        }
-        Outcome o = outcome(t);
-        o.serious = serious;
-        return o;
+        ControlFiler filer(t);
+        return filed(
+            controls, t, [&](const CtrlRec& r, bool& serious) { filer.add(r, m, form_name, serious); },
+            [&] { filer.finish(); });
     }
 
     std::string form_name = "FR_Abc";
