@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 
+#include "analysis/control_filer.h"
 #include "analysis/display_example.h"
 #include "analysis/file_paths.h"
 #include "analysis/line_reader.h"
@@ -100,7 +101,7 @@ public:
     FormParser(FormState& form, ControlTable& table, const ProjectState& proj, RunError& err, MessageLog& m,
                bool& serious)
         : form_(form), table_(table), proj_(proj), err_(err), m_(m), serious_(serious),
-          form_file_(PathFileName(proj.G_FormPath)) {}
+          form_file_(PathFileName(proj.G_FormPath)), filer_(table) {}
 
     void run();
 
@@ -131,6 +132,7 @@ private:
     MessageLog& m_;
     bool& serious_;
     std::string form_file_;
+    ControlFiler filer_;  // files the controls into table_; they are sorted in when the parser ends
 
     Pending p_;
     int depth_ = 0;
@@ -257,7 +259,7 @@ void FormParser::file_pending() {
         r.ObjLength = 0;
         r.ObjHeight = r.ObjTop = r.ObjLeft = 0;
     }
-    ObjAppendSub(table_, std::move(r), m_, form_.G_FormName, serious_);
+    filer_.add(std::move(r), m_, form_.G_FormName, serious_);
 }
 
 void FormParser::begin_line(const std::string& trimmed, int line_no) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "vb/case_compare.h"
 #include "vb/strings.h"
 
 namespace korvale::analysis {
@@ -18,7 +19,7 @@ std::string_view tail_from(std::string_view entry, std::size_t offset) {
     return entry.size() > offset ? entry.substr(offset) : std::string_view();
 }
 
-bool equal_upper(std::string_view a, std::string_view b) { return vb::UCase(a) == vb::UCase(b); }
+bool equal_upper(std::string_view a, std::string_view b) { return vb::SameUpper(a, b); }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "vb/case_compare.h"
 #include "vb/strings.h"
 
 namespace korvale::analysis {
@@ -95,11 +96,7 @@ const RoutineEvent* find_event(const EventRow (&rows)[N], std::string_view upper
 // The entry text from its third character (after kind and "_").
 std::string_view after_kind(std::string_view entry) { return entry.size() > 2 ? entry.substr(2) : std::string_view(); }
 
-// Upper-casing keeps the byte length of every character (ASCII and full-width
-// Latin letters), so a prefix of the upper-case text is the upper-case prefix.
-bool begins_upper(std::string_view text, std::string_view upper_key) {
-    return vb::UCase(text).rfind(upper_key, 0) == 0;
-}
+bool begins_upper(std::string_view text, std::string_view upper_key) { return vb::StartsUpper(text, upper_key); }
 
 }  // namespace
 

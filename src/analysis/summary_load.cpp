@@ -12,6 +12,7 @@
 #include "runtime/system_error.h"
 #include "vb/display_width.h"
 #include "vb/errors.h"
+#include "vb/case_compare.h"
 #include "vb/strings.h"
 
 namespace korvale::analysis {
@@ -316,11 +317,12 @@ void SmrDefaultRowsAdd(SummaryLoad& l, Integer& rank, Integer target, Integer& r
 }
 
 std::string ItemPreCheckGet(const runtime::ScreenQNVB& screen, std::string_view name) {
-    const std::string wanted = vb::UCase(name);
+    // The row whose prefix, "_" and short name make the name, in any case.
     for (Integer row = 0; row < screen.PP.LastDe; ++row) {
-        const std::string item = text_of(runtime::VL_QNVB_BD_Prefix(screen, row)) + "_" +
-                                 text_of(runtime::VL_QNVB_BD_ObjAbbr(screen, row));
-        if (vb::UCase(item) != wanted) continue;
+        const std::string prefix = text_of(runtime::VL_QNVB_BD_Prefix(screen, row));
+        const std::size_t cut = prefix.size();
+        if (name.size() <= cut || name[cut] != '_' || !vb::SameUpper(name.substr(0, cut), prefix)) continue;
+        if (!vb::SameUpper(name.substr(cut + 1), text_of(runtime::VL_QNVB_BD_ObjAbbr(screen, row)))) continue;
         const std::string code = text_of(runtime::VL_QNVB_BD_PreCheck(screen, row));
         return code.empty() ? "N" : code;
     }

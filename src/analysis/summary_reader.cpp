@@ -11,6 +11,7 @@
 #include "runtime/smr_get_prm.h"
 #include "vb/display_width.h"
 #include "vb/errors.h"
+#include "vb/case_compare.h"
 #include "vb/strings.h"
 
 namespace korvale::analysis {
@@ -417,9 +418,8 @@ void Reading::item_line(const std::string& keyword, bool is_virtual) {
     // every record of an option-button group.
     std::string noted;
     bool option = false;
-    const std::string wanted = vb::UCase(name);
     for (CtrlRec& rec : r_.controls.G_Obj) {
-        if (vb::UCase(vb::RTrim(rec.ObjName)) != wanted) continue;
+        if (!vb::SameUpper(vb::RTrim(rec.ObjName), name)) continue;
         noted = vb::Left(rec.ObjName, 3);
         if (is_one_of(noted, {"HD_", "BD_", "ED_", "TL_"})) {
             rec.ObjName = vb::LCase(noted) + vb::Mid(rec.ObjName, 4);

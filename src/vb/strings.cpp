@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "vb/case_compare.h"
+
 namespace korvale::vb {
 
 // A byte that starts no well-formed UTF-8 sequence is decoded as U+DC00 + byte (a
@@ -256,6 +258,51 @@ std::string map_case(std::string_view s, bool upper) {
 
 std::string UCase(std::string_view s) { return map_case(s, true); }
 std::string LCase(std::string_view s) { return map_case(s, false); }
+
+namespace {
+
+// The byte at offset i of UCase(s).  UCase keeps every byte where it is: an
+// ASCII letter stays one byte, and a full-width small letter (EF BD 81..9A)
+// becomes its capital (EF BC A1..BA), three bytes as well.  Neither can be
+// part of another character's bytes, so each byte is mapped in place.
+unsigned char upper_byte(std::string_view s, std::size_t i) {
+    const auto at = [&s](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = at(i);
+    if (c < 0x80) return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c ^ 0x20) : c;
+    if (c == 0xBD) {
+        if (i >= 1 && at(i - 1) == 0xEF && i + 1 < s.size() && at(i + 1) >= 0x81 && at(i + 1) <= 0x9A) return 0xBC;
+    } else if (c >= 0x81 && c <= 0x9A) {
+        if (i >= 2 && at(i - 1) == 0xBD && at(i - 2) == 0xEF) return static_cast<unsigned char>(c + 0x20);
+    }
+    return c;
+}
+
+}  // namespace
+
+bool SameUpper(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i] && static_cast<unsigned char>(a[i]) < 0x80) continue;
+        if (upper_byte(a, i) != upper_byte(b, i)) return false;
+    }
+    return true;
+}
+
+bool StartsUpper(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (upper_byte(text, i) != static_cast<unsigned char>(prefix[i])) return false;
+    return true;
+}
+
+int CompareUpper(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char x = upper_byte(a, i), y = upper_byte(b, i);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
 
 std::string Space(Long count) {
     if (count < 0) invalid_argument();

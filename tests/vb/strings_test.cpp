@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "support/vb_error_number.h"
+#include "vb/case_compare.h"
 #include "vb/errors.h"
 
 namespace korvale::vb {
@@ -150,6 +152,32 @@ TEST(CaseTest, AsciiAndFullWidthLatin) {
     EXPECT_EQ(LCase("@[`{AZ"), "@[`{az");
     EXPECT_EQ(UCase("hd_名称ａz"), "HD_名称ＡZ");
     EXPECT_EQ(UCase("é"), "é");
+}
+
+// The comparisons without copies agree with comparing UCase copies, on random
+// strings of letters, full-width letters at the ends of their range, other
+// characters and loose bytes of those characters.
+TEST(CaseTest, ComparisonsWithoutCopiesAgreeWithUCase) {
+    const std::vector<std::string> pieces = {"a", "A", "z", "_", " ", "ａ", "Ａ", "ｚ", "Ｚ", "｛", "｀", "漢", "ｶ",
+                                             "\xEF", "\xBD", "\x81", "\x9A", "\x9B", "\xBC", "\xEF\xBD", "é"};
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    auto random_text = [&] {
+        std::string s;
+        for (std::uint32_t n = next() % 5; n > 0; --n) s += pieces[next() % pieces.size()];
+        return s;
+    };
+    for (int round = 0; round < 20000; ++round) {
+        const std::string a = random_text();
+        const std::string b = round % 3 == 0 ? LCase(a) : random_text();
+        const int expected = UCase(a).compare(UCase(b));
+        EXPECT_EQ(SameUpper(a, b), expected == 0) << a << " / " << b;
+        EXPECT_EQ(CompareUpper(a, b) < 0, expected < 0) << a << " / " << b;
+        EXPECT_EQ(CompareUpper(a, b) > 0, expected > 0) << a << " / " << b;
+        const std::string upper_b = UCase(b);
+        EXPECT_EQ(StartsUpper(a, upper_b), UCase(a).rfind(upper_b, 0) == 0) << a << " / " << b;
+        EXPECT_EQ(StartsUpper(a, b), UCase(a).rfind(b, 0) == 0) << a << " / " << b;
+    }
 }
 
 TEST(RepeatTest, SpaceAndString) {

@@ -405,7 +405,7 @@ private:
     // The project file (and its documentation copy, of the same name) is
     // shared by the run's forms.
     bool commit() {
-        std::vector<const OutputSink*> outputs;
+        std::vector<OutputSink*> outputs;
         const std::string project = vb::UCase(analysis::PathFileName(a_.project.G_ProjPath));
         std::vector<std::string> owned = {analysis::PathFileName(a_.G_ModBase) + ".PSI"};
         for (const auto& out : ctx_.g.outputs) {

@@ -78,11 +78,20 @@ void OutputSink::commit(const std::filesystem::path& work) const {
     vb::replace_files({{path_, bytes_, work.empty() ? work_path : work, lock, unlock}});
 }
 
-void CommitOutputs(const std::vector<const OutputSink*>& outputs, const std::vector<std::string>& owned) {
-    std::vector<vb::FileText> texts;
-    for (const OutputSink* out : outputs) {
+std::string OutputSink::take_bytes() {
+    std::string bytes = std::move(bytes_);
+    replace_bytes({});
+    return bytes;
+}
+
+void CommitOutputs(const std::vector<OutputSink*>& outputs, const std::vector<std::string>& owned) {
+    for (const OutputSink* out : outputs)
         if (out->failed()) throw vb::FileError(out->path().string(), static_cast<int>(out->fault_line()), out->fault());
-        texts.push_back({out->path(), out->bytes(), out->work_path, out->lock, out->unlock});
+    // The texts are moved, not copied: a form's outputs may be megabytes.
+    std::vector<vb::FileText> texts;
+    texts.reserve(outputs.size());
+    for (OutputSink* out : outputs) {
+        texts.push_back({out->path(), out->take_bytes(), out->work_path, out->lock, out->unlock});
         if (out->shared) {
             texts.back().shared = true;
             texts.back().owned = owned;

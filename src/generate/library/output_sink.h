@@ -65,6 +65,8 @@ public:
     // Lines completed so far.
     vb::Long lines() const { return lines_; }
     const std::string& bytes() const { return bytes_; }
+    // Hands the bytes over (to the file that takes them), leaving the sink empty.
+    std::string take_bytes();
     const std::filesystem::path& path() const { return path_; }
     const vb::Cp932Forms& forms() const { return forms_; }
 
@@ -94,9 +96,9 @@ private:
 // put on disk before the first file is replaced, and on any failure every file
 // is left as it was and no work file remains.  Throws vb::FileError (a fault
 // of an output, such as a character it cannot hold, before anything is
-// written).
+// written).  The texts move to the files: the sinks are left empty.
 // owned: the file names of the form's outputs, by which a shared file's lines
 // that belong to the form are known.
-void CommitOutputs(const std::vector<const OutputSink*>& outputs, const std::vector<std::string>& owned = {});
+void CommitOutputs(const std::vector<OutputSink*>& outputs, const std::vector<std::string>& owned = {});
 
 }  // namespace korvale::generate
