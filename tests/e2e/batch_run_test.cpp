@@ -331,11 +331,8 @@ TEST_F(ExampleRun, ASecondRunChangesNeitherTheProjectFileNorTheSources) {
 
 // A run with nothing changed writes no file at all: every file of the project
 // keeps its inode and its time (the run log alone grows), and no work file
-// is left.  (The first run writes the documentation before the form's outputs
-// are decided, so the second one rewrites it: the runs compared are the
-// second and the third.)
+// is left.  The runs compared are the first and the second.
 TEST_F(ExampleRun, ARunWithNothingChangedRewritesNoFile) {
-    ASSERT_EQ(run_korvale({"/make", project}, home.path, cwd).status, 0);
     ASSERT_EQ(run_korvale({"/make", project}, home.path, cwd).status, 0);
     struct Stamp {
         ino_t inode;
