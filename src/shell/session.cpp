@@ -10,6 +10,7 @@
 #include "runtime/control_display.h"
 #include "runtime/cursor.h"
 #include "runtime/derived_values.h"
+#include "runtime/hook_check.h"
 #include "runtime/item_tables.h"
 #include "shell/banner.h"
 #include "shell/edit_events.h"
@@ -164,7 +165,8 @@ Session::Session(SessionOptions options_, platform::Services services_)
       qnvb_context(rsmr, qnvb, message_library, *services.sound),
       rules{qnvb,       rsmr,        shell,        hooks,   *services.sound, a.settings, a.controls,
             a.form.G_BdC, a.form.G_BdN, a.form.G_EdN, a.items, a.G_SmrMissing,  open.G_JustSelected,
-            [this](Integer row) { return generate::DBLengthFun(qnvb, a.settings, row); }},
+            [this](Integer row) { return generate::DBLengthFun(qnvb, a.settings, row); },
+            {}},
       type_list(desktop, TypeListHost{main_screen.form(), qnvb.PP, *services.sound, shell.G_Spec}),
       driver_env{a,
                  messages,
@@ -210,7 +212,7 @@ Session::Session(SessionOptions options_, platform::Services services_)
                    {},
                    {},
                    {}},
-      screen_hooks_env{shell, hooks, qnvb.PP, a, main_screen.form(), help_state},
+      screen_hooks_env{shell, hooks, qnvb.PP, a, main_screen.form(), help_state, {}},
       window_close{run_end, message_library, qnvb.PP, main_screen.form()},
       funcdef_screen(desktop,
                      tools::FuncDefEnv{shell, rsmr, funcdef, message_library, *services.support, *services.windows,
@@ -231,8 +233,9 @@ Session::Session(SessionOptions options_, platform::Services services_)
       drag_env{qnvb_context, main_screen, rules, startup, drag_state, *services.message_box, shell,
                a.settings.G_SpecVarnok},
       main_env{shell, rsmr, qnvb, *services.message_box, *services.support, &desktop.pump(),
-               options.program_folder.path},
-      startup_env{shell, startup, ini, messages, main_screen.form(), *services.windows, options.program_folder},
+               options.program_folder.path, {}, {}, {}, {}, {}, {}},
+      startup_env{shell,   startup, ini, messages, main_screen.form(), *services.windows, options.program_folder,
+                  {},      {},      {}},
       cmdline_env{shell,
                   command_line,
                   ini,
@@ -240,9 +243,10 @@ Session::Session(SessionOptions options_, platform::Services services_)
                   hooks,
                   *services.open_dialog,
                   a.project.G_ProjPath,
-                  options.program_folder.path},
-      open_env{open, rsmr, qnvb.PP, analysis_driver, a.settings},
-      timer_env{rsmr, qnvb.PP, shell, startup, open, main_screen.timer(), &desktop.pump()} {
+                  options.program_folder.path,
+                  {}},
+      open_env{open, rsmr, qnvb.PP, analysis_driver, a.settings, {}, {}, {}, {}, {}, {}},
+      timer_env{rsmr, qnvb.PP, shell, startup, open, main_screen.timer(), &desktop.pump(), {}, {}, {}, {}, {}, {}, {}} {
     command_line.command = CommandLineText(options.args);
     ini.diagnostics = options.diagnostics;
     log.diagnostics = options.diagnostics;
@@ -328,7 +332,6 @@ void Session::wire() {
         tools::DocEnv doc{a, shell, qnvb, messages};
         tools::DocWrite(doc);
     };
-    generate::form::GenFormEnvCheck(gen_form_env);
     screen_hooks_env.QNVB_Current = [this] { return analysis::QNVB_Current(summary_load); };
 
     // ---- The main screen's library ----------------------------------------------------
@@ -420,6 +423,29 @@ void Session::wire() {
     toolbar_env.MenuReplRun = replace_menus;
     toolbar_env.OptionFShow = settings;
     toolbar_env.ItemNameDspToggle = toggle;
+
+    require_wired();
+}
+
+void Session::require_wired() const {
+    using runtime::RequireWired;
+    RequireWired("ShellHooks", hooks);
+    RequireWired("FormSelectHost", form_select.host());
+    RequireWired("RuleContext", rules);
+    RequireWired("DetailFControls", detail);
+    RequireWired("AnalysisScreen", analysis_screen);
+    RequireWired("AnalysisDriver", analysis_driver);
+    RequireWired("GenExecuteEnv", gen_env);
+    generate::form::GenFormEnvCheck(gen_form_env);
+    RequireWired("ScreenHooksEnv", screen_hooks_env);
+    RequireWired("MenuReplRunEnv", menu_repl_run);
+    RequireWired("MainMenusEnv", menus_env);
+    RequireWired("ToolbarEnv", toolbar_env);
+    RequireWired("MainScreenEnv", main_env);
+    RequireWired("StartUpEnv", startup_env);
+    RequireWired("CmdLineEnv", cmdline_env);
+    RequireWired("ProjectOpenEnv", open_env);
+    RequireWired("StartupTimerEnv", timer_env);
 }
 
 // ---- A run ----------------------------------------------------------------------------

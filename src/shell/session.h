@@ -119,6 +119,11 @@ public:
     // exit status of an aborted run.
     int run(EventLoop& loop);
 
+    // Stops the program with an internal error naming the first hook of a
+    // table or environment the session left empty (the constructor runs it
+    // once every table is wired).
+    void require_wired() const;
+
     // Closes the run log (main, after the run ended).
     void close_log() { analysis::LogClose(log); }
 
