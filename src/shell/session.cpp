@@ -214,20 +214,8 @@ Session::Session(SessionOptions options_, platform::Services services_)
                    {}},
       screen_hooks_env{shell, hooks, qnvb.PP, a, main_screen.form(), help_state, {}},
       window_close{run_end, message_library, qnvb.PP, main_screen.form()},
-      funcdef_screen(desktop,
-                     tools::FuncDefEnv{shell, rsmr, funcdef, message_library, *services.support, *services.windows,
-                                       *services.clipboard, a.keys, a.G_SmrMissing, options.program_folder.path,
-                                       [this] { return Cancel_Event(rules); },
-                                       {}}),
-      option_f(desktop, tools::OptionFEnv{shell, a.settings, a.messages, a.form.G_BdN, a.form.G_EdN, rsmr, qnvb,
-                                          *services.sound, *services.message_box, *services.fonts, detail,
-                                          a.G_SmrMissing}),
-      tool_launch{qnvb_context, shell, desktop, funcdef_screen.form(), option_f.form(),
-                  main_screen.form().find("CM_OptForm")},
       items_env{qnvb_context, rules, hooks, main_screen},
-      menu_repl_env{menu_repl_state, a.project,   shell,    qnvb.PP, rsmr, hooks, messages, *services.message_box,
-                    *services.open_dialog, desktop},
-      menu_repl_run{qnvb_context, desktop, main_screen.form().control("CM_MenuRepl"), a.G_SmrChanged, {}, {}, {}},
+      tool_screens(*this),
       menus_env{qnvb_context, main_screen, rules, *services.clipboard, {}, {}, {}, {}, {}},
       toolbar_env{qnvb_context, main_screen, rules, {}, {}, {}},
       drag_env{qnvb_context, main_screen, rules, startup, drag_state, *services.message_box, shell,
@@ -254,6 +242,23 @@ Session::Session(SessionOptions options_, platform::Services services_)
 }
 
 Session::~Session() = default;
+
+ToolScreens::ToolScreens(Session& s)
+    : funcdef_screen(s.desktop,
+                     tools::FuncDefEnv{s.shell, s.rsmr, s.funcdef, s.message_library, *s.services.support,
+                                       *s.services.windows, *s.services.clipboard, s.a.keys, s.a.G_SmrMissing,
+                                       s.options.program_folder.path,
+                                       [&s] { return Cancel_Event(s.rules); },
+                                       {}}),
+      option_f(s.desktop, tools::OptionFEnv{s.shell, s.a.settings, s.a.messages, s.a.form.G_BdN, s.a.form.G_EdN,
+                                            s.rsmr, s.qnvb, *s.services.sound, *s.services.message_box,
+                                            *s.services.fonts, s.detail, s.a.G_SmrMissing}),
+      tool_launch{s.qnvb_context, s.shell, s.desktop, funcdef_screen.form(), option_f.form(),
+                  s.main_screen.form().find("CM_OptForm")},
+      menu_repl_env{menu_repl_state, s.a.project, s.shell, s.qnvb.PP, s.rsmr, s.hooks, s.messages,
+                    *s.services.message_box, *s.services.open_dialog, s.desktop},
+      menu_repl_run{s.qnvb_context, s.desktop, s.main_screen.form().control("CM_MenuRepl"), s.a.G_SmrChanged,
+                    {}, {}, {}} {}
 
 void Session::wire() {
     runtime::QN_PP& pp = qnvb.PP;
@@ -283,7 +288,7 @@ void Session::wire() {
         }
     };
     hooks.PrjOpenNext = [this] { return PrjOpenNext(open_env); };
-    rules.SetEDenbunC = [this](const std::string& text) { option_f.control("EDenbunC").Text(text); };
+    rules.SetEDenbunC = [this](const std::string& text) { tool_screens.option_f.control("EDenbunC").Text(text); };
     InstallSummaryRules(hooks, rules);
     InstallTypeList(hooks, type_list);
     InstallHelpTexts(hooks, rules);
@@ -406,16 +411,16 @@ void Session::wire() {
     timer_env.DragMoveShow = [this] { DragMoveShow(drag_env); };
 
     // ---- Menus, toolbar and the tools they open -----------------------------------------------
-    menu_repl_run.MenuReplace = [this] { return tools::MenuReplace(menu_repl_env); };
-    menu_repl_run.ReadFormAgain = [this] { analysis_driver.PrjFormExtract("2", ""); };
-    menu_repl_run.HideHelp = [this] {
+    tool_screens.menu_repl_run.MenuReplace = [this] { return tools::MenuReplace(tool_screens.menu_repl_env); };
+    tool_screens.menu_repl_run.ReadFormAgain = [this] { analysis_driver.PrjFormExtract("2", ""); };
+    tool_screens.menu_repl_run.HideHelp = [this] {
         help_state.G_HelpWorkId = 0;
         help.hide();
     };
     auto toggle = [this] { ItemNameDspToggle(qnvb_context, main_screen); };
-    auto settings = [this] { OptionFShow(tool_launch); };
-    auto replace_menus = [this] { MenuReplRun(menu_repl_run); };
-    menus_env.FuncDefShow = [this] { FuncDefShow(tool_launch); };
+    auto settings = [this] { OptionFShow(tool_screens.tool_launch); };
+    auto replace_menus = [this] { MenuReplRun(tool_screens.menu_repl_run); };
+    menus_env.FuncDefShow = [this] { FuncDefShow(tool_screens.tool_launch); };
     menus_env.OptionFShow = settings;
     menus_env.MenuReplRun = replace_menus;
     menus_env.VerInfShow = [this] { VerInfShow(*services.message_box, shell, startup.G_VersionText); };
@@ -438,7 +443,7 @@ void Session::require_wired() const {
     RequireWired("GenExecuteEnv", gen_env);
     generate::form::GenFormEnvCheck(gen_form_env);
     RequireWired("ScreenHooksEnv", screen_hooks_env);
-    RequireWired("MenuReplRunEnv", menu_repl_run);
+    RequireWired("MenuReplRunEnv", tool_screens.menu_repl_run);
     RequireWired("MainMenusEnv", menus_env);
     RequireWired("ToolbarEnv", toolbar_env);
     RequireWired("MainScreenEnv", main_env);

@@ -85,6 +85,24 @@ public:
 // person pressing Enter or Esc would, so that the run never waits.
 platform::Services make_program_services(bool batch, const std::string& program_folder, std::ostream& diagnostics);
 
+class Session;
+
+// The tool screens the main screen opens (the function-key screen, the
+// screen-settings dialog, the menu replacement) and what opens them.
+struct ToolScreens {
+    // Built from the parts of s declared before its ToolScreens.
+    explicit ToolScreens(Session& s);
+    ToolScreens(const ToolScreens&) = delete;
+    ToolScreens& operator=(const ToolScreens&) = delete;
+
+    tools::FuncDefScreen funcdef_screen;
+    tools::OptionFDialog option_f;
+    ToolLaunchEnv tool_launch;
+    tools::MenuReplState menu_repl_state;
+    tools::MenuReplEnv menu_repl_env;
+    MenuReplRunEnv menu_repl_run;
+};
+
 class Session {
 public:
     // The Windows and system folders of a HostWindows service that answers
@@ -176,13 +194,8 @@ public:
     generate::form::GenFormEnv gen_form_env;
     ScreenHooksEnv screen_hooks_env;
     MainWindowClose window_close;
-    tools::FuncDefScreen funcdef_screen;
-    tools::OptionFDialog option_f;
-    ToolLaunchEnv tool_launch;
     MainItemsEnv items_env;
-    tools::MenuReplState menu_repl_state;
-    tools::MenuReplEnv menu_repl_env;
-    MenuReplRunEnv menu_repl_run;
+    ToolScreens tool_screens;
     MainMenusEnv menus_env;
     ToolbarEnv toolbar_env;
     RowDragState drag_state;

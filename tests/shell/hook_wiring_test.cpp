@@ -76,7 +76,7 @@ TEST(HookWiring, AFunctionLeftEmptyIsNamed) {
         {"RuleContext の SetEDenbunC に", [](Session& s) { s.rules.SetEDenbunC = nullptr; }},
         {"MainMenusEnv の VerInfShow に", [](Session& s) { s.menus_env.VerInfShow = nullptr; }},
         {"ToolbarEnv の OptionFShow に", [](Session& s) { s.toolbar_env.OptionFShow = nullptr; }},
-        {"MenuReplRunEnv の HideHelp に", [](Session& s) { s.menu_repl_run.HideHelp = nullptr; }},
+        {"MenuReplRunEnv の HideHelp に", [](Session& s) { s.tool_screens.menu_repl_run.HideHelp = nullptr; }},
         {"AnalysisScreen の BannerVisible に", [](Session& s) { s.analysis_screen.reader.BannerVisible = nullptr; }},
         {"AnalysisScreen の FormSlctClear に", [](Session& s) { s.analysis_screen.FormSlctClear = nullptr; }},
         {"DetailFControls の EnableMenu に", [](Session& s) { s.detail.EnableMenu = nullptr; }},
