@@ -180,38 +180,7 @@ Session::Session(SessionOptions options_, platform::Services services_)
                  command_line.command,
                  options.program_folder.path},
       summary_load{a, rsmr, *services.sound, qnvb, messages, hooks, detail},
-      summary_write{a, qnvb, messages, {}, {}},
-      gen_env{shell,
-              hooks,
-              qnvb,
-              a,
-              messages,
-              open,
-              form_select_state.G_FormsSelectedC,
-              *services.message_box,
-              clock,
-              command_line.command,
-              &main_screen.form(),
-              {},
-              {},
-              {},
-              {},
-              {}},
-      gen_form_env{shell,
-                   hooks,
-                   qnvb,
-                   a,
-                   messages,
-                   *services.sound,
-                   clock,
-                   command_line.command,
-                   startup.G_WinPath,
-                   rsmr.QN_AppPath,
-                   {},
-                   {},
-                   {},
-                   {},
-                   {}},
+      generation(*this),
       screen_hooks_env{shell, hooks, qnvb.PP, a, main_screen.form(), help_state, {}},
       window_close{run_end, message_library, qnvb.PP, main_screen.form()},
       items_env{qnvb_context, rules, hooks, main_screen},
@@ -242,6 +211,40 @@ Session::Session(SessionOptions options_, platform::Services services_)
 }
 
 Session::~Session() = default;
+
+GenerationRun::GenerationRun(Session& s)
+    : summary_write{s.a, s.qnvb, s.messages, {}, {}},
+      gen_env{s.shell,
+              s.hooks,
+              s.qnvb,
+              s.a,
+              s.messages,
+              s.open,
+              s.form_select_state.G_FormsSelectedC,
+              *s.services.message_box,
+              s.clock,
+              s.command_line.command,
+              &s.main_screen.form(),
+              {},
+              {},
+              {},
+              {},
+              {}},
+      gen_form_env{s.shell,
+                   s.hooks,
+                   s.qnvb,
+                   s.a,
+                   s.messages,
+                   *s.services.sound,
+                   s.clock,
+                   s.command_line.command,
+                   s.startup.G_WinPath,
+                   s.rsmr.QN_AppPath,
+                   {},
+                   {},
+                   {},
+                   {},
+                   {}} {}
 
 ToolScreens::ToolScreens(Session& s)
     : funcdef_screen(s.desktop,
@@ -293,7 +296,7 @@ void Session::wire() {
     InstallTypeList(hooks, type_list);
     InstallHelpTexts(hooks, rules);
     InstallEditEvents(hooks, rules, main_form);
-    InstallScreenHooks(hooks, screen_hooks_env, gen_env);
+    InstallScreenHooks(hooks, screen_hooks_env, generation.gen_env);
 
     // ---- The analysis stages and the summary table's loader and writer ----------------
     analysis_driver.PrjFormExtract = [this](const std::string& mode, const std::string& path) {
@@ -317,23 +320,23 @@ void Session::wire() {
     };
     analysis_screen.DoEvents = [this] { desktop.DoEvents(); };
     analysis_screen.FormSlctClear = [this] { form_select.clear(); };
-    summary_write.project_text = [this] { return main_screen.head(0).Text(); };
-    summary_write.app_type_text = [this] { return main_screen.head(2).Text(); };
+    generation.summary_write.project_text = [this] { return main_screen.head(0).Text(); };
+    generation.summary_write.app_type_text = [this] { return main_screen.head(2).Text(); };
 
     // ---- The generation driver and the screen hooks ---------------------------------------
-    gen_env.DoEvents = [this] { desktop.DoEvents(); };
-    gen_env.SmrWrite = [this] { analysis::SmrWrite(summary_write); };
-    gen_env.PrjAnalyze = [this](const std::string& msg_mode) { analysis_driver.PrjAnalyze(msg_mode); };
-    gen_env.StatusOut = [this, &pp](const std::string& text, vb::Long colour) {
+    generation.gen_env.DoEvents = [this] { desktop.DoEvents(); };
+    generation.gen_env.SmrWrite = [this] { analysis::SmrWrite(generation.summary_write); };
+    generation.gen_env.PrjAnalyze = [this](const std::string& msg_mode) { analysis_driver.PrjAnalyze(msg_mode); };
+    generation.gen_env.StatusOut = [this, &pp](const std::string& text, vb::Long colour) {
         runtime::QN_StatusOut(rsmr, pp, text, colour);
     };
-    gen_env.GenFormFile = [this] { generate::form::GenFormFile(gen_form_env); };
-    gen_form_env.StatusOut = gen_env.StatusOut;
-    gen_form_env.MousePointer = [this](bool hourglass) {
+    generation.gen_env.GenFormFile = [this] { generate::form::GenFormFile(generation.gen_form_env); };
+    generation.gen_form_env.StatusOut = generation.gen_env.StatusOut;
+    generation.gen_form_env.MousePointer = [this](bool hourglass) {
         desktop.MousePointer(hourglass ? platform::vbHourglass : platform::vbDefault);
     };
-    gen_form_env.DoEvents = [this] { desktop.DoEvents(); };
-    gen_form_env.DocWrite = [this] {
+    generation.gen_form_env.DoEvents = [this] { desktop.DoEvents(); };
+    generation.gen_form_env.DocWrite = [this] {
         tools::DocEnv doc{a, shell, qnvb, messages};
         tools::DocWrite(doc);
     };
@@ -440,8 +443,8 @@ void Session::require_wired() const {
     RequireWired("DetailFControls", detail);
     RequireWired("AnalysisScreen", analysis_screen);
     RequireWired("AnalysisDriver", analysis_driver);
-    RequireWired("GenExecuteEnv", gen_env);
-    generate::form::GenFormEnvCheck(gen_form_env);
+    RequireWired("GenExecuteEnv", generation.gen_env);
+    generate::form::GenFormEnvCheck(generation.gen_form_env);
     RequireWired("ScreenHooksEnv", screen_hooks_env);
     RequireWired("MenuReplRunEnv", tool_screens.menu_repl_run);
     RequireWired("MainMenusEnv", menus_env);

@@ -87,6 +87,19 @@ platform::Services make_program_services(bool batch, const std::string& program_
 
 class Session;
 
+// What a generation run works with: the summary file's writer, the
+// generation driver's environment and the form generator's.
+struct GenerationRun {
+    // Built from the parts of s declared before its GenerationRun.
+    explicit GenerationRun(Session& s);
+    GenerationRun(const GenerationRun&) = delete;
+    GenerationRun& operator=(const GenerationRun&) = delete;
+
+    analysis::SummaryWrite summary_write;
+    GenExecuteEnv gen_env;
+    generate::form::GenFormEnv gen_form_env;
+};
+
 // The tool screens the main screen opens (the function-key screen, the
 // screen-settings dialog, the menu replacement) and what opens them.
 struct ToolScreens {
@@ -189,9 +202,7 @@ public:
     analysis::AnalysisScreen analysis_screen;
     analysis::AnalysisDriverEnv driver_env;
     analysis::SummaryLoad summary_load;
-    analysis::SummaryWrite summary_write;
-    GenExecuteEnv gen_env;
-    generate::form::GenFormEnv gen_form_env;
+    GenerationRun generation;
     ScreenHooksEnv screen_hooks_env;
     MainWindowClose window_close;
     MainItemsEnv items_env;

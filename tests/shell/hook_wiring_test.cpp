@@ -67,7 +67,7 @@ TEST(HookWiring, AFunctionLeftEmptyIsNamed) {
         {"ShellHooks の TV_MaxBlock_Derived に", [](Session& s) { s.hooks.TV_MaxBlock_Derived = nullptr; }},
         {"StartupTimerEnv の ExecuteX に", [](Session& s) { s.timer_env.ExecuteX = nullptr; }},
         {"MainScreenEnv の AttachHandlers に", [](Session& s) { s.main_env.AttachHandlers = nullptr; }},
-        {"GenExecuteEnv の SmrWrite に", [](Session& s) { s.gen_env.SmrWrite = nullptr; }},
+        {"GenExecuteEnv の SmrWrite に", [](Session& s) { s.generation.gen_env.SmrWrite = nullptr; }},
         {"CmdLineEnv の hide_project_selection に", [](Session& s) { s.cmdline_env.hide_project_selection = nullptr; }},
         {"ProjectOpenEnv の clear_form_selection に", [](Session& s) { s.open_env.clear_form_selection = nullptr; }},
         {"AnalysisDriver の PrjAnalyze に", [](Session& s) { s.analysis_driver.PrjAnalyze = nullptr; }},
@@ -80,7 +80,7 @@ TEST(HookWiring, AFunctionLeftEmptyIsNamed) {
         {"AnalysisScreen の BannerVisible に", [](Session& s) { s.analysis_screen.reader.BannerVisible = nullptr; }},
         {"AnalysisScreen の FormSlctClear に", [](Session& s) { s.analysis_screen.FormSlctClear = nullptr; }},
         {"DetailFControls の EnableMenu に", [](Session& s) { s.detail.EnableMenu = nullptr; }},
-        {"GenFormFile の DocWrite に", [](Session& s) { s.gen_form_env.DocWrite = nullptr; }},
+        {"GenFormFile の DocWrite に", [](Session& s) { s.generation.gen_form_env.DocWrite = nullptr; }},
     };
     for (const Case& c : cases) {
         testing::SessionWorld w;
