@@ -182,15 +182,8 @@ Session::Session(SessionOptions options_, platform::Services services_)
       summary_load{a, rsmr, *services.sound, qnvb, messages, hooks, detail},
       generation(*this),
       screen_hooks_env{shell, hooks, qnvb.PP, a, main_screen.form(), help_state, {}},
-      window_close{run_end, message_library, qnvb.PP, main_screen.form()},
-      items_env{qnvb_context, rules, hooks, main_screen},
+      main_parts(*this),
       tool_screens(*this),
-      menus_env{qnvb_context, main_screen, rules, *services.clipboard, {}, {}, {}, {}, {}},
-      toolbar_env{qnvb_context, main_screen, rules, {}, {}, {}},
-      drag_env{qnvb_context, main_screen, rules, startup, drag_state, *services.message_box, shell,
-               a.settings.G_SpecVarnok},
-      main_env{shell, rsmr, qnvb, *services.message_box, *services.support, &desktop.pump(),
-               options.program_folder.path, {}, {}, {}, {}, {}, {}},
       startup_env{shell,   startup, ini, messages, main_screen.form(), *services.windows, options.program_folder,
                   {},      {},      {}},
       cmdline_env{shell,
@@ -211,6 +204,16 @@ Session::Session(SessionOptions options_, platform::Services services_)
 }
 
 Session::~Session() = default;
+
+MainScreenParts::MainScreenParts(Session& s)
+    : window_close{s.run_end, s.message_library, s.qnvb.PP, s.main_screen.form()},
+      items_env{s.qnvb_context, s.rules, s.hooks, s.main_screen},
+      menus_env{s.qnvb_context, s.main_screen, s.rules, *s.services.clipboard, {}, {}, {}, {}, {}},
+      toolbar_env{s.qnvb_context, s.main_screen, s.rules, {}, {}, {}},
+      drag_env{s.qnvb_context, s.main_screen, s.rules, s.startup, drag_state, *s.services.message_box, s.shell,
+               s.a.settings.G_SpecVarnok},
+      main_env{s.shell, s.rsmr, s.qnvb, *s.services.message_box, *s.services.support, &s.desktop.pump(),
+               s.options.program_folder.path, {}, {}, {}, {}, {}, {}} {}
 
 GenerationRun::GenerationRun(Session& s)
     : summary_write{s.a, s.qnvb, s.messages, {}, {}},
@@ -370,23 +373,23 @@ void Session::wire() {
     runtime::install_item_routines(sc);
 
     // ---- The main window ---------------------------------------------------------------
-    attach_close_handlers(window_close);
+    attach_close_handlers(main_parts.window_close);
 
     // ---- The shell's own routines -----------------------------------------------------------
-    main_env.TabStop = [this](Integer from, Integer to, vb::Boolean set_in_out) {
+    main_parts.main_env.TabStop = [this](Integer from, Integer to, vb::Boolean set_in_out) {
         runtime::QN_TabStop(qnvb_context, Variant(from), Variant(to), set_in_out);
     };
-    main_env.StartUpInit = [this] { StartUpInit(startup_env); };
-    main_env.HD_AppTypeN_ListInit = [this](platform::Control& list) { HD_AppTypeN_ListInit(rules, list); };
-    main_env.TM_StartUp_Timer = [this] { TM_StartUp_Timer(timer_env); };
-    main_env.TX_CursorRest_GotFocus = [this] { runtime::CursorRestGotFocus(qnvb_context); };
-    main_env.AttachHandlers = [this] {
-        AttachItemHandlers(items_env);
-        AttachMenuHandlers(menus_env);
-        AttachToolbarHandlers(toolbar_env);
-        AttachDragHandlers(drag_env);
+    main_parts.main_env.StartUpInit = [this] { StartUpInit(startup_env); };
+    main_parts.main_env.HD_AppTypeN_ListInit = [this](platform::Control& list) { HD_AppTypeN_ListInit(rules, list); };
+    main_parts.main_env.TM_StartUp_Timer = [this] { TM_StartUp_Timer(timer_env); };
+    main_parts.main_env.TX_CursorRest_GotFocus = [this] { runtime::CursorRestGotFocus(qnvb_context); };
+    main_parts.main_env.AttachHandlers = [this] {
+        AttachItemHandlers(main_parts.items_env);
+        AttachMenuHandlers(main_parts.menus_env);
+        AttachToolbarHandlers(main_parts.toolbar_env);
+        AttachDragHandlers(main_parts.drag_env);
     };
-    main_screen.connect(&main_env);
+    main_screen.connect(&main_parts.main_env);
 
     startup_env.claim_instance = [this, folder] { return instance.claim(folder); };
     startup_env.BannerShow = [this] {
@@ -411,7 +414,7 @@ void Session::wire() {
     timer_env.EndCm = [this] { runtime::QN_EndCm(qnvb_context); };
     timer_env.CursorSub = [this](Integer directive) { runtime::QN_CursorSub(qnvb_context, directive); };
     timer_env.ExecuteX = [this] { return runtime::QN_ExecuteX(qnvb_context); };
-    timer_env.DragMoveShow = [this] { DragMoveShow(drag_env); };
+    timer_env.DragMoveShow = [this] { DragMoveShow(main_parts.drag_env); };
 
     // ---- Menus, toolbar and the tools they open -----------------------------------------------
     tool_screens.menu_repl_run.MenuReplace = [this] { return tools::MenuReplace(tool_screens.menu_repl_env); };
@@ -423,14 +426,14 @@ void Session::wire() {
     auto toggle = [this] { ItemNameDspToggle(qnvb_context, main_screen); };
     auto settings = [this] { OptionFShow(tool_screens.tool_launch); };
     auto replace_menus = [this] { MenuReplRun(tool_screens.menu_repl_run); };
-    menus_env.FuncDefShow = [this] { FuncDefShow(tool_screens.tool_launch); };
-    menus_env.OptionFShow = settings;
-    menus_env.MenuReplRun = replace_menus;
-    menus_env.VerInfShow = [this] { VerInfShow(*services.message_box, shell, startup.G_VersionText); };
-    menus_env.ItemNameDspToggle = toggle;
-    toolbar_env.MenuReplRun = replace_menus;
-    toolbar_env.OptionFShow = settings;
-    toolbar_env.ItemNameDspToggle = toggle;
+    main_parts.menus_env.FuncDefShow = [this] { FuncDefShow(tool_screens.tool_launch); };
+    main_parts.menus_env.OptionFShow = settings;
+    main_parts.menus_env.MenuReplRun = replace_menus;
+    main_parts.menus_env.VerInfShow = [this] { VerInfShow(*services.message_box, shell, startup.G_VersionText); };
+    main_parts.menus_env.ItemNameDspToggle = toggle;
+    main_parts.toolbar_env.MenuReplRun = replace_menus;
+    main_parts.toolbar_env.OptionFShow = settings;
+    main_parts.toolbar_env.ItemNameDspToggle = toggle;
 
     require_wired();
 }
@@ -447,9 +450,9 @@ void Session::require_wired() const {
     generate::form::GenFormEnvCheck(generation.gen_form_env);
     RequireWired("ScreenHooksEnv", screen_hooks_env);
     RequireWired("MenuReplRunEnv", tool_screens.menu_repl_run);
-    RequireWired("MainMenusEnv", menus_env);
-    RequireWired("ToolbarEnv", toolbar_env);
-    RequireWired("MainScreenEnv", main_env);
+    RequireWired("MainMenusEnv", main_parts.menus_env);
+    RequireWired("ToolbarEnv", main_parts.toolbar_env);
+    RequireWired("MainScreenEnv", main_parts.main_env);
     RequireWired("StartUpEnv", startup_env);
     RequireWired("CmdLineEnv", cmdline_env);
     RequireWired("ProjectOpenEnv", open_env);

@@ -87,6 +87,23 @@ platform::Services make_program_services(bool batch, const std::string& program_
 
 class Session;
 
+// The main screen's parts beside its form: the environments of its load, its
+// items, menus, toolbar and window close, and the state of a row drag.
+struct MainScreenParts {
+    // Built from the parts of s declared before its MainScreenParts.
+    explicit MainScreenParts(Session& s);
+    MainScreenParts(const MainScreenParts&) = delete;
+    MainScreenParts& operator=(const MainScreenParts&) = delete;
+
+    MainWindowClose window_close;
+    MainItemsEnv items_env;
+    MainMenusEnv menus_env;
+    ToolbarEnv toolbar_env;
+    RowDragState drag_state;
+    RowDragEnv drag_env;
+    MainScreenEnv main_env;
+};
+
 // What a generation run works with: the summary file's writer, the
 // generation driver's environment and the form generator's.
 struct GenerationRun {
@@ -204,15 +221,9 @@ public:
     analysis::SummaryLoad summary_load;
     GenerationRun generation;
     ScreenHooksEnv screen_hooks_env;
-    MainWindowClose window_close;
-    MainItemsEnv items_env;
+    MainScreenParts main_parts;
     ToolScreens tool_screens;
-    MainMenusEnv menus_env;
-    ToolbarEnv toolbar_env;
-    RowDragState drag_state;
-    RowDragEnv drag_env;
 
-    MainScreenEnv main_env;
     StartUpEnv startup_env;
     CmdLineEnv cmdline_env;
     ProjectOpenEnv open_env;
