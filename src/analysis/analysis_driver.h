@@ -17,8 +17,10 @@
 // OK and logged.
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "analysis/analysis_state.h"
 #include "analysis/message_log.h"
@@ -33,16 +35,29 @@ namespace korvale::analysis {
 // What the driver shows on the main screen; the shell fills these.
 struct AnalysisScreen {
     ReaderScreen reader;  // banner visibility and the message line (QN_StatusOut)
-    std::function<void()> QN_StatusClear = [] {};
+    std::function<void()> QN_StatusClear;
     // Hourglass (true) or the default mouse pointer (false).
-    std::function<void(bool hourglass)> MousePointer = [](bool) {};
+    std::function<void(bool hourglass)> MousePointer;
     // The project label: caption shown and brought to the front.
-    std::function<void(const std::string& caption)> ProjectLabel = [](const std::string&) {};
+    std::function<void(const std::string& caption)> ProjectLabel;
     // Lets pending window events run.
-    std::function<void()> DoEvents = [] {};
+    std::function<void()> DoEvents;
     // Empties the form-selection list (before a further project is read).
-    std::function<void()> FormSlctClear = [] {};
+    std::function<void()> FormSlctClear;
 };
+
+// Visits every function of the environment as visit(name, function), for the
+// install check and the tests' stand-ins.
+template <class Env, class Visit>
+    requires std::same_as<std::remove_const_t<Env>, AnalysisScreen>
+void ForEachHook(Env& env, Visit&& visit) {
+    ForEachHook(env.reader, visit);
+    visit("QN_StatusClear", env.QN_StatusClear);
+    visit("MousePointer", env.MousePointer);
+    visit("ProjectLabel", env.ProjectLabel);
+    visit("DoEvents", env.DoEvents);
+    visit("FormSlctClear", env.FormSlctClear);
+}
 
 // Everything the driver reads and fills.
 struct AnalysisDriverEnv {

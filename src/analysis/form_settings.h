@@ -8,10 +8,12 @@
 // line, which are held as the value minus 1 (-1 means none).
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "analysis/message_log.h"
 #include "vb/variant.h"
@@ -79,9 +81,18 @@ std::span<const FormOption> FormOptions();
 // The main screen's name button CM_DetailF and menu entry MN_DetailF, which
 // follow the setting LongItemN.  The shell fills these.
 struct DetailFControls {
-    std::function<void(const std::string& caption)> SetCaption = [](const std::string&) {};
-    std::function<void()> EnableMenu = [] {};
+    std::function<void(const std::string& caption)> SetCaption;
+    std::function<void()> EnableMenu;
 };
+
+// Visits every function of the environment as visit(name, function), for the
+// install check and the tests' stand-ins.
+template <class Env, class Visit>
+    requires std::same_as<std::remove_const_t<Env>, DetailFControls>
+void ForEachHook(Env& env, Visit&& visit) {
+    visit("SetCaption", env.SetCaption);
+    visit("EnableMenu", env.EnableMenu);
+}
 
 // What the defaults depend on.
 struct SettingsEnv {

@@ -12,8 +12,10 @@
 // use is reported with the file and line through MsgBoxLog and passed over.
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "analysis/control_table.h"
 #include "analysis/form_settings.h"
@@ -35,11 +37,19 @@ void SmrPrmCut(std::string& token, std::string& text);
 // What the reader shows on the main screen while it works; the shell fills these.
 struct ReaderScreen {
     // The start-up banner is visible: no progress text in the help window then.
-    std::function<bool()> BannerVisible = [] { return false; };
+    std::function<bool()> BannerVisible;
     // The main screen's message line (QN_StatusOut): text and colour code.
-    std::function<void(const std::string& text, vb::Long colour)> QN_StatusOut =
-        [](const std::string&, vb::Long) {};
+    std::function<void(const std::string& text, vb::Long colour)> QN_StatusOut;
 };
+
+// Visits every function of the environment as visit(name, function), for the
+// install check and the tests' stand-ins.
+template <class Env, class Visit>
+    requires std::same_as<std::remove_const_t<Env>, ReaderScreen>
+void ForEachHook(Env& env, Visit&& visit) {
+    visit("BannerVisible", env.BannerVisible);
+    visit("QN_StatusOut", env.QN_StatusOut);
+}
 
 // Everything the reader reads and fills.
 struct SummaryReader {

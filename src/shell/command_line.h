@@ -9,9 +9,11 @@
 // project path, one double quote removed at each end when it has both.
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "analysis/message_log.h"
@@ -78,9 +80,17 @@ struct CmdLineEnv {
     const std::string& G_ProjPath;     // "" until the first project was read
     const std::string& program_folder;
     // Hides the project-selection controls (CM_SelectCm, Bar33, MN_SelectCm).
-    std::function<void()> hide_project_selection = [] {};
+    std::function<void()> hide_project_selection;
     std::ostream* diagnostics = nullptr;  // where a batch run's fatal message is also told
 };
+
+// Visits every function of the environment as visit(name, function), for the
+// install check and the tests' stand-ins.
+template <class Env, class Visit>
+    requires std::same_as<std::remove_const_t<Env>, CmdLineEnv>
+void ForEachHook(Env& env, Visit&& visit) {
+    visit("hide_project_selection", env.hide_project_selection);
+}
 
 // The open dialog's texts.
 std::string OpenDialogTitle(const std::string& QN_Title);

@@ -17,8 +17,10 @@
 // form.  Sizes in twips.
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/desktop.h"
@@ -48,6 +50,16 @@ struct FormSelectHost {
     std::function<bool()> banner_visible;
 };
 
+// Visits every function of the environment as visit(name, function), for the
+// install check and the tests' stand-ins.
+template <class Env, class Visit>
+    requires std::same_as<std::remove_const_t<Env>, FormSelectHost>
+void ForEachHook(Env& env, Visit&& visit) {
+    visit("FormObjNameGet", env.FormObjNameGet);
+    visit("restore_operable", env.restore_operable);
+    visit("banner_visible", env.banner_visible);
+}
+
 class FormSelectDialog {
 public:
     FormSelectDialog(platform::Desktop& desktop, FormSelectHost host, FormSelectState& state);
@@ -61,6 +73,7 @@ public:
     platform::Control& all_button() { return *all_; }
     platform::Control& help_button() { return *help_btn_; }
     FormSelectState& state() { return state_; }
+    const FormSelectHost& host() const { return host_; }
 
     // The selection mark of entry i (FormList.Selected).
     bool Selected(int i) const;

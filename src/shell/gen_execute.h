@@ -17,8 +17,10 @@
 // runtime::kExitAborted when the run was aborted.
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "analysis/analysis_state.h"
 #include "analysis/message_log.h"
@@ -52,18 +54,30 @@ struct GenExecuteEnv {
     const std::string& command;        // the command line (Command$)
     platform::Form* main_form = nullptr;  // FR_QNVB: its toolbar images
 
-    std::function<void()> DoEvents = [] {};
+    std::function<void()> DoEvents;
     // Writes the summary file and the item-table module; reports its own
     // failures and sets G_SeriousErr.
-    std::function<void()> SmrWrite = [] {};
+    std::function<void()> SmrWrite;
     // The second analysis stage ("MsgLess": the quiet re-analysis).
-    std::function<void(const std::string& msg_mode)> PrjAnalyze = [](const std::string&) {};
+    std::function<void(const std::string& msg_mode)> PrjAnalyze;
     // Regenerates the form module and its companion files (the form
     // generator); the session wires it.
     std::function<void()> GenFormFile;
     // The main screen's message line (QN_StatusOut): text and colour.
-    std::function<void(const std::string& text, vb::Long colour)> StatusOut = [](const std::string&, vb::Long) {};
+    std::function<void(const std::string& text, vb::Long colour)> StatusOut;
 };
+
+// Visits every function of the environment as visit(name, function), for the
+// install check and the tests' stand-ins.
+template <class Env, class Visit>
+    requires std::same_as<std::remove_const_t<Env>, GenExecuteEnv>
+void ForEachHook(Env& env, Visit&& visit) {
+    visit("DoEvents", env.DoEvents);
+    visit("SmrWrite", env.SmrWrite);
+    visit("PrjAnalyze", env.PrjAnalyze);
+    visit("GenFormFile", env.GenFormFile);
+    visit("StatusOut", env.StatusOut);
+}
 
 // ---- Texts ----------------------------------------------------------------------
 

@@ -7,7 +7,9 @@
 // for the current item.
 #pragma once
 
+#include <concepts>
 #include <functional>
+#include <type_traits>
 
 #include "platform/clipboard.h"
 #include "runtime/screen_context.h"
@@ -29,6 +31,18 @@ struct MainMenusEnv {
     std::function<void()> VerInfShow;         // MN_VerInf
     std::function<void()> ItemNameDspToggle;  // MN_DetailF
 };
+
+// Visits every function of the environment as visit(name, function), for the
+// install check and the tests' stand-ins.
+template <class Env, class Visit>
+    requires std::same_as<std::remove_const_t<Env>, MainMenusEnv>
+void ForEachHook(Env& env, Visit&& visit) {
+    visit("FuncDefShow", env.FuncDefShow);
+    visit("OptionFShow", env.OptionFShow);
+    visit("MenuReplRun", env.MenuReplRun);
+    visit("VerInfShow", env.VerInfShow);
+    visit("ItemNameDspToggle", env.ItemNameDspToggle);
+}
 
 // Attaches the handlers of the five menus and their entries.  Throws
 // std::logic_error when an action of env is not set.  env must outlive them.

@@ -16,8 +16,10 @@
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/desktop.h"
@@ -70,17 +72,29 @@ struct MainScreenEnv {
     std::string program_folder;  // QN_AppPath
 
     // QN_TabStop_QNVB (first control, last control, set the in/out codes).
-    std::function<void(vb::Integer from, vb::Integer to, vb::Boolean set_in_out)> TabStop =
-        [](vb::Integer, vb::Integer, vb::Boolean) {};
-    std::function<void()> StartUpInit = [] {};
+    std::function<void(vb::Integer from, vb::Integer to, vb::Boolean set_in_out)> TabStop;
+    std::function<void()> StartUpInit;
     // The application-type list (the registered control of HD_AppTypeN).
-    std::function<void(platform::Control& list)> HD_AppTypeN_ListInit = [](platform::Control&) {};
+    std::function<void(platform::Control& list)> HD_AppTypeN_ListInit;
     // The start-up timer's tick and the cursor-rest box's focus handler.
-    std::function<void()> TM_StartUp_Timer = [] {};
-    std::function<void()> TX_CursorRest_GotFocus = [] {};
+    std::function<void()> TM_StartUp_Timer;
+    std::function<void()> TX_CursorRest_GotFocus;
     // Attaches the handlers of the controls once body rows 1 to 9 are loaded.
-    std::function<void()> AttachHandlers = [] {};
+    std::function<void()> AttachHandlers;
 };
+
+// Visits every function of the environment as visit(name, function), for the
+// install check and the tests' stand-ins.
+template <class Env, class Visit>
+    requires std::same_as<std::remove_const_t<Env>, MainScreenEnv>
+void ForEachHook(Env& env, Visit&& visit) {
+    visit("TabStop", env.TabStop);
+    visit("StartUpInit", env.StartUpInit);
+    visit("HD_AppTypeN_ListInit", env.HD_AppTypeN_ListInit);
+    visit("TM_StartUp_Timer", env.TM_StartUp_Timer);
+    visit("TX_CursorRest_GotFocus", env.TX_CursorRest_GotFocus);
+    visit("AttachHandlers", env.AttachHandlers);
+}
 
 class MainScreen {
 public:

@@ -9,8 +9,10 @@
 // AnalysisDriver, which the session fills.
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "analysis/form_settings.h"
 #include "runtime/screen_record.h"
@@ -38,10 +40,18 @@ struct ProjectOpenState {
 // project at path and take its first selected form; "1": the next selected
 // form; "2": read the current form again.  msg_mode "Msg" or "MsgLess".
 struct AnalysisDriver {
-    std::function<void(const std::string& mode, const std::string& path)> PrjFormExtract =
-        [](const std::string&, const std::string&) {};
-    std::function<void(const std::string& msg_mode)> PrjAnalyze = [](const std::string&) {};
+    std::function<void(const std::string& mode, const std::string& path)> PrjFormExtract;
+    std::function<void(const std::string& msg_mode)> PrjAnalyze;
 };
+
+// Visits every function of the environment as visit(name, function), for the
+// install check and the tests' stand-ins.
+template <class Env, class Visit>
+    requires std::same_as<std::remove_const_t<Env>, AnalysisDriver>
+void ForEachHook(Env& env, Visit&& visit) {
+    visit("PrjFormExtract", env.PrjFormExtract);
+    visit("PrjAnalyze", env.PrjAnalyze);
+}
 
 struct ProjectOpenEnv {
     ProjectOpenState& state;
@@ -49,13 +59,26 @@ struct ProjectOpenEnv {
     runtime::QN_PP& pp;                        // PP_QNVB
     AnalysisDriver& analysis;
     const analysis::FormSettings& settings;    // G_VirtualCtrl of the form opened
-    std::function<std::string(Integer first)> CmdLinePrjGet = [](Integer) { return std::string(); };
-    std::function<bool()> banner_visible = [] { return false; };
-    std::function<void()> BannerShow = [] {};
-    std::function<void()> show_labels = [] {};           // every label of the main screen
-    std::function<void()> clear_routine_list = [] {};    // the routine-list form's list
-    std::function<void()> clear_form_selection = [] {};  // the form-selection dialog's list
+    std::function<std::string(Integer first)> CmdLinePrjGet;
+    std::function<bool()> banner_visible;
+    std::function<void()> BannerShow;
+    std::function<void()> show_labels;           // every label of the main screen
+    std::function<void()> clear_routine_list;    // the routine-list form's list
+    std::function<void()> clear_form_selection;  // the form-selection dialog's list
 };
+
+// Visits every function of the environment as visit(name, function), for the
+// install check and the tests' stand-ins.
+template <class Env, class Visit>
+    requires std::same_as<std::remove_const_t<Env>, ProjectOpenEnv>
+void ForEachHook(Env& env, Visit&& visit) {
+    visit("CmdLinePrjGet", env.CmdLinePrjGet);
+    visit("banner_visible", env.banner_visible);
+    visit("BannerShow", env.BannerShow);
+    visit("show_labels", env.show_labels);
+    visit("clear_routine_list", env.clear_routine_list);
+    visit("clear_form_selection", env.clear_form_selection);
+}
 
 // 4 when a form was read and analysed, 0 when nothing was opened.
 Integer PrjOpenNext(ProjectOpenEnv& env);

@@ -8,8 +8,10 @@
 // row De at 7 + 15 * De + k), then TL_RecordL and TV_MaxBlock.
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "analysis/control_table.h"
 #include "analysis/form_settings.h"
@@ -84,10 +86,19 @@ struct RuleContext {
     std::function<Variant(Integer row)> DBLengthFun;
     // The extended-body telegram count of the screen-settings dialog, when that
     // dialog is loaded.
-    std::function<void(const std::string& text)> SetEDenbunC = [](const std::string&) {};
+    std::function<void(const std::string& text)> SetEDenbunC;
 
     runtime::QN_PP& pp() const { return screen.PP; }
 };
+
+// Visits every function of the environment as visit(name, function), for the
+// install check and the tests' stand-ins.
+template <class Env, class Visit>
+    requires std::same_as<std::remove_const_t<Env>, RuleContext>
+void ForEachHook(Env& env, Visit&& visit) {
+    visit("DBLengthFun", env.DBLengthFun);
+    visit("SetEDenbunC", env.SetEDenbunC);
+}
 
 // The value of a head cell (Null when empty).
 Variant head_value(const RuleContext& ctx, HeadCell cell);

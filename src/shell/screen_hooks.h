@@ -17,7 +17,9 @@
 // over.
 #pragma once
 
+#include <concepts>
 #include <functional>
+#include <type_traits>
 
 #include "analysis/analysis_state.h"
 #include "platform/form.h"
@@ -48,8 +50,16 @@ struct ScreenHooksEnv {
     platform::Form& main_form;     // FR_QNVB
     HelpWindowState& help;         // G_HelpWorkId
     // Rebuilds the summary rows from the analysed form; the number of rows.
-    std::function<vb::Variant()> QNVB_Current = [] { return vb::Variant(vb::Integer{0}); };
+    std::function<vb::Variant()> QNVB_Current;
 };
+
+// Visits every function of the environment as visit(name, function), for the
+// install check and the tests' stand-ins.
+template <class Env, class Visit>
+    requires std::same_as<std::remove_const_t<Env>, ScreenHooksEnv>
+void ForEachHook(Env& env, Visit&& visit) {
+    visit("QNVB_Current", env.QNVB_Current);
+}
 
 vb::Boolean ScrHookTrue();
 vb::Variant SmrRowsRebuildA(ScreenHooksEnv& env);

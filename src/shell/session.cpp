@@ -11,6 +11,7 @@
 #include "runtime/control_display.h"
 #include "runtime/cursor.h"
 #include "runtime/derived_values.h"
+#include "runtime/hook_check.h"
 #include "runtime/item_tables.h"
 #include "shell/banner.h"
 #include "shell/edit_events.h"
@@ -165,7 +166,8 @@ Session::Session(SessionOptions options_, platform::Services services_)
       qnvb_context(rsmr, qnvb, message_library, *services.sound),
       rules{qnvb,       rsmr,        shell,        hooks,   *services.sound, a.settings, a.controls,
             a.form.G_BdC, a.form.G_BdN, a.form.G_EdN, a.items, a.G_SmrMissing,  open.G_JustSelected,
-            [this](Integer row) { return generate::DBLengthFun(qnvb, a.settings, row); }},
+            [this](Integer row) { return generate::DBLengthFun(qnvb, a.settings, row); },
+            {}},
       type_list(desktop, TypeListHost{main_screen.form(), qnvb.PP, *services.sound, shell.G_Spec}),
       driver_env{a,
                  messages,
@@ -179,61 +181,12 @@ Session::Session(SessionOptions options_, platform::Services services_)
                  command_line.command,
                  options.program_folder.path},
       summary_load{a, rsmr, *services.sound, qnvb, messages, hooks, detail},
-      summary_write{a, qnvb, messages, {}, {}},
-      gen_env{shell,
-              hooks,
-              qnvb,
-              a,
-              messages,
-              open,
-              form_select_state.G_FormsSelectedC,
-              *services.message_box,
-              clock,
-              command_line.command,
-              &main_screen.form(),
-              {},
-              {},
-              {},
-              {},
-              {}},
-      gen_form_env{shell,
-                   hooks,
-                   qnvb,
-                   a,
-                   messages,
-                   *services.sound,
-                   clock,
-                   command_line.command,
-                   startup.G_WinPath,
-                   rsmr.QN_AppPath,
-                   {},
-                   {},
-                   {},
-                   {},
-                   {}},
-      screen_hooks_env{shell, hooks, qnvb.PP, a, main_screen.form(), help_state},
-      window_close{run_end, message_library, qnvb.PP, main_screen.form()},
-      funcdef_screen(desktop,
-                     tools::FuncDefEnv{shell, rsmr, funcdef, message_library, *services.support, *services.windows,
-                                       *services.clipboard, a.keys, a.G_SmrMissing, options.program_folder.path,
-                                       [this] { return Cancel_Event(rules); },
-                                       {}}),
-      option_f(desktop, tools::OptionFEnv{shell, a.settings, a.messages, a.form.G_BdN, a.form.G_EdN, rsmr, qnvb,
-                                          *services.sound, *services.message_box, *services.fonts, detail,
-                                          a.G_SmrMissing}),
-      tool_launch{qnvb_context, shell, desktop, funcdef_screen.form(), option_f.form(),
-                  main_screen.form().find("CM_OptForm")},
-      items_env{qnvb_context, rules, hooks, main_screen},
-      menu_repl_env{menu_repl_state, a.project,   shell,    qnvb.PP, rsmr, hooks, messages, *services.message_box,
-                    *services.open_dialog, desktop},
-      menu_repl_run{qnvb_context, desktop, main_screen.form().control("CM_MenuRepl"), a.G_SmrChanged, {}, {}, {}},
-      menus_env{qnvb_context, main_screen, rules, *services.clipboard, {}, {}, {}, {}, {}},
-      toolbar_env{qnvb_context, main_screen, rules, {}, {}, {}},
-      drag_env{qnvb_context, main_screen, rules, startup, drag_state, *services.message_box, shell,
-               a.settings.G_SpecVarnok},
-      main_env{shell, rsmr, qnvb, *services.message_box, *services.support, &desktop.pump(),
-               options.program_folder.path},
-      startup_env{shell, startup, ini, messages, main_screen.form(), *services.windows, options.program_folder},
+      generation(*this),
+      screen_hooks_env{shell, hooks, qnvb.PP, a, main_screen.form(), help_state, {}},
+      main_parts(*this),
+      tool_screens(*this),
+      startup_env{shell,   startup, ini, messages, main_screen.form(), *services.windows, options.program_folder,
+                  {},      {},      {}},
       cmdline_env{shell,
                   command_line,
                   ini,
@@ -241,9 +194,10 @@ Session::Session(SessionOptions options_, platform::Services services_)
                   hooks,
                   *services.open_dialog,
                   a.project.G_ProjPath,
-                  options.program_folder.path},
-      open_env{open, rsmr, qnvb.PP, analysis_driver, a.settings},
-      timer_env{rsmr, qnvb.PP, shell, startup, open, main_screen.timer(), &desktop.pump()} {
+                  options.program_folder.path,
+                  {}},
+      open_env{open, rsmr, qnvb.PP, analysis_driver, a.settings, {}, {}, {}, {}, {}, {}},
+      timer_env{rsmr, qnvb.PP, shell, startup, open, main_screen.timer(), &desktop.pump(), {}, {}, {}, {}, {}, {}, {}} {
     command_line.command = CommandLineText(options.args);
     ini.diagnostics = options.diagnostics;
     log.diagnostics = options.diagnostics;
@@ -253,6 +207,67 @@ Session::Session(SessionOptions options_, platform::Services services_)
 Session::~Session() {
     if (vb::held_run() == &held_files) vb::hold_replacements(nullptr);
 }
+
+MainScreenParts::MainScreenParts(Session& s)
+    : window_close{s.run_end, s.message_library, s.qnvb.PP, s.main_screen.form()},
+      items_env{s.qnvb_context, s.rules, s.hooks, s.main_screen},
+      menus_env{s.qnvb_context, s.main_screen, s.rules, *s.services.clipboard, {}, {}, {}, {}, {}},
+      toolbar_env{s.qnvb_context, s.main_screen, s.rules, {}, {}, {}},
+      drag_env{s.qnvb_context, s.main_screen, s.rules, s.startup, drag_state, *s.services.message_box, s.shell,
+               s.a.settings.G_SpecVarnok},
+      main_env{s.shell, s.rsmr, s.qnvb, *s.services.message_box, *s.services.support, &s.desktop.pump(),
+               s.options.program_folder.path, {}, {}, {}, {}, {}, {}} {}
+
+GenerationRun::GenerationRun(Session& s)
+    : summary_write{s.a, s.qnvb, s.messages, {}, {}},
+      gen_env{s.shell,
+              s.hooks,
+              s.qnvb,
+              s.a,
+              s.messages,
+              s.open,
+              s.form_select_state.G_FormsSelectedC,
+              *s.services.message_box,
+              s.clock,
+              s.command_line.command,
+              &s.main_screen.form(),
+              {},
+              {},
+              {},
+              {},
+              {}},
+      gen_form_env{s.shell,
+                   s.hooks,
+                   s.qnvb,
+                   s.a,
+                   s.messages,
+                   *s.services.sound,
+                   s.clock,
+                   s.command_line.command,
+                   s.startup.G_WinPath,
+                   s.rsmr.QN_AppPath,
+                   {},
+                   {},
+                   {},
+                   {},
+                   {}} {}
+
+ToolScreens::ToolScreens(Session& s)
+    : funcdef_screen(s.desktop,
+                     tools::FuncDefEnv{s.shell, s.rsmr, s.funcdef, s.message_library, *s.services.support,
+                                       *s.services.windows, *s.services.clipboard, s.a.keys, s.a.G_SmrMissing,
+                                       s.options.program_folder.path,
+                                       [&s] { return Cancel_Event(s.rules); },
+                                       {}}),
+      option_f(s.desktop, tools::OptionFEnv{s.shell, s.a.settings, s.a.messages, s.a.form.G_BdN, s.a.form.G_EdN,
+                                            s.rsmr, s.qnvb, *s.services.sound, *s.services.message_box,
+                                            *s.services.fonts, s.detail, s.a.G_SmrMissing}),
+      tool_launch{s.qnvb_context, s.shell, s.desktop, funcdef_screen.form(), option_f.form(),
+                  s.main_screen.form().find("CM_OptForm")},
+      menu_repl_env{menu_repl_state, s.a.project, s.shell, s.qnvb.PP, s.rsmr, s.hooks, s.messages,
+                    *s.services.message_box, *s.services.open_dialog, s.desktop},
+      menu_repl_run{s.qnvb_context, s.desktop, s.main_screen.form().control("CM_MenuRepl"), s.a.G_SmrChanged,
+                    {}, {}, {}} {}
 
 void Session::wire() {
     runtime::QN_PP& pp = qnvb.PP;
@@ -288,12 +303,12 @@ void Session::wire() {
         }
     };
     hooks.PrjOpenNext = [this] { return PrjOpenNext(open_env); };
-    rules.SetEDenbunC = [this](const std::string& text) { option_f.control("EDenbunC").Text(text); };
+    rules.SetEDenbunC = [this](const std::string& text) { tool_screens.option_f.control("EDenbunC").Text(text); };
     InstallSummaryRules(hooks, rules);
     InstallTypeList(hooks, type_list);
     InstallHelpTexts(hooks, rules);
     InstallEditEvents(hooks, rules, main_form);
-    InstallScreenHooks(hooks, screen_hooks_env, gen_env);
+    InstallScreenHooks(hooks, screen_hooks_env, generation.gen_env);
 
     // ---- The analysis stages and the summary table's loader and writer ----------------
     analysis_driver.PrjFormExtract = [this](const std::string& mode, const std::string& path) {
@@ -317,27 +332,26 @@ void Session::wire() {
     };
     analysis_screen.DoEvents = [this] { desktop.DoEvents(); };
     analysis_screen.FormSlctClear = [this] { form_select.clear(); };
-    summary_write.project_text = [this] { return main_screen.head(0).Text(); };
-    summary_write.app_type_text = [this] { return main_screen.head(2).Text(); };
+    generation.summary_write.project_text = [this] { return main_screen.head(0).Text(); };
+    generation.summary_write.app_type_text = [this] { return main_screen.head(2).Text(); };
 
     // ---- The generation driver and the screen hooks ---------------------------------------
-    gen_env.DoEvents = [this] { desktop.DoEvents(); };
-    gen_env.SmrWrite = [this] { analysis::SmrWrite(summary_write); };
-    gen_env.PrjAnalyze = [this](const std::string& msg_mode) { analysis_driver.PrjAnalyze(msg_mode); };
-    gen_env.StatusOut = [this, &pp](const std::string& text, vb::Long colour) {
+    generation.gen_env.DoEvents = [this] { desktop.DoEvents(); };
+    generation.gen_env.SmrWrite = [this] { analysis::SmrWrite(generation.summary_write); };
+    generation.gen_env.PrjAnalyze = [this](const std::string& msg_mode) { analysis_driver.PrjAnalyze(msg_mode); };
+    generation.gen_env.StatusOut = [this, &pp](const std::string& text, vb::Long colour) {
         runtime::QN_StatusOut(rsmr, pp, text, colour);
     };
-    gen_env.GenFormFile = [this] { generate::form::GenFormFile(gen_form_env); };
-    gen_form_env.StatusOut = gen_env.StatusOut;
-    gen_form_env.MousePointer = [this](bool hourglass) {
+    generation.gen_env.GenFormFile = [this] { generate::form::GenFormFile(generation.gen_form_env); };
+    generation.gen_form_env.StatusOut = generation.gen_env.StatusOut;
+    generation.gen_form_env.MousePointer = [this](bool hourglass) {
         desktop.MousePointer(hourglass ? platform::vbHourglass : platform::vbDefault);
     };
-    gen_form_env.DoEvents = [this] { desktop.DoEvents(); };
-    gen_form_env.DocWrite = [this](const analysis::ControlTable& controls) {
+    generation.gen_form_env.DoEvents = [this] { desktop.DoEvents(); };
+    generation.gen_form_env.DocWrite = [this](const analysis::ControlTable& controls) {
         const tools::DocEnv doc{a, shell, qnvb, messages, controls};
         docs_pending.push_back(tools::DocMake(doc));
     };
-    generate::form::GenFormEnvCheck(gen_form_env);
     screen_hooks_env.QNVB_Current = [this] { return analysis::QNVB_Current(summary_load); };
 
     // ---- The main screen's library ----------------------------------------------------
@@ -368,23 +382,23 @@ void Session::wire() {
     runtime::install_item_routines(sc);
 
     // ---- The main window ---------------------------------------------------------------
-    attach_close_handlers(window_close);
+    attach_close_handlers(main_parts.window_close);
 
     // ---- The shell's own routines -----------------------------------------------------------
-    main_env.TabStop = [this](Integer from, Integer to, vb::Boolean set_in_out) {
+    main_parts.main_env.TabStop = [this](Integer from, Integer to, vb::Boolean set_in_out) {
         runtime::QN_TabStop(qnvb_context, Variant(from), Variant(to), set_in_out);
     };
-    main_env.StartUpInit = [this] { StartUpInit(startup_env); };
-    main_env.HD_AppTypeN_ListInit = [this](platform::Control& list) { HD_AppTypeN_ListInit(rules, list); };
-    main_env.TM_StartUp_Timer = [this] { TM_StartUp_Timer(timer_env); };
-    main_env.TX_CursorRest_GotFocus = [this] { runtime::CursorRestGotFocus(qnvb_context); };
-    main_env.AttachHandlers = [this] {
-        AttachItemHandlers(items_env);
-        AttachMenuHandlers(menus_env);
-        AttachToolbarHandlers(toolbar_env);
-        AttachDragHandlers(drag_env);
+    main_parts.main_env.StartUpInit = [this] { StartUpInit(startup_env); };
+    main_parts.main_env.HD_AppTypeN_ListInit = [this](platform::Control& list) { HD_AppTypeN_ListInit(rules, list); };
+    main_parts.main_env.TM_StartUp_Timer = [this] { TM_StartUp_Timer(timer_env); };
+    main_parts.main_env.TX_CursorRest_GotFocus = [this] { runtime::CursorRestGotFocus(qnvb_context); };
+    main_parts.main_env.AttachHandlers = [this] {
+        AttachItemHandlers(main_parts.items_env);
+        AttachMenuHandlers(main_parts.menus_env);
+        AttachToolbarHandlers(main_parts.toolbar_env);
+        AttachDragHandlers(main_parts.drag_env);
     };
-    main_screen.connect(&main_env);
+    main_screen.connect(&main_parts.main_env);
 
     startup_env.claim_instance = [this, folder] { return instance.claim(folder); };
     startup_env.BannerShow = [this] {
@@ -409,26 +423,49 @@ void Session::wire() {
     timer_env.EndCm = [this] { runtime::QN_EndCm(qnvb_context); };
     timer_env.CursorSub = [this](Integer directive) { runtime::QN_CursorSub(qnvb_context, directive); };
     timer_env.ExecuteX = [this] { return runtime::QN_ExecuteX(qnvb_context); };
-    timer_env.DragMoveShow = [this] { DragMoveShow(drag_env); };
+    timer_env.DragMoveShow = [this] { DragMoveShow(main_parts.drag_env); };
 
     // ---- Menus, toolbar and the tools they open -----------------------------------------------
-    menu_repl_run.MenuReplace = [this] { return tools::MenuReplace(menu_repl_env); };
-    menu_repl_run.ReadFormAgain = [this] { analysis_driver.PrjFormExtract("2", ""); };
-    menu_repl_run.HideHelp = [this] {
+    tool_screens.menu_repl_run.MenuReplace = [this] { return tools::MenuReplace(tool_screens.menu_repl_env); };
+    tool_screens.menu_repl_run.ReadFormAgain = [this] { analysis_driver.PrjFormExtract("2", ""); };
+    tool_screens.menu_repl_run.HideHelp = [this] {
         help_state.G_HelpWorkId = 0;
         help.hide();
     };
     auto toggle = [this] { ItemNameDspToggle(qnvb_context, main_screen); };
-    auto settings = [this] { OptionFShow(tool_launch); };
-    auto replace_menus = [this] { MenuReplRun(menu_repl_run); };
-    menus_env.FuncDefShow = [this] { FuncDefShow(tool_launch); };
-    menus_env.OptionFShow = settings;
-    menus_env.MenuReplRun = replace_menus;
-    menus_env.VerInfShow = [this] { VerInfShow(*services.message_box, shell, startup.G_VersionText); };
-    menus_env.ItemNameDspToggle = toggle;
-    toolbar_env.MenuReplRun = replace_menus;
-    toolbar_env.OptionFShow = settings;
-    toolbar_env.ItemNameDspToggle = toggle;
+    auto settings = [this] { OptionFShow(tool_screens.tool_launch); };
+    auto replace_menus = [this] { MenuReplRun(tool_screens.menu_repl_run); };
+    main_parts.menus_env.FuncDefShow = [this] { FuncDefShow(tool_screens.tool_launch); };
+    main_parts.menus_env.OptionFShow = settings;
+    main_parts.menus_env.MenuReplRun = replace_menus;
+    main_parts.menus_env.VerInfShow = [this] { VerInfShow(*services.message_box, shell, startup.G_VersionText); };
+    main_parts.menus_env.ItemNameDspToggle = toggle;
+    main_parts.toolbar_env.MenuReplRun = replace_menus;
+    main_parts.toolbar_env.OptionFShow = settings;
+    main_parts.toolbar_env.ItemNameDspToggle = toggle;
+
+    require_wired();
+}
+
+void Session::require_wired() const {
+    using runtime::RequireWired;
+    RequireWired("ShellHooks", hooks);
+    RequireWired("FormSelectHost", form_select.host());
+    RequireWired("RuleContext", rules);
+    RequireWired("DetailFControls", detail);
+    RequireWired("AnalysisScreen", analysis_screen);
+    RequireWired("AnalysisDriver", analysis_driver);
+    RequireWired("GenExecuteEnv", generation.gen_env);
+    generate::form::GenFormEnvCheck(generation.gen_form_env);
+    RequireWired("ScreenHooksEnv", screen_hooks_env);
+    RequireWired("MenuReplRunEnv", tool_screens.menu_repl_run);
+    RequireWired("MainMenusEnv", main_parts.menus_env);
+    RequireWired("ToolbarEnv", main_parts.toolbar_env);
+    RequireWired("MainScreenEnv", main_parts.main_env);
+    RequireWired("StartUpEnv", startup_env);
+    RequireWired("CmdLineEnv", cmdline_env);
+    RequireWired("ProjectOpenEnv", open_env);
+    RequireWired("StartupTimerEnv", timer_env);
 }
 
 // ---- A run ----------------------------------------------------------------------------

@@ -86,6 +86,54 @@ public:
 // person pressing Enter or Esc would, so that the run never waits.
 platform::Services make_program_services(bool batch, const std::string& program_folder, std::ostream& diagnostics);
 
+class Session;
+
+// The main screen's parts beside its form: the environments of its load, its
+// items, menus, toolbar and window close, and the state of a row drag.
+struct MainScreenParts {
+    // Built from the parts of s declared before its MainScreenParts.
+    explicit MainScreenParts(Session& s);
+    MainScreenParts(const MainScreenParts&) = delete;
+    MainScreenParts& operator=(const MainScreenParts&) = delete;
+
+    MainWindowClose window_close;
+    MainItemsEnv items_env;
+    MainMenusEnv menus_env;
+    ToolbarEnv toolbar_env;
+    RowDragState drag_state;
+    RowDragEnv drag_env;
+    MainScreenEnv main_env;
+};
+
+// What a generation run works with: the summary file's writer, the
+// generation driver's environment and the form generator's.
+struct GenerationRun {
+    // Built from the parts of s declared before its GenerationRun.
+    explicit GenerationRun(Session& s);
+    GenerationRun(const GenerationRun&) = delete;
+    GenerationRun& operator=(const GenerationRun&) = delete;
+
+    analysis::SummaryWrite summary_write;
+    GenExecuteEnv gen_env;
+    generate::form::GenFormEnv gen_form_env;
+};
+
+// The tool screens the main screen opens (the function-key screen, the
+// screen-settings dialog, the menu replacement) and what opens them.
+struct ToolScreens {
+    // Built from the parts of s declared before its ToolScreens.
+    explicit ToolScreens(Session& s);
+    ToolScreens(const ToolScreens&) = delete;
+    ToolScreens& operator=(const ToolScreens&) = delete;
+
+    tools::FuncDefScreen funcdef_screen;
+    tools::OptionFDialog option_f;
+    ToolLaunchEnv tool_launch;
+    tools::MenuReplState menu_repl_state;
+    tools::MenuReplEnv menu_repl_env;
+    MenuReplRunEnv menu_repl_run;
+};
+
 class Session {
 public:
     // The Windows and system folders of a HostWindows service that answers
@@ -119,6 +167,11 @@ public:
     // one that nobody can go on with: the abort line, SessionFinish, the
     // exit status of an aborted run.
     int run(EventLoop& loop);
+
+    // Stops the program with an internal error naming the first hook of a
+    // table or environment the session left empty (the constructor runs it
+    // once every table is wired).
+    void require_wired() const;
 
     // Closes the run log (main, after the run ended).
     void close_log() { analysis::LogClose(log); }
@@ -174,24 +227,11 @@ public:
     analysis::AnalysisScreen analysis_screen;
     analysis::AnalysisDriverEnv driver_env;
     analysis::SummaryLoad summary_load;
-    analysis::SummaryWrite summary_write;
-    GenExecuteEnv gen_env;
-    generate::form::GenFormEnv gen_form_env;
+    GenerationRun generation;
     ScreenHooksEnv screen_hooks_env;
-    MainWindowClose window_close;
-    tools::FuncDefScreen funcdef_screen;
-    tools::OptionFDialog option_f;
-    ToolLaunchEnv tool_launch;
-    MainItemsEnv items_env;
-    tools::MenuReplState menu_repl_state;
-    tools::MenuReplEnv menu_repl_env;
-    MenuReplRunEnv menu_repl_run;
-    MainMenusEnv menus_env;
-    ToolbarEnv toolbar_env;
-    RowDragState drag_state;
-    RowDragEnv drag_env;
+    MainScreenParts main_parts;
+    ToolScreens tool_screens;
 
-    MainScreenEnv main_env;
     StartUpEnv startup_env;
     CmdLineEnv cmdline_env;
     ProjectOpenEnv open_env;

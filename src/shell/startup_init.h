@@ -16,9 +16,11 @@
 //     a mapped drive letter does on Windows.
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <type_traits>
 
 #include "analysis/message_log.h"
 #include "platform/form.h"
@@ -102,13 +104,23 @@ struct StartUpEnv {
     platform::Form& main_form;          // FR_QNVB
     platform::WindowsApi& windows;
     const ProgramFolder& program_folder;
-    std::function<bool()> claim_instance = [] { return true; };
-    std::function<void()> BannerShow = [] {};
-    std::function<void()> load_routine_list = [] {};  // the routine-list form, loaded hidden
+    std::function<bool()> claim_instance;
+    std::function<void()> BannerShow;
+    std::function<void()> load_routine_list;  // the routine-list form, loaded hidden
     std::ostream* diagnostics = nullptr;              // refusals are also told here
     int screen_width = kScreenWidthTwips;
     int screen_height = kScreenHeightTwips;
 };
+
+// Visits every function of the environment as visit(name, function), for the
+// install check and the tests' stand-ins.
+template <class Env, class Visit>
+    requires std::same_as<std::remove_const_t<Env>, StartUpEnv>
+void ForEachHook(Env& env, Visit&& visit) {
+    visit("claim_instance", env.claim_instance);
+    visit("BannerShow", env.BannerShow);
+    visit("load_routine_list", env.load_routine_list);
+}
 
 // Throws vb::ProgramEnd after the refusal of a second instance or of a
 // network folder.

@@ -7,7 +7,9 @@
 // 8) and shows one step of a row drag.
 #pragma once
 
+#include <concepts>
 #include <functional>
+#include <type_traits>
 
 #include "platform/control.h"
 #include "platform/event_pump.h"
@@ -27,15 +29,29 @@ struct StartupTimerEnv {
     platform::Control& timer;            // TM_StartUp
     platform::EventPump* pump = nullptr;
 
-    std::function<void()> load_help_window = [] {};       // loaded, not shown
-    std::function<void()> clear_form_selection = [] {};   // dialog hidden, list cleared
+    std::function<void()> load_help_window;       // loaded, not shown
+    std::function<void()> clear_form_selection;   // dialog hidden, list cleared
     // The main screen's commands.
-    std::function<Integer(Integer mode)> SelectCm = [](Integer) { return Integer{0}; };
-    std::function<void()> EndCm = [] {};
-    std::function<void(Integer directive)> CursorSub = [](Integer) {};
-    std::function<Integer()> ExecuteX = [] { return Integer{0}; };
-    std::function<void()> DragMoveShow = [] {};
+    std::function<Integer(Integer mode)> SelectCm;
+    std::function<void()> EndCm;
+    std::function<void(Integer directive)> CursorSub;
+    std::function<Integer()> ExecuteX;
+    std::function<void()> DragMoveShow;
 };
+
+// Visits every function of the environment as visit(name, function), for the
+// install check and the tests' stand-ins.
+template <class Env, class Visit>
+    requires std::same_as<std::remove_const_t<Env>, StartupTimerEnv>
+void ForEachHook(Env& env, Visit&& visit) {
+    visit("load_help_window", env.load_help_window);
+    visit("clear_form_selection", env.clear_form_selection);
+    visit("SelectCm", env.SelectCm);
+    visit("EndCm", env.EndCm);
+    visit("CursorSub", env.CursorSub);
+    visit("ExecuteX", env.ExecuteX);
+    visit("DragMoveShow", env.DragMoveShow);
+}
 
 // The timer event of TM_StartUp.
 void TM_StartUp_Timer(StartupTimerEnv& env);

@@ -10,7 +10,9 @@
 // generation at once.
 #pragma once
 
+#include <concepts>
 #include <functional>
+#include <type_traits>
 
 #include "platform/desktop.h"
 #include "platform/form.h"
@@ -45,6 +47,16 @@ struct MenuReplRunEnv {
     std::function<void()> ReadFormAgain;
     std::function<void()> HideHelp;
 };
+
+// Visits every function of the environment as visit(name, function), for the
+// install check and the tests' stand-ins.
+template <class Env, class Visit>
+    requires std::same_as<std::remove_const_t<Env>, MenuReplRunEnv>
+void ForEachHook(Env& env, Visit&& visit) {
+    visit("MenuReplace", env.MenuReplace);
+    visit("ReadFormAgain", env.ReadFormAgain);
+    visit("HideHelp", env.HideHelp);
+}
 
 void MenuReplRun(MenuReplRunEnv& env);
 

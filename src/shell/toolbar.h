@@ -11,7 +11,9 @@
 // library.
 #pragma once
 
+#include <concepts>
 #include <functional>
+#include <type_traits>
 
 #include "runtime/screen_context.h"
 #include "shell/main_screen.h"
@@ -29,6 +31,16 @@ struct ToolbarEnv {
     std::function<void()> OptionFShow;
     std::function<void()> ItemNameDspToggle;
 };
+
+// Visits every function of the environment as visit(name, function), for the
+// install check and the tests' stand-ins.
+template <class Env, class Visit>
+    requires std::same_as<std::remove_const_t<Env>, ToolbarEnv>
+void ForEachHook(Env& env, Visit&& visit) {
+    visit("MenuReplRun", env.MenuReplRun);
+    visit("OptionFShow", env.OptionFShow);
+    visit("ItemNameDspToggle", env.ItemNameDspToggle);
+}
 
 // Attaches the handlers of the ten controls.  Throws std::logic_error when an
 // action of env is not set.  env must outlive them.

@@ -26,6 +26,7 @@
 #include "runtime/item_line.h"
 #include "runtime/screen_record.h"
 #include "runtime/shell_hooks.h"
+#include "support/hook_fakes.h"
 #include "support/test_files.h"
 #include "vb/clock.h"
 #include "vb/date.h"
@@ -173,10 +174,11 @@ protected:
     AnalysisState a;
     platform::ScriptedMessageBox box;
     MessageLog m{shell, log, a.messages, box};
-    runtime::ShellHooks hooks;
+    test_support::HookLog hook_log;
+    runtime::ShellHooks hooks = test_support::fake_shell_hooks(hook_log);
     platform::RecordingSound sound;
-    AnalysisScreen screen;
-    DetailFControls detail;
+    AnalysisScreen screen = test_support::with_fakes(AnalysisScreen{}, hook_log);
+    DetailFControls detail = test_support::with_fakes(DetailFControls{}, hook_log);
     vb::FixedClock clock{vb::compose_date(vb::serial_day(2024, 3, 5), (9 * 60 + 7) / 1440.0)};
     vb::Integer next_form_idx = 0;
     vb::Integer forms_done = 0;

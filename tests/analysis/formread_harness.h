@@ -17,6 +17,7 @@
 #include "platform/message_box.h"
 #include "runtime/shell_hooks.h"
 #include "support/analysis_messages.h"
+#include "support/hook_fakes.h"
 #include "support/test_files.h"
 
 namespace korvale::analysis::formread_test {
@@ -55,7 +56,8 @@ protected:
     }
 
     fs::path scratch;
-    runtime::ShellHooks hooks;
+    test_support::HookLog hook_log;
+    runtime::ShellHooks hooks = test_support::fake_shell_hooks(hook_log);
     std::vector<std::string> offered;
 };
 

@@ -27,6 +27,7 @@
 #include "platform/message_box.h"
 #include "runtime/shell_hooks.h"
 #include "support/analysis_messages.h"
+#include "support/hook_fakes.h"
 #include "support/test_files.h"
 #include "vb/cp932.h"
 #include "vb/strings.h"
@@ -122,8 +123,9 @@ protected:
     std::string flags_of(std::size_t item) const { return items.G_Item.at(item).substr(kItemFlagsOffset, kRoutineFlagCount); }
 
     fs::path dir;
-    runtime::ShellHooks hooks;
-    ReaderScreen screen;
+    test_support::HookLog hook_log;
+    runtime::ShellHooks hooks = test_support::fake_shell_hooks(hook_log);
+    ReaderScreen screen = test_support::with_fakes(ReaderScreen{}, hook_log);
     ProjectState project;
     FormState form;
     ControlTable controls;

@@ -10,6 +10,7 @@
 
 #include "analysis/run_log.h"
 #include "platform/message_box.h"
+#include "support/hook_fakes.h"
 #include "support/test_files.h"
 #include "vb/cp932.h"
 #include "vb/errors.h"
@@ -99,7 +100,8 @@ protected:
     fs::path dir;
     std::ostringstream diagnostics;
     runtime::ShellValues shell;
-    runtime::ShellHooks hooks;
+    test_support::HookLog hook_log;
+    runtime::ShellHooks hooks = test_support::fake_shell_hooks(hook_log);
     RunLog log;
     MessageState state;
     platform::ScriptedMessageBox box;

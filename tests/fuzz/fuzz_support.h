@@ -15,6 +15,7 @@
 
 #include "runtime/shell_hooks.h"
 #include "support/analysis_messages.h"
+#include "support/hook_fakes.h"
 #include "vb/errors.h"
 
 namespace korvale::fuzz {
@@ -62,7 +63,8 @@ void run_reader(const char* name, Reader&& reader) {
 // nothing.
 struct Messages : test_support::AnalysisMessages {
     Messages();
-    runtime::ShellHooks hooks;
+    test_support::HookLog hook_log;
+    runtime::ShellHooks hooks = test_support::fake_shell_hooks(hook_log);
 };
 
 }  // namespace korvale::fuzz

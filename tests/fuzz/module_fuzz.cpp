@@ -4,6 +4,7 @@
 
 #include "analysis/module_scan.h"
 #include "fuzz_support.h"
+#include "support/hook_fakes.h"
 #include "vb/strings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -12,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto input = fuzz::parts(data, size, 1);
     const std::string path = fuzz::put("MODULE1.BAS", input[0]).string();
     fuzz::Messages msg;
-    ReaderScreen screen;
+    ReaderScreen screen = test_support::with_fakes(ReaderScreen{}, msg.hook_log);
     ProjectState project;
     project.G_ProjPath = (fuzz::scratch() / "P.VBP").string();
     project.G_FormFile = "FR_ABC.frm";

@@ -3,6 +3,7 @@
 
 #include "analysis/summary_reader.h"
 #include "fuzz_support.h"
+#include "support/hook_fakes.h"
 #include "vb/strings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -44,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool smr_missing = false;
     bool serious = false;
     DetailFControls detail{[](const std::string&) {}, [] {}};
-    ReaderScreen screen;
+    ReaderScreen screen = test_support::with_fakes(ReaderScreen{}, msg.hook_log);
     SummaryReader r{msg.m,    msg.hooks, smr,  proj_path, form_file,   form_name, title,  bdc,   edc,
                     controls, settings,  items, keys,     smr_missing, serious,   detail, screen};
     vb::Integer result = 0;

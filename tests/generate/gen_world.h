@@ -23,6 +23,7 @@
 #include "platform/sound.h"
 #include "runtime/screen_record.h"
 #include "runtime/shell_hooks.h"
+#include "support/hook_fakes.h"
 #include "support/test_files.h"
 #include "vb/clock.h"
 #include "vb/cp932.h"
@@ -196,7 +197,8 @@ struct GenWorld {
     std::filesystem::path dir;
     std::string win_path;
     runtime::ShellValues shell;
-    runtime::ShellHooks hooks;
+    test_support::HookLog hook_log;
+    runtime::ShellHooks hooks = test_support::fake_shell_hooks(hook_log);
     analysis::RunLog log;
     analysis::AnalysisState a;
     platform::ScriptedMessageBox box;

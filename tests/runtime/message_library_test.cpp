@@ -7,6 +7,7 @@
 #include "platform/sound.h"
 #include "runtime/message_library.h"
 #include "runtime/system_error.h"
+#include "support/hook_fakes.h"
 #include "vb/errors.h"
 
 namespace korvale::runtime {
@@ -37,7 +38,8 @@ protected:
     const std::vector<MessageBoxRequest>& shown() const { return box.shown(); }
 
     ShellValues shell;
-    ShellHooks hooks;
+    test_support::HookLog hook_log;
+    ShellHooks hooks = test_support::fake_shell_hooks(hook_log);
     platform::ScriptedMessageBox box;
     platform::RecordingSound sound;
     std::vector<std::string> status;

@@ -7,6 +7,7 @@
 #include "analysis/run_log.h"
 #include "runtime/message_library.h"
 #include "startup_harness.h"
+#include "support/hook_fakes.h"
 #include "vb/errors.h"
 
 namespace korvale::shell {
@@ -99,7 +100,8 @@ struct CmdLineTest : ::testing::Test {
     TempFolder folder;
     std::string program_folder = folder.str();
     runtime::ShellValues shell;
-    runtime::ShellHooks hooks;
+    test_support::HookLog hook_log;
+    runtime::ShellHooks hooks = test_support::fake_shell_hooks(hook_log);
     CommandLineState state;
     IniState ini;
     analysis::RunLog log;

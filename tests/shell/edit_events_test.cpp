@@ -143,12 +143,12 @@ TEST(EditEvents, FunctionKeyScreenResetMarksANewStartPosition) {
     Session& s = t.f.s();
     s.open.G_JustSelected = false;
     s.desktop.modal_driver = [&](platform::Form& form) {
-        ASSERT_EQ(&form, &s.funcdef_screen.form());
+        ASSERT_EQ(&form, &s.tool_screens.funcdef_screen.form());
         s.desktop.pump().advance(1);
-        s.funcdef_screen.menu("MN_Cancel").raise_click();
-        s.funcdef_screen.ok_button().raise_click();
+        s.tool_screens.funcdef_screen.menu("MN_Cancel").raise_click();
+        s.tool_screens.funcdef_screen.ok_button().raise_click();
     };
-    FuncDefShow(s.tool_launch);
+    FuncDefShow(s.tool_screens.tool_launch);
     EXPECT_TRUE(s.open.G_JustSelected);
 }
 

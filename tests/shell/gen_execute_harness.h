@@ -25,6 +25,7 @@
 #include "runtime/shell_hooks.h"
 #include "shell/gen_execute.h"
 #include "shell/project_open.h"
+#include "support/hook_fakes.h"
 #include "support/test_files.h"
 #include "vb/clock.h"
 #include "vb/cp932.h"
@@ -133,7 +134,8 @@ struct GenWorld {
     platform::Desktop desktop;
     platform::Form main{desktop, "FR_QNVB"};
     runtime::ShellValues shell;
-    runtime::ShellHooks hooks;
+    test_support::HookLog hook_log;
+    runtime::ShellHooks hooks = test_support::fake_shell_hooks(hook_log);
     analysis::RunLog log;
     analysis::AnalysisState a;
     platform::ScriptedMessageBox box;
@@ -150,7 +152,9 @@ struct GenWorld {
     std::vector<std::string> status_line;
     vb::Long status_colour = -1;
 
-    GenExecuteEnv env{shell, hooks, screen, a, m, open, selected, box, clock, command, &main, {}, {}, {}, {}, {}};
+    GenExecuteEnv env = test_support::with_fakes(
+        GenExecuteEnv{shell, hooks, screen, a, m, open, selected, box, clock, command, &main, {}, {}, {}, {}, {}},
+        hook_log);
 };
 
 inline const std::string kDashes(80, '-');

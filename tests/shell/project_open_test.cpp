@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/control.h"
+#include "support/hook_fakes.h"
 
 namespace korvale::shell {
 namespace {
@@ -37,9 +38,10 @@ struct ProjectOpenTest : ::testing::Test {
     runtime::QN_RSMR rsmr;
     runtime::QN_PP pp;
     platform::Control timer{nullptr, platform::ControlKind::Timer, "TM_StartUp"};
-    AnalysisDriver analysis;
+    test_support::HookLog hook_log;
+    AnalysisDriver analysis = test_support::with_fakes(AnalysisDriver{}, hook_log);
     analysis::FormSettings settings;
-    ProjectOpenEnv env{state, rsmr, pp, analysis, settings};
+    ProjectOpenEnv env = test_support::with_fakes(ProjectOpenEnv{state, rsmr, pp, analysis, settings, {}, {}, {}, {}, {}, {}}, hook_log);
     std::vector<std::string> calls;
     std::string chosen = "/p/a.vbp";
     bool banner = false;

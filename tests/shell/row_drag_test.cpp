@@ -158,7 +158,7 @@ TEST_F(RowDrag, DropsThatCancel) {
     EXPECT_EQ(shown().size(), boxes);
     EXPECT_EQ(names(0, 9), before);
     EXPECT_EQ(f.s().startup.G_DragDe, -1);
-    EXPECT_EQ(f.s().drag_state.G_DragScroll, 0);
+    EXPECT_EQ(f.s().main_parts.drag_state.G_DragScroll, 0);
 }
 
 // A control without a drop handler ignores the drop; the next move of the
@@ -209,29 +209,29 @@ TEST(RowDragScroll, ThePointerBelowOrAboveTheRowsScrolls) {
     f.mouse.begin_drag(dragged);
     f.mouse.drag_over(nullptr, 0, below);
     EXPECT_EQ(f.pp().TopDe, 1);
-    EXPECT_EQ(f.s().drag_state.G_DragScroll, 2);
+    EXPECT_EQ(f.s().main_parts.drag_state.G_DragScroll, 2);
     EXPECT_EQ(f.screen().timer().Interval(), 300);
     EXPECT_TRUE(f.screen().timer().Enabled());
     // The dragged row is now shown in row 1 and keeps its highlight there.
     EXPECT_EQ(f.body(1, kBD_ObjAbbr).BackColor(), kBlue);
     f.s().desktop.pump().advance(300);
     EXPECT_EQ(f.pp().TopDe, 2);  // one more row on the tick
-    EXPECT_EQ(f.s().drag_state.G_DragScroll, 2);
+    EXPECT_EQ(f.s().main_parts.drag_state.G_DragScroll, 2);
 
     f.mouse.drag_over(nullptr, 0, below);  // moving inside the form: no change
-    EXPECT_EQ(f.s().drag_state.G_DragScroll, 2);
+    EXPECT_EQ(f.s().main_parts.drag_state.G_DragScroll, 2);
     f.mouse.drag_over(&f.body(5, kBD_ObjAbbr), 0, 0);  // leaves the form
-    EXPECT_EQ(f.s().drag_state.G_DragScroll, 0);
+    EXPECT_EQ(f.s().main_parts.drag_state.G_DragScroll, 0);
 
     f.mouse.drag_over(nullptr, 0, 10);  // above the rows
     EXPECT_EQ(f.pp().TopDe, 1);
-    EXPECT_EQ(f.s().drag_state.G_DragScroll, 1);
+    EXPECT_EQ(f.s().main_parts.drag_state.G_DragScroll, 1);
     f.s().desktop.pump().advance(300);
     EXPECT_EQ(f.pp().TopDe, 0);
     f.s().desktop.pump().advance(300);
     EXPECT_EQ(f.pp().TopDe, 0);  // at the top the ticks change nothing
     f.mouse.drop(&f.body(5, kBD_ObjAbbr), 0, 0);
-    EXPECT_EQ(f.s().drag_state.G_DragScroll, 0);
+    EXPECT_EQ(f.s().main_parts.drag_state.G_DragScroll, 0);
     EXPECT_EQ(f.s().startup.G_DragDe, -1);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/run_end_harness.h"
+#include "support/hook_fakes.h"
 
 namespace korvale::shell {
 namespace {
@@ -23,7 +24,8 @@ protected:
     vb::Boolean G_AddIn = false;
     RoutineListState routine_state;
     RoutineListDialog routines{desktop, RoutineListHost{end, forms, G_MsgMode, G_FormsDone, G_AddIn}, routine_state};
-    runtime::ShellHooks hooks;
+    test_support::HookLog hook_log;
+    runtime::ShellHooks hooks = test_support::fake_shell_hooks(hook_log);
 };
 
 TEST_F(RunEndHooksTest, TheRuntimeAndTheAnalysisReachTheShellThroughTheTable) {

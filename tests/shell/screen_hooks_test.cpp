@@ -4,6 +4,7 @@
 
 #include "gen_execute_harness.h"
 #include "shell/banner.h"
+#include "support/shell_env_fakes.h"
 
 namespace korvale::shell {
 namespace {
@@ -54,7 +55,7 @@ struct HookWorld : GenWorld {
 
     HelpWindowState help;
     std::vector<std::string> help_shown;
-    ScreenHooksEnv env_hooks{shell, hooks, screen.PP, a, main, help};
+    ScreenHooksEnv env_hooks = test_support::fake_screen_hooks_env({shell, hooks, screen.PP, a, main, help, {}}, hook_log);
 };
 
 TEST(ScrReadyInput, JumpButtonsOnlyForSeveralPartsWithMoreItemsThanRows) {
@@ -153,7 +154,8 @@ TEST(InstallScreenHooks, TheMainScreenLibraryReachesTheShellThroughTheTable) {
         ++rebuilds;
         return vb::Variant(vb::Integer{12});
     };
-    runtime::ShellHooks table;
+    test_support::HookLog table_log;
+    runtime::ShellHooks table = test_support::fake_shell_hooks(table_log);
     table.HelpMsgShow = w.hooks.HelpMsgShow;
     InstallScreenHooks(table, w.env_hooks, w.env);
 

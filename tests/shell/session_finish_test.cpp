@@ -8,6 +8,7 @@
 #include "platform/sound.h"
 #include "runtime/message_library.h"
 #include "shell/run_end_harness.h"
+#include "support/hook_fakes.h"
 #include "vb/errors.h"
 
 namespace korvale::shell {
@@ -271,7 +272,8 @@ protected:
         main.Show();
         attach_close_handlers(close);
     }
-    runtime::ShellHooks hooks;
+    test_support::HookLog hook_log;
+    runtime::ShellHooks hooks = test_support::fake_shell_hooks(hook_log);
     platform::RecordingSound sound;
     runtime::MessageLibrary lib{shell, hooks, box, sound};
     runtime::QN_PP pp;

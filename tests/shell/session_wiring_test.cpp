@@ -58,16 +58,16 @@ TEST(SessionWiring, TheFunctionKeyScreenEditsTheFormsTable) {
     s.a.keys.G_FuncKey[2] = "EndCm";
     bool shown_flag = false;
     s.desktop.modal_driver = [&](platform::Form& form) {
-        ASSERT_EQ(&form, &s.funcdef_screen.form());
+        ASSERT_EQ(&form, &s.tool_screens.funcdef_screen.form());
         s.desktop.pump().advance(1);
         shown_flag = s.shell.G_FuncDefShown;
-        EXPECT_EQ(vb::RTrim(s.funcdef_screen.eventnm(1).Text()), "EndCm");
-        s.funcdef_screen.ok_button().raise_click();
+        EXPECT_EQ(vb::RTrim(s.tool_screens.funcdef_screen.eventnm(1).Text()), "EndCm");
+        s.tool_screens.funcdef_screen.ok_button().raise_click();
     };
-    FuncDefShow(s.tool_launch);
+    FuncDefShow(s.tool_screens.tool_launch);
     EXPECT_TRUE(shown_flag);
     EXPECT_FALSE(s.shell.G_FuncDefShown);
-    EXPECT_FALSE(s.funcdef_screen.form().Loaded());
+    EXPECT_FALSE(s.tool_screens.funcdef_screen.form().Loaded());
     EXPECT_EQ(s.a.keys.G_FuncKey[2], "EndCm   ");
     EXPECT_TRUE(s.a.G_SmrMissing);
     EXPECT_EQ(s.shell.G_ChangedFuncKeyTxt, "、ﾌｧﾝｸｼｮﾝｷｰの設定");
@@ -81,12 +81,12 @@ TEST(SessionWiring, TheSettingsDialogEditsTheFormsSettings) {
     s.a.settings.G_SpecID = "KORVALE";
     s.a.settings.G_FileSys = "0";
     s.desktop.modal_driver = [&](platform::Form& form) {
-        ASSERT_EQ(&form, &s.option_f.form());
-        s.option_f.control("FileSys").Text("Jet データベース");
-        s.option_f.control("cmdSelect").raise_click();
+        ASSERT_EQ(&form, &s.tool_screens.option_f.form());
+        s.tool_screens.option_f.control("FileSys").Text("Jet データベース");
+        s.tool_screens.option_f.control("cmdSelect").raise_click();
     };
-    OptionFShow(s.tool_launch);
-    EXPECT_FALSE(s.option_f.form().Visible());
+    OptionFShow(s.tool_screens.tool_launch);
+    EXPECT_FALSE(s.tool_screens.option_f.form().Visible());
     EXPECT_EQ(s.a.settings.G_FileSys, "1");
     EXPECT_TRUE(s.a.G_SmrMissing);
     EXPECT_EQ(s.shell.G_ChangedSettingsTxt, "、ﾌﾟﾛｼﾞｪｸﾄの各画面の設定");

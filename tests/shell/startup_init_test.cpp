@@ -9,6 +9,7 @@
 #include "shell/banner.h"
 #include "shell/main_screen.h"
 #include "startup_harness.h"
+#include "support/shell_env_fakes.h"
 #include "vb/errors.h"
 
 namespace korvale::shell {
@@ -45,7 +46,8 @@ struct StartUpTest : ::testing::Test {
     platform::HostWindows windows;
     std::ostringstream diagnostics;
     int routine_list_loads = 0;
-    StartUpEnv env{shell, state, ini_state, m, screen.form(), windows, program};
+    test_support::HookLog hook_log;
+    StartUpEnv env = test_support::fake_start_up_env({shell, state, ini_state, m, screen.form(), windows, program, {}, {}, {}}, hook_log);
 };
 
 // The edition uxa with no library key: its titles, the flavour BAS, and the
@@ -102,7 +104,7 @@ TEST_F(StartUpTest, EditionAndFlavourFromTheIniValues) {
         StartupState st;
         IniState is;
         analysis::MessageLog ml{values, log, msg_state, box};
-        StartUpEnv e{values, st, is, ml, s.form(), windows, folder_each};
+        StartUpEnv e = test_support::fake_start_up_env({values, st, is, ml, s.form(), windows, folder_each, {}, {}, {}}, hook_log);
         StartUpInit(e);
         EXPECT_EQ(values.G_Spec, c.edition) << c.edition_code;
         EXPECT_EQ(values.G_Lib, c.flavour) << c.lib;
@@ -173,7 +175,7 @@ TEST_F(StartUpTest, SecondInstanceIsRefused) {
 
 TEST_F(StartUpTest, NetworkFolderIsRefusedAndLogged) {
     ProgramFolder network{"\\\\server\\tools", folder.str()};
-    StartUpEnv e{shell, state, ini_state, m, screen.form(), windows, network};
+    StartUpEnv e = test_support::fake_start_up_env({shell, state, ini_state, m, screen.form(), windows, network, {}, {}, {}}, hook_log);
     EXPECT_THROW(StartUpInit(e), vb::ProgramEnd);
     ASSERT_EQ(box.shown().size(), 1u);
     EXPECT_EQ(box.shown()[0].prompt, "サーバなどの他のコンピュータ上の KORVALE を起動することはできません。");

@@ -23,6 +23,7 @@
 #include "runtime/screen_record.h"
 #include "runtime/shell_hooks.h"
 #include "shell/rule_context.h"
+#include "support/hook_fakes.h"
 
 namespace korvale::shell::testing {
 
@@ -52,7 +53,8 @@ struct SummaryTable {
     runtime::QN_RSMR rsmr;
     runtime::ScreenQNVB screen;
     runtime::ShellValues shell;
-    runtime::ShellHooks hooks;
+    test_support::HookLog hook_log;
+    runtime::ShellHooks hooks = test_support::fake_shell_hooks(hook_log);
     platform::Control* message = nullptr;
 
     analysis::FormSettings settings;
@@ -67,9 +69,12 @@ struct SummaryTable {
     std::vector<HelpShown> help;
     std::vector<int> lamp;
 
-    RuleContext ctx{screen,   rsmr,     shell,    hooks, sound, settings, controls,
+    RuleContext ctx = test_support::with_fakes(
+        RuleContext{screen,   rsmr,     shell,    hooks, sound, settings, controls,
                     G_BdC,    G_BdN,    G_EdN,    items, G_SmrMissing, G_JustSelected,
-                    [this](vb::Integer row) { return generate::DBLengthFun(screen, settings, row); }};
+                    [this](vb::Integer row) { return generate::DBLengthFun(screen, settings, row); },
+                    {}},
+        hook_log);
 
     SummaryTable() {
         using platform::ControlKind;

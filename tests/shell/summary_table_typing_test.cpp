@@ -13,6 +13,7 @@
 #include "shell/item_error_messages.h"
 #include "shell/rule_context.h"
 #include "shell/summary_rule_hooks.h"
+#include "support/hook_fakes.h"
 
 namespace korvale::shell {
 namespace {
@@ -30,9 +31,12 @@ struct SummaryTyping : ::testing::Test {
     vb::Integer G_EdN = 0;
     bool G_SmrMissing = false;
     bool G_JustSelected = false;
-    RuleContext ctx{f.screen, f.rsmr,   f.shell, f.hooks,        f.sound,         settings, controls,
+    RuleContext ctx = test_support::with_fakes(
+        RuleContext{f.screen, f.rsmr,   f.shell, f.hooks,        f.sound,         settings, controls,
                     G_BdC,    G_BdN,    G_EdN,   items,          G_SmrMissing,    G_JustSelected,
-                    [this](vb::Integer row) { return generate::DBLengthFun(f.screen, settings, row); }};
+                    [this](vb::Integer row) { return generate::DBLengthFun(f.screen, settings, row); },
+                    {}},
+        f.hook_log);
 
     void SetUp() override {
         settings.G_LongItemN = "1";

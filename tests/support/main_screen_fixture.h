@@ -42,6 +42,7 @@
 #include "runtime/screen_record.h"
 #include "runtime/shell_hooks.h"
 #include "runtime/value_format.h"
+#include "support/hook_fakes.h"
 
 namespace korvale::runtime::testing {
 
@@ -108,7 +109,8 @@ struct ScreenServices {
     platform::RecordingSupportLibrary support;
     platform::HostWindows windows;
     ShellValues shell;
-    ShellHooks hooks;
+    test_support::HookLog hook_log;
+    ShellHooks hooks = test_support::fake_shell_hooks(hook_log);
     std::string title = "uxa KORVALE";
     QN_RSMR rsmr;
     MessageLibrary messages{shell, hooks, box, sound};

@@ -22,6 +22,7 @@
 #include "platform/windows_api.h"
 #include "runtime/control_display.h"
 #include "runtime/screen_events.h"
+#include "support/hook_fakes.h"
 #include "support/test_files.h"
 #include "tools/funckey/funcdef_screen.h"
 #include "tools/funckey/funckey_file.h"
@@ -196,7 +197,8 @@ protected:
     platform::HostWindows windows;
     platform::MemoryClipboard clipboard;
     runtime::ShellValues shell;
-    runtime::ShellHooks hooks;
+    test_support::HookLog hook_log;
+    runtime::ShellHooks hooks = test_support::fake_shell_hooks(hook_log);
     runtime::QN_RSMR rsmr;
     runtime::ScreenFuncDef screen;
     runtime::MessageLibrary messages{shell, hooks, box, sound};

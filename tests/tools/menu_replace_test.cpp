@@ -11,6 +11,7 @@
 #include "platform/control.h"
 #include "platform/form.h"
 #include "support/analysis_messages.h"
+#include "support/hook_fakes.h"
 #include "support/test_files.h"
 #include "tools/menurepl/menu_replace.h"
 #include "vb/cp932.h"
@@ -133,7 +134,8 @@ struct MenuReplaceTest : ::testing::Test, test_support::AnalysisMessages {
     platform::ScriptedOpenDialog dialog;
     runtime::QN_RSMR rsmr;
     runtime::QN_PP pp;
-    runtime::ShellHooks hooks;
+    test_support::HookLog hook_log;
+    runtime::ShellHooks hooks = test_support::fake_shell_hooks(hook_log);
     analysis::ProjectState project;
     MenuReplState menu_state;
     platform::Control status{nullptr, platform::ControlKind::Label, "TX_Message"};

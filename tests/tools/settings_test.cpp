@@ -17,6 +17,7 @@
 #include "platform/sound.h"
 #include "runtime/item_accessors.h"
 #include "runtime/screen_record.h"
+#include "support/hook_fakes.h"
 #include "tools/settings/option_f_dialog.h"
 #include "tools/settings/settings_fields.h"
 
@@ -159,7 +160,8 @@ protected:
     vb::Integer G_EdN = 2;
     runtime::QN_RSMR rsmr;
     runtime::ScreenQNVB qnvb;
-    analysis::DetailFControls detail;
+    test_support::HookLog hook_log;
+    analysis::DetailFControls detail = test_support::with_fakes(analysis::DetailFControls{}, hook_log);
     std::string detail_caption;
     bool smr_missing = false;
     OptionFDialog dialog{desktop, OptionFEnv{shell, settings, message_state, G_BdN, G_EdN, rsmr, qnvb, sound, box,

@@ -13,6 +13,7 @@
 #include "generate/form/description_rewrite.h"
 #include "generate/form/procedure_merge.h"
 #include "generate/library/gen_context.h"
+#include "runtime/hook_check.h"
 #include "runtime/system_error.h"
 #include "vb/errors.h"
 #include "vb/strings.h"
@@ -459,13 +460,7 @@ private:
 
 }  // namespace
 
-void GenFormEnvCheck(const GenFormEnv& env) {
-    if (!env.StatusOut) runtime::QN_SystemError("GenFormFile の StatusOut に", 990);
-    if (!env.MousePointer) runtime::QN_SystemError("GenFormFile の MousePointer に", 990);
-    if (!env.DoEvents) runtime::QN_SystemError("GenFormFile の DoEvents に", 990);
-    if (!env.DocWrite) runtime::QN_SystemError("GenFormFile の DocWrite に", 990);
-    if (!env.description) runtime::QN_SystemError("GenFormFile の description に", 990);
-}
+void GenFormEnvCheck(const GenFormEnv& env) { runtime::RequireWired("GenFormFile", env); }
 
 std::string FormWorkPath(const std::string& form_host_path) {
     const std::string file = analysis::PathFileName(form_host_path);

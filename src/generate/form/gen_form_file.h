@@ -17,8 +17,10 @@
 // interactive run.
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "analysis/analysis_state.h"
 #include "analysis/message_log.h"
@@ -67,6 +69,18 @@ struct GenFormEnv {
     void (*companions)(GenContext&) = WriteCompanionOutputs;
     void (*project_file)(GenContext&, const std::string& title) = GenVbp;
 };
+
+// Visits the functions of the environment that the session wires, as
+// visit(name, function), for the install check.
+template <class Env, class Visit>
+    requires std::same_as<std::remove_const_t<Env>, GenFormEnv>
+void ForEachHook(Env& env, Visit&& visit) {
+    visit("StatusOut", env.StatusOut);
+    visit("MousePointer", env.MousePointer);
+    visit("DoEvents", env.DoEvents);
+    visit("DocWrite", env.DocWrite);
+    visit("description", env.description);
+}
 
 // Throws vb::SystemError naming the first function of env the session left
 // empty.
