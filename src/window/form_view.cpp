@@ -822,7 +822,8 @@ bool FormView::key_event(Window& w, QEvent* event) {
         if (k->isAutoRepeat()) return true;
         auto held = held_keys_.find(k->key());
         if (held == held_keys_.end()) return true;
-        const auto [code, shift] = held->second;
+        const int code = held->second.first;
+        const int shift = held->second.second;
         held_keys_.erase(held);
         run([this, code, shift] { keyboard_.up(code, shift); });
         return true;
