@@ -189,6 +189,20 @@ TEST(Screens, MenusHelpKeysAndPicturesOfTheMainScreen) {
     });
     script.when("the release", settled(), [&] {
         seen.push_back("let go: " + main.control("CM_MenuRepl").Picture());
+        testing::post_button(w.widget(main.control("CM_ToBody")), true);
+    });
+    // A section button held down shows itself down, with its picture pressed.
+    script.when("the button held", settled(), [&] {
+        auto* button = qobject_cast<QPushButton*>(w.widget(main.control("CM_ToBody")));
+        const QImage icon = button->icon().pixmap(button->iconSize()).toImage();
+        const QImage pressed = picture("ToBody", button->iconSize() * button->devicePixelRatio(), true).toImage();
+        seen.push_back(std::string("section button ") + (button->isDown() ? "down" : "up") +
+                       (icon == pressed.convertToFormat(icon.format()) ? ", picture pressed" : ", picture as usual"));
+        testing::post_button(button, false);
+    });
+    script.when("the button let go", settled(), [&] {
+        auto* button = qobject_cast<QPushButton*>(w.widget(main.control("CM_ToBody")));
+        seen.push_back(std::string("section button ") + (button->isDown() ? "down" : "up"));
     });
     // A key held down: KeyDown and KeyPress again as it repeats, KeyUp once when it is let go.
     std::unique_ptr<platform::Form> probe;
@@ -232,7 +246,7 @@ TEST(Screens, MenusHelpKeysAndPicturesOfTheMainScreen) {
                                         "明細行削除(&D&ｻ)\tCtrl+M", "明細行挿入(&N&ｿ)\tCtrl+N",
                                         "開始画面復元(&S&ｽ)\tF11", "(line)", "項目名の全体表示(&Z&ｶ)\tF5", "(line)",
                                         "切り取り(&T&ｷ)\tCtrl+X", "コピー(&C&ｺ)\tCtrl+C", "貼り付け(&P&ﾊ)\tCtrl+V"));
-    ASSERT_EQ(seen.size(), 7u);
+    ASSERT_EQ(seen.size(), 9u);
     EXPECT_EQ(seen[0], "clipboard: 2");  // the selection of the cell in overwrite mode
     EXPECT_EQ(seen[1], "after Esc: BD_InOutM(0) [2202]");
     EXPECT_THAT(seen[2], ::testing::StartsWith("help lines: "));
@@ -241,7 +255,9 @@ TEST(Screens, MenusHelpKeysAndPicturesOfTheMainScreen) {
     EXPECT_EQ(seen[3], "held: MenuRepl1");
     EXPECT_EQ(seen[4], "pressed picture shown: yes");
     EXPECT_EQ(seen[5], "let go: MenuRepl0");
-    EXPECT_EQ(seen[6], "probe text: aaa");
+    EXPECT_EQ(seen[6], "section button down, picture pressed");
+    EXPECT_EQ(seen[7], "section button up");
+    EXPECT_EQ(seen[8], "probe text: aaa");
     EXPECT_THAT(keys, ElementsAre("KeyDown 65 0", "KeyPress 97", "KeyDown 65 0", "KeyPress 97", "KeyDown 65 0",
                                   "KeyPress 97", "KeyUp 65 0"));
 }
