@@ -466,6 +466,33 @@ void Control::Selected(int index, bool selected) {
     changed(ViewChange::List);
 }
 
+void Control::user_select(int index, int shift, bool by_key) {
+    check_kind(has_list(kind_), "ListIndex");
+    if (index < 0 || index >= ListCount()) return;
+    const bool ctrl = (shift & vbCtrlMask) != 0;
+    const bool range = (shift & vbShiftMask) != 0;
+    if (kind_ == ControlKind::ListBox && multi_select_ == 1) {
+        if (!by_key) Selected(index, !Selected(index));
+    } else if (kind_ == ControlKind::ListBox && multi_select_ == 2) {
+        if (range) {
+            const int from = select_anchor_ >= 0 && select_anchor_ < ListCount() ? select_anchor_ : index;
+            for (int i = 0; i < ListCount(); ++i) {
+                const bool inside = i >= std::min(from, index) && i <= std::max(from, index);
+                if (inside) Selected(i, true);
+                else if (!ctrl) Selected(i, false);
+            }
+        } else if (ctrl) {
+            if (!by_key) Selected(index, !Selected(index));
+            select_anchor_ = index;
+        } else {
+            for (int i = 0; i < ListCount(); ++i) Selected(i, i == index);
+            select_anchor_ = index;
+        }
+    }
+    if (index != list_index_) ListIndex(index);
+    else if (multi_select_ != 0 && kind_ == ControlKind::ListBox) raise_click();
+}
+
 long Control::ItemData(int index) const {
     check_kind(has_list(kind_), "ItemData");
     if (index < 0 || index >= ListCount()) invalid_value();

@@ -298,6 +298,14 @@ public:
     // The user's caret keys in a text box (Left, Right, Home, End; Shift extends
     // the selection).
     void user_caret_key(int keycode, int shift);
+    // The user moves a list box's cursor to entry index, with a click (by_key
+    // false) or an arrow key, and the shift state (keys.h).  One choice: the
+    // entry is chosen.  Several (MultiSelect 1): a click toggles the entry's
+    // mark, a key only moves.  Several with Shift and Ctrl (MultiSelect 2): a
+    // plain click or key marks the entry alone; Ctrl+click toggles it; Shift
+    // marks the range from the last entry chosen without Shift (Ctrl+Shift
+    // adds it to the marks); Ctrl+key only moves.  Click follows.
+    void user_select(int index, int shift, bool by_key);
 
     // Tells the attached view (if any) that what changed.
     void changed(ViewChange what);
@@ -365,6 +373,7 @@ private:
     std::vector<long> item_data_;
     std::vector<bool> selected_;
     int multi_select_ = 0;
+    int select_anchor_ = -1;  // where a Shift range starts
     int list_index_ = -1;
     int style_ = vbComboDropdown;
     bool dropped_down_ = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/control.h"
 #include "platform/form.h"
 
 namespace korvale::platform {
@@ -31,6 +32,30 @@ void Desktop::MousePointer(int pointer) {
     if (pointer == mouse_pointer_) return;
     mouse_pointer_ = pointer;
     if (view_) view_->screen_pointer_changed();
+}
+
+void Desktop::set_view(View* view) {
+    view_ = view;
+    if (view) pump_.set_screen_update([view] { view->update_screen(); });
+    else pump_.set_screen_update(nullptr);
+}
+
+void Desktop::IMEMode(int mode) {
+    if (mode == ime_mode_) return;
+    ime_mode_ = mode;
+    if (view_ && active_form_) view_->form_changed(*active_form_, ViewChange::ImeMode);
+}
+
+void Desktop::input_mode_for(const Control* control) {
+    const int own = control ? control->IMEMode() : vbIMENoOp;
+    if (own != vbIMENoOp) {
+        if (!ime_mode_held_) ime_mode_before_ = ime_mode_;
+        ime_mode_held_ = true;
+        IMEMode(own);
+    } else if (ime_mode_held_) {
+        ime_mode_held_ = false;
+        IMEMode(ime_mode_before_);
+    }
 }
 
 void Desktop::add_form(Form* form) { forms_.push_back(form); }

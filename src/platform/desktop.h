@@ -40,9 +40,20 @@ public:
     int MousePointer() const { return mouse_pointer_; }
     void MousePointer(int pointer);
 
+    // The input method's mode (control.h: vbIMEOn ..; vbIMENoOp: as the
+    // person left it).  A control whose IMEMode is not vbIMENoOp sets it
+    // when it takes the focus; when the focus goes to a control without one
+    // (or to none), the mode it had before is back.  The person's own
+    // switch sets it too.  The view is told (ViewChange::ImeMode of the
+    // active form).
+    int IMEMode() const { return ime_mode_; }
+    void IMEMode(int mode);
+    // The focus arrived at control (null: it left every control).
+    void input_mode_for(const Control* control);
+
     // The renderer told of every change (view.h); null when none is attached.
     View* view() const { return view_; }
-    void set_view(View* view) { view_ = view; }
+    void set_view(View* view);
 
     // Works a modal form until it is hidden or unloaded.
     std::function<void(Form&)> modal_driver;
@@ -63,6 +74,9 @@ private:
     std::vector<Form*> activation_order_;  // last activated at the back
     Form* active_form_ = nullptr;
     int mouse_pointer_ = 0;
+    int ime_mode_ = 0;
+    int ime_mode_before_ = 0;    // to come back when the focus leaves a control with its own mode
+    bool ime_mode_held_ = false;  // a control's own mode is set
     View* view_ = nullptr;
     int modal_depth_ = 0;
 };

@@ -69,6 +69,7 @@ int EventPump::DoEvents() {
     ++depth_;
     int ran = 0;
     try {
+        if (screen_update_) screen_update_();
         ran += run_queue();
         // Each timer due now ticks once; a tick may stop or add timers.
         const long long t = now();
@@ -119,6 +120,8 @@ int EventPump::advance(long long ms) {
                 const long long due = next_due();
                 if (due >= 0 && due < wake) wake = due;
                 if (!queue_.empty()) wake = t;
+                // The screen is brought up to date at least this often while waiting.
+                wake = std::min(wake, t + kLongestSleepMs);
                 if (wake > t) std::this_thread::sleep_for(std::chrono::milliseconds(wake - t));
             }
         }

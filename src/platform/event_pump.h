@@ -26,6 +26,8 @@ enum class ClockMode {
 class EventPump {
 public:
     static constexpr int kMaxDepth = 16;
+    // The longest a real-clock wait sleeps between two DoEvents.
+    static constexpr long long kLongestSleepMs = 20;
 
     explicit EventPump(ClockMode mode = ClockMode::Virtual);
     EventPump(const EventPump&) = delete;
@@ -48,6 +50,10 @@ public:
     long long next_due() const;
     int depth() const { return depth_; }
 
+    // What DoEvents first lets happen on the screen (the desktop's view
+    // draws); none without a view.
+    void set_screen_update(std::function<void()> update) { screen_update_ = std::move(update); }
+
     // Timer controls announce themselves here (Control does this).
     void add_timer(Control* timer);
     void remove_timer(Control* timer);
@@ -61,6 +67,7 @@ private:
     std::chrono::steady_clock::time_point start_;
     long long virtual_now_ = 0;
     std::deque<std::function<void()>> queue_;
+    std::function<void()> screen_update_;
     std::vector<Control*> timers_;
     int depth_ = 0;
     bool advancing_ = false;

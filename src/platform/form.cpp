@@ -5,6 +5,7 @@
 
 #include "platform/desktop.h"
 #include "platform/focus.h"
+#include "platform/keys.h"
 #include "vb/errors.h"
 
 namespace korvale::platform {
@@ -272,6 +273,7 @@ void Form::set_focus(Control& control) {
     }
     if (focused_ == &control) return;
     focused_ = &control;
+    desktop_.input_mode_for(&control);
     control.raise_got_focus();
 }
 
@@ -291,6 +293,25 @@ bool Form::menu_shortcut(int keycode, int shift) {
         return true;
     }
     return false;
+}
+
+Control* Form::menu_of_access_key(int keycode) const {
+    const bool letter = keycode >= vbKeyA && keycode < vbKeyA + 26;
+    const bool digit = keycode >= vbKey0 && keycode < vbKey0 + 10;
+    if (!letter && !digit) return nullptr;
+    for (const auto& c : controls_) {
+        if (c->Kind() != ControlKind::Menu || c->Container() || !c->Visible() || !c->Enabled()) continue;
+        const std::string& caption = c->Caption();
+        for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+            if (caption[i] != '&') continue;
+            const char next = caption[i + 1];
+            ++i;  // "&&" is a plain "&"
+            if (next == '&') continue;
+            const char upper = next >= 'a' && next <= 'z' ? static_cast<char>(next - 'a' + 'A') : next;
+            if (upper == keycode) return c.get();
+        }
+    }
+    return nullptr;
 }
 
 bool Form::tab(bool backwards) {
@@ -314,6 +335,7 @@ void Form::control_hidden(Control& control) {
     active_ = nullptr;
     focused_ = nullptr;
     ++focus_serial_;
+    desktop_.input_mode_for(nullptr);
     changed(ViewChange::Focus);
     if (old) old->raise_lost_focus();
 }

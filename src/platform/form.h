@@ -123,6 +123,10 @@ public:
     // A shortcut key: the menu entry it belongs to is clicked when the entry
     // and its menus are visible and enabled.  True when an entry took the key.
     bool menu_shortcut(int keycode, int shift);
+    // The menu of the bar that Alt with the key opens: the first visible and
+    // enabled one whose caption marks that letter or digit with "&" (the
+    // letter in either case).  Null when none does.
+    Control* menu_of_access_key(int keycode) const;
 
     // ---- Event slots -------------------------------------------------------
     Handler Load;

@@ -170,10 +170,14 @@ void Keyboard::insert_char(Control& c, int keyascii) {
 }
 
 void Keyboard::press(int keycode, int shift) {
+    down(keycode, shift);
+    key_up(keycode, shift);
+}
+
+void Keyboard::down(int keycode, int shift) {
     if (keycode == vbKeyTab && (shift & (vbCtrlMask | vbAltMask)) == 0) {
         Target t = target();
         t.form->tab((shift & vbShiftMask) != 0);
-        key_up(keycode, shift);
         return;
     }
     const Target t = target();
@@ -190,7 +194,7 @@ void Keyboard::press(int keycode, int shift) {
             if (k == ControlKind::ListBox || k == ControlKind::ComboBox) {
                 const int step = code == vbKeyDown ? 1 : -1;
                 const int i = c.ListIndex() + step;
-                if (i >= 0 && i < c.ListCount()) c.ListIndex(i);
+                if (i >= 0 && i < c.ListCount()) c.user_select(i, shift, true);
             } else if (takes_text(c)) {
                 c.user_caret_key(code, shift);
             }
@@ -216,24 +220,25 @@ void Keyboard::press(int keycode, int shift) {
         int ch = char_of_key(code, shift);
         if (ch != 0) key_press(t, ch);
     }
-    key_up(keycode, shift);
+}
+
+void Keyboard::char_down(char32_t ch, int keycode, int shift) {
+    const Target t = target();
+    if (keycode != 0 && key_down(t, keycode, shift) == 0) return;
+    const int left = key_press(t, vb::Asc(text_units::encode(ch)));
+    if (left != 0 && t.control) insert_char(*t.control, left);
 }
 
 void Keyboard::type_char(char32_t ch, int keycode, int shift) {
-    const Target t = target();
-    if (keycode != 0) {
-        const int code = key_down(t, keycode, shift);
-        if (code == 0) {
-            key_up(keycode, shift);
-            return;
-        }
-    }
-    const int left = key_press(t, vb::Asc(text_units::encode(ch)));
-    if (left != 0 && t.control) insert_char(*t.control, left);
+    char_down(ch, keycode, shift);
     if (keycode != 0) key_up(keycode, shift);
 }
 
-void Keyboard::type(std::string_view text) {
+namespace {
+
+// Each character of text with the key that types it (0 when none does).
+template <typename F>
+void for_each_char(std::string_view text, F f) {
     std::size_t i = 0;
     while (i < text.size()) {
         std::size_t len = 0;
@@ -241,9 +246,19 @@ void Keyboard::type(std::string_view text) {
         i += len;
         int keycode = 0;
         int shift = 0;
-        if (!key_for(ch, keycode, shift)) keycode = shift = 0;
-        type_char(ch, keycode, shift);
+        if (!Keyboard::key_for(ch, keycode, shift)) keycode = shift = 0;
+        f(ch, keycode, shift);
     }
+}
+
+}  // namespace
+
+void Keyboard::type(std::string_view text) {
+    for_each_char(text, [this](char32_t ch, int keycode, int shift) { type_char(ch, keycode, shift); });
+}
+
+void Keyboard::type_down(std::string_view text) {
+    for_each_char(text, [this](char32_t ch, int keycode, int shift) { char_down(ch, keycode, shift); });
 }
 
 void Keyboard::ime_commit(std::string_view text) {

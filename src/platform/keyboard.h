@@ -16,6 +16,11 @@
 // Tab and Shift+Tab move the focus in tab order and raise no key events but
 // the KeyUp at the control that received the focus.
 //
+// A key held down and let go later: down() is the press (everything up to
+// KeyUp), up() the release (KeyUp at the control that has the focus then).
+// A key held until it repeats is down() again, without up() between.
+// press() and type() are a press and its release together.
+//
 // An input-method commit: KeyDown with the processing key 229 (consumed →
 // nothing happens), then the committed text inserted at the selection with
 // one Change and no KeyPress.
@@ -46,6 +51,13 @@ public:
     // The input method commits text.
     void ime_commit(std::string_view text);
 
+    // The key goes down (or repeats): press() without its KeyUp.
+    void down(int keycode, int shift = 0);
+    // Text typed by a key going down (or repeating): type() without the KeyUps.
+    void type_down(std::string_view text);
+    // The key is let go: KeyUp.
+    void up(int keycode, int shift = 0) { key_up(keycode, shift); }
+
     // The key and shift state that type ch on a Japanese keyboard; false when none does.
     static bool key_for(char32_t ch, int& keycode, int& shift);
 
@@ -62,6 +74,8 @@ private:
     void key_up(int keycode, int shift);
     // The control's own handling of a character it was given.
     void insert_char(Control& c, int keyascii);
+    // A character typed, without its KeyUp.
+    void char_down(char32_t ch, int keycode, int shift);
 
     Desktop& desktop_;
 };

@@ -21,6 +21,7 @@ bool reachable(const Control& c) {
 }  // namespace
 
 bool Mouse::press_on(Control& c) {
+    pressed_ = nullptr;  // a new press ends what an earlier one left
     Form* form = c.Parent();
     if (!form || !form->Loaded() || !form->Visible() || !form->Enabled() || !reachable(c)) return false;
     if (c.can_take_focus() && form->focused() != &c) form->set_focus(c);
@@ -29,39 +30,64 @@ bool Mouse::press_on(Control& c) {
 }
 
 void Mouse::click(Control& c, int button, int shift, float x, float y) {
+    press(c, button, shift, x, y);
+    release(button, shift, x, y);
+}
+
+void Mouse::press(Control& c, int button, int shift, float x, float y) {
+    pressed_ = nullptr;
     if (c.Kind() == ControlKind::Menu) {
-        if (reachable(c)) c.raise_click();
+        pressed_ = &c;
         return;
     }
     if (c.DragMode() == vbAutomatic && button == 1) {
-        // The press starts a drag, the release drops it where it began.
         begin_drag(c, x, y);
-        drop(&c, x, y);
         return;
     }
     if (!press_on(c)) return;
+    pressed_ = &c;
     c.raise_mouse_down(button, shift, x, y);
-    c.raise_mouse_up(button, shift, x, y);
+}
+
+void Mouse::release(int button, int shift, float x, float y) {
+    if (drag_source_) {
+        // The drop lands where the drag began.
+        Control* source = drag_source_;
+        drop(source, x, y);
+        return;
+    }
+    Control* c = pressed_;
+    pressed_ = nullptr;
+    if (!c) return;
+    if (c->Kind() == ControlKind::Menu) {
+        if (reachable(*c)) c->raise_click();
+        return;
+    }
+    c->raise_mouse_up(button, shift, x, y);
     if (button != 1) return;  // only the left button clicks
-    switch (c.Kind()) {
+    switch (c->Kind()) {
     case ControlKind::CheckBox:
-        c.Value(c.Value() == vbChecked ? vbUnchecked : vbChecked);
+        c->Value(c->Value() == vbChecked ? vbUnchecked : vbChecked);
         break;
     case ControlKind::OptionButton:
-        if (c.Value() == 0) c.Value(-1);
+        if (c->Value() == 0) c->Value(-1);
         break;
     default:
-        c.raise_click();
+        c->raise_click();
         break;
     }
 }
 
 void Mouse::click_at(Control& c, int caret, int button, int shift) {
+    press_at(c, caret, button, shift);
+    release(button, shift, 0, 0);
+}
+
+void Mouse::press_at(Control& c, int caret, int button, int shift) {
     if (!press_on(c)) return;
+    pressed_ = &c;
     c.SelStart(std::max(0, caret));
     c.raise_mouse_down(button, shift, 0, 0);
-    c.raise_mouse_up(button, shift, 0, 0);
-    if (button == 1) c.raise_click();
 }
 
 void Mouse::double_click(Control& c, int button, int shift, float x, float y) {
@@ -71,7 +97,7 @@ void Mouse::double_click(Control& c, int button, int shift, float x, float y) {
     c.raise_mouse_up(button, shift, x, y);
 }
 
-void Mouse::choose(Control& list, int index) {
+void Mouse::choose(Control& list, int index, int shift) {
     if (!press_on(list)) return;
     if (list.Kind() == ControlKind::ComboBox) {
         list.DroppedDown(true);
@@ -79,9 +105,9 @@ void Mouse::choose(Control& list, int index) {
         list.DroppedDown(false);
         return;
     }
-    list.raise_mouse_down(1, 0, 0, 0);
-    list.ListIndex(index);
-    list.raise_mouse_up(1, 0, 0, 0);
+    list.raise_mouse_down(1, shift, 0, 0);
+    list.user_select(index, shift, false);
+    list.raise_mouse_up(1, shift, 0, 0);
 }
 
 void Mouse::drop_down(Control& combo, bool open) {

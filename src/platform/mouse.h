@@ -18,11 +18,20 @@ public:
     explicit Mouse(Desktop& desktop) : desktop_(desktop) {}
 
     void click(Control& control, int button = 1, int shift = 0, float x = 0, float y = 0);
+    // A click in two halves, the button held between them: press() moves the
+    // focus and raises MouseDown (or starts the drag of an automatic
+    // control); release() raises MouseUp and the click's own work on the
+    // control that took the press.
+    void press(Control& control, int button = 1, int shift = 0, float x = 0, float y = 0);
+    void release(int button = 1, int shift = 0, float x = 0, float y = 0);
     // A click into a text box that leaves the caret at character position caret.
     void click_at(Control& text_box, int caret, int button = 1, int shift = 0);
+    // The press of such a click (release() ends it).
+    void press_at(Control& text_box, int caret, int button = 1, int shift = 0);
     void double_click(Control& control, int button = 1, int shift = 0, float x = 0, float y = 0);
-    // Picks entry index of a list box, or of a combo box through its drop-down.
-    void choose(Control& list, int index);
+    // Picks entry index of a list box, or of a combo box through its
+    // drop-down; Shift and Ctrl in shift choose as Control::user_select says.
+    void choose(Control& list, int index, int shift = 0);
     // Opens or closes a combo box's drop-down list.
     void drop_down(Control& combo, bool open = true);
     // Scroll bar: the arrows (lines = +-1 SmallChange steps), the trough
@@ -59,6 +68,7 @@ private:
     bool press_on(Control& control);
 
     Desktop& desktop_;
+    Control* pressed_ = nullptr;  // the control under a held button
     Control* drag_source_ = nullptr;
     Control* drag_target_ = nullptr;  // null: the bare form
     float drag_x_ = 0;                 // where the target last saw the pointer

@@ -45,6 +45,9 @@ public:
     virtual void form_removed(Form& form) = 0;
     // Screen.MousePointer changed (ViewChange::Pointer).
     virtual void screen_pointer_changed() = 0;
+    // DoEvents is letting the screen catch up while a handler works: the
+    // renderer draws what changed (a person's input waits for the handler's end).
+    virtual void update_screen() = 0;
 };
 
 }  // namespace korvale::platform

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/control.h"
 #include "runtime/message_library.h"
 #include "runtime/smr_get_prm.h"
 #include "vb/cp932.h"
@@ -241,6 +242,18 @@ void QN_SetCp(const ItemLineReport& report, QN_CP& cp, Integer Px, std::string& 
     cp.ExStatus = 0;
     cp.ErrorFlag = false;
     cp.LineCount = 1;
+}
+
+int QN_ImeMode(const QN_CP& cp, std::string_view G_Spec) {
+    switch (cp.KeyInOkClass) {
+    case 'N':
+    case 'n':
+    case 'M':
+    case 'm': return platform::vbIMEHiragana;
+    case 'K':
+    case 'k': return platform::vbIMEKatakanaSng;
+    default: return G_Spec == "pqm" ? platform::vbIMEOff : platform::vbIMEDisable;
+    }
 }
 
 void QN_PSIR_QNVB(QN_RSMR& rsmr) { fill_psi(rsmr, qnvb_lines()); }

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/message_box.h"
@@ -34,6 +35,11 @@ Integer QN_DisplayType(const std::string& token);
 // Parses one item line into cp (consuming line token by token) and stores the
 // first token, the item's name, in name.
 void QN_SetCp(const ItemLineReport& report, QN_CP& cp, Integer Px, std::string& line, std::string& name);
+
+// The input method's mode of an item's text box (platform IMEMode), as the
+// form descriptions give it by the input class: "N" and "M" hiragana, "K"
+// half-width katakana, any other off for good (in edition pqm simply off).
+int QN_ImeMode(const QN_CP& cp, std::string_view G_Spec);
 
 // Fills QN_PSI and QN_PSIC with the item lines of the main screen (24 lines)
 // or of the function-key screen (2 lines).

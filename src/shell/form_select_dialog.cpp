@@ -80,11 +80,6 @@ FormSelectDialog::FormSelectDialog(platform::Desktop& desktop, FormSelectHost ho
         focus_list();
     };
     help_btn_->Click = [this] { show_help(); };
-    // A plain click (or an arrow key) chooses the entry at the cursor alone.
-    list_->Click = [this] {
-        const int index = list_->ListIndex();
-        for (int i = 0; i < list_->ListCount(); ++i) Selected(i, i == index);
-    };
     for (platform::Control* button : {ok_, cancel_, all_, help_btn_}) {
         button->MouseUp = [this](int, int, float, float) { focus_list(); };
     }

@@ -152,7 +152,8 @@ void HelpWindow::wait(int ms) {
                 timer_->raise_timer();
             }
         } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(step));
+            // Short sleeps, so that the windows keep drawing while it waits.
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(step, platform::EventPump::kLongestSleepMs)));
         }
     }
 }

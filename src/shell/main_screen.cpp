@@ -392,6 +392,7 @@ void MainScreen::Form_Load() {
         const auto Px = static_cast<std::size_t>(runtime::QN_Px(pp, static_cast<vb::Integer>(Tx)));
         const runtime::QN_CP& cell = env.screen.CP.at(Px);
         if (c.Kind() == ControlKind::TextBox && cell.MaxLength > 0) c.MaxLength(cell.MaxLength + runtime::Cn_Surplus4);
+        if (c.Kind() == ControlKind::TextBox) c.IMEMode(runtime::QN_ImeMode(cell, env.shell.G_Spec));
     }
     cursor_rest_->TabIndex(kCursorRestTab);
     mode_->Text("追加");

@@ -5,6 +5,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QEventLoop>
+#include <QFontMetricsF>
+#include <QInputMethod>
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -20,11 +23,13 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTimer>
 #include <cmath>
 
 #include "platform/keys.h"
+#include "window/pictures.h"
 #include "vb/strings.h"
 
 namespace korvale::window {
@@ -62,6 +67,27 @@ int vb_key_code(int qt_key) {
         case Qt::Key_Execute: return vbKeyExecute;
         default: return 0;
     }
+}
+
+std::string shortcut_text(int keycode, int shift) {
+    std::string key;
+    if ((keycode >= platform::vbKeyA && keycode < platform::vbKeyA + 26) ||
+        (keycode >= platform::vbKey0 && keycode < platform::vbKey0 + 10)) {
+        key = std::string(1, static_cast<char>(keycode));
+    } else if (keycode >= platform::vbKeyF1 && keycode <= platform::vbKeyF12) {
+        key = "F" + std::to_string(keycode - platform::vbKeyF1 + 1);
+    } else if (keycode == platform::vbKeyDelete) {
+        key = "Del";
+    } else if (keycode == platform::vbKeyInsert) {
+        key = "Ins";
+    } else {
+        return "";
+    }
+    std::string text;
+    if (shift & platform::vbCtrlMask) text += "Ctrl+";
+    if (shift & platform::vbShiftMask) text += "Shift+";
+    if (shift & platform::vbAltMask) text += "Alt+";
+    return text + key;
 }
 
 int vb_shift_state(unsigned qt_modifiers) {
@@ -116,26 +142,80 @@ QFont to_font(const Control& c) {
     QFont font = QApplication::font();
     QStringList families;
     if (!c.FontName().empty()) families << q(c.FontName());
-    families << QStringLiteral("IPAGothic") << QStringLiteral("IPAPGothic");
+    // The machine's Japanese font in its place: proportional for a
+    // proportional font (ＭＳ Ｐゴシック, ＭＳ ＵＩ Ｇｏｔｈｉｃ), else the fixed-pitch one.
+    const bool proportional = c.FontName().empty() || c.FontName().find("Ｐ") != std::string::npos ||
+                              c.FontName().find("P") != std::string::npos || c.FontName().find("ＵＩ") != std::string::npos;
+    if (proportional) families << QStringLiteral("IPAPGothic") << QStringLiteral("IPAGothic");
+    else families << QStringLiteral("IPAGothic") << QStringLiteral("IPAPGothic");
     font.setFamilies(families);
     if (c.FontSize() > 0) font.setPointSizeF(c.FontSize());
     font.setBold(c.FontBold());
     return font;
 }
 
-// The picture of an image: a lamp is a round light, on ("1") or off.
-QPixmap picture_pixmap(const std::string& picture, QSize size) {
-    QPixmap pixmap(size.isEmpty() ? QSize(1, 1) : size);
-    pixmap.fill(Qt::transparent);
-    if (picture.empty()) return pixmap;
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const bool on = picture.back() == '1';
-    painter.setBrush(on ? QColor(0x20, 0xC0, 0x40) : QColor(0x90, 0x90, 0x90));
-    painter.setPen(QColor(0x40, 0x40, 0x40));
-    const int d = std::max(2, std::min(size.width(), size.height()) - 4);
-    painter.drawEllipse((size.width() - d) / 2, (size.height() - d) / 2, d, d);
-    return pixmap;
+// What a caption gives up to the widget that shows it: its frame, and the
+// indicator or picture beside the text.
+int caption_margin(const QWidget* widget, const Control& c) {
+    const QStyle* style = widget->style();
+    switch (c.Kind()) {
+        case ControlKind::CommandButton: {
+            const auto* button = static_cast<const QPushButton*>(widget);
+            int margin = 2 * (style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, widget) / 2 +
+                              style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, widget));
+            if (!button->icon().isNull()) margin += button->iconSize().width() + 4;
+            return margin;
+        }
+        case ControlKind::CheckBox:
+            return style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, widget) +
+                   style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, widget) + 2;
+        case ControlKind::OptionButton:
+            return style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, widget) +
+                   style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, widget) + 2;
+        default: return 0;
+    }
+}
+
+// Whether text in font fits room: each line within its width, or, wrapped
+// at room's width, within its height too.
+bool text_fits(const QFont& font, const QString& text, QSizeF room, bool wrap) {
+    const QFontMetricsF m(font);
+    if (!wrap) {
+        for (const QString& line : text.split(QLatin1Char('\n'))) {
+            if (m.horizontalAdvance(line) > room.width()) return false;
+        }
+        return true;
+    }
+    const QRectF r = m.boundingRect(QRectF(0, 0, room.width(), 1e6), Qt::TextWordWrap, text);
+    return r.width() <= room.width() && r.height() <= room.height();
+}
+
+// The font for text in room: the given one, made smaller by half points (to
+// half its size at most) only where the text would be cut.  The screens lay
+// their captions out for the desktop's own fonts; the fonts here are wider
+// or taller in places.
+QFont fitted_font(QFont font, const QString& text, QSizeF room, bool wrap) {
+    const double size = font.pointSizeF();
+    if (size <= 0 || text.isEmpty()) return font;
+    for (double s = size; s >= size / 2; s -= 0.5) {
+        font.setPointSizeF(s);
+        if (text_fits(font, text, room, wrap)) break;
+    }
+    return font;
+}
+
+// A label's caption as shown: without access-key marks, its CR LF line ends as new lines.
+QString label_text(const std::string& caption) {
+    return without_access_keys(vb::Replace(caption, "\r\n", "\n"));
+}
+
+// A menu entry's text: its caption, and its shortcut key in the column at the right.
+QString menu_text(const Control& c) {
+    if (c.Caption() == "-") return {};
+    QString text = q(c.Caption());
+    const std::string keys = shortcut_text(c.ShortcutKey(), c.ShortcutShift());
+    if (!keys.empty()) text += QLatin1Char('\t') + q(keys);
+    return text;
 }
 
 // A combo box that tells when its list closes.
@@ -266,7 +346,6 @@ void FormView::make_widget(Window& w, Control& c) {
             auto* label = new QLabel(w.client);
             label->setTextFormat(Qt::PlainText);
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            label->setWordWrap(true);
             widget = label;
             break;
         }
@@ -377,8 +456,9 @@ void FormView::sync(Window& w, Control& c, ViewChange what) {
         QAction* action = it->second;
         switch (what) {
             case ViewChange::Caption:
-                action->setText(q(c.Caption()));
+                // A separator is a line only: no text beside it.
                 action->setSeparator(c.Caption() == "-");
+                action->setText(menu_text(c));
                 break;
             case ViewChange::Visible: action->setVisible(c.Visible()); break;
             case ViewChange::Enabled: action->setEnabled(c.Enabled()); break;
@@ -394,10 +474,16 @@ void FormView::sync(Window& w, Control& c, ViewChange what) {
     if (found == w.widgets.end()) return;
     QWidget* widget = found->second;
     switch (what) {
-        case ViewChange::Geometry: place(w, c); break;
+        case ViewChange::Geometry:
+            place(w, c);
+            fit_caption(w, c);
+            break;
         case ViewChange::Visible: widget->setVisible(c.Visible()); break;
         case ViewChange::Enabled: widget->setEnabled(c.Enabled()); break;
-        case ViewChange::Font: widget->setFont(to_font(c)); break;
+        case ViewChange::Font:
+            widget->setFont(to_font(c));
+            fit_caption(w, c);
+            break;
         case ViewChange::ZOrder: restack(w); break;
         case ViewChange::Colors: {
             QPalette palette = widget->palette();
@@ -417,16 +503,20 @@ void FormView::sync(Window& w, Control& c, ViewChange what) {
         }
         case ViewChange::Caption:
             if (auto* label = qobject_cast<QLabel*>(widget); label && c.Kind() == ControlKind::Label) {
-                label->setText(without_access_keys(c.Caption()));
+                label->setText(label_text(c.Caption()));
             } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
                 button->setText(q(c.Caption()));
             } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
                 group->setTitle(without_access_keys(c.Caption()));
             }
+            fit_caption(w, c);
             break;
         case ViewChange::Picture:
-            if (auto* picture = qobject_cast<QLabel*>(widget); picture && c.Kind() != ControlKind::Label) {
-                picture->setPixmap(picture_pixmap(c.Picture(), widget->size()));
+            if (auto* image = qobject_cast<QLabel*>(widget); image && c.Kind() != ControlKind::Label) {
+                image->setPixmap(picture(c.Picture(), widget->size()));
+            } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+                show_button_picture(*button, c, button->isDown());
+                fit_caption(w, c);
             }
             break;
         case ViewChange::Text:
@@ -500,20 +590,9 @@ void FormView::sync(Window& w, Control& c, ViewChange what) {
                 bar->setValue(c.Value());
             }
             break;
-        case ViewChange::ImeMode: {
-            // Off and Disable keep the input method away; the alphanumeric modes ask for Latin input.
-            const int mode = c.IMEMode();
-            widget->setAttribute(Qt::WA_InputMethodEnabled,
-                                 mode != platform::vbIMEDisable && mode != platform::vbIMEOff &&
-                                     (c.Kind() == ControlKind::TextBox || c.Kind() == ControlKind::ComboBox));
-            Qt::InputMethodHints hints = Qt::ImhNone;
-            if (mode == platform::vbIMEAlphaSng || mode == platform::vbIMEAlphaDbl || mode == platform::vbIMEOff) {
-                hints |= Qt::ImhPreferLatin;
-            }
-            if (mode == platform::vbIMEDisable) hints |= Qt::ImhLatinOnly;
-            widget->setInputMethodHints(hints);
+        case ViewChange::ImeMode:
+            if (w.form->ActiveControl() == &c) apply_input_mode(w);
             break;
-        }
         case ViewChange::Locked:
         case ViewChange::Focus:
         case ViewChange::Pointer: break;
@@ -561,6 +640,7 @@ void FormView::sync_form(Window& w, ViewChange what) {
             }
             break;
         case ViewChange::Focus: show_focus(w); break;
+        case ViewChange::ImeMode: apply_input_mode(w); break;
         case ViewChange::Pointer:
             if (form.MousePointer() == platform::vbHourglass) w.top->setCursor(Qt::WaitCursor);
             else w.top->unsetCursor();
@@ -578,6 +658,73 @@ void FormView::show_focus(Window& w) {
     if (Control* active = w.form->ActiveControl()) {
         if (auto it = w.widgets.find(active); it != w.widgets.end()) it->second->setFocus(Qt::OtherFocusReason);
     }
+    apply_input_mode(w);
+}
+
+void FormView::apply_input_mode(Window& w) {
+    Control* active = w.form->ActiveControl();
+    auto it = active ? w.widgets.find(active) : w.widgets.end();
+    if (it == w.widgets.end()) return;
+    QWidget* widget = it->second;
+    const int mode = desktop_.IMEMode();
+    const bool takes_text = active->Kind() == ControlKind::TextBox ||
+                            (active->Kind() == ControlKind::ComboBox && active->Style() != platform::vbComboDropdownList);
+    // Disable keeps the input method away; the closed and alphanumeric modes
+    // ask it for Latin letters.  Qt tells an input method no kana mode: on,
+    // hiragana and katakana leave it as the person set it.
+    widget->setAttribute(Qt::WA_InputMethodEnabled, takes_text && mode != platform::vbIMEDisable);
+    Qt::InputMethodHints hints = Qt::ImhNone;
+    if (mode == platform::vbIMEOff || mode == platform::vbIMEAlphaSng || mode == platform::vbIMEAlphaDbl) {
+        hints |= Qt::ImhPreferLatin;
+    }
+    if (mode == platform::vbIMEDisable) hints |= Qt::ImhLatinOnly;
+    widget->setInputMethodHints(hints);
+    if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit()) {
+        combo->lineEdit()->setInputMethodHints(hints);
+    }
+    if (widget->hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImEnabled | Qt::ImHints);
+}
+
+void FormView::fit_caption(Window& w, Control& c) {
+    auto it = w.widgets.find(&c);
+    if (it == w.widgets.end()) return;
+    QWidget* widget = it->second;
+    QString text;
+    if (c.Kind() == ControlKind::Label) text = label_text(c.Caption());
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget)) text = button->text().remove(QLatin1Char('&'));
+    else return;
+    const QFont font = to_font(c);
+    const QSizeF box(std::max(1, to_pixels(c.Width())), std::max(1, to_pixels(c.Height())));
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        // A label two lines high or more wraps its text; a lower one keeps it on its line.
+        const bool wrap = box.height() >= 2 * QFontMetricsF(font).lineSpacing();
+        label->setWordWrap(wrap);
+        const QMargins m = label->contentsMargins();
+        const QSizeF room(box.width() - m.left() - m.right(), box.height() - m.top() - m.bottom());
+        label->setFont(fitted_font(font, text, room, wrap));
+        return;
+    }
+    const QSizeF room(box.width() - caption_margin(widget, c), box.height());
+    widget->setFont(fitted_font(font, text, room, false));
+}
+
+void FormView::show_button_picture(QPushButton& button, const Control& c, bool pressed) {
+    if (!known_picture(c.Picture())) {
+        button.setIcon(QIcon());
+        return;
+    }
+    // A small picture at the left of the caption, as high as the text.
+    const int side = std::max(8, std::min(16, button.height() - 8));
+    button.setIconSize(QSize(side, side));
+    button.setIcon(QIcon(picture(c.Picture(), QSize(side, side) * button.devicePixelRatio(), pressed)));
+}
+
+void FormView::update_screen() {
+    if (updating_) return;
+    updating_ = true;
+    // What is drawn and what Qt posted runs now; a person's input waits for the handler's end.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    updating_ = false;
 }
 
 // ---- platform::View ---------------------------------------------------------------------------
@@ -634,6 +781,7 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
     const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
                        type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
     if (!key && !mouse && type != QEvent::Close && type != QEvent::Wheel) return false;
+    if (forwarding_) return false;
     if (!watched->isWidgetType()) return false;
     auto* widget = static_cast<QWidget*>(watched);
     Window* w = nullptr;
@@ -641,6 +789,11 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
         if (candidate->top == widget->window()) w = candidate.get();
     }
     if (!w) return false;  // a dialog of Qt's own (message box, file dialog) or a drop-down list
+    if (updating_ && type != QEvent::ShortcutOverride) {
+        // A person's input waits for the handler that is letting the screen draw.
+        QCoreApplication::postEvent(watched, event->clone());
+        return true;
+    }
     if (type == QEvent::Close) {
         if (widget != w->top) return false;
         event->ignore();
@@ -661,30 +814,76 @@ bool FormView::key_event(Window& w, QEvent* event) {
         event->accept();  // every key goes to the form, none to a widget's shortcut
         return true;
     }
-    if (type == QEvent::KeyRelease) return true;  // the platform's key ends with its KeyUp already
     Form* form = w.form;
-    if (type == QEvent::InputMethod) {
-        auto* im = static_cast<QInputMethodEvent*>(event);
-        const std::string text = im->commitString().toStdString();
-        if (!text.empty()) {
-            run([this, form, text] {
-                if (desktop_.ActiveForm() != form && form->Visible()) desktop_.activate(*form);
-                keyboard_.ime_commit(text);
-            });
-        }
+    if (type == QEvent::InputMethod) return input_method_event(w, static_cast<QInputMethodEvent*>(event));
+    auto* k = static_cast<QKeyEvent*>(event);
+    if (type == QEvent::KeyRelease) {
+        // A key held until it repeats is let go once, at its end.
+        if (k->isAutoRepeat()) return true;
+        auto held = held_keys_.find(k->key());
+        if (held == held_keys_.end()) return true;
+        const int code = held->second.first;
+        const int shift = held->second.second;
+        held_keys_.erase(held);
+        run([this, code, shift] { keyboard_.up(code, shift); });
         return true;
     }
-    auto* k = static_cast<QKeyEvent*>(event);
     const int shift = vb_shift_state(k->modifiers());
     const int code = vb_key_code(k->key());
     const QString text = k->text();
     const bool typed = !text.isEmpty() && text.at(0).isPrint() && (shift & (platform::vbCtrlMask | platform::vbAltMask)) == 0;
+    // Alt with a menu's letter opens that menu; the arrow keys, Enter and Esc are the menu's then.
+    if ((shift & platform::vbAltMask) && w.menu && !k->isAutoRepeat()) {
+        if (Control* menu = form->menu_of_access_key(code)) {
+            if (auto it = w.actions.find(menu); it != w.actions.end()) {
+                w.menu->setActiveAction(it->second);
+                return true;
+            }
+        }
+    }
+    // The KeyUp to come: the key that typed the character, or the key pressed.
+    int up_code = code;
+    int up_shift = shift;
+    if (typed) {
+        const char32_t first = text.toUcs4().value(0);
+        if (!platform::Keyboard::key_for(first, up_code, up_shift)) up_code = 0;
+    }
+    if (up_code != 0) held_keys_[k->key()] = {up_code, up_shift};
     const std::string chars = text.toStdString();
     run([this, form, typed, chars, code, shift] {
         if (desktop_.ActiveForm() != form && form->Visible()) desktop_.activate(*form);
-        if (typed) keyboard_.type(chars);
-        else if (code != 0) keyboard_.press(code, shift);
+        if (typed) keyboard_.type_down(chars);
+        else if (code != 0) keyboard_.down(code, shift);
     });
+    return true;
+}
+
+bool FormView::input_method_event(Window& w, QInputMethodEvent* im) {
+    Form* form = w.form;
+    Control* cell = form->ActiveControl();
+    QWidget* editor = cell ? widget_of(*cell) : nullptr;
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) editor = combo->lineEdit();
+    // The composition is the input method's own: the cell's editor shows it at
+    // the caret, in the input method's underlines, until it is committed or
+    // cancelled.  The control hears of the committed text only.
+    if (editor && (qobject_cast<QLineEdit*>(editor) || qobject_cast<QPlainTextEdit*>(editor))) {
+        QInputMethodEvent shown(im->preeditString(), im->attributes());
+        forwarding_ = true;
+        QCoreApplication::sendEvent(editor, &shown);
+        forwarding_ = false;
+    }
+    const std::string text = im->commitString().toStdString();
+    if (!text.empty()) {
+        run([this, form, text] {
+            if (desktop_.ActiveForm() != form && form->Visible()) desktop_.activate(*form);
+            keyboard_.ime_commit(text);
+        });
+    }
+    // The composition over, the cell shows its control's text again (a
+    // composition takes the selected text away while it lasts).
+    if (im->preeditString().isEmpty() && cell) {
+        if (Window* owner = cell->Parent() ? find_window(*cell->Parent()) : nullptr) sync(*owner, *cell, ViewChange::Text);
+    }
     return true;
 }
 
@@ -703,7 +902,7 @@ bool FormView::mouse_event(Window& w, Control& c, QWidget* target, QEvent* event
             return type == QEvent::MouseButtonDblClick;
         default: break;
     }
-    if (type == QEvent::Wheel || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) return true;
+    if (type == QEvent::Wheel || type == QEvent::MouseMove) return true;
     auto* m = static_cast<QMouseEvent*>(event);
     const int button = m->button() == Qt::RightButton ? platform::vbRightButton
                        : m->button() == Qt::MiddleButton ? platform::vbMiddleButton
@@ -712,6 +911,17 @@ bool FormView::mouse_event(Window& w, Control& c, QWidget* target, QEvent* event
     const QPoint at = m->position().toPoint();
     const float x = static_cast<float>(at.x() * tpp_);
     const float y = static_cast<float>(at.y() * tpp_);
+    if (type == QEvent::MouseButtonRelease) {
+        // The release goes where the press went (Qt holds the mouse for it).
+        if (QPushButton* down = pressed_button_) {
+            pressed_button_ = nullptr;
+            down->setDown(false);
+            Window* owner = nullptr;
+            if (Control* pressed = control_at(down, &owner)) show_button_picture(*down, *pressed, false);
+        }
+        run([this, button, shift, x, y] { mouse_.release(button, shift, x, y); });
+        return true;
+    }
     if (type == QEvent::MouseButtonDblClick) {
         // The press before it was the first click; this is the rest of a double click.
         run([control, button, shift, x, y] {
@@ -723,17 +933,23 @@ bool FormView::mouse_event(Window& w, Control& c, QWidget* target, QEvent* event
     }
     if (auto* edit = qobject_cast<QLineEdit*>(target)) {
         const int caret = edit->cursorPositionAt(at);
-        run([this, control, caret, button, shift] { mouse_.click_at(*control, caret, button, shift); });
+        run([this, control, caret, button, shift] { mouse_.press_at(*control, caret, button, shift); });
         return true;
     }
     if (auto* list = qobject_cast<QListWidget*>(target->parentWidget())) {
         const int row = list->indexAt(at).row();
         if (row >= 0) {
-            run([this, control, row] { mouse_.choose(*control, row); });
+            run([this, control, row, shift] { mouse_.choose(*control, row, shift); });
             return true;
         }
     }
-    run([this, control, button, shift, x, y] { mouse_.click(*control, button, shift, x, y); });
+    if (auto* push = qobject_cast<QPushButton*>(target); push && button == platform::vbLeftButton && c.Enabled()) {
+        // Held down: the button shows it, with its pressed picture.
+        push->setDown(true);
+        pressed_button_ = push;
+        show_button_picture(*push, c, true);
+    }
+    run([this, control, button, shift, x, y] { mouse_.press(*control, button, shift, x, y); });
     return true;
 }
 

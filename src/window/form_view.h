@@ -21,6 +21,8 @@
 class QWidget;
 class QMenuBar;
 class QAction;
+class QInputMethodEvent;
+class QPushButton;
 
 namespace korvale::window {
 
@@ -28,6 +30,9 @@ namespace korvale::window {
 int vb_key_code(int qt_key);
 // The platform's shift state (vbShiftMask, vbCtrlMask, vbAltMask) for Qt's modifiers.
 int vb_shift_state(unsigned qt_modifiers);
+// A menu entry's shortcut as the menu shows it at the right ("Ctrl+I", "F2");
+// "" for none.
+std::string shortcut_text(int keycode, int shift);
 
 // What the view needs from the front end: calls into the platform made safe
 // (an exception ends the event loops and is rethrown where the run started),
@@ -58,6 +63,9 @@ public:
     void form_changed(platform::Form& form, platform::ViewChange what) override;
     void form_removed(platform::Form& form) override;
     void screen_pointer_changed() override;
+    void update_screen() override;
+    // Whether update_screen is drawing (for a handler's DoEvents).
+    bool updating_screen() const { return updating_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -73,6 +81,12 @@ private:
     void sync_form(Window& w, platform::ViewChange what);
     void restack(Window& w);
     void show_focus(Window& w);
+    // The input method's mode (the desktop's) at the widget with the focus.
+    void apply_input_mode(Window& w);
+    // A caption's font made to fit its box (labels, buttons, check and option boxes).
+    void fit_caption(Window& w, platform::Control& c);
+    void show_button_picture(QPushButton& button, const platform::Control& c, bool pressed);
+    bool input_method_event(Window& w, QInputMethodEvent* event);
     // The control under a widget of one of the windows (the widget itself or its parents).
     platform::Control* control_at(QObject* object, Window** window) const;
     bool key_event(Window& w, QEvent* event);
@@ -85,6 +99,11 @@ private:
     platform::Mouse mouse_;
     int tpp_ = 15;
     std::map<const platform::Form*, std::unique_ptr<Window>> windows_;
+    // Keys held down: the key code and shift state their KeyUp gets.
+    std::map<int, std::pair<int, int>> held_keys_;
+    QPushButton* pressed_button_ = nullptr;  // shown down while the mouse holds it
+    bool updating_ = false;    // in update_screen
+    bool forwarding_ = false;  // an input-method event on its way to a cell's editor
 };
 
 }  // namespace korvale::window

@@ -77,6 +77,8 @@ void FrontEnd::rethrow() {
 void FrontEnd::pump() {
     if (!session_) return;
     platform::EventPump& p = session_->desktop.pump();
+    // A handler's DoEvents is letting the screen draw: the pump is the handler's then.
+    if (view_ && view_->updating_screen()) return;
     const long long due = p.next_due();
     if (p.queued() == 0 && (due < 0 || due > p.now())) return;
     guarded([&p] { p.DoEvents(); });

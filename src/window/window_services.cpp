@@ -4,10 +4,16 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QAudioDevice>
+#include <QEventLoop>
 #include <QFileDialog>
+#include <QMediaDevices>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSoundEffect>
+#include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <map>
 #include <ostream>
@@ -111,11 +117,38 @@ public:
     }
 };
 
-// The beep of the desktop; wave files need a sound system the window does not bring.
+// The desktop's sounds: the beep, and a wave file played on the sound
+// device; without a device a beep stands for the wave, with a line in the
+// diagnostics.
 class QtSound : public platform::Sound {
 public:
+    explicit QtSound(std::ostream& diagnostics) : diagnostics_(diagnostics) {}
     void Beep() override { QApplication::beep(); }
-    bool PlayWave(const std::string&, int) override { return false; }
+    bool PlayWave(const std::string& path, int flags) override {
+        if (QMediaDevices::defaultAudioOutput().isNull()) {
+            QApplication::beep();
+            diagnostics_ << "korvale: no sound device: a beep instead of " << path << "\n";
+            return false;
+        }
+        effect_ = std::make_unique<QSoundEffect>();
+        effect_->setSource(QUrl::fromLocalFile(q(path)));
+        effect_->play();
+        if ((flags & platform::SND_ASYNC) == 0) {
+            // Played to its end before the run goes on (at most a few seconds).
+            QEventLoop wait;
+            QObject::connect(effect_.get(), &QSoundEffect::playingChanged, &wait, [&wait, this] {
+                if (!effect_->isPlaying()) wait.quit();
+            });
+            QTimer::singleShot(kLongestWaveMs, &wait, &QEventLoop::quit);
+            wait.exec(QEventLoop::ExcludeUserInputEvents);
+        }
+        return true;
+    }
+
+private:
+    static constexpr int kLongestWaveMs = 5000;
+    std::ostream& diagnostics_;
+    std::unique_ptr<QSoundEffect> effect_;  // the wave playing, kept until the next one
 };
 
 }  // namespace
@@ -165,7 +198,7 @@ platform::Services make_window_services(const std::string& program_folder, std::
     services.open_dialog = std::make_unique<QtOpenDialog>();
     services.text_viewer = std::make_unique<QtTextViewer>();
     services.clipboard = std::make_unique<QtClipboard>();
-    services.sound = std::make_unique<QtSound>();
+    services.sound = std::make_unique<QtSound>(diagnostics);
     return services;
 }
 

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/form.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
+#include "platform/mouse.h"
 #include "vb/cp932.h"
 
 namespace korvale::platform {
@@ -304,6 +306,89 @@ TEST(Typing, UpAndDownStepThroughAList) {
     keys.press(vbKeyUp);  // already at the top
     EXPECT_EQ(list.ListIndex(), 0);
     EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "HD_AppTypeN.Click"), 3);
+}
+
+// A key held down raises KeyUp only when it is let go; held until it repeats,
+// it raises KeyDown and KeyPress again with no KeyUp between.  The KeyUp goes
+// to the control that has the focus when the key is let go.
+TEST(Typing, KeyUpComesWithTheReleaseAndARepeatedKeyHasNoneBetween) {
+    TypingScreen s;
+    s.keys.type_down("a");
+    s.keys.type_down("a");
+    EXPECT_THAT(s.log.lines, ElementsAre("TX_Item.KeyDown 65 0", "TX_Item.KeyPress 97", "TX_Item.Change",
+                                         "TX_Item.KeyDown 65 0", "TX_Item.KeyPress 97", "TX_Item.Change"));
+    s.log.clear();
+    s.keys.up(vbKeyA);
+    EXPECT_THAT(s.log.lines, ElementsAre("TX_Item.KeyUp 65 0"));
+    EXPECT_EQ(s.item.Text(), "aa");
+    s.log.clear();
+    s.keys.down(vbKeyLeft);
+    s.keys.down(vbKeyLeft);
+    EXPECT_THAT(s.log.lines, ElementsAre("TX_Item.KeyDown 37 0", "TX_Item.KeyDown 37 0"));
+    EXPECT_EQ(s.item.SelStart(), 0);
+    // Enter moving the focus on at its KeyDown: the KeyUp lands at the next box.
+    Control& next = s.form.control("TX_Next");
+    s.item.KeyDown = [&](int& k, int) {
+        if (k == vbKeyReturn) next.SetFocus();
+    };
+    int next_ups = 0;
+    next.KeyUp = [&](int&, int) { ++next_ups; };
+    s.keys.down(vbKeyReturn);
+    EXPECT_EQ(next_ups, 0);
+    s.keys.up(vbKeyReturn);
+    EXPECT_EQ(next_ups, 1);
+}
+
+// Several entries chosen with Shift and Ctrl, as list boxes do: a plain click
+// or arrow key chooses one alone, Ctrl+click toggles one, Shift extends from
+// the last plain or Ctrl choice, Ctrl+Shift adds a range.  With MultiSelect 1
+// a click toggles and the keys only move.  Each choice raises Click.
+TEST(Typing, ListsWithSeveralChoicesByMouseAndKeys) {
+    Desktop desktop;
+    Form form(desktop, "FR_List");
+    Control& list = form.add(ControlKind::ListBox, "FormList");
+    list.MultiSelect(2);
+    for (const char* e : {"a", "b", "c", "d", "e"}) list.AddItem(e);
+    form.Show();
+    int clicks = 0;
+    list.Click = [&] { ++clicks; };
+    Keyboard keys(desktop);
+    Mouse mouse(desktop);
+    auto marks = [&list] {
+        std::string m;
+        for (int i = 0; i < list.ListCount(); ++i) m += list.Selected(i) ? 'x' : '.';
+        return m + " @" + std::to_string(list.ListIndex());
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* marks;
+    };
+    const Step steps[] = {
+        {"click b", [&] { mouse.choose(list, 1); }, ".x... @1"},
+        {"shift+click d", [&] { mouse.choose(list, 3, vbShiftMask); }, ".xxx. @3"},
+        {"shift+click a", [&] { mouse.choose(list, 0, vbShiftMask); }, "xx... @0"},
+        {"ctrl+click d", [&] { mouse.choose(list, 3, vbCtrlMask); }, "xx.x. @3"},
+        {"ctrl+shift+click e", [&] { mouse.choose(list, 4, vbCtrlMask | vbShiftMask); }, "xx.xx @4"},
+        {"ctrl+click d again", [&] { mouse.choose(list, 3, vbCtrlMask); }, "xx..x @3"},
+        {"shift+up", [&] { keys.press(vbKeyUp, vbShiftMask); }, "..xx. @2"},
+        {"shift+up", [&] { keys.press(vbKeyUp, vbShiftMask); }, ".xxx. @1"},
+        {"ctrl+down", [&] { keys.press(vbKeyDown, vbCtrlMask); }, ".xxx. @2"},
+        {"down", [&] { keys.press(vbKeyDown); }, "...x. @3"},
+        {"click the same", [&] { mouse.choose(list, 3); }, "...x. @3"},
+    };
+    int expected_clicks = 0;
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(marks(), step.marks) << step.what;
+        EXPECT_EQ(clicks, ++expected_clicks) << step.what;
+    }
+    list.MultiSelect(1);
+    mouse.choose(list, 0);
+    mouse.choose(list, 3);
+    EXPECT_EQ(marks(), "x.... @3");
+    keys.press(vbKeyDown);
+    EXPECT_EQ(marks(), "x.... @4");
 }
 
 TEST(Typing, KeysGoToTheControlThatHasTheFocusNow) {

@@ -79,6 +79,52 @@ TEST(MenuShortcut, ChoosingInTheMenuOpensItFirst) {
     EXPECT_THAT(s.log.lines, ElementsAre("MN_Edit.Click"));
 }
 
+// Alt with the letter a menu's caption marks names that menu; an entry's
+// letter, "&&", a hidden or disabled menu and other keys name none.
+TEST(MenuAccessKey, TheMarkedLetterOfAMenuOfTheBar) {
+    MenuScreen s;
+    s.edit.Caption("編集(&E&ﾍ)");
+    s.copy.Caption("コピー(&C)");
+    Control& file = s.form.add(ControlKind::Menu, "MN_File");
+    file.Caption("R&&D &f1");
+    struct Case {
+        int key;
+        Control* menu;
+    };
+    const Case cases[] = {{'E', &s.edit}, {'F', &file}, {'C', nullptr}, {'D', nullptr}, {vbKeyF1, nullptr}};
+    for (const Case& c : cases) EXPECT_EQ(s.form.menu_of_access_key(c.key), c.menu) << c.key;
+    s.edit.Enabled(false);
+    EXPECT_EQ(s.form.menu_of_access_key('E'), nullptr);
+    s.edit.Enabled(true);
+    s.edit.Visible(false);
+    EXPECT_EQ(s.form.menu_of_access_key('E'), nullptr);
+}
+
+// A button held down: MouseDown at the press, MouseUp and Click at the
+// release, on the control that took the press.
+TEST(MouseButton, PressAndReleaseAreTwoHalvesOfTheClick) {
+    MenuScreen s;
+    Control& button = s.form.add(ControlKind::CommandButton, "CM_Go");
+    Control& check = s.form.add(ControlKind::CheckBox, "CH_Box");
+    watch(button, s.log);
+    s.mouse.press(button, 1, vbShiftMask);
+    EXPECT_THAT(s.log.lines, ElementsAre("TX_Item.LostFocus", "CM_Go.GotFocus", "CM_Go.MouseDown 1"));
+    s.log.clear();
+    s.mouse.release(1, vbShiftMask);
+    EXPECT_THAT(s.log.lines, ElementsAre("CM_Go.MouseUp 1", "CM_Go.Click"));
+    s.log.clear();
+    s.mouse.release();  // no button is down
+    EXPECT_THAT(s.log.lines, ::testing::IsEmpty());
+    s.mouse.press(check);
+    EXPECT_EQ(check.Value(), vbUnchecked);  // a check box changes at the release
+    s.mouse.release();
+    EXPECT_EQ(check.Value(), vbChecked);
+    s.mouse.press(button, 2);  // the right button clicks nothing
+    s.log.clear();
+    s.mouse.release(2);
+    EXPECT_THAT(s.log.lines, ElementsAre("CM_Go.MouseUp 2"));
+}
+
 TEST(DragAndDrop, EnterLeaveOverAndDropInTheirOrder) {
     Desktop desktop;
     Form form(desktop, "FR_Drag");

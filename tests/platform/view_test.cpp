@@ -56,6 +56,7 @@ struct RecordingView : View {
     void form_changed(Form& f, ViewChange what) override { seen.push_back(f.Name() + ":" + change_name(what)); }
     void form_removed(Form& f) override { seen.push_back(f.Name() + ":removed"); }
     void screen_pointer_changed() override { seen.push_back("Screen:Pointer"); }
+    void update_screen() override { seen.push_back("Screen:Update"); }
 };
 
 struct ViewWorld {
@@ -184,6 +185,48 @@ TEST_F(ViewTest, FormLifeAndTheScreenPointerAreTold) {
         view.seen.clear();
     }
     EXPECT_THAT(view.seen, ElementsAre("FR_Other:removed"));
+}
+
+// DoEvents lets the screen draw before it runs what is queued, also from
+// inside a handler; without a view nothing is asked.
+TEST_F(ViewTest, DoEventsLetsTheScreenCatchUpFirst) {
+    view.seen.clear();
+    desktop.pump().post([this] { view.seen.push_back("queued"); });
+    desktop.DoEvents();
+    EXPECT_THAT(view.seen, ElementsAre("Screen:Update", "queued"));
+    desktop.set_view(nullptr);
+    view.seen.clear();
+    desktop.DoEvents();
+    EXPECT_THAT(view.seen, IsEmpty());
+}
+
+// The input method's mode follows the focus: a control with its own mode sets
+// it, and the mode from before comes back when the focus goes to a control
+// without one.  The active form's view is told each change.
+TEST_F(ViewTest, TheInputMethodModeIsSetByTheFocusedControlAndRestoredAfter) {
+    ctl("A").IMEMode(vbIMEHiragana);
+    ctl("B").IMEMode(vbIMEAlphaSng);
+    Control& plain = form.add(ControlKind::TextBox, "D");
+    form.Show();
+    plain.SetFocus();
+    desktop.IMEMode(vbIMEOn);  // the person's own switch
+    struct Step {
+        const char* to;
+        int mode;
+    };
+    const Step steps[] = {{"A", vbIMEHiragana}, {"B", vbIMEAlphaSng}, {"D", vbIMEOn}, {"B", vbIMEAlphaSng},
+                          {"D", vbIMEOn}};
+    for (const Step& step : steps) {
+        view.seen.clear();
+        ctl(step.to).SetFocus();
+        EXPECT_EQ(desktop.IMEMode(), step.mode) << step.to;
+        EXPECT_THAT(view.seen, Contains("FR_View:ImeMode")) << step.to;
+    }
+    // The focus leaving every control (the last one hidden) restores it too.
+    ctl("A").SetFocus();
+    for (const char* n : {"B", "C", "D", "S"}) ctl(n).Visible(false);
+    ctl("A").Visible(false);
+    EXPECT_EQ(desktop.IMEMode(), vbIMEOn);
 }
 
 }  // namespace

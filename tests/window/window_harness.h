@@ -147,15 +147,19 @@ inline void post_text(QWidget* to, const QString& text) {
     }
 }
 
-// A left click at a point of a widget (its middle when none is given).
-inline void post_click(QWidget* on, QPoint at = {-1, -1}) {
+// The left button going down (or up) at a point of a widget (its middle when none is given).
+inline void post_button(QWidget* on, bool down, QPoint at = {-1, -1}, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     if (at.x() < 0) at = on->rect().center();
     const QPointF local(at);
     const QPointF global(on->mapToGlobal(at));
-    QApplication::postEvent(on, new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton,
-                                                Qt::LeftButton, Qt::NoModifier));
-    QApplication::postEvent(on, new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
-                                                Qt::NoButton, Qt::NoModifier));
+    QApplication::postEvent(on, new QMouseEvent(down ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, local,
+                                                global, Qt::LeftButton, down ? Qt::LeftButton : Qt::NoButton, mods));
+}
+
+// A left click at a point of a widget (its middle when none is given).
+inline void post_click(QWidget* on, QPoint at = {-1, -1}, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    post_button(on, true, at, mods);
+    post_button(on, false, at, mods);
 }
 
 // The message box on the screen, if one is.

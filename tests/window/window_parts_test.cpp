@@ -38,6 +38,21 @@ TEST(KeyCodes, ModifiersBecomeTheShiftState) {
     EXPECT_EQ(vb_shift_state(Qt::KeypadModifier), 0);
 }
 
+TEST(MenuEntries, TheShortcutKeyAsTheMenuShowsIt) {
+    using namespace platform;
+    struct Case {
+        int key;
+        int shift;
+        const char* text;
+    };
+    const Case cases[] = {
+        {'I', vbCtrlMask, "Ctrl+I"},        {vbKeyF(11), 0, "F11"},          {vbKeyF(1), vbShiftMask, "Shift+F1"},
+        {'X', vbCtrlMask | vbShiftMask, "Ctrl+Shift+X"}, {vbKeyDelete, 0, "Del"}, {'7', vbAltMask, "Alt+7"},
+        {0, 0, ""},                         {vbKeyReturn, 0, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(shortcut_text(c.key, c.shift), c.text) << c.key;
+}
+
 TEST(FileDialogFilter, EachPatternInBothCasesAndStarDotStarForEverything) {
     struct Case {
         const char* vb;

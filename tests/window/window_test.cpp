@@ -17,120 +17,13 @@
 #include "vb/errors.h"
 #include "vb/text_file.h"
 #include "window/window_services.h"
-#include "window_harness.h"
+#include "window_run.h"
 
 namespace korvale::window {
 namespace {
 
 using shell::testing::TempFolder;
 using testing::Script;
-
-testing::VirtualDisplay& display() {
-    static testing::VirtualDisplay d;
-    return d;
-}
-
-// korvale /tool SAMPLE.VBP on a copy of the example project, at a window.
-struct WindowRun {
-    // tool: "korvale /tool SAMPLE.VBP"; else "korvale", which asks for the project.
-    explicit WindowRun(bool tool = true) {
-        std::filesystem::copy(KORVALE_EXAMPLES_DIR, project.path, std::filesystem::copy_options::recursive);
-        shell::ProgramFolder folder{home.str(), home.str()};
-        std::vector<std::string> args;
-        if (tool) args = {"/tool", (project / "SAMPLE.VBP").string()};
-        session = shell::Session::for_window(std::move(args), folder, diagnostics,
-                                             front.make_services(home.str(), diagnostics));
-        front.attach(*session);
-    }
-    // Runs to the end of the run; its exit status.
-    int run() {
-        try {
-            return session->run(front);
-        } catch (const vb::ProgramEnd& end) {
-            return end.status();
-        }
-    }
-    shell::Session& s() { return *session; }
-    QWidget* window(platform::Form& form) { return front.view().window_of(form); }
-    QWidget* widget(const platform::Control& c) { return front.view().widget_of(c); }
-    // Where keys go: the window of the form that is active.
-    QWidget* key_target() {
-        platform::Form* form = s().desktop.ActiveForm();
-        return form ? window(*form) : nullptr;
-    }
-    std::string focus_name() {
-        platform::Control* c = s().desktop.ActiveControl();
-        return c ? c->display_name() : "";
-    }
-    // The control with the focus and, for a text box, its text: "BD_InOutM(0) [2202]".
-    std::string focus_and_text() {
-        platform::Control* c = s().desktop.ActiveControl();
-        return focus_name() + " [" + (c && c->Kind() == platform::ControlKind::TextBox ? c->Text() : "") + "]";
-    }
-
-    static inline int argc = 1;
-    static inline char arg0[] = "window_tests";
-    static inline char* argv[] = {arg0, nullptr};
-
-    testing::VirtualDisplay& x = display();  // before the front end connects to it
-    TempFolder project;
-    TempFolder home;
-    std::ostringstream diagnostics;
-    FrontEnd front{argc, argv};
-    std::unique_ptr<shell::Session> session;
-};
-
-// Each shown control's widget sits where the form's layout puts it: twips
-// over Screen.TwipsPerPixel, inside its container; the window's client area is
-// the form's size.  Returns one line per difference.
-std::vector<std::string> layout_differences(WindowRun& w, platform::Form& form) {
-    std::vector<std::string> out;
-    FormView& view = w.front.view();
-    QWidget* window = view.window_of(form);
-    QWidget* client = window->findChild<QWidget*>(QStringLiteral("client"), Qt::FindDirectChildrenOnly);
-    if (!client || client->size() != QSize(view.to_pixels(form.Width()), view.to_pixels(form.Height()))) {
-        out.push_back(form.Name() + ": client area is not the form's size");
-    }
-    for (platform::Control* c : form.controls()) {
-        QWidget* widget = view.widget_of(*c);
-        if (!widget || !c->Visible()) continue;
-        const QRect expected(view.to_pixels(c->Left()), view.to_pixels(c->Top()), std::max(1, view.to_pixels(c->Width())),
-                             std::max(1, view.to_pixels(c->Height())));
-        if (widget->geometry() != expected) {
-            std::ostringstream line;
-            line << c->display_name() << " at " << widget->geometry().x() << "," << widget->geometry().y() << " "
-                 << widget->geometry().width() << "x" << widget->geometry().height() << ", the form says "
-                 << expected.x() << "," << expected.y() << " " << expected.width() << "x" << expected.height();
-            out.push_back(line.str());
-        }
-        QWidget* parent = c->Container() ? view.widget_of(*c->Container()) : client;
-        if (widget->parentWidget() != parent) out.push_back(c->display_name() + " is not inside its container");
-        if (!widget->isVisible()) out.push_back(c->display_name() + " is not shown");
-    }
-    return out;
-}
-
-// The lines of a Shift-JIS file.
-std::vector<std::string> lines_of(const std::filesystem::path& file) { return vb::read_text_file(file).lines; }
-
-// Answers the form selection with the first form (URIAGE) by mouse.
-void choose_first_form(WindowRun& w, Script& script, std::vector<std::string>& layout) {
-    shell::FormSelectDialog& dialog = w.s().form_select;
-    script.when("the form selection dialog", [&dialog] { return dialog.form().Visible(); }, [&w, &dialog, &layout] {
-        testing::screenshot(w.window(dialog.form()), "form_select_dialog");
-        layout = layout_differences(w, dialog.form());
-        auto* list = qobject_cast<QListWidget*>(w.widget(dialog.list()));
-        // The first form is chosen at the start, and shown so.
-        if (!list->item(0)->isSelected() || list->item(1)->isSelected()) layout.push_back("FormList marks not shown");
-        testing::post_click(list->viewport(), list->visualItemRect(list->item(0)).center());
-    });
-    script.then("OK", [&w, &dialog] { testing::post_click(w.widget(dialog.ok_button())); });
-}
-
-bool main_screen_ready(WindowRun& w) {
-    return !w.s().form_select.form().Visible() && w.s().main_screen.form().Visible() && w.s().qnvb.PP.Operable &&
-           w.s().desktop.ActiveControl() != nullptr;
-}
 
 TEST(Window, PersonEditsTheSummaryTableAndGeneratesTheForm) {
     WindowRun w;

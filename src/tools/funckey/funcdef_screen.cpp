@@ -315,6 +315,11 @@ void FuncDefScreen::Form_Load() {
     for (int i = 0; i < kFuncDefShownRows; ++i) {
         funcnum(i).TabIndex(2 * i);
         eventnm(i).TabIndex(2 * i + 1);
+        // The input method's mode as the generated forms have it.
+        for (Integer Tx : {2 * i, 2 * i + 1}) {
+            const QN_CP& cell = env_.screen.CP.at(static_cast<std::size_t>(QN_Px(env_.screen.PP, Tx)));
+            (Tx % 2 == 0 ? funcnum(i) : eventnm(i)).IMEMode(QN_ImeMode(cell, env_.shell.G_Spec));
+        }
     }
     rest_->TabIndex(kFuncDefRestTab);
     // 8.
