@@ -355,7 +355,7 @@ TEST(Screens, TheFunctionKeyScreenByKeyboardAndMouse) {
     WindowRun w;
     Script script(w.front);
     std::vector<std::string> layout, screen_layout, cut;
-    tools::FuncDefScreen& keys = w.s().funcdef_screen;
+    tools::FuncDefScreen& keys = w.s().tool_screens.funcdef_screen;
     choose_first_form(w, script, layout);
     script.when("the main screen", [&w] { return main_screen_ready(w); },
                 [&] { testing::post_key(w.key_target(), Qt::Key_F8); });
@@ -396,7 +396,7 @@ TEST(Screens, TheTwoSettingsDialogsByKeyboardAndMouse) {
     WindowRun w;
     Script script(w.front);
     std::vector<std::string> layout, f_layout, d_layout, cut, seen;
-    tools::OptionFDialog& settings = w.s().option_f;
+    tools::OptionFDialog& settings = w.s().tool_screens.option_f;
     tools::OptionDDialog& detail = settings.detail_dialog();
     platform::Form& main = w.s().main_screen.form();
     // The customer's id, with which the detail dialog opens.
