@@ -319,7 +319,7 @@ public:
         progress_help();
         status_step(50, p.G_FormFile);
 
-        if (vb::LCase(vb::Left(env_.command, 6)) == "/tovb ") env_.messages.shell.G_ToolMode = false;
+        if (env_.messages.shell.G_TovbRun) env_.messages.shell.G_ToolMode = false;
 
         bool counted = false;
         DerivationBuild build{env_.messages,    env_.hooks, a_.catalogue, a_.controls,    a_.form.G_FormBase,

@@ -62,7 +62,7 @@ void ForEachHook(Env& env, Visit&& visit) {
 // Everything the driver reads and fills.
 struct AnalysisDriverEnv {
     AnalysisState& a;
-    MessageLog& messages;          // shell values: G_Spec, G_Batch, G_ToolMode, QN_Title, G_ProductName, G_VbVer
+    MessageLog& messages;          // shell values: G_Spec, G_Batch, G_ToolMode, G_TovbRun, QN_Title, G_ProductName, G_VbVer
     runtime::ShellHooks& hooks;    // CmdLinePrjGet, FormSlct*, OtrListSub, HelpMsgShow, SessionFinish, IniGet, IniPut, SetLamp
     runtime::QN_PP& pp;            // PP_QNVB: its Operable flag
     AnalysisScreen& screen;

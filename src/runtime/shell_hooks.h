@@ -36,6 +36,8 @@ struct ShellValues {
     std::string QN_Title;       // title of every message box
     Boolean G_Batch = false;    // a "/make " run; the message library may clear it
     Boolean G_ToolMode = false; // started from the Visual Basic IDE
+    Boolean G_ToolRun = false;  // a "/tool" run: a generation rewrites the summary files only
+    Boolean G_TovbRun = false;  // a "/tovb" run: the project goes back to the IDE at the end
     Integer G_OmitInf = 1;      // 1: information messages go to the log only
     std::string G_ChangedSettingsTxt;  // "" or "、ﾌﾟﾛｼﾞｪｸﾄの各画面の設定"
     std::string G_ChangedFuncKeyTxt;   // "" or "、ﾌｧﾝｸｼｮﾝｷｰの設定"

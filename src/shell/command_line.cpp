@@ -117,6 +117,8 @@ std::string UsageText() {
 void ApplyRunMode(const ParsedCommandLine& parsed, runtime::ShellValues& shell, CommandLineState& state) {
     shell.G_Batch = parsed.sw == RunSwitch::Make;
     shell.G_ToolMode = parsed.sw != RunSwitch::None;
+    shell.G_ToolRun = parsed.sw == RunSwitch::Tool;
+    shell.G_TovbRun = parsed.sw == RunSwitch::Tovb;
     state.G_AddIn = parsed.sw == RunSwitch::Adin;
     shell.G_OmitInf = (parsed.sw == RunSwitch::None || parsed.omit_inf) ? 1 : 0;
 }

@@ -67,7 +67,9 @@ ArgumentsRequest ClassifyArguments(const std::vector<std::string>& args);
 // The command line's forms, for --help and an unknown switch.
 std::string UsageText();
 
-// Sets G_Batch, G_ToolMode, G_AddIn and G_OmitInf from a parsed command line.
+// Sets G_Batch, G_ToolMode, G_ToolRun, G_TovbRun, G_AddIn and G_OmitInf from a
+// parsed command line: the run's mode is decided here once, and read from
+// these values everywhere else.
 void ApplyRunMode(const ParsedCommandLine& parsed, runtime::ShellValues& shell, CommandLineState& state);
 
 struct CmdLineEnv {

@@ -21,16 +21,6 @@ bool has_value(const Variant& v) { return !vb::IsNull(v) && !vb::IsEmpty(v); }
 
 std::string text_of(const Variant& v) { return has_value(v) ? vb::CStr(v) : std::string(); }
 
-// "/tool " runs only rewrite the summary files.
-bool tool_run(const std::string& command) {
-    if (command.size() < 6) return false;
-    std::string head = command.substr(0, 6);
-    for (char& c : head) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return head == "/tool ";
-}
-
 // The status the run ends with when nothing aborted it: a serious error, or a
 // side output (the documentation file) that could not be written, makes it
 // non-zero.
@@ -156,7 +146,8 @@ Integer GenExecute(GenExecuteEnv& env) {
     HdTlArrayChk(env);
     env.SmrWrite();
 
-    if (tool_run(env.command)) {
+    // A "/tool" run only rewrites the summary files.
+    if (env.shell.G_ToolRun) {
         analysis::LogPrint(env.messages, "◎ " + project + "(" + analysis::PathFileName(env.a.G_SmrFile) +
                                              ") の書換えを行いました。" + analysis::LogDateTime(env.clock));
         env.open.G_FormsDone += 1;

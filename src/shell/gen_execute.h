@@ -42,7 +42,7 @@ inline constexpr long kGenCapacityLimit = 32750;
 
 // What the driver reaches.
 struct GenExecuteEnv {
-    runtime::ShellValues& shell;       // G_Spec, G_Batch, QN_Title
+    runtime::ShellValues& shell;       // G_Spec, G_Batch, G_ToolRun, QN_Title
     runtime::ShellHooks& hooks;        // SessionFinish
     runtime::ScreenQNVB& screen;       // PP_QNVB (LastDe, Operable, InitValStatus) and the summary rows
     analysis::AnalysisState& a;        // paths, counts, row settings, G_SeriousErr, G_SmrChanged, G_SmrMissing

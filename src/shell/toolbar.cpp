@@ -54,7 +54,10 @@ void execute_click(ToolbarEnv& e) {
     pp.ButtonClick = true;
     if (!pp.Operable || pp.Executing) return;
     pp.Executing = true;
+    // Asked for by the person: the generation starts without its question.
+    pp.ExplicitExec = true;
     const Integer r = runtime::QN_Execute(e.sc);
+    pp.ExplicitExec = false;
     pp.NeglectLostFocusCheck = false;
     runtime::QN_CursorSub(e.sc, r);
     pp.Executing = false;

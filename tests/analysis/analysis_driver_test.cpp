@@ -384,6 +384,7 @@ TEST_F(DriverTest, VirtualControlsOfAnEarlierMergeAreDropped) {
 
 TEST_F(DriverTest, ToolModeEndsForTovbRuns) {
     shell.G_ToolMode = true;
+    shell.G_TovbRun = true;
     command = "/TOVB " + project();
     analyse("FRDATE.FRM");
     EXPECT_FALSE(shell.G_ToolMode);

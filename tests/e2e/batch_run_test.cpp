@@ -530,4 +530,78 @@ TEST_F(ExampleRun, ProjectOfTheIniFileIsRemembered) {
     EXPECT_EQ(s.str(), "[KORVALE]\r\nLib=kef\r\nProject=\"" + project + "\"\r\n");
 }
 
+// The setting NullZero asks for the null routines only as "1": a value edited
+// in by hand such as "2" is generated as "0" by every routine (the library has
+// no QN_IsNull_URIAGE and nothing calls it), and the summary file keeps it.
+TEST(NullZeroRun, OnlyOneAsksForTheNullRoutines) {
+    struct Case {
+        const char* value;
+        bool on;
+    };
+    for (const Case& c : {Case{"0", false}, Case{"1", true}, Case{"2", false}}) {
+        SCOPED_TRACE(c.value);
+        Folder home;
+        fs::copy(KORVALE_EXAMPLES_DIR, home.path, fs::copy_options::recursive);
+        fs::create_directories(home.path / "cwd");
+        const fs::path smr = home.path / "URIAGE.SMR";
+        const std::string setting = std::string("NullZero = ") + c.value + "\r\n";
+        std::string bytes = korvale::test_support::ReadFileBytes(smr);
+        ASSERT_EQ(count_sub(bytes, "NullZero = 0\r\n"), 1);
+        bytes.replace(bytes.find("NullZero = 0\r\n"), setting.size(), setting);
+        std::ofstream(smr, std::ios::binary | std::ios::trunc) << bytes;
+
+        const Outcome out = run_korvale({"/make", (home.path / "SAMPLE.VBP").string()}, home.path, home.path / "cwd");
+        EXPECT_EQ(out.status, 0) << out.errors;
+        std::vector<korvale::test_support::ModuleText> modules;
+        for (const char* file : {"URIAGE.FRM", "URIAGE.FPR", "URIAGE.PSI"})
+            modules.push_back(korvale::test_support::ReadModule(home.path / file));
+        const auto problems = korvale::test_support::WithoutPendingLibraryCalls(modules, {"URIAGE"});
+        EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+
+        const std::string library = korvale::test_support::ReadFileBytes(home.path / "URIAGE.FPR");
+        EXPECT_EQ(count_sub(library, "Function QN_IsNull_URIAGE(ByVal Valu) 'Generated.\r\n") == 1, c.on);
+        EXPECT_EQ(count_sub(library, "QN_IsNull_URIAGE(") > 1, c.on);
+        const std::string form = korvale::test_support::ReadFileBytes(home.path / "URIAGE.FRM");
+        EXPECT_EQ(count_sub(form, "      .NullZero = True\r\n"), c.on ? 1 : 0);
+        EXPECT_EQ(count_sub(form, "      .NullZero = False\r\n"), c.on ? 0 : 1);
+        EXPECT_EQ(count_sub(korvale::test_support::ReadFileBytes(smr), setting), 1);
+    }
+}
+
+// A control whose size is far beyond any screen (the form reader holds it in
+// range, the description keeps its text): the form is kept as it was with a
+// message naming it and the control, the run goes on to the next form and
+// ends as every run ends, with the status of a serious error.
+TEST_F(ExampleRun, AControlSizeBeyondAnyScreenKeepsItsFormAsItWas) {
+    for (const char* value : {"8E308", "-1E12"}) {
+        SCOPED_TRACE(value);
+        const fs::path frm = home.path / "URIAGE.FRM";
+        fs::copy_file(fs::path(KORVALE_EXAMPLES_DIR) / "URIAGE.FRM", frm, fs::copy_options::overwrite_existing);
+        std::string bytes = korvale::test_support::ReadFileBytes(frm);
+        const std::size_t control = bytes.find("Begin VB.TextBox HD_TokuCd");
+        ASSERT_NE(control, std::string::npos);
+        const std::string height = "      Height          =   360\r\n";
+        const std::size_t at = bytes.find(height, control);
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at, height.size(), std::string("      Height          =   ") + value + "\r\n");
+        std::ofstream(frm, std::ios::binary | std::ios::trunc) << bytes;
+        fs::remove(log);
+
+        const Outcome out = run_korvale({"/make", project}, home.path, cwd);
+        EXPECT_EQ(out.status, 2) << out.errors;
+        EXPECT_EQ(korvale::test_support::ReadFileBytes(frm), bytes);
+        EXPECT_FALSE(fs::exists(home.path / "URIAGE.FPR"));
+        const std::vector<std::string> lines = log_lines(log);
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.find("フォーム URIAGE.FRM のコントロール HD_TokuCd の Height の値が画面の範囲を越えています。") !=
+                   std::string::npos;
+        })) << ::testing::PrintToString(lines);
+        EXPECT_TRUE(has_line(lines, "● " + project +
+                                        "(URIAGE.FRM) の解析中または生成中にお知らせしたエラーを修正してから生成し直してください。"));
+        EXPECT_TRUE(has_dated_line(lines, "◎ " + project + "(TOKUI.FRM) の構成要素の解析処理を開始します。"));
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), kSeparator);
+    }
+}
+
 }  // namespace

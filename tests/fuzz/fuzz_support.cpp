@@ -16,7 +16,13 @@ std::string_view current_input;
 
 struct Scratch {
     Scratch() {
-        std::string pattern = (fs::temp_directory_path() / "korvale_fuzz_XXXXXX").string();
+        // In memory where the machine has a memory file system: the
+        // generation target writes a whole project per input.
+        std::error_code ec;
+        const fs::path base = fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0
+                                  ? fs::path("/dev/shm")
+                                  : fs::temp_directory_path();
+        std::string pattern = (base / "korvale_fuzz_XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
         dir = pattern;
     }

@@ -63,11 +63,16 @@ TEST(ApplyRunMode, FlagsBySwitch) {
         const char* command;
         bool batch, tool, add_in;
         int omit_inf;
+        bool tool_run = false, tovb_run = false;
     };
+    // A switch without a project (the open dialog chooses it) is the same
+    // run as with one.
     const Case cases[] = {
         {"/make a.vbp", true, true, false, 0},        {"/make /omitinf a.vbp", true, true, false, 1},
-        {"/tool a.vbp", false, true, false, 0},       {"/tovb a.vbp", false, true, false, 0},
+        {"/tool a.vbp", false, true, false, 0, true}, {"/tovb a.vbp", false, true, false, 0, false, true},
         {"/adin /omitinf a.vbp", false, true, true, 1}, {"a.vbp", false, false, false, 1},
+        {"/tool", false, true, false, 0, true},       {"/TOOL /omitinf", false, true, false, 1, true},
+        {"/tovb", false, true, false, 0, false, true}, {"/toolbox a.vbp", false, false, false, 1},
     };
     for (const Case& c : cases) {
         runtime::ShellValues shell;
@@ -75,6 +80,8 @@ TEST(ApplyRunMode, FlagsBySwitch) {
         ApplyRunMode(ParseCommandLine(c.command), shell, state);
         EXPECT_EQ(shell.G_Batch, c.batch) << c.command;
         EXPECT_EQ(shell.G_ToolMode, c.tool) << c.command;
+        EXPECT_EQ(shell.G_ToolRun, c.tool_run) << c.command;
+        EXPECT_EQ(shell.G_TovbRun, c.tovb_run) << c.command;
         EXPECT_EQ(state.G_AddIn, c.add_in) << c.command;
         EXPECT_EQ(shell.G_OmitInf, c.omit_inf) << c.command;
     }

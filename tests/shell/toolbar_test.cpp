@@ -63,10 +63,14 @@ TEST_F(Toolbar, ExecuteRunsTheGenerationUnlessOneRunsOrTheScreenIsNotOperable) {
     EXPECT_EQ(generations, 0);
     EXPECT_TRUE(f.pp().ButtonClick);  // the click is recorded all the same
     f.pp().Operable = true;
-    f.world->box->push_answer(1);  // 生成処理を開始します。 OK
+    // As the menu entry: the image asks for the generation, so it starts
+    // without the question "生成処理を開始します。".
+    const std::size_t boxes = f.world->box->shown().size();
     f.mouse.click(control("CM_Execute"));
     EXPECT_EQ(generations, 1);
-    EXPECT_FALSE(explicit_exec);
+    EXPECT_TRUE(explicit_exec);
+    EXPECT_EQ(f.world->box->shown().size(), boxes);
+    EXPECT_FALSE(f.pp().ExplicitExec);
     EXPECT_FALSE(f.pp().Executing);
 }
 

@@ -1,6 +1,7 @@
 #include "generate/form/description_rewrite.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "analysis/control_table.h"
@@ -135,6 +136,10 @@ private:
     void index_line(bool& dropped);
     void sstab_line(std::optional<std::string>& replaced);
     void refuse_body_array();
+    void size_check();
+
+    // The controls refused for a position or size beyond any screen.
+    std::vector<std::string> refused_sizes_;
 };
 
 void Rewrite::clear_flags() {
@@ -352,6 +357,7 @@ void Rewrite::print(const std::string& raw, const Written& w) {
 
 std::optional<DescResult> Rewrite::property_line(const std::string& raw) {
     Written w;
+    size_check();
     managed("ALIGNMENT ", st_.Alignment, &Rewrite::print_alignment, w);
     if (is("BEGINPROPERTY FONT")) {
         st_.InFont = true;
@@ -400,7 +406,7 @@ std::optional<DescResult> Rewrite::property_line(const std::string& raw) {
     managed("TABSTOP ", st_.TabStop, &Rewrite::print_tab_stop, w);
     if ((is("TAB ") || is("TAB(")) && vb::UCase(st_.name) == "SS_TAB" && st_.cls == "SSTAB") sstab_line(w.replaced);
     if (is("WIDTH ") && st_.WidthPending) {
-        st_.WidthStack[static_cast<std::size_t>(st_.Depth)] = static_cast<vb::Single>(vb::Val(value_of(trimmed_)));
+        st_.WidthStack[static_cast<std::size_t>(st_.Depth)] = static_cast<vb::Single>(DescriptionTwips(value_of(trimmed_)));
         st_.WidthPending = false;
     }
     print(raw, w);
@@ -431,10 +437,10 @@ void Rewrite::print_ime_mode() {
 std::optional<std::string> Rewrite::scaled_height() const {
     const std::string old = value_of(trimmed_);
     if (!is_number(s_.G_Height) || !is_number(old)) return std::nullopt;
-    const double h = vb::CDbl(vb::Variant(s_.G_Height));
+    const double h = DescriptionTwips(s_.G_Height);
     const double unit = static_cast<double>(WholeTwips(h));
     if (unit == 0) return std::nullopt;
-    const double rows = static_cast<double>(WholeTwips(h / 2 + vb::CDbl(vb::Variant(old))) / WholeTwips(h));
+    const double rows = static_cast<double>(WholeTwips(h / 2 + DescriptionTwips(old)) / WholeTwips(h));
     return vb::CStr(vb::Variant(rows * (h - 15) + 15));
 }
 
@@ -474,6 +480,29 @@ void Rewrite::refuse_body_array() {
     analysis::MsgBoxLog(ctx_.messages,
                         "ボディの項目 " + st_.name + " のコントロール配列に 0 番以外の要素があります。" +
                             ctx_.shell.G_CrLf + "0 番の要素だけを残してから、生成し直してください。",
+                        16);
+    ctx_.G_SeriousErr = true;
+}
+
+// A position or size beyond any screen (a hand-edited or damaged description)
+// has no place in the generated form, and the generation's computations from
+// it would leave their range: the form is kept as it is, naming the control.
+void Rewrite::size_check() {
+    static constexpr const char* kKeys[] = {"HEIGHT ",       "WIDTH ",      "TOP ",       "LEFT ",
+                                            "CLIENTHEIGHT ", "CLIENTWIDTH ", "CLIENTTOP ", "CLIENTLEFT "};
+    const char* const* key = std::find_if(std::begin(kKeys), std::end(kKeys), [this](const char* k) { return is(k); });
+    if (key == std::end(kKeys)) return;
+    bool beyond = false;
+    DescriptionTwips(value_of(trimmed_), &beyond);
+    if (!beyond) return;
+    const std::string control = vb::UCase(st_.name);
+    if (std::find(refused_sizes_.begin(), refused_sizes_.end(), control) != refused_sizes_.end()) return;
+    refused_sizes_.push_back(control);
+    const std::string property = vb::Trim(trimmed_.substr(0, trimmed_.find('=')));
+    analysis::MsgBoxLog(ctx_.messages,
+                        "フォーム " + ctx_.a.project.G_FormFile + " のコントロール " + st_.name + " の " + property +
+                            " の値が画面の範囲を越えています。" + ctx_.shell.G_CrLf +
+                            "正しい値にしてから、生成し直してください。",
                         16);
     ctx_.G_SeriousErr = true;
 }

@@ -238,7 +238,7 @@ private:
         L("      .MainFormObj = " + Quoted(vb::UCase(a_.form.G_FormName)));
         L("      .SelValid = " + a_.settings.G_SelValid);
         L("      .ArrowLimit = " + a_.settings.G_ArrowLimit);
-        L(a_.settings.G_NullZero == "1" ? "      .NullZero = True" : "      .NullZero = False");
+        L(NullZeroOn(ctx_) ? "      .NullZero = True" : "      .NullZero = False");
         L(f_.varnok ? "      .ErrorByBackColor = True" : "      .ErrorByBackColor = False");
         L(ctx_.shell.G_Spec == "pqm" ? "      QN_PQMWin = True" : "      QN_PQMWin = False");
         const analysis::ControlTable& controls = ctx_.g.controls;

@@ -2,6 +2,8 @@
 // cursor to the item <Short> with the flag that makes the item open its
 // selection list (the developer's Slist routine).  The button's focus, key and
 // mouse procedures follow.
+#include <map>
+
 #include "analysis/control_table.h"
 #include "analysis/message_log.h"
 #include "generate/form/button_procedures.h"
@@ -29,10 +31,13 @@ void GenCS(GenContext& ctx, const std::string& name, const std::string& cls, vb:
     // The item's part, and the cells of the items before it: a head or tail
     // row counts the elements of its control (an option-button group has a
     // cell per button); a body or extended-body row counts one cell, whatever
-    // number of rows its control array shows.
+    // number of rows its control array shows.  A virtual item has a cell but
+    // no control: those of the item's own part before it are counted apart,
+    // so that the control index leaves them out.
     vb::Long cells = 0;
     std::string part;
     bool found = false;
+    std::map<char, vb::Long> virtual_cells;  // by the part's letter: H, B, E, T
     for (vb::Integer row = 0; row < ctx.qnvb.PP.LastDe; ++row) {
         part = vb::UCase(text_of(runtime::VL_QNVB_BD_Prefix(ctx.qnvb, row))) + "_";
         const std::string abbr = vb::UCase(text_of(runtime::VL_QNVB_BD_ObjAbbr(ctx.qnvb, row)));
@@ -40,31 +45,38 @@ void GenCS(GenContext& ctx, const std::string& name, const std::string& cls, vb:
             found = true;
             break;
         }
-        if (part == "BD_" || part == "BV_" || part == "ED_" || part == "EV_") {
+        if (part.size() == 3 && part[1] == 'V') {
+            ++cells;
+            ++virtual_cells[part[0]];
+            continue;
+        }
+        if (part == "BD_" || part == "ED_") {
             ++cells;
             continue;
         }
         const vb::Integer max_index = analysis::ObjMaxIndexGet(ctx.g.controls, part + abbr);
         cells += (max_index < 0 ? 0 : max_index) + 1;
     }
+    const vb::Long controls_less = found ? virtual_cells[part[0]] : 0;
 
     std::string tx, px;
     bool body = false, ext = false;
     if (found && part == "HD_") {
-        tx = px = std::to_string(cells);
+        tx = std::to_string(cells - controls_less);
+        px = std::to_string(cells);
     } else if (found && part == "BD_") {
         const vb::Long kk = cells - k.G_BdPx;
-        tx = std::to_string(k.G_BdTx + kk) + " + Wk_TxBase";
+        tx = std::to_string(k.G_BdTx + kk - controls_less) + " + Wk_TxBase";
         px = std::to_string(k.G_BdPx + kk) + " + Wk_PxBase";
         body = true;
     } else if (found && part == "ED_") {
         const vb::Long kk = cells - k.G_BdPx - ctx.a.items.G_BdN;
-        tx = std::to_string(k.G_EdTx + kk) + " + Wk_TxBase";
+        tx = std::to_string(k.G_EdTx + kk - controls_less) + " + Wk_TxBase";
         px = std::to_string(k.G_EdPx + kk) + " + Wk_PxBase";
         ext = true;
     } else if (found && part == "TL_") {
         const vb::Long kk = cells - k.G_BdPx - ctx.a.items.G_BdN - ctx.a.items.G_EdN;
-        tx = std::to_string(k.G_TlTx + kk);
+        tx = std::to_string(k.G_TlTx + kk - controls_less);
         px = std::to_string(k.G_TlPx + kk);
     } else {
         // a virtual item, or no item of that name

@@ -1,10 +1,12 @@
 #include "generate/form/standard_controls.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/control_table.h"
 #include "analysis/file_paths.h"
 #include "analysis/message_log.h"
+#include "vb/errors.h"
 #include "vb/strings.h"
 
 namespace korvale::generate::form {
@@ -200,7 +202,20 @@ void ShortCutMenu(GenContext& ctx) {
 
 }  // namespace
 
-Long WholeTwips(double x) { return static_cast<Long>(std::nearbyint(x)); }
+Long WholeTwips(double x) { return static_cast<Long>(std::nearbyint(std::clamp(x, -kTwipsLimit, kTwipsLimit))); }
+
+double DescriptionTwips(const std::string& value, bool* out_of_range) {
+    double x = 0;
+    try {
+        x = vb::Val(value);
+    } catch (const vb::VbError&) {
+        const std::string t = vb::Trim(value);
+        x = !t.empty() && t[0] == '-' ? -kTwipsLimit * 2 : kTwipsLimit * 2;
+    }
+    const bool beyond = !(std::abs(x) <= kTwipsLimit);  // a NaN too
+    if (out_of_range) *out_of_range = beyond;
+    return beyond ? (x < 0 ? -kTwipsLimit : kTwipsLimit) : x;
+}
 
 std::optional<std::string> DescQuoted(GenContext& ctx, const std::string& item, const std::string& property,
                                       const std::string& value) {

@@ -25,8 +25,20 @@ namespace korvale::generate::form {
 void GenStdCtrls(GenContext& ctx, vb::Integer stage, const std::string& container, vb::Single container_width,
                  bool shown_page);
 
-// VB's whole number of x (halves to the even neighbour), as CLng gives it.
+// The largest position or size, in twips, that the generation takes from a
+// form's description: a billion twips, far beyond any screen.  A control
+// beyond it is refused; within it every computation stays within a Long.
+inline constexpr double kTwipsLimit = 1e9;
+
+// VB's whole number of x (halves to the even neighbour), as CLng gives it;
+// held within kTwipsLimit.
 vb::Long WholeTwips(double x);
+
+// A position or size of the description (or the summary's item height) as a
+// number: its value as Val reads it, one beyond the range of a double counting
+// as the largest of its sign, held within kTwipsLimit.  out_of_range, when
+// given, tells whether it had to be held.
+double DescriptionTwips(const std::string& value, bool* out_of_range = nullptr);
 
 // A text written between double quotes in the description: its quotes
 // doubled.  A line break cannot stand in a description line: then the

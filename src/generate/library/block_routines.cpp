@@ -122,7 +122,7 @@ void XGenQnCompleteCheckSub(GenContext& ctx) {
     out.print("         If QN_GetInOutMode(" + cell + ".InOutMode, " + pp + ".Mode) Mod 2 = 1 Then");
     // QN_IsNull_<FormBase> exists only under NullZero "1"; any other value
     // tests with the built-in IsNull.
-    if (ctx.a.settings.G_NullZero == "1")
+    if (NullZeroOn(ctx))
         out.print("            If " + n.Routine("IsNull") + "(" + cell + ".CuVal) Then");
     else
         out.print("            If IsNull(" + cell + ".CuVal) Then");

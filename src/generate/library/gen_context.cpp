@@ -16,6 +16,8 @@ CallStyle MakeCallStyle(const std::string& G_FormBase, const std::string& G_Lib,
     return kef;
 }
 
+bool NullZeroOn(const GenContext& ctx) { return ctx.a.settings.G_NullZero == "1"; }
+
 OutputSink& OpenOutput(GenContext& ctx, const std::filesystem::path& path, vb::Cp932Forms forms) {
     ctx.g.outputs.push_back(std::make_unique<OutputSink>(path, std::move(forms)));
     ctx.g.G_OutNo = ctx.g.outputs.back().get();

@@ -131,6 +131,13 @@ struct GenContext {
     OutputSink& out() const { return *g.G_OutNo; }
 };
 
+// Whether the form's setting NullZero asks that empty item values count as
+// zero or as "": only the value "1".  Only then does the library hold
+// QN_IsNull_, QN_NullCnv1_ and QN_NullCnv2_ of the form, and only then do the
+// routines call them; any other value (a summary file edited by hand may hold
+// "2") is taken as "0", and the setting itself is kept as it stands.
+bool NullZeroOn(const GenContext& ctx);
+
 // Opens a new output of the generation for path (kept in g.outputs) and makes
 // it the current one (G_OutNo).  forms: the byte forms of the file it replaces.
 OutputSink& OpenOutput(GenContext& ctx, const std::filesystem::path& path, vb::Cp932Forms forms = {});

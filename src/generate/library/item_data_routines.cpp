@@ -278,7 +278,7 @@ void WriteSDFixedWidth(GenContext& ctx, const DataItem& item, const std::string&
     const std::string value = cell + ".CuVal";
 
     out.print("   If IsNull(" + value + ") Then");
-    if (numeric && ctx.a.settings.G_NullZero == "1") {
+    if (numeric && NullZeroOn(ctx)) {
         if (sf) {
             out.print("      DBItem$ = String$(" + n + ", " + Q + "0" + Q + ")");
         } else {
@@ -358,7 +358,7 @@ void WriteSDFields(GenContext& ctx, const DataItem& item, const std::string& cel
     OutputSink& out = ctx.out();
     const std::string value = cell + ".CuVal";
     out.print("   If IsNull(" + value + ") Then");
-    if (item.type == "数値" && ctx.a.settings.G_NullZero == "1") {
+    if (item.type == "数値" && NullZeroOn(ctx)) {
         out.print("      If " + cell + ".Alignment = 1 Then");
         out.print("         RSet DBItem = " + Q + "0" + Q);
         out.print("      Else");

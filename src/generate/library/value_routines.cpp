@@ -13,7 +13,7 @@ namespace {
 // The ten lines the three null routines share: two tests and three results.
 void NullRoutine(GenContext& ctx, const std::string& word, const std::string& first_test,
                  const std::string& second_test, const std::string& a, const std::string& b, const std::string& c) {
-    if (ctx.a.settings.G_NullZero != "1") return;
+    if (!NullZeroOn(ctx)) return;
     const std::string fn = LibNames(ctx).Routine(word);
     OutputSink& out = ctx.out();
     out.print("Function " + fn + "(ByVal Valu) 'Generated.");

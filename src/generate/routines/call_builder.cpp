@@ -153,7 +153,7 @@ private:
     // An item value, wrapped in the null conversion of its data type when the
     // form asks for it.
     std::string null_conv(const std::string& short_name, const std::string& value) const {
-        if (ctx_.a.settings.G_NullZero != "1") return value;
+        if (!NullZeroOn(ctx_)) return value;
         const bool numeric = analysis::NumClassFun(GetItemTypeNm(ctx_, short_name));
         return (numeric ? "QN_NullCnv1_" : "QN_NullCnv2_") + fb_ + "(" + value + ")";
     }

@@ -59,8 +59,8 @@ public:
         numeric_ = analysis::NumClassFun(GetItemTypeNm(ctx, short_));
         text_like_ = is_text_like(analysis::ObjClassGet(ctx.g.controls, item));
         pqm_ = ctx.shell.G_Spec == "pqm";
-        null_zero_ = ctx.a.settings.G_NullZero;
-        IsNullFn_ = null_zero_ == "0" ? "IsNull" : "QN_IsNull_" + n_.FormBase;
+        null_zero_ = NullZeroOn(ctx);
+        IsNullFn_ = null_zero_ ? "QN_IsNull_" + n_.FormBase : "IsNull";
         Conv_ = numeric_ ? "QN_NullCnv1" : "QN_NullCnv2";
         check_ = analysis::ItemRtnFlagGet(ctx.a.items, short_, analysis::kFlagCheck);
         checkc_ = analysis::ItemRtnFlagGet(ctx.a.items, short_, analysis::kFlagCheckC);
@@ -84,7 +84,7 @@ public:
         if (rows_) empty_last_row_block();
         if (checkc_) unchanged_value_block();
         save_lines();
-        if ((null_zero_ == "1" || pqm_) && !numeric_) blank_fill_block();
+        if ((null_zero_ || pqm_) && !numeric_) blank_fill_block();
         Line(ctx_, "   .CuVal = CC_NewVal");
         status_line();
         check_block();
@@ -209,12 +209,12 @@ private:
         // Edition "pqm" fills an empty text item with blanks before this
         // block; without the null conversion routines the test must see the
         // blanks as the empty value they came from.
-        if (pqm_ && null_zero_ == "0" && !numeric_) b.empty_test = "Trim$(CC_NewVal) = \"\"";
+        if (pqm_ && !null_zero_ && !numeric_) b.empty_test = "Trim$(CC_NewVal) = \"\"";
 
         const std::string conversion = "   CC_NewVal = " + Conv_ + "_" + n_.FormBase + "(CC_NewVal)";
         if (checkc_) {
             lookup(b, "CheckC", "CheckCS");
-            if (null_zero_ == "1" && b.flags == kArgNewValByRef) Line(ctx_, conversion);
+            if (null_zero_ && b.flags == kArgNewValByRef) Line(ctx_, conversion);
             Line(ctx_, "   Ck_Error = 0");
             if (pqm_) {
                 Line(ctx_, "   If " + n_.PP + ".RecalcMode Then");
@@ -226,7 +226,7 @@ private:
             }
         } else if (check_) {
             lookup(b, "Check", "CheckSet");
-            if (null_zero_ == "1" && b.flags == kArgNewValByRef) Line(ctx_, conversion);
+            if (null_zero_ && b.flags == kArgNewValByRef) Line(ctx_, conversion);
             if (pqm_) {
                 error_flag_branches(b, "   If .ErrorFlag Then");
             } else {
@@ -282,7 +282,7 @@ private:
         const std::string& nul = IsNullFn_;
         Line(ctx_, "   If QN_IsError(Ck_Error) = 0 Or (Pm_Status >= Cn_Status7 And " + PP + ".CheckErrNglct) Then");
         const std::string both_empty = nul + "(" + PP + ".SaveCV) And " + nul + "(CC_NewVal)";
-        if (null_zero_ == "1") {
+        if (null_zero_) {
             const std::string conv = Conv_ + "_" + n_.FormBase;
             Line(ctx_, "      If " + both_empty + " Or " + conv + "(" + PP + ".SaveCV) = " + conv + "(CC_NewVal) Then");
         } else {
@@ -395,7 +395,7 @@ private:
     bool numeric_ = false;
     bool text_like_ = false;
     bool pqm_ = false;
-    std::string null_zero_;
+    bool null_zero_ = false;  // NullZeroOn
     std::string IsNullFn_, Conv_;
     bool check_ = false;
     bool checkc_ = false;

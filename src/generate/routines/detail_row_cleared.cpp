@@ -67,7 +67,7 @@ void IsClearedFunction(GenContext& ctx, const TestNames& t) {
     const std::string no = fn + " = False: Exit Function";
     // A value counts as empty by the null-conversion routine only where the
     // library has it (NullZero "1").
-    const std::string empty = ctx.a.settings.G_NullZero == "1" ? "QN_IsNull_" + n.FormBase + "(" + c + ".CuVal)"
+    const std::string empty = NullZeroOn(ctx) ? "QN_IsNull_" + n.FormBase + "(" + c + ".CuVal)"
                                                                  : "IsNull(" + c + ".CuVal)";
     Line(ctx, "Dim Wk_ww As Integer, Wk_PxBase As Integer");
     Line(ctx, "   If Pm_De < " + n.PP + "." + t.LastReadDe + " Or Pm_De > " + t.Rows + " Then");

@@ -638,6 +638,64 @@ TEST_F(Buttons, SelectionListButtonOfAnExtendedBodyAndATailItem) {
     EXPECT_THAT(procedure("CS_TOTAL_Click"), Not(HasSubstr("Wk_TxBase")));
 }
 
+// A virtual item has an item cell but no control: one before the item in its
+// own part moves the cell index and leaves the control index alone.
+TEST_F(Buttons, SelectionListButtonLeavesVirtualItemsOutOfTheControlIndex) {
+    struct Row {
+        const char* prefix;
+        const char* abbr;
+    };
+    struct Case {
+        std::vector<Row> rows;
+        const char* button;
+        const char* check;
+    };
+    const std::vector<Case> cases = {
+        {{{"HD", "Code"}, {"HV", "Rate"}, {"HD", "Name"}},
+         "CS_NAME",
+         "   If QN_CursorCheck_Order(CP_Order(2).TypeA, 1) Then\r\n"
+         "      PP_Order.SlistCall = True\r\n"
+         "      PP_Order.CursorDirection = Cn_Direction1 '1: Next\r\n"
+         "      Call QN_CursorMove_Order(1)\r\n"},
+        {{{"BD", "Item"}, {"BV", "Amount"}, {"BD", "Qty"}},
+         "CS_QTY",
+         "   If QN_CursorCheck_Order(CP_Order(2 + Wk_PxBase).TypeA, 1 + Wk_TxBase) Then\r\n"
+         "      PP_Order.SlistCall = True\r\n"
+         "      PP_Order.CursorDirection = Cn_Direction1 '1: Next\r\n"
+         "      Call QN_CursorMove_Order(1 + Wk_TxBase)\r\n"},
+        {{{"TL", "Count"}, {"TV", "Rate"}, {"TV", "Tax"}, {"TL", "Total"}},
+         "CS_TOTAL",
+         "   If QN_CursorCheck_Order(CP_Order(103).TypeA, 21) Then\r\n"
+         "      PP_Order.SlistCall = True\r\n"
+         "      PP_Order.CursorDirection = Cn_Direction1 '1: Next\r\n"
+         "      Call QN_CursorMove_Order(21)\r\n"},
+    };
+    for (const Case& c : cases) {
+        restart();
+        qnvb.PP.LastDe = 0;
+        a.controls = analysis::ControlTable{};
+        for (const Row& r : c.rows) {
+            summary_row(r.prefix, r.abbr, "コード", 4, "L", "A");
+            const std::string name = std::string(r.prefix) + "_" + r.abbr;
+            if (r.prefix[1] == 'V')
+                control(name, "VirtualCtrl");
+            else
+                control(name, "TextBox", r.prefix[0] == 'B' ? 9 : -1);
+        }
+        const std::string item = vb::Mid(c.button, 4);
+        routine(item, "Slist", item + "_Slist");
+        GenContext& ctx = gen();
+        // The body from control and item cell 0, the tail from control 20
+        // and item cell 100.
+        a.counts.G_BdTx = a.counts.G_BdPx = 0;
+        a.items.G_BdN = a.items.G_EdN = 0;
+        a.counts.G_TlTx = 20;
+        a.counts.G_TlPx = 100;
+        GenCS(ctx, c.button, "COMMANDBUTTON", -1);
+        EXPECT_THAT(procedure(std::string(c.button) + "_Click"), HasSubstr(c.check)) << c.button;
+    }
+}
+
 TEST_F(Buttons, SelectionListButtonWithoutItemOrRoutine) {
     summary_row("HV", "Rate", "数値", 4, "R", "0");
     control("HV_Rate", "VirtualCtrl");
