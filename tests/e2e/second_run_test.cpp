@@ -145,6 +145,13 @@ TEST(SecondRun, TheExampleGeneratedTwiceChangesNoByte) {
 // writes it, with fewer controls a form): its project file lists more than
 // 600 members once generated, and is read and generated again.
 TEST(SecondRun, AProjectOfTwoHundredFormsGeneratedTwiceChangesNoByte) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "400 runs' worth of generation: the plain build runs it";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "400 runs' worth of generation: the plain build runs it";
+#endif
+#endif
     Home home;
     const fs::path dir = home.path / "bench";
     const std::string command = std::string(KORVALE_BENCHGEN) + " '" + dir.string() + "' --forms 200 --controls 20 --seed 7";
