@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
 #include <QRadialGradient>
 #include <algorithm>
 #include <array>
@@ -21,26 +20,12 @@ const QColor kOutline(0x40, 0x40, 0x48);
 void folder(QPainter& p) {
     p.setPen(QPen(kOutline, 0.8));
     p.setBrush(QColor(0xD9, 0xA5, 0x2B));
-    QPainterPath back;
-    back.moveTo(3, 7);
-    back.lineTo(3, 19);
-    back.lineTo(19, 19);
-    back.lineTo(19, 8);
-    back.lineTo(11, 8);
-    back.lineTo(9.5, 6);
-    back.lineTo(4, 6);
-    back.closeSubpath();
-    p.drawPath(back);
+    p.drawPolygon(QPolygonF({QPointF(3, 7), QPointF(3, 19), QPointF(19, 19), QPointF(19, 8), QPointF(11, 8),
+                             QPointF(9.5, 6), QPointF(4, 6)}));
     p.setBrush(Qt::white);  // a sheet in the folder
     p.drawRect(QRectF(6, 4.5, 10, 9));
     p.setBrush(QColor(0xF5, 0xC8, 0x4C));
-    QPainterPath front;
-    front.moveTo(3, 19);
-    front.lineTo(6, 11);
-    front.lineTo(22, 11);
-    front.lineTo(19, 19);
-    front.closeSubpath();
-    p.drawPath(front);
+    p.drawPolygon(QPolygonF({QPointF(3, 19), QPointF(6, 11), QPointF(22, 11), QPointF(19, 19)}));
 }
 
 void menu_replace(QPainter& p) {
@@ -63,14 +48,7 @@ void menu_replace(QPainter& p) {
 void execute(QPainter& p) {
     p.setPen(QPen(kOutline, 0.8));
     p.setBrush(Qt::white);
-    QPainterPath sheet;
-    sheet.moveTo(4, 2.5);
-    sheet.lineTo(13, 2.5);
-    sheet.lineTo(17, 6.5);
-    sheet.lineTo(17, 21);
-    sheet.lineTo(4, 21);
-    sheet.closeSubpath();
-    p.drawPath(sheet);
+    p.drawPolygon(QPolygonF({QPointF(4, 2.5), QPointF(13, 2.5), QPointF(17, 6.5), QPointF(17, 21), QPointF(4, 21)}));
     p.setPen(QPen(QColor(0x70, 0x70, 0x78), 1.0));
     for (double y : {8.0, 11.0, 14.0}) p.drawLine(QPointF(6.5, y), QPointF(12, y));
     // The run: a green triangle over the sheet.
