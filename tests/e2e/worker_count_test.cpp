@@ -1,0 +1,239 @@
+// A /make run's results do not depend on the workers it may use: the same
+// project, generated once forced to one worker (KORVALE_JOBS=1) and once
+// allowed four, leaves the same bytes in every file, the same run log, the
+// same standard error and the same exit status, after a first run and after a
+// second one, whose unchanged files keep their inode and time stamp.  The
+// example project, a synthetic project of 30 forms, the same with a serious
+// error in its 15th form (the forms after it are not generated) and with a
+// 15th form whose summary stops the batch run.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/generated_module_check.h"
+#include "support/korvale_process.h"
+#include "support/test_files.h"
+#include "vb/strings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using korvale::test_support::ReadFileBytes;
+using korvale::test_support::SjisFileLines;
+
+struct FileState {
+    std::string bytes;
+    ino_t inode = 0;
+    long long mtime_ns = 0;
+};
+
+// What a run leaves: every file below the folder (the log and standard error
+// apart), the run log with its minutes blanked (two runs may straddle a
+// minute), standard error and the exit status.
+struct RunState {
+    std::map<std::string, FileState> files;
+    std::vector<std::string> log;
+    std::string errors;
+    int status = -1;
+};
+
+std::vector<std::string> log_without_minutes(const fs::path& log) {
+    static const std::regex minute("[0-9]{4}年[0-9]{2}月[0-9]{2}日[0-9]{2}:[0-9]{2}");
+    std::vector<std::string> lines = SjisFileLines(log);
+    for (std::string& line : lines) line = std::regex_replace(line, minute, "YYYY年MM月DD日hh:mm");
+    return lines;
+}
+
+std::map<std::string, FileState> files_below(const fs::path& dir) {
+    std::map<std::string, FileState> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string name = fs::relative(entry.path(), dir).string();
+        if (name == "KORVALE.LOG" || name == "cwd/stderr.txt") continue;
+        struct stat st {};
+        EXPECT_EQ(::stat(entry.path().c_str(), &st), 0) << name;
+        files[name] = {ReadFileBytes(entry.path()), st.st_ino,
+                       static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+    }
+    return files;
+}
+
+// The two runs of one project, from a fresh copy in the same folder (so that
+// the paths the log and the messages name are the same).
+struct TwoRuns {
+    RunState first, second;
+};
+
+// Lays a project out: writes it below home, returns its project file.
+using Layout = std::function<fs::path(const fs::path& home)>;
+
+class WorkerCount : public ::testing::Test {
+protected:
+    void SetUp() override { home = korvale::test_support::FreshTestDir("korvale_jobs_"); }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(home, ec);
+    }
+
+    RunState make(const fs::path& project, const std::string& jobs) const {
+        RunState state;
+        const auto out = korvale::test_support::RunKorvale({"/make", project.string()}, home, home / "cwd",
+                                                           home / "cwd" / "stderr.txt", {}, {{{"KORVALE_JOBS", jobs}}});
+        state.status = out.status;
+        state.errors = out.errors;
+        state.files = files_below(home);
+        state.log = log_without_minutes(home / "KORVALE.LOG");
+        return state;
+    }
+
+    TwoRuns run_twice(const Layout& layout, const std::string& jobs) const {
+        std::error_code ec;
+        fs::remove_all(home, ec);
+        fs::create_directories(home / "cwd");
+        const fs::path project = layout(home);
+        TwoRuns runs;
+        runs.first = make(project, jobs);
+        runs.second = make(project, jobs);
+        // A file whose bytes the second run kept is the very file the first left.
+        for (const auto& [name, after] : runs.second.files) {
+            const auto before = runs.first.files.find(name);
+            if (before == runs.first.files.end() || before->second.bytes != after.bytes) continue;
+            EXPECT_EQ(after.inode, before->second.inode) << jobs << " workers: " << name << " was rewritten";
+            EXPECT_EQ(after.mtime_ns, before->second.mtime_ns) << jobs << " workers: " << name << " was touched";
+        }
+        return runs;
+    }
+
+    static void expect_same(const RunState& one, const RunState& many, const char* which) {
+        SCOPED_TRACE(which);
+        EXPECT_EQ(many.status, one.status);
+        EXPECT_EQ(many.errors, one.errors);
+        EXPECT_EQ(many.log, one.log);
+        std::vector<std::string> differ;
+        for (const auto& [name, state] : one.files) {
+            const auto at = many.files.find(name);
+            if (at == many.files.end() || at->second.bytes != state.bytes) differ.push_back(name);
+        }
+        for (const auto& [name, state] : many.files)
+            if (!one.files.count(name)) differ.push_back(name);
+        EXPECT_EQ(differ, std::vector<std::string>{});
+    }
+
+    // Runs the project twice with one worker and twice with four, compares
+    // them and returns the runs with one worker.
+    TwoRuns compare(const Layout& layout) const {
+        const TwoRuns one = run_twice(layout, "1");
+        const TwoRuns many = run_twice(layout, "4");
+        expect_same(one.first, many.first, "first run");
+        expect_same(one.second, many.second, "second run");
+        return one;
+    }
+
+    // Every generated module of the folder left by the last run, read by the
+    // checker: the form modules and their companions.
+    void check_modules(const fs::path& dir, const std::vector<std::string>& bases) const {
+        std::vector<korvale::test_support::ModuleText> modules;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            const std::string ext = korvale::vb::UCase(entry.path().extension().string());
+            if (ext == ".FRM" || ext == ".FPR" || ext == ".PSI")
+                modules.push_back(korvale::test_support::ReadModule(entry.path()));
+        }
+        std::sort(modules.begin(), modules.end(), [](const auto& x, const auto& y) { return x.name < y.name; });
+        const auto problems = korvale::test_support::CheckGeneratedModules(modules, bases);
+        EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+    }
+
+    void expect_stop_at_form_15(const std::function<void(const fs::path& dir)>& edit, int status) const;
+
+    fs::path home;
+};
+
+// The synthetic project of 30 forms, the bench's generator's; edit changes
+// its files before the runs.
+Layout synthetic(std::function<void(const fs::path& dir)> edit = {}) {
+    return [edit](const fs::path& home) {
+        const fs::path dir = home / "bench";
+        const std::string command =
+            std::string(KORVALE_BENCHGEN) + " '" + dir.string() + "' --forms 30 --controls 20 --seed 7";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        if (edit) edit(dir);
+        return dir / "BENCH.VBP";
+    };
+}
+
+// Replaces the first occurrence of from in the file by to.
+void replace_in(const fs::path& file, const std::string& from, const std::string& to) {
+    std::string bytes = ReadFileBytes(file);
+    const std::size_t at = bytes.find(from);
+    ASSERT_NE(at, std::string::npos) << file << ": " << from;
+    bytes.replace(at, from.size(), to);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::vector<std::string> bases(int from, int to) {
+    std::vector<std::string> names;
+    for (int i = from; i <= to; ++i) {
+        char base[8];
+        std::snprintf(base, sizeof base, "B%03d", i);
+        names.push_back(base);
+    }
+    return names;
+}
+
+TEST_F(WorkerCount, TheExampleProject) {
+    const TwoRuns runs = compare([](const fs::path& home) {
+        fs::copy(KORVALE_EXAMPLES_DIR, home, fs::copy_options::recursive);
+        return home / "SAMPLE.VBP";
+    });
+    EXPECT_EQ(runs.first.status, 0) << runs.first.errors;
+    EXPECT_EQ(runs.second.status, 0) << runs.second.errors;
+    check_modules(home, {"URIAGE", "TOKUI"});
+}
+
+TEST_F(WorkerCount, ASyntheticProjectOfThirtyForms) {
+    const TwoRuns runs = compare(synthetic());
+    EXPECT_EQ(runs.first.status, 0) << runs.first.errors;
+    EXPECT_EQ(runs.second.status, 0) << runs.second.errors;
+    for (const std::string& base : bases(1, 30)) EXPECT_TRUE(fs::exists(home / "bench" / (base + ".FPR"))) << base;
+    check_modules(home / "bench", bases(1, 30));
+}
+
+// A 15th form that stops the generation: the forms before it are generated,
+// it and the forms after it are kept as they were, the run ends with status.
+void WorkerCount::expect_stop_at_form_15(const std::function<void(const fs::path& dir)>& edit, int status) const {
+    const TwoRuns runs = compare(synthetic(edit));
+    EXPECT_EQ(runs.first.status, status) << runs.first.errors;
+    EXPECT_EQ(runs.second.status, status) << runs.second.errors;
+    for (const std::string& base : bases(1, 14)) EXPECT_TRUE(fs::exists(home / "bench" / (base + ".FPR"))) << base;
+    for (const std::string& base : bases(15, 30)) EXPECT_FALSE(fs::exists(home / "bench" / (base + ".FPR"))) << base;
+    check_modules(home / "bench", bases(1, 14));
+}
+
+// A control beyond any screen: a serious error, after which no form is
+// generated; status 2.
+TEST_F(WorkerCount, ASeriousErrorInAMiddleForm) {
+    expect_stop_at_form_15(
+        [](const fs::path& dir) {
+            replace_in(dir / "B015.FRM", "      Height          =   255\r\n", "      Height          =   8E308\r\n");
+        },
+        2);
+}
+
+// A summary asking for more rows than a generation holds: the batch run
+// stops there; status 1.
+TEST_F(WorkerCount, AFormThatStopsTheRun) {
+    expect_stop_at_form_15(
+        [](const fs::path& dir) { replace_in(dir / "B015.SMR", "MaxDetails = 14 7", "MaxDetails = 20000 7"); }, 1);
+}
+
+}  // namespace
