@@ -2,10 +2,12 @@
 // project, generated once forced to one worker (KORVALE_JOBS=1) and once
 // allowed four, leaves the same bytes in every file, the same run log, the
 // same standard error and the same exit status, after a first run and after a
-// second one, whose unchanged files keep their inode and time stamp.  The
-// example project, a synthetic project of 30 forms, the same with a serious
-// error in its 15th form (the forms after it are not generated) and with a
-// 15th form whose summary stops the batch run.
+// second one, whose unchanged files keep their inode and time stamp.  While
+// the program generates its forms one after another whatever the setting, the
+// comparison holds a run to repeating itself byte for byte.  The example
+// project, a synthetic project of 30 forms, the same with a serious error in
+// its 15th form (the forms after it are not generated) and with a 15th form
+// whose summary stops the batch run.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
