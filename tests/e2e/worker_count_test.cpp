@@ -25,6 +25,7 @@
 #include "support/generated_module_check.h"
 #include "support/korvale_process.h"
 #include "support/test_files.h"
+#include "vb/cp932.h"
 #include "vb/strings.h"
 
 namespace {
@@ -78,6 +79,8 @@ struct TwoRuns {
 
 // Lays a project out: writes it below home, returns its project file.
 using Layout = std::function<fs::path(const fs::path& home)>;
+// Environment variables of a run, the worker setting last.
+using Env = std::vector<std::pair<std::string, std::string>>;
 
 class WorkerCount : public ::testing::Test {
 protected:
@@ -87,10 +90,10 @@ protected:
         fs::remove_all(home, ec);
     }
 
-    RunState make(const fs::path& project, const std::string& jobs) const {
+    RunState make(const fs::path& project, const Env& env) const {
         RunState state;
         const auto out = korvale::test_support::RunKorvale({"/make", project.string()}, home, home / "cwd",
-                                                           home / "cwd" / "stderr.txt", {}, {{{"KORVALE_JOBS", jobs}}});
+                                                           home / "cwd" / "stderr.txt", {}, {env});
         state.status = out.status;
         state.errors = out.errors;
         state.files = files_below(home);
@@ -98,14 +101,15 @@ protected:
         return state;
     }
 
-    TwoRuns run_twice(const Layout& layout, const std::string& jobs) const {
+    TwoRuns run_twice(const Layout& layout, const Env& env) const {
         std::error_code ec;
         fs::remove_all(home, ec);
         fs::create_directories(home / "cwd");
         const fs::path project = layout(home);
         TwoRuns runs;
-        runs.first = make(project, jobs);
-        runs.second = make(project, jobs);
+        runs.first = make(project, env);
+        runs.second = make(project, env);
+        const std::string jobs = env.back().second;
         // A file whose bytes the second run kept is the very file the first left.
         for (const auto& [name, after] : runs.second.files) {
             const auto before = runs.first.files.find(name);
@@ -131,11 +135,14 @@ protected:
         EXPECT_EQ(differ, std::vector<std::string>{});
     }
 
-    // Runs the project twice with one worker and twice with four, compares
-    // them and returns the runs with one worker.
-    TwoRuns compare(const Layout& layout) const {
-        const TwoRuns one = run_twice(layout, "1");
-        const TwoRuns many = run_twice(layout, "4");
+    // Runs the project twice with one worker and twice with four (and the
+    // environment env), compares them and returns the runs with one worker.
+    TwoRuns compare(const Layout& layout, const Env& env = {}) const {
+        Env one_env = env, many_env = env;
+        one_env.emplace_back("KORVALE_JOBS", "1");
+        many_env.emplace_back("KORVALE_JOBS", "4");
+        const TwoRuns one = run_twice(layout, one_env);
+        const TwoRuns many = run_twice(layout, many_env);
         expect_same(one.first, many.first, "first run");
         expect_same(one.second, many.second, "second run");
         return one;
@@ -179,6 +186,15 @@ void replace_in(const fs::path& file, const std::string& from, const std::string
     const std::size_t at = bytes.find(from);
     ASSERT_NE(at, std::string::npos) << file << ": " << from;
     bytes.replace(at, from.size(), to);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Removes the first line of the file that begins with head.
+void erase_line(const fs::path& file, const std::string& head) {
+    std::string bytes = ReadFileBytes(file);
+    const std::size_t at = bytes.find("\n" + head);
+    ASSERT_NE(at, std::string::npos) << file << ": " << head;
+    bytes.erase(at + 1, bytes.find('\n', at + 1) - at);
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
@@ -236,6 +252,67 @@ TEST_F(WorkerCount, ASeriousErrorInAMiddleForm) {
 TEST_F(WorkerCount, AFormThatStopsTheRun) {
     expect_stop_at_form_15(
         [](const fs::path& dir) { replace_in(dir / "B015.SMR", "MaxDetails = 14 7", "MaxDetails = 20000 7"); }, 1);
+}
+
+// Settings one form leaves to the next, which a run must carry across forms
+// whichever worker generates them: without a title in the project file, the
+// first summary's title holds for every form (a later form's own is
+// replaced); a summary without an application type, and a missing one, take
+// the name the form before them had.
+TEST_F(WorkerCount, SettingsThatCarryFromFormToForm) {
+    const auto sjis = [](const std::string& text) { return korvale::vb::utf8_to_cp932(text); };
+    compare(synthetic([&](const fs::path& dir) {
+        erase_line(dir / "BENCH.VBP", "Title=");
+        replace_in(dir / "B001.SMR", sjis("TitleStr = \"ベンチマーク\""), "TitleStr = \"FIRST\"");
+        replace_in(dir / "B016.SMR", sjis("TitleStr = \"ベンチマーク\""), "TitleStr = \"SIXTEENTH\"");
+        for (const auto& [form, name] : {std::pair{"B007", "ﾃﾞｰﾀ照会"}, {"B012", "ﾃﾞｰﾀ更新"}, {"B019", "ﾃﾞｰﾀｴﾝﾄﾘ更新"}})
+            replace_in(dir / (std::string(form) + ".SMR"), sjis("AppType = ﾃﾞｰﾀｴﾝﾄﾘ"), sjis(std::string("AppType = ") + name));
+        erase_line(dir / "B008.SMR", "AppType = ");
+        erase_line(dir / "B013.SMR", "AppType = ");
+        fs::remove(dir / "B020.SMR");
+    }));
+    const auto summary_line = [](const fs::path& smr, const std::string& key) {
+        for (const std::string& line : SjisFileLines(smr))
+            if (line.starts_with(key + " = ")) return korvale::vb::RTrim(line);
+        return "(no " + key + " line)";
+    };
+    const fs::path dir = home / "bench";
+    for (const std::string& base : bases(1, 30)) {
+        EXPECT_EQ(summary_line(dir / (base + ".SMR"), "TitleStr"), "TitleStr = \"FIRST\"") << base;
+        const std::vector<std::string> frm = SjisFileLines(dir / (base + ".FRM"));
+        EXPECT_EQ(std::count(frm.begin(), frm.end(), "   QN_Title$ = \"FIRST\""), 1) << base;
+    }
+    EXPECT_EQ(summary_line(dir / "B008.SMR", "AppType"), "AppType = ﾃﾞｰﾀ照会");
+    EXPECT_EQ(summary_line(dir / "B013.SMR", "AppType"), "AppType = ﾃﾞｰﾀ更新");
+    EXPECT_EQ(summary_line(dir / "B020.SMR", "AppType"), "AppType = ﾃﾞｰﾀｴﾝﾄﾘ更新");
+    const std::vector<std::string> vbp = SjisFileLines(dir / "BENCH.VBP");
+    EXPECT_EQ(std::count(vbp.begin(), vbp.end(), "Title=\"FIRST\""), 1);
+    check_modules(dir, bases(1, 30));
+}
+
+// A file operation that fails (the file layer's fault injection): where a
+// work file of the 15th form cannot be written, and where the first work file
+// cannot be made durable at the end of the run.
+TEST_F(WorkerCount, AFileOperationThatFails) {
+    // The operations of a run, numbered as the fault injection counts them.
+    const fs::path journal = home.string() + ".journal";
+    fs::create_directories(home / "cwd");
+    make(synthetic()(home), {{"KORVALE_FAULT_AT", "0"}, {"KORVALE_FAULT_JOURNAL", journal.string()}});
+    const std::vector<std::string> operations = korvale::vb::Split(ReadFileBytes(journal), "\n");
+    fs::remove(journal);
+    const auto number_of = [&](const std::string& call, const std::string& file_end) {
+        for (const std::string& op : operations) {
+            const std::vector<std::string> words = korvale::vb::Split(op, " ");
+            if (words.size() == 3 && words[1] == call && words[2].ends_with(file_end)) return words[0];
+        }
+        ADD_FAILURE() << "no " << call << " of a file ending in " << file_end;
+        return std::string("0");
+    };
+    for (const std::string& at : {number_of("write", "B015.PSI.korvale-work"), number_of("sync", ".korvale-work")}) {
+        SCOPED_TRACE("operation " + at);
+        const TwoRuns runs = compare(synthetic(), {{"KORVALE_FAULT_AT", at}});
+        EXPECT_NE(runs.first.status, 0) << runs.first.errors;
+    }
 }
 
 }  // namespace
