@@ -94,6 +94,7 @@ ScreenItemTables make_qnvb_tables() {
     };
     t.head_derivation = {{"", HD_DenbunC}};
     t.row_recalc_clears_origin = true;
+    t.empty_rows_derive_alike = true;
     return t;
 }
 
