@@ -51,8 +51,8 @@ void recheck(ScreenContext& sc, Integer line) {
 
 bool head_origin(const std::string& origin) { return !origin.empty() && origin.front() == 'H'; }
 
-// True when cell cp holds what QN_InitValSub gives it for a Null initial value
-// with ExStatus Pm_Status, and held Null before as well.
+// True when QN_InitValSub with a Null initial value and ExStatus Pm_Status
+// would leave cell cp as it is.
 bool holds_initial_value(const QN_CP& cp, Integer Pm_Status) {
     if (!cp.CuVal.is_null() || !cp.ExVal.is_null()) return false;
     if (cp.ExStatus != Pm_Status || cp.StatusC != Cn_Status8 || cp.StatusF != Cn_Status8) return false;
@@ -61,18 +61,20 @@ bool holds_initial_value(const QN_CP& cp, Integer Pm_Status) {
     return cp.TpStr.size() == width && cp.TpStr.find_first_not_of(' ') == std::string::npos;
 }
 
-// The body rows a batch run's whole-screen initialisation may pass over.  In a
-// batch run the rows beyond those in use that hold their initial values
-// already are not initialised and derived again: doing it would leave every
-// item as it is.  The first such row off screen is initialised and derived as
-// usual and serves as the reference: a later row is passed over when it is off
-// screen too, its items hold their Null initial values as the reference's do,
-// and their defined in/out codes are the reference's; it takes the in/out
-// codes the derivation gave the reference (the screen's tables vouch that
-// deriving it would give the same, and change nothing else).  The derived
-// items outside the body keep their value through such a row (they read only
-// the rows in use, all initialised before the reference) and, with a status of
-// 6 or more, their status too.
+// The body rows beyond those in use whose derivation a batch run's
+// whole-screen initialisation passes over.  Nobody edits the screen in a batch
+// run, and the main screen's tables vouch that deriving an empty row beyond
+// the rows in use changes nothing once one such row has been derived but the
+// row's in/out codes, which come out alike for every such row.  So the first
+// row at or beyond the rows in use that is off screen is initialised and
+// derived as usual and, when its derivation left its items empty and the
+// derived items outside the body with a status of 6 or more, serves as the
+// reference.  A later row off screen whose items have the reference's defined
+// in/out codes then gets its items' Null initial values as QN_InitValSub gives
+// them (an item that holds it already is left alone) and the in/out codes the
+// derivation gave the reference, and is not derived.  The derived items
+// outside the body keep their value through it, as they read only the rows in
+// use, all initialised before the reference, and so their status too.
 class UnusedRowSkip {
 public:
     explicit UnusedRowSkip(ScreenContext& sc)
@@ -83,20 +85,22 @@ public:
         }
     }
 
-    // Called before row De is initialised: true when it may be passed over
-    // (its in/out codes are then set).
+    // Called before row De is initialised: true when the row has been given
+    // its initial values here and needs no derivation.
     bool pass_over(Integer De) {
         if (reference_ < 0 || De <= reference_) return false;
         const Integer first = first_px(De);
         const Integer ref_first = first_px(reference_);
         for (Integer k = 0; k < pp_.BodyV; ++k) {
             const QN_CP& cp = sc_.cp(static_cast<Integer>(first + k));
-            const QN_CP& ref = sc_.cp(static_cast<Integer>(ref_first + k));
-            if (!holds_initial_value(cp, Cn_Status0) || !QN_TxVariant(pp_, cp.CpPx).is_null()) return false;
-            if (QN_DefinedInOut(cp.InOutMode) != QN_DefinedInOut(ref.InOutMode)) return false;
+            if (!QN_TxVariant(pp_, cp.CpPx).is_null()) return false;
+            if (QN_DefinedInOut(cp.InOutMode) != QN_DefinedInOut(sc_.cp(static_cast<Integer>(ref_first + k)).InOutMode))
+                return false;
         }
         for (Integer k = 0; k < pp_.BodyV; ++k) {
-            sc_.cp(static_cast<Integer>(first + k)).InOutMode = sc_.cp(static_cast<Integer>(ref_first + k)).InOutMode;
+            QN_CP& cp = sc_.cp(static_cast<Integer>(first + k));
+            if (!holds_initial_value(cp, Cn_Status0)) QN_InitValSub(sc_, cp, Variant::null(), Cn_Status0);
+            cp.InOutMode = sc_.cp(static_cast<Integer>(ref_first + k)).InOutMode;
         }
         return true;
     }
@@ -108,7 +112,7 @@ public:
         const Integer first = first_px(De);
         for (Integer k = 0; k < pp_.BodyV; ++k) {
             const QN_CP& cp = sc_.cp(static_cast<Integer>(first + k));
-            if (!holds_initial_value(cp, Cn_Status0) || !QN_TxVariant(pp_, cp.CpPx).is_null()) return;
+            if (!cp.CuVal.is_null() || cp.StatusC != Cn_Status8 || !QN_TxVariant(pp_, cp.CpPx).is_null()) return;
         }
         for (const DerivationStep& step : tables_.row_derivation) {
             if (item_part(pp_, step.line) == ItemPart::Body) continue;

@@ -1,8 +1,8 @@
 // Loading one form's summary rows after another into the main screen, with
-// the shell's own item rules and derived routines: a batch run, which passes
-// over the unused rows that hold their initial values already, leaves every
-// cell, colour, control and screen member exactly as a run that initialises
-// and derives all 300 rows does.
+// the shell's own item rules and derived routines: a batch run, which derives
+// few of the unused rows beyond the rows in use, leaves every cell, colour,
+// control and screen member exactly as a run that initialises and derives all
+// 300 rows does.
 #include <gtest/gtest.h>
 
 #include <string>
