@@ -1,5 +1,7 @@
 #include "runtime/derived_values.h"
 
+#include <algorithm>
+
 #include "runtime/commands.h"
 #include "runtime/control_display.h"
 #include "runtime/detail_rows.h"
@@ -48,6 +50,87 @@ void recheck(ScreenContext& sc, Integer line) {
 }
 
 bool head_origin(const std::string& origin) { return !origin.empty() && origin.front() == 'H'; }
+
+// True when QN_InitValSub with a Null initial value and ExStatus Pm_Status
+// would leave cell cp as it is.
+bool holds_initial_value(const QN_CP& cp, Integer Pm_Status) {
+    if (!cp.CuVal.is_null() || !cp.ExVal.is_null()) return false;
+    if (cp.ExStatus != Pm_Status || cp.StatusC != Cn_Status8 || cp.StatusF != Cn_Status8) return false;
+    if (!cp.RelCheckStatus.empty()) return false;
+    const auto width = static_cast<std::size_t>(std::max<Integer>(cp.MaxLength, 0));
+    return cp.TpStr.size() == width && cp.TpStr.find_first_not_of(' ') == std::string::npos;
+}
+
+// The body rows beyond those in use whose derivation a batch run's
+// whole-screen initialisation passes over.  Nobody edits the screen in a batch
+// run, and the main screen's tables vouch that deriving an empty row beyond
+// the rows in use changes nothing once one such row has been derived but the
+// row's in/out codes, which come out alike for every such row.  So the first
+// row at or beyond the rows in use that is off screen is initialised and
+// derived as usual and, when its derivation left its items empty and the
+// derived items outside the body with a status of 6 or more, serves as the
+// reference.  A later row off screen whose items have the reference's defined
+// in/out codes then gets its items' Null initial values as QN_InitValSub gives
+// them (an item that holds it already is left alone) and the in/out codes the
+// derivation gave the reference, and is not derived.  The derived items
+// outside the body keep their value through it, as they read only the rows in
+// use, all initialised before the reference, and so their status too.
+class UnusedRowSkip {
+public:
+    explicit UnusedRowSkip(ScreenContext& sc)
+        : sc_(sc), pp_(sc.pp()), tables_(screen_item_tables(sc)), in_use_(sc.pp().LastDe) {
+        enabled_ = sc.messages.shell.G_Batch && tables_.empty_rows_derive_alike;
+        for (Integer k = 0; enabled_ && k < pp_.BodyV; ++k) {
+            if (sc.item(static_cast<Integer>(pp_.BodyPx + k)).init_value) enabled_ = false;
+        }
+    }
+
+    // Called before row De is initialised: true when the row has been given
+    // its initial values here and needs no derivation.
+    bool pass_over(Integer De) {
+        if (reference_ < 0 || De <= reference_) return false;
+        const Integer first = first_px(De);
+        const Integer ref_first = first_px(reference_);
+        for (Integer k = 0; k < pp_.BodyV; ++k) {
+            const QN_CP& cp = sc_.cp(static_cast<Integer>(first + k));
+            if (!QN_TxVariant(pp_, cp.CpPx).is_null()) return false;
+            if (QN_DefinedInOut(cp.InOutMode) != QN_DefinedInOut(sc_.cp(static_cast<Integer>(ref_first + k)).InOutMode))
+                return false;
+        }
+        for (Integer k = 0; k < pp_.BodyV; ++k) {
+            QN_CP& cp = sc_.cp(static_cast<Integer>(first + k));
+            if (!holds_initial_value(cp, Cn_Status0)) QN_InitValSub(sc_, cp, Variant::null(), Cn_Status0);
+            cp.InOutMode = sc_.cp(static_cast<Integer>(ref_first + k)).InOutMode;
+        }
+        return true;
+    }
+
+    // Called after row De was initialised and derived: takes it as the
+    // reference when it qualifies.
+    void initialised(Integer De) {
+        if (!enabled_ || reference_ >= 0 || De < in_use_) return;
+        const Integer first = first_px(De);
+        for (Integer k = 0; k < pp_.BodyV; ++k) {
+            const QN_CP& cp = sc_.cp(static_cast<Integer>(first + k));
+            if (!cp.CuVal.is_null() || cp.StatusC != Cn_Status8 || !QN_TxVariant(pp_, cp.CpPx).is_null()) return;
+        }
+        for (const DerivationStep& step : tables_.row_derivation) {
+            if (item_part(pp_, step.line) == ItemPart::Body) continue;
+            if (sc_.cp(item_px(pp_, step.line)).StatusC < Cn_Status6) return;
+        }
+        reference_ = De;
+    }
+
+private:
+    Integer first_px(Integer De) const { return static_cast<Integer>(pp_.BodyPx + pp_.BodyV * De); }
+
+    ScreenContext& sc_;
+    QN_PP& pp_;
+    const ScreenItemTables& tables_;
+    const Integer in_use_;  // LastDe before the initialisation
+    bool enabled_ = false;
+    Integer reference_ = -1;
+};
 
 }  // namespace
 
@@ -179,11 +262,14 @@ void QN_InitValAll(ScreenContext& sc) {
 
     pp.MaskMode = true;
     pp.SuppressMultiTlDerived = true;
+    UnusedRowSkip unused(sc);
     for (Integer De = 0; De <= pp.MaxDe; ++De) {
         pp.De = De;
         pp.De2 = De;
         if (De == pp.MaxDe) pp.SuppressMultiTlDerived = false;
+        if (unused.pass_over(De)) continue;
         QN_InitValBdDe(sc, -2, false, Cn_Status0);
+        unused.initialised(De);
     }
 
     pp.AlreadyCDe = true;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "vb/strings.h"
+#include "vb/case_compare.h"
 
 namespace korvale::runtime {
 
@@ -94,6 +94,7 @@ ScreenItemTables make_qnvb_tables() {
     };
     t.head_derivation = {{"", HD_DenbunC}};
     t.row_recalc_clears_origin = true;
+    t.empty_rows_derive_alike = true;
     return t;
 }
 
@@ -140,9 +141,9 @@ const ScreenItemTables& funcdef_item_tables() {
 }
 
 const ScreenItemTables& screen_item_tables(const ScreenContext& sc) {
-    const std::string name = vb::UCase(sc.pp().MainForm);
-    if (name == "QNVB") return qnvb_item_tables();
-    if (name == "FUNCDEF") return funcdef_item_tables();
+    const std::string& name = sc.pp().MainForm;
+    if (vb::SameUpper(name, "QNVB")) return qnvb_item_tables();
+    if (vb::SameUpper(name, "FUNCDEF")) return funcdef_item_tables();
     // Another screen: every item line has a check routine and nothing else.
     static const ScreenItemTables plain = [] {
         ScreenItemTables t;

@@ -88,6 +88,12 @@ struct ScreenItemTables {
     std::vector<DerivationStep> head_derivation;  // of the head
     // The body-row recalculation empties DerivedOrigin (main screen).
     bool row_recalc_clears_origin = false;
+    // Deriving a body row beyond the rows in use whose items all hold their
+    // initial value (Null) changes no item of the row, and no item outside the
+    // body once such a row has been derived: the row's derived routines answer
+    // Null for it and the others read only the rows in use.  Its one effect is
+    // on the row's in/out codes, the same for every such row (main screen).
+    bool empty_rows_derive_alike = false;
 
     bool has_check(Integer line) const;
     const DerivationBlock* block_of(Integer line) const;

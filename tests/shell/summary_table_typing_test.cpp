@@ -5,15 +5,8 @@
 
 #include <string>
 
-#include "analysis/control_table.h"
-#include "analysis/form_settings.h"
-#include "analysis/item_table.h"
-#include "generate/library/emit_helpers.h"
-#include "runtime/typing_screen.h"
 #include "shell/item_error_messages.h"
-#include "shell/rule_context.h"
-#include "shell/summary_rule_hooks.h"
-#include "support/hook_fakes.h"
+#include "shell/ruled_main_screen.h"
 
 namespace korvale::shell {
 namespace {
@@ -21,29 +14,8 @@ namespace {
 using runtime::testing::qnvb_px;
 using runtime::testing::qnvb_tx;
 
-struct SummaryTyping : ::testing::Test {
-    runtime::testing::TypingMainScreen f;
-    analysis::FormSettings settings;
-    analysis::ControlTable controls;
-    analysis::ItemTable items;
-    vb::Integer G_BdC = 0;
-    vb::Integer G_BdN = 15;
-    vb::Integer G_EdN = 0;
-    bool G_SmrMissing = false;
-    bool G_JustSelected = false;
-    RuleContext ctx = test_support::with_fakes(
-        RuleContext{f.screen, f.rsmr,   f.shell, f.hooks,        f.sound,         settings, controls,
-                    G_BdC,    G_BdN,    G_EdN,   items,          G_SmrMissing,    G_JustSelected,
-                    [this](vb::Integer row) { return generate::DBLengthFun(f.screen, settings, row); },
-                    {}},
-        f.hook_log);
-
-    void SetUp() override {
-        settings.G_LongItemN = "1";
-        settings.G_UniScrl = "0";
-        InstallSummaryRules(f.hooks, ctx);
-        f.enter_update_mode(3);
-    }
+struct SummaryTyping : ::testing::Test, testing::RuledMainScreen {
+    void SetUp() override { f.enter_update_mode(3); }
     void put(vb::Integer Tx) {
         f.focus(Tx);
         ASSERT_EQ(f.focused_tx(), Tx);
