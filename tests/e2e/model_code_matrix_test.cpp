@@ -213,6 +213,14 @@ const MatrixCase kCases[] = {
      {"MEISAI"},
      {"MEISAI.Dxx", "MEISAI.des"},
      {}},
+    // Items named as the random-file record's own members (Flag, NL): the key
+    // item HD_Flag with its selection list, and HD_NL with an Open routine
+    // of its own, so that its access module NL.DBS is written too.
+    {"ItemsNamedAsTheRandomRecordsOwnFields", "gen_flag", "SLIP.VBP",
+     {},
+     {"Slip"},
+     {"SLIP.Dxx", "Flag.des", "Flag.FRS", "Memo.DBS"},
+     {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, ModelCodeMatrix, ::testing::ValuesIn(kCases),

@@ -6,6 +6,7 @@
 #include "analysis/summary_load.h"
 #include "generate/library/library_writer.h"
 #include "runtime/item_accessors.h"
+#include "vb/case_compare.h"
 #include "vb/strings.h"
 
 namespace korvale::generate::database {
@@ -26,6 +27,22 @@ std::string KeyNameGet(const GenContext& ctx) {
             return CellText(runtime::VL_QNVB_BD_ObjAbbr(ctx.qnvb, row));
     }
     return ctx.a.form.G_FormBase;
+}
+
+std::string RandomFileField(const GenContext& ctx, std::string_view name) {
+    const auto own = [](std::string_view n) { return vb::SameUpper(n, "Flag") || vb::SameUpper(n, "NL"); };
+    std::string field(name);
+    if (!own(field)) return field;
+    const auto taken = [&](const std::string& candidate) {
+        if (own(candidate)) return true;
+        for (vb::Integer row = 0; row < SummaryRows(ctx); ++row)
+            if (vb::SameUpper(CellText(runtime::VL_QNVB_BD_ObjAbbr(ctx.qnvb, row)), candidate)) return true;
+        return false;
+    };
+    do {
+        field += "_";
+    } while (taken(field));
+    return field;
 }
 
 std::string DataAlias(const GenContext& ctx, std::string_view name) { return analysis::EquGet(ctx.a.aliases, name); }

@@ -222,11 +222,12 @@ private:
         p("   Do");
         p("      Call " + db() + "_レコード特殊読込(RecordNo) 'ポインターを変更せずに Read する。");
         p("      If RecordNo > 0 Then");
-        const std::string first = "MidWid$(" + db() + "." + item_ + ", 1, X1)";
+        const std::string field = db() + "." + RandomFileField(ctx_, item_);
+        const std::string first = "MidWid$(" + field + ", 1, X1)";
         if (key) {
-            p("         If OldKey <> " + db() + "." + item_ + " Then '●キーに関して適当な修正が必要です。");
+            p("         If OldKey <> " + field + " Then '●キーに関して適当な修正が必要です。");
             p(add_item("            ", first));
-            p("            OldKey = " + db() + "." + item_ + " '●キーに関して適当な修正が必要です。");
+            p("            OldKey = " + field + " '●キーに関して適当な修正が必要です。");
             p("         End If");
         } else {
             p(add_item("         ", first));
