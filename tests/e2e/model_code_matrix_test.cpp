@@ -221,6 +221,17 @@ const MatrixCase kCases[] = {
      {"Slip"},
      {"SLIP.Dxx", "Flag.des", "Flag.FRS", "Memo.DBS"},
      {}},
+    // A body item named as the body's copy of the key, Flagx.
+    {"JetItemNamedAsTheKeyCopy", "gen_flag", "SLIP.VBP",
+     {{"SLIP.SMR", "FileSys", "\"1\""}, {"SLIP.SMR", "+", "VObj = BV_Flagx 2202 code 5 - A L N U - - N 1"}},
+     {"Slip"},
+     {"SLIP.Dxx", "Flag.des", "Flag.FRS", "Memo.DBS"},
+     {}},
+    {"OdbcItemNamedAsTheKeyCopy", "gen_flag", "SLIP.VBP",
+     {{"SLIP.SMR", "FileSys", "\"2\""}, {"SLIP.SMR", "+", "VObj = HV_Flagx 2202 code 5 - A L N U - - N 1"}},
+     {"Slip"},
+     {"SLIP.Dxx", "Flag.des", "Flag.FRS", "Memo.DBS", "ODBC0000.DBS"},
+     {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, ModelCodeMatrix, ::testing::ValuesIn(kCases),

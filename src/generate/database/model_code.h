@@ -72,6 +72,10 @@ std::string CellText(const vb::Variant& v);
 // those and from the short name of every summary row.  Every writer that
 // names such a field asks here, so the declaration and its users agree.
 std::string RandomFileField(const GenContext& ctx, std::string_view name);
+// The same for a Jet or ODBC record of a data name: its own member is the
+// body's copy of the key, "<data name>x", declared when a summary row is of
+// the body ("BD").
+std::string DbRecordField(const GenContext& ctx, std::string_view data_name, std::string_view abbr);
 
 // The part of the screen an item belongs to, from the first three characters
 // of its control name.

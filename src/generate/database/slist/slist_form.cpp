@@ -275,7 +275,8 @@ private:
         p("        Wrc = SQLFetch(hstmt)");
         p("        Do");
         for (std::size_t i = 0; i < cols.size(); ++i)
-            p("            " + db() + "." + cols[i] + " = DB_SQLGetData(" + std::to_string(i + 1) + ")");
+            p("            " + db() + "." + DbRecordField(ctx_, item_, cols[i]) + " = DB_SQLGetData(" +
+              std::to_string(i + 1) + ")");
         p(add_item("            ", "LeftWid$(" + db() + "." + item_ + " + Space$(4), 4)"));
         p("            Wrc = SQLFetch(hstmt)");
         p("        Loop While Wrc = SQL_SUCCESS");
