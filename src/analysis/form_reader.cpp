@@ -343,7 +343,7 @@ void FormParser::begin_line(const std::string& trimmed, int line_no) {
              " とほぼ互換性のある OCX Vemtra5 を提供しています。");
     }
     if (one_of(p_.prefix, {"HD_", "BD_", "ED_", "TL_"})) {
-        if (vb::LenWid(name) < 6) {
+        if (ShortNameTooShort(name)) {
             warn("データ項目 " + vb::Mid(name, 4) + " のコントロール略称の長さを３文字以上にしてください。" + kCrLf +
                  "このデータ項目は存在しないものとして以下の処理を続けます。");
             p_.name.clear();
@@ -559,6 +559,8 @@ std::string KeyPartGet(std::string_view line) {
     if (eq != std::string_view::npos && eq < blank) return std::string(line.substr(0, eq));
     return std::string(line.substr(0, blank));
 }
+
+bool ShortNameTooShort(std::string_view control_name) { return vb::LenWid(control_name) < 6; }
 
 bool NamePrefixChk(std::string_view name) {
     if (name.size() < 3 || name[2] != '_' || name[0] == '_' || name[1] == '_') return false;

@@ -83,4 +83,8 @@ std::string FrxStringGet(const std::string& path, std::int64_t offset, bool doll
 // A name with a convention prefix: a letter, a second character, "_".
 bool NamePrefixChk(std::string_view name);
 
+// A control of a data prefix (HD_, BD_, ED_, TL_) whose short name is under
+// three characters wide is no item: the reading warns and goes on without it.
+bool ShortNameTooShort(std::string_view control_name);
+
 }  // namespace korvale::analysis

@@ -416,6 +416,33 @@ TEST_F(MergeRun, ItemsSharingAShortNameLeaveTheFormUngenerated) {
     EXPECT_TRUE(logged("!0 項目名（略称）が重なっています。(HD_Code, TL_CODE)"));
 }
 
+// A data control whose short name is under three characters is no item: the
+// analysis says so and goes on without it, and the generation leaves its
+// properties as they are (it has no summary row to take them from).
+TEST_F(MergeRun, AControlWhoseShortNameIsTooShortIsLeftAsItIs) {
+    const std::string box =
+        "   Begin VB.TextBox HD_NL \r\n"
+        "      Height          =   360\r\n"
+        "      Left            =   3000\r\n"
+        "      TabIndex        =   4\r\n"
+        "      Text            =   \"AB\"\r\n"
+        "      Top             =   1800\r\n"
+        "      Width           =   495\r\n"
+        "   End\r\n";
+    std::string form_bytes = ReadFileBytes(form());
+    form_bytes.insert(form_bytes.find("End\r\nAttribute VB_Name"), box);
+    std::ofstream(form(), std::ios::binary) << form_bytes;
+
+    ASSERT_EQ(make(), 0) << errors;
+    EXPECT_NE(ReadFileBytes(form()).find(box), std::string::npos);
+    EXPECT_TRUE(logged("!0 データ項目 NL のコントロール略称の長さを３文字以上にしてください。"));
+    const auto problems = korvale::test_support::CheckGeneratedModules(
+        {korvale::test_support::ReadModule(form()), korvale::test_support::ReadModule(home / "ITEM.FPR"),
+         korvale::test_support::ReadModule(home / "ITEM.PSI")},
+        {});
+    EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+}
+
 }  // namespace
 
 namespace {

@@ -213,6 +213,36 @@ const MatrixCase kCases[] = {
      {"MEISAI"},
      {"MEISAI.Dxx", "MEISAI.des"},
      {}},
+    // An item named as the random-file record's own member Flag: the key item
+    // HD_Flag with its selection list; the virtual item HV_Memo has an Open
+    // routine of its own, so that its access module Memo.DBS is written too.
+    {"ItemsNamedAsTheRandomRecordsOwnFields", "gen_flag", "SLIP.VBP",
+     {{"SLIP.SMR", "K", "HD_Flag"}},
+     {"Slip"},
+     {"SLIP.Dxx", "Flag.des", "Flag.FRS", "Memo.DBS"},
+     {}},
+    // A body item named as the body's copy of the key, Flagx.
+    {"JetItemNamedAsTheKeyCopy", "gen_flag", "SLIP.VBP",
+     {{"SLIP.SMR", "FileSys", "\"1\""},
+      {"SLIP.SMR", "K", "HD_Flag"},
+      {"SLIP.SMR", "+", "VObj = BV_Flagx 2202 code 5 - A L N U - - N 1"}},
+     {"Slip"},
+     {"SLIP.Dxx", "Flag.des", "Flag.FRS", "Memo.DBS"},
+     {}},
+    {"OdbcItemNamedAsTheKeyCopy", "gen_flag", "SLIP.VBP",
+     {{"SLIP.SMR", "FileSys", "\"2\""},
+      {"SLIP.SMR", "K", "HD_Flag"},
+      {"SLIP.SMR", "+", "VObj = HV_Flagx 2202 code 5 - A L N U - - N 1"}},
+     {"Slip"},
+     {"SLIP.Dxx", "Flag.des", "Flag.FRS", "Memo.DBS", "ODBC0000.DBS"},
+     {}},
+    // The host-message buffer of a head item Flag_C beside Flag, whose
+    // attribute is Str_Flag_C.
+    {"VarnokItemNamedAsAnothersAttribute", "gen_flag", "SLIP.VBP",
+     {{"SLIP.SMR", "SpecID", "\"VARNOK\""}, {"SLIP.SMR", "+", "VObj = HV_Flag_C 2202 code 5 - A L N U - - N 1"}},
+     {"Slip"},
+     {"Slip.des", "Slip.csv"},
+     {"SLIP.Dxx"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, ModelCodeMatrix, ::testing::ValuesIn(kCases),

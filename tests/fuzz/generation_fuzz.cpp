@@ -64,7 +64,7 @@ const char* const kForm[] = {
     "      Top             =   240",
     "      Width           =   1215",
     "   End",
-    "   Begin VB.CheckBox HD_Urgent ",
+    "   Begin VB.CheckBox HD_Flag ",
     "      Caption         =   \"至急\"",
     "      Height          =   300",
     "      Left            =   3720",
@@ -207,7 +207,7 @@ constexpr std::string_view kFormBase = "Fz";
 
 // The controls an Obj line may name, by kind.
 const std::vector<std::string_view> kControls[] = {
-    {"HD_Code", "HD_Kind", "HD_Urgent", "HD_Sex", "HD_Date"},
+    {"HD_Code", "HD_Kind", "HD_Flag", "HD_Sex", "HD_Date"},
     {"BD_Item", "BD_Name", "BD_Qty"},
     {"ED_Note"},
     {"TL_Count", "TL_Total"},

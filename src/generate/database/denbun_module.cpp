@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "generate/database/denbun_rows.h"
+#include "vb/case_compare.h"
 
 namespace korvale::generate::database {
 
@@ -34,7 +35,8 @@ public:
           bodyrows_(std::to_string(ctx.a.settings.G_DenbunRows)),
           extrows_(std::to_string(ctx.a.settings.G_EDenbunRows)),
           denbun_rows_(ctx.a.settings.G_DenbunRows),
-          edenbun_rows_(ctx.a.settings.G_EDenbunRows) {}
+          edenbun_rows_(ctx.a.settings.G_EDenbunRows),
+          head_values_(head_values()) {}
 
     void run() {
         out_.print("Attribute VB_Name = \"" + fb_ + "0200\"");
@@ -72,8 +74,46 @@ private:
     const std::string extrows_;
     const vb::Integer denbun_rows_;
     const vb::Integer edenbun_rows_;
+    const std::vector<std::string> head_values_;  // by row: the member of a head row's value
 
     const DenbunRow& row(std::size_t r) const { return d_.rows[r]; }
+
+    // The member of each head row's value in its block's record: "Str_" and
+    // its short name, unless that is the attribute member ("Str_<name>_C")
+    // of another head row of the block (an item named as another's name and
+    // "_C"); then followed by as many "_" as make it none of the block's
+    // members.  The attribute members keep their names.
+    std::vector<std::string> head_values() const {
+        std::vector<std::string> values(d_.rows.size());
+        for (int n = 1; n <= 9; ++n) {
+            std::vector<std::string> members;
+            std::vector<std::size_t> heads;
+            for (const DenbunStep& st : DenbunBlockWalk(d_, n)) {
+                if (st.what != DenbunStep::HeadRow) continue;
+                heads.push_back(st.row);
+                members.push_back("Str_" + row(st.row).short_name);
+                members.push_back("Str_" + row(st.row).short_name + "_C");
+            }
+            const auto taken = [&](const std::string& m) {
+                for (const std::string& other : members)
+                    if (vb::SameUpper(other, m)) return true;
+                return false;
+            };
+            for (std::size_t r : heads) {
+                std::string value = "Str_" + row(r).short_name;
+                bool attribute = false;
+                for (std::size_t other : heads)
+                    attribute = attribute || vb::SameUpper(value, "Str_" + row(other).short_name + "_C");
+                if (attribute) {
+                    do {
+                        value += "_";
+                    } while (taken(value));
+                }
+                values[r] = value;
+            }
+        }
+        return values;
+    }
     static std::string len(const DenbunRow& row) { return std::to_string(row.bytes); }
 
     // The body or extended body for a block step of a routine.
@@ -108,7 +148,7 @@ private:
         out_.print("'** ブロック " + b + " **");
         out_.print("Type T_" + fb_ + "Blk" + b + "_R");
         for (const DenbunStep& s : steps) {
-            if (s.what == DenbunStep::HeadRow) out_.print("    Str_" + row(s.row).short_name + " As String");
+            if (s.what == DenbunStep::HeadRow) out_.print("    " + head_values_[s.row] + " As String");
             if (s.what == DenbunStep::Body) out_.print("    Udt_ボディ明細(" + bodyrows_ + ") As T_" + fb_ + "BD_R");
             if (s.what == DenbunStep::EBody)
                 out_.print("    Udt_拡張ボディ明細(" + extrows_ + ") As T_" + fb_ + "ED_R");
@@ -212,11 +252,12 @@ private:
 
     // The lines of one row in one pass, without their indentation.  detail
     // is null for a head-kind row.  skip_head: the page routines leave out
-    // the head fields of a block that has a "BD" or "ED" row.
+    // the head fields of a block that has a "BD" or "ED" row.  head_value:
+    // the member of a head-kind row's value.
     std::vector<std::string> row_lines(Routine r, bool attributes, const DenbunRow& row, const Detail* detail,
-                                       bool skip_head) const {
+                                       bool skip_head, const std::string& head_value = {}) const {
         const std::string& s = row.short_name;
-        const std::string value = detail ? ".Udt_" + detail->group + "(LLng_CNT).Str_" + s : ".Str_" + s;
+        const std::string value = detail ? ".Udt_" + detail->group + "(LLng_CNT).Str_" + s : "." + head_value;
         const std::string attr = detail ? ".Udt_" + detail->group + "_C(LLng_CNT).Str_" + s + "_C" : ".Str_" + s + "_C";
         const std::string routine_fb = "_" + fb_ + "_" + (detail ? detail->part : DenbunPart(row.kind)) + "_" + s + "(";
         switch (r) {
@@ -254,7 +295,7 @@ private:
     void pass(Routine r, bool attributes, const std::vector<DenbunStep>& steps, bool skip_head) {
         for (const DenbunStep& s : steps) {
             if (s.what == DenbunStep::HeadRow) {
-                for (const std::string& l : row_lines(r, attributes, row(s.row), nullptr, skip_head)) out_.print(kHead + l);
+                for (const std::string& l : row_lines(r, attributes, row(s.row), nullptr, skip_head, head_values_[s.row])) out_.print(kHead + l);
             } else if (s.what == DenbunStep::Body || s.what == DenbunStep::EBody) {
                 const Detail dt = detail(s.what, r);
                 out_.print(kHead + "LLng_CNT = 0");

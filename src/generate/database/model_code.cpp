@@ -6,6 +6,7 @@
 #include "analysis/summary_load.h"
 #include "generate/library/library_writer.h"
 #include "runtime/item_accessors.h"
+#include "vb/case_compare.h"
 #include "vb/strings.h"
 
 namespace korvale::generate::database {
@@ -26,6 +27,42 @@ std::string KeyNameGet(const GenContext& ctx) {
             return CellText(runtime::VL_QNVB_BD_ObjAbbr(ctx.qnvb, row));
     }
     return ctx.a.form.G_FormBase;
+}
+
+namespace {
+
+// A name that is one of a record's own members, followed by as many "_" as
+// make it none of those and no summary row's short name.
+template <class Own>
+std::string member_apart(const GenContext& ctx, std::string field, const Own& own) {
+    const auto taken = [&](const std::string& candidate) {
+        if (own(candidate)) return true;
+        for (vb::Integer row = 0; row < SummaryRows(ctx); ++row)
+            if (vb::SameUpper(CellText(runtime::VL_QNVB_BD_ObjAbbr(ctx.qnvb, row)), candidate)) return true;
+        return false;
+    };
+    do {
+        field += "_";
+    } while (taken(field));
+    return field;
+}
+
+}  // namespace
+
+std::string RandomFileField(const GenContext& ctx, std::string_view name) {
+    const auto own = [](std::string_view n) { return vb::SameUpper(n, "Flag") || vb::SameUpper(n, "NL"); };
+    if (!own(name)) return std::string(name);
+    return member_apart(ctx, std::string(name), own);
+}
+
+std::string DbRecordField(const GenContext& ctx, std::string_view data_name, std::string_view abbr) {
+    const std::string key_copy = std::string(data_name) + "x";
+    const auto own = [&](std::string_view n) { return vb::SameUpper(n, key_copy); };
+    if (!own(abbr)) return std::string(abbr);
+    bool body = false;
+    for (vb::Integer row = 0; row < SummaryRows(ctx) && !body; ++row)
+        body = vb::UCase(CellText(runtime::VL_QNVB_BD_Prefix(ctx.qnvb, row))) == "BD";
+    return body ? member_apart(ctx, std::string(abbr), own) : std::string(abbr);
 }
 
 std::string DataAlias(const GenContext& ctx, std::string_view name) { return analysis::EquGet(ctx.a.aliases, name); }

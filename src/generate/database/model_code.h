@@ -64,6 +64,19 @@ vb::Integer SummaryRows(const GenContext& ctx);
 // A summary cell as text ("" when empty).
 std::string CellText(const vb::Variant& v);
 
+// The member of a random file's record (DB_<s>Record) that holds the field
+// named after an item, and the key field named after the data name: the name
+// itself, unless it is one of the record's own members (Flag, the validity
+// flag, and NL, the line end), which the access routines and every stored
+// file keep; such a name is followed by as many "_" as make it differ from
+// those and from the short name of every summary row.  Every writer that
+// names such a field asks here, so the declaration and its users agree.
+std::string RandomFileField(const GenContext& ctx, std::string_view name);
+// The same for a Jet or ODBC record of a data name: its own member is the
+// body's copy of the key, "<data name>x", declared when a summary row is of
+// the body ("BD").
+std::string DbRecordField(const GenContext& ctx, std::string_view data_name, std::string_view abbr);
+
 // The part of the screen an item belongs to, from the first three characters
 // of its control name.
 enum class ItemPart { Head, Body, EBody, Tail, None };

@@ -16,6 +16,9 @@ struct OdbcModel {
     std::string r;     // the screen name
     std::vector<std::string> head;  // the head column list
     std::vector<std::string> body;  // the body column list, "<name>x" first
+    // The record's members of those columns: the column names, but for an
+    // item named as the key copy "<name>x" (its member is apart).
+    std::vector<std::string> head_members, body_members;
     bool head_present = false;      // HD_ or TL_ controls on the form
     bool body_present = false;      // BD_ controls on the form
     bool hd_controls = false;

@@ -37,11 +37,18 @@ OdbcModel make_model(const GenContext& ctx, const std::string& form_base, const 
     m.s = names.s;
     m.r = DataAlias(ctx, form_base);
     m.body.push_back(name + "x");
+    m.body_members.push_back(name + "x");
     for (vb::Integer row = 0; row < SummaryRows(ctx); ++row) {
         const std::string prefix = vb::UCase(CellText(runtime::VL_QNVB_BD_Prefix(ctx.qnvb, row)));
         const std::string abbr = CellText(runtime::VL_QNVB_BD_ObjAbbr(ctx.qnvb, row));
-        if (prefix == "HD" || prefix == "HV") m.head.push_back(abbr);
-        if (prefix == "BD" || prefix == "BV") m.body.push_back(abbr);
+        if (prefix == "HD" || prefix == "HV") {
+            m.head.push_back(abbr);
+            m.head_members.push_back(DbRecordField(ctx, name, abbr));
+        }
+        if (prefix == "BD" || prefix == "BV") {
+            m.body.push_back(abbr);
+            m.body_members.push_back(DbRecordField(ctx, name, abbr));
+        }
     }
     const analysis::FormState& f = ctx.a.form;
     m.hd_controls = f.G_HdC > 0;
@@ -101,7 +108,8 @@ private:
                 }
             }
             previous = prefix;
-            out_.print("    " + CellText(runtime::VL_QNVB_BD_ObjAbbr(ctx_.qnvb, row)) + " As String");
+            out_.print("    " + DbRecordField(ctx_, m_.name, CellText(runtime::VL_QNVB_BD_ObjAbbr(ctx_.qnvb, row))) +
+                       " As String");
         }
         out_.print("End Type");
     }
@@ -151,19 +159,20 @@ private:
         std::string value;
         std::string quote;
     };
-    Fragment fragment(const std::string& column, bool is_numeric) const {
-        const std::string value = quoted("Trim(DB_" + m_.s + "." + column + ")");
+    Fragment fragment(const std::string& member, bool is_numeric) const {
+        const std::string value = quoted("Trim(DB_" + m_.s + "." + member + ")");
         if (is_numeric) return {"\"to_number('\" & " + value + " & \"')\"", ""};
         return {value, "'"};
     }
 
     // An insert statement over the columns (BD_Add: the first body column
     // takes the type of the key item).
-    void insert(const std::vector<std::string>& columns, const std::string& head, bool body) {
+    void insert(const std::vector<std::string>& columns, const std::vector<std::string>& members,
+                const std::string& head, bool body) {
         for (std::size_t i = 0; i < columns.size(); ++i) {
             const std::string& c = columns[i];
             const bool num = numeric(body && i == 0 ? vb::Left(c, vb::Len(c) - 1) : c);
-            const Fragment p = fragment(c, num);
+            const Fragment p = fragment(members[i], num);
             std::string line;
             if (i == 0) {
                 line = "        SQLIn = " + head + " & \"values (" + p.quote + "\" & ";
@@ -186,7 +195,7 @@ private:
         for (std::size_t i = 1; i < m_.head.size(); ++i) {
             const std::string& c = m_.head[i];
             const bool num = numeric(c);
-            const Fragment p = fragment(c, num);
+            const Fragment p = fragment(m_.head_members[i], num);
             std::string line = i == 1 ? "        SQLIn = \"update TBL_" + m_.s + " set " : "        & \"" + close + ", ";
             line += c + (num ? " = \" & " : " = '\" & ") + p.value;
             line += i + 1 < m_.head.size() ? " _" : " & \"" + p.quote + " \" _";
@@ -220,7 +229,7 @@ private:
         const std::string advice = "'       ●order by の変更が必要です。";
         if (m_.body_present) {
             out_.print("    Case \"BD_Add\" 'DB_" + s + "_BD_Add");
-            insert(m_.body, "SQL_" + s + "_Body_Insert", true);
+            insert(m_.body, m_.body_members, "SQL_" + s + "_Body_Insert", true);
             out_.print("    Case \"BD_Delete\" 'DB_" + s + "_BD_Delete");
             numeric_check(id);
             out_.print("        SQLIn = SQL_" + s + "_Body_Delete & \"where " + n + "x = to_number(\" & Trim(" + id +
@@ -244,7 +253,7 @@ private:
             const std::string read = "        SQLIn = SQL_" + s + "_Head_Read & ";
             const std::string by_key = "to_number(\" & Trim(CStr(KeyData)) & \") \"";
             out_.print("    Case \"HD_Add\" 'DB_" + s + "_HD_Insert");
-            insert(m_.head, "SQL_" + s + "_Head_Insert", false);
+            insert(m_.head, m_.head_members, "SQL_" + s + "_Head_Insert", false);
             out_.print("    Case \"HD_Count\" 'DB_" + s + "_HD_Count");
             out_.print("        SQLIn = \"select count(*) from TBL_" + s + "\" 'ヘッドデータの件数取得SQL");
             out_.print("    Case \"HD_Delete\" 'DB_" + s + "_HD_Delete");

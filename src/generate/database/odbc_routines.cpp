@@ -43,7 +43,8 @@ public:
     std::string result(const std::string& routine, int value) const {
         return "DB_" + m_.s + "_" + routine + " = " + std::to_string(value) + " '戻り値" + std::to_string(value) + "をセット";
     }
-    // The column lines of a fetched row: DB_<s>.<column> = DB_SQLGetData(n).
+    // The lines of a fetched row: DB_<s>.<member> = DB_SQLGetData(n), one per
+    // column in order.
     void columns(int indent, const std::vector<std::string>& list) {
         for (std::size_t i = 0; i < list.size(); ++i)
             line(indent, "DB_" + m_.s + "." + list[i] + " = DB_SQLGetData(" + std::to_string(i + 1) + ")");
@@ -120,7 +121,7 @@ void OdbcBodyRoutines(OutputSink& out, const OdbcModel& m) {
     w.line(4, "Else 'SQL文が実行さたら");
     w.line(8, "Do '明細データの読み出しを開始する");
     w.lines(12, {kFetch, kFetched});
-    w.columns(16, m.body);
+    w.columns(16, m.body_members);
     w.lines(16, {"Call " + m.r + "_fromDBtoBD(MeisaiIndex)", "MeisaiIndex = MeisaiIndex + 1"});
     w.line(12, "End If");
     w.lines(8, {"Loop While rc = SQL_SUCCESS", "If MeisaiIndex <> 0 Then"});
@@ -311,7 +312,7 @@ void OdbcHeadRoutines(OutputSink& out, const OdbcModel& m) {
     w.line(8, "DB_" + s + "_HD_Read = False '戻り値Falseをセット");
     w.line(4, "Else 'SQL文が実行されたら");
     w.lines(8, {kFetch, kFetched});
-    w.columns(12, m.head);
+    w.columns(12, m.head_members);
     if (m.hd_controls) w.line(12, "Call " + m.r + "_fromDBtoHD");
     if (m.tl_controls) w.line(12, "Call " + m.r + "_fromDBtoTL");
     w.lines(12, {"DB_" + s + "_HD_Read = True", "RecCnt = RecCnt + 1"});

@@ -29,12 +29,14 @@ std::vector<TransferPart> parts(const GenContext& ctx) {
 // row) is written once.  An item that is no standard control (pre-check
 // "X") has no such routine in the library: its call stands as a comment for
 // the developer to replace.
-void item_lines(GenContext& ctx, const TransferPart& p, const std::string& routine, const std::string& s) {
+void item_lines(GenContext& ctx, const TransferPart& p, const std::string& routine, const std::string& name,
+                const std::string& s) {
     const std::string& fb = ctx.a.form.G_FormBase;
     for (const ItemWalkEntry& item : ItemWalk(ctx, true)) {
         if (item.part != p.part) continue;
         const std::string call = "Call " + routine + "_" + fb + "_" + p.pfx + item.short_name + "(" +
-                                 (p.detail ? "MeisaiIndex, " : "") + "DB_" + s + "." + item.short_name + ")";
+                                 (p.detail ? "MeisaiIndex, " : "") + "DB_" + s + "." +
+                                 DbRecordField(ctx, name, item.short_name) + ")";
         PrintAccessorCall(ctx, item.control, call);
     }
 }
@@ -47,13 +49,13 @@ void routine_head(OutputSink& out, const std::string& comment, const std::string
 
 }  // namespace
 
-void GenFromDBtoRtn(GenContext& ctx, const std::string& r, const std::string& s) {
+void GenFromDBtoRtn(GenContext& ctx, const std::string& r, const std::string& name, const std::string& s) {
     for (const TransferPart& p : parts(ctx)) {
         if (p.controls <= 0) continue;
-        const std::string name = r + "_fromDBto" + p.suffix;
+        const std::string routine = r + "_fromDBto" + p.suffix;
         routine_head(ctx.out(), std::string("'入力バッファから画面の") + p.place + "にデータを転送する (fromDBto" + p.suffix + ")。",
-                     "Sub " + name + (p.detail ? "(ByVal MeisaiIndex As Integer)" : "()") + " 'Generated.");
-        item_lines(ctx, p, "DD", s);
+                     "Sub " + routine + (p.detail ? "(ByVal MeisaiIndex As Integer)" : "()") + " 'Generated.");
+        item_lines(ctx, p, "DD", name, s);
         ctx.out().print("End Sub");
         ctx.out().print("");
     }
@@ -68,7 +70,7 @@ void GenToDBfromRtn(GenContext& ctx, const std::string& r, const std::string& na
         if (p.detail)
             ctx.out().print("    Call SD_" + ctx.a.form.G_FormBase + "_HD_" + name + "(DB_" + s + "." + name +
                             "x) '●特別な生成なので、要チェック。");
-        item_lines(ctx, p, "SD", s);
+        item_lines(ctx, p, "SD", name, s);
         ctx.out().print("End Sub");
         ctx.out().print("");
     }

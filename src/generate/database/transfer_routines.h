@@ -13,8 +13,10 @@
 namespace korvale::generate::database {
 
 // <r>_fromDBtoBD, _fromDBtoED, _fromDBtoHD, _fromDBtoTL, each only when the
-// form has controls of its part.  r: the screen name; s: the data alias.
-void GenFromDBtoRtn(GenContext& ctx, const std::string& r, const std::string& s);
+// form has controls of its part.  r: the screen name; name: the data name
+// (the record field of an item named as its key copy "<name>x" is apart);
+// s: the data alias.
+void GenFromDBtoRtn(GenContext& ctx, const std::string& r, const std::string& name, const std::string& s);
 
 // <r>_toDBfromBD, _toDBfromED, _toDBfromHD, _toDBfromTL; the body routines
 // first carry the head key into the body record's DB_<s>.<name>x.

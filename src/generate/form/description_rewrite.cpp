@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "analysis/control_table.h"
+#include "analysis/form_reader.h"
 #include "analysis/message_log.h"
 #include "generate/form/standard_controls.h"
 #include "generate/library/item_properties.h"
@@ -233,8 +234,10 @@ void Rewrite::set_flags() {
         if (s_.G_FontSize != kKeepValue) insert(st_.FontSize);
     };
 
-    const bool head_tail = p == "HD_" || p == "TL_";
-    const bool body = p == "BD_" || p == "ED_";
+    // A control whose short name is too short is no item: its properties stay.
+    const bool item = !analysis::ShortNameTooShort(st_.name);
+    const bool head_tail = item && (p == "HD_" || p == "TL_");
+    const bool body = item && (p == "BD_" || p == "ED_");
     if (head_tail || body) {
         if (c == "TEXTBOX" || c == "TEXTBOXX" || c == "PQMTEXT") {
             replace(st_.Alignment);

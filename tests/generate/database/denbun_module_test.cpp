@@ -348,6 +348,28 @@ TEST_F(DenbunForm, RowsOutsideTheBlocks) {
     EXPECT_THAT(h.check({"Order.des"}), IsEmpty());
 }
 
+// Of two head items of a block, Code and Code_C, the attribute of Code and
+// the value of Code_C would both be Str_Code_C: the value of Code_C is kept
+// in Str_Code_C_ wherever the module names it; every attribute keeps its
+// member.
+TEST_F(DenbunForm, AValueNamedAsAnotherItemsAttributeHasAMemberApart) {
+    rows({{"HD", "Code", "コード", "A", "4", "1"}, {"HD", "Code_C", "コード", "A", "3", "1"}});
+    GenDenbunMdl(h.ctx, "Order");
+    const std::vector<std::string> m = module();
+    EXPECT_THAT(h.check({"Order.des"}), IsEmpty());
+    for (const char* line : {"    Str_Code As String", "    Str_Code_C_ As String", "    Str_Code_C As String * 1",
+                             "    Str_Code_C_C As String * 1",
+                             "            Call DD_Order_HD_Code(.Str_Code, .Str_Code_C)",
+                             "            Call DD_Order_HD_Code_C(.Str_Code_C_, .Str_Code_C_C)",
+                             "            Call SD_Order_HD_Code_C(.Str_Code_C_)",
+                             "            LStr_業務固有 = LStr_業務固有  & .Str_Code_C_",
+                             "            LStr_業務固有 = LStr_業務固有  & .Str_Code_C",
+                             "            .Str_Code_C_ = StrConv(MidB$(LStr_業務固有, LLng_POS, 3), vbUnicode)",
+                             "            .Str_Code_C = StrConv(MidB$(LStr_業務固有, LLng_POS, 1), vbUnicode)"})
+        EXPECT_THAT(m, Contains(line));
+    EXPECT_THAT(m, Not(Contains("    Str_Code_C As String")));
+}
+
 TEST_F(DenbunForm, WithoutRowsTheModuleIsWhole) {
     rows({});
     GenDenbunMdl(h.ctx, "Order");

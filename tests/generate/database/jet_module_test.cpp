@@ -14,6 +14,7 @@
 namespace korvale::generate::database {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 using generate::testing::Golden;
@@ -274,6 +275,54 @@ End Type)VB")));
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.rfind("    Set DB_Abc.Abcx = ", 0) == 0; }),
               1);
+}
+
+// An item named as the body's copy of the key ("Abcx" of the data name
+// Abc) is bound to its own column through a member apart, "Abcx_"; the key
+// copy keeps its member.  Without body rows there is no copy, and the item
+// keeps its name.
+TEST_F(JetModule, AnItemNamedAsTheKeyCopyHasAMemberApart) {
+    h.a.form.G_HdC = 1;
+    h.a.form.G_BdC = 1;
+    h.row("HD", "Code");
+    h.row("HV", "Abcx");
+    h.row("BD", "Qty");
+    const std::vector<std::string> lines = generate("Abc");
+    EXPECT_THAT(from(lines, "Type DB_AbcRecord", "End Type"), ElementsAreArray(Golden(R"VB(
+Type DB_AbcRecord
+'●取捨選択が必要です。更に、足りないデータ項目は追加してください。
+'DB..HD
+    Code As Field
+'DB..HV
+    Abcx_ As Field
+'DB..BD
+    Abcx As Field '●特別な生成なので、要チェック。
+    Qty As Field
+End Type)VB")));
+    EXPECT_THAT(from(lines, "    Set DB_Abc.Code = AbcRS1.Fields(\"Code\")", "    Set DB_Abc.Qty = AbcRS2.Fields(\"Qty\")"),
+                ElementsAreArray(Golden(R"VB(
+    Set DB_Abc.Code = AbcRS1.Fields("Code")
+'DB..HV
+    Set DB_Abc.Abcx_ = AbcRS1.Fields("Abcx")
+'DB..BD
+    Set DB_Abc.Abcx = AbcRS2.Fields("Abc") '●特別な生成なので、要チェック。
+    Set DB_Abc.Qty = AbcRS2.Fields("Qty"))VB")));
+}
+
+TEST_F(JetModule, WithoutBodyRowsAnItemNamedAbcxKeepsItsName) {
+    h.a.form.G_HdC = 1;
+    h.row("HD", "Code");
+    h.row("HV", "Abcx");
+    const std::vector<std::string> lines = generate("Abc");
+    EXPECT_THAT(from(lines, "Type DB_AbcRecord", "End Type"), ElementsAreArray(Golden(R"VB(
+Type DB_AbcRecord
+'●取捨選択が必要です。更に、足りないデータ項目は追加してください。
+'DB..HD
+    Code As Field
+'DB..HV
+    Abcx As Field
+End Type)VB")));
+    EXPECT_THAT(lines, Contains("    Set DB_Abc.Abcx = AbcRS1.Fields(\"Abcx\")"));
 }
 
 // Without head and tail controls only close and open are written.

@@ -241,6 +241,47 @@ TEST_F(Odbc, TheBuilderChecksNumbersAndDoublesQuotes) {
         }));
 }
 
+// An item named as the body's copy of the key ("Abcx" of the data name Abc)
+// has a member apart, "Abcx_", wherever the module names it: the record
+// type, the values of the insert and the update, the fetched row.  Its
+// column keeps its name; the key copy keeps its member.
+TEST_F(Odbc, AnItemNamedAsTheKeyCopyHasAMemberApart) {
+    h.a.form.G_HdC = 2;
+    h.a.form.G_BdC = 1;
+    row("HD", "Abc", "数値", "6");
+    row("HD", "Abcx", "名称", "4");
+    row("BD", "Qty", "名称", "5");
+    GenDbOdbcMdl(h.ctx, "ORDER", "Abc");
+    EXPECT_THAT(h.check({"Abc.des"}), IsEmpty());
+    const std::vector<std::string> m = module();
+    const std::string q = ", \"'\", \"''\")";
+    EXPECT_THAT(std::vector<std::string>(m.begin() + 6, m.begin() + 15), ElementsAreArray(std::vector<std::string>{
+                                                                           "Type DB_AbcRecord",
+                                                                           "'●取捨選択が必要です。更に、足りないデータ項目は追加してください。",
+                                                                           "'DB..HD",
+                                                                           "    Abc As String",
+                                                                           "    Abcx_ As String",
+                                                                           "'DB..BD",
+                                                                           "    Abcx As String '●特別な生成なので、要チェック。",
+                                                                           "    Qty As String",
+                                                                           "End Type",
+                                                                       }));
+    EXPECT_THAT(m, Contains("Public Const SQL_Abc_Head_Insert As String = \"Insert Into TBL_Abc (Abc,Abcx) \""));
+    EXPECT_THAT(m, Contains("Public Const SQL_Abc_Body_Insert As String = \"Insert Into TBL_Hin (Abcx,Qty) \""));
+    EXPECT_THAT(m, Contains("        SQLIn = SQL_Abc_Head_Insert & \"values (\" & \"to_number('\" & Replace(Trim(DB_Abc.Abc)" +
+                            q + " & \"')\" & \",'\" & Replace(Trim(DB_Abc.Abcx_)" + q + " & \"')\""));
+    EXPECT_THAT(m, Contains("        SQLIn = \"update TBL_Abc set Abcx = '\" & Replace(Trim(DB_Abc.Abcx_)" + q +
+                            " & \"' \" _"));
+    EXPECT_THAT(m, Contains("        SQLIn = SQL_Abc_Body_Insert & \"values (\" & \"to_number('\" & Replace(Trim(DB_Abc.Abcx)" +
+                            q + " & \"')\" & \",'\" & Replace(Trim(DB_Abc.Qty)" + q + " & \"')\""));
+    const std::vector<std::string> head_read = routine("DB_Abc_HD_Read");
+    EXPECT_THAT(head_read, Contains("            DB_Abc.Abc = DB_SQLGetData(1)"));
+    EXPECT_THAT(head_read, Contains("            DB_Abc.Abcx_ = DB_SQLGetData(2)"));
+    const std::vector<std::string> body_read = routine("DB_Abc_BD_Read");
+    EXPECT_THAT(body_read, Contains("                DB_Abc.Abcx = DB_SQLGetData(1)"));
+    EXPECT_THAT(body_read, Contains("                DB_Abc.Qty = DB_SQLGetData(2)"));
+}
+
 // A numeric column in the update's set list is converted; the separator
 // after it has no quote to close.
 TEST_F(Odbc, UpdateWithANumericColumn) {

@@ -248,5 +248,118 @@ TEST_F(RandomFileModule, FullModuleWithFieldsAndAlias) {
                 ::testing::Contains("         If RTrim$(KeyInf) = RTrim$(DB_Od.Order) Then  '●キーに関して適当な修正が必要です。"));
 }
 
+// An item named as one of the record's own members (Flag, NL, in any case)
+// keeps its place but is stored in a member of its own: its name followed by
+// "_", and by one more "_" while that is the name of another row.  The
+// record's Flag and NL and every routine that uses them stay as they are;
+// the key field is the item's member.
+TEST_F(RandomFileModule, AnItemNamedAsTheRecordsOwnMemberGetsAMemberOfItsOwn) {
+    row("HD", "Flag", "5", "");
+    row("HD", "Flag_", "2", "");
+    row("HV", "nl", "3", "");
+    row("BD", "Qty", "7", "");
+    row("TL", "Flags", "1", "");
+    const std::vector<std::string> lines = generate("Flag", false);
+    const std::vector<std::string> expected = {
+        "Attribute VB_Name = \"Flag0200\"",
+        "Option Explicit",
+        "'KORVALE 生成モジュール Copyright (C) KORVALE",
+        "'Flag ファイルのアクセスルーチン群",
+        "'",
+        "'レコード定義のモデルコーディング",
+        "Type DB_FlagRecord",
+        "    Flag As String * 1        '\"1\": Valid",
+        "'●取捨選択および並べ替えが必要です。更に、足りないデータ項目は追加してください。",
+        "    Flag__ As String * 5",
+        "    Flag_ As String * 2",
+        "    nl_ As String * 3",
+        "    Qty As String * 7",
+        "    Flags As String * 1",
+        "'",
+        "    NL As String * 2          'New Line (CRLF) コード",
+        "End Type",
+        "Const DB_Flag_RecordLen = 18 + 3 '●レコード長に関して適当な修正が必要です。",
+        "Public DB_Flag As DB_FlagRecord",
+        "'",
+        "Public DB_Flag_RecordNo As Long 'Current Record No",
+        "Public DB_Flag_RecordTC As Long 'Record Total Count",
+        "Public DB_Flag_UpdateCounter As Long 'Append/Delete/Update Counter",
+        "'",
+        "Public DB_Flag_FileNum",
+        "Private DB_Flag_FileName As String",
+        "",
+        "Sub DB_Flag_オープン(ReturnCode As Integer, ByVal FName$) 'Generated.",
+        "   DB_Flag_FileNum = FreeFile",
+        "   On Error Resume Next",
+        "   Open FName$ For Random As #DB_Flag_FileNum Len = DB_Flag_RecordLen",
+        "   If Err <> 0 Then",
+        "      '●オープンエラーの際の処理。",
+        "   End If",
+        "   On Error GoTo 0",
+        "   DB_Flag_FileName = FName$",
+        "   DB_Flag.NL = Chr$(vbKeyReturn) & Chr$(10)",
+        "   DB_Flag_RecordTC = LOF(DB_Flag_FileNum) \\ DB_Flag_RecordLen",
+        "   DB_Flag_RecordNo = 0",
+        "   DB_Flag_UpdateCounter = 0",
+        "   If DB_Flag_RecordTC > 0 Then",
+        "      ReturnCode = 0",
+        "   Else",
+        "      ReturnCode = 40",
+        "   End If",
+        "End Sub",
+        "",
+        "Sub DB_Flag_クローズ() 'Generated.",
+        "   Close #DB_Flag_FileNum",
+        "End Sub",
+        "",
+        "Sub DB_Flag_レコード選択(ReturnCode, ByVal KeyInf) 'Generated.",
+        "Dim RecordNo As Long",
+        "   ReturnCode = 10",
+        "   RecordNo = 1",
+        "   Do While RecordNo <= DB_Flag_RecordTC",
+        "      Get #DB_Flag_FileNum, RecordNo, DB_Flag",
+        "      If DB_Flag.Flag = \"1\" Then",
+        "         If RTrim$(KeyInf) = RTrim$(DB_Flag.Flag__) Then  '●キーに関して適当な修正が必要です。",
+        "            DB_Flag_RecordNo = RecordNo",
+        "            ReturnCode = 0",
+        "            Exit Do",
+        "         End If",
+        "      End If",
+        "      RecordNo = RecordNo + 1",
+        "   Loop",
+        "End Sub",
+        "",
+        "Sub DB_Flag_レコード特殊読込(RecordNo As Long) 'Generated.",
+        "   Do",
+        "      If RecordNo >= 0 And RecordNo < DB_Flag_RecordTC Then",
+        "         RecordNo = RecordNo + 1",
+        "         Get #DB_Flag_FileNum, RecordNo, DB_Flag",
+        "      Else",
+        "         RecordNo = -1",
+        "         Exit Sub",
+        "      End If",
+        "   Loop While DB_Flag.Flag <> \"1\"",
+        "End Sub",
+        "",
+        "Sub DB_Flag_レコード特殊選択(ReturnCode, ByVal KeyInf) 'Generated.",
+        "Dim RecordNo As Long",
+        "   ReturnCode = 10",
+        "   RecordNo = 1",
+        "   Do While RecordNo <= DB_Flag_RecordTC",
+        "      Get #DB_Flag_FileNum, RecordNo, DB_Flag",
+        "      If DB_Flag.Flag = \"1\" Then",
+        "         If RTrim$(KeyInf) = RTrim$(DB_Flag.Flag__) Then  '●キーに関して適当な修正が必要です。",
+        "            ReturnCode = 0",
+        "            Exit Do",
+        "         End If",
+        "      End If",
+        "      RecordNo = RecordNo + 1",
+        "   Loop",
+        "End Sub",
+        "",
+    };
+    EXPECT_THAT(lines, ElementsAreArray(expected));
+}
+
 }  // namespace
 }  // namespace korvale::generate::database

@@ -595,6 +595,58 @@ Sub ORDER_toDB(ByVal 明細インデックス As Integer) 'Generated.
 End Sub)VB")));
 }
 
+// The key item named Flag, as the record's own validity flag is: the
+// transfer lines and the key field name the item's member "Flag_" that the
+// access module declares for it.
+TEST_F(RandomScreenParts, AKeyItemNamedFlagIsTheRecordsMemberFlag_) {
+    h.a.form.G_BdC = 2;
+    h.item(0, "HD_Flag");
+    h.item(0, "BD_Qty");
+    h.row("HD", "Flag");
+    h.row("BD", "Qty");
+    const std::vector<std::string> lines = generate("Flag");
+    EXPECT_THAT(routine(lines, "Sub ORDER_fromDB(ByVal 明細インデックス As Integer) 'Generated."), ElementsAreArray(Golden(R"VB(
+Sub ORDER_fromDB(ByVal 明細インデックス As Integer) 'Generated.
+'●取捨選択が必要です。そして、足りない項目があれば追加してください。
+    Call DD_ORDER_HD_Flag(DB_Flag.Flag_)
+    Call DD_ORDER_BD_Qty(明細インデックス, DB_Flag.Qty)
+End Sub)VB")));
+    EXPECT_THAT(routine(lines, "Sub ORDER_toDB(ByVal 明細インデックス As Integer) 'Generated."), ElementsAreArray(Golden(R"VB(
+Sub ORDER_toDB(ByVal 明細インデックス As Integer) 'Generated.
+'●取捨選択が必要です。そして、足りない項目があれば追加してください。
+    Call SD_ORDER_HD_Flag(DB_Flag.Flag_)
+    Call SD_ORDER_BD_Qty(明細インデックス, DB_Flag.Qty)
+End Sub)VB")));
+    EXPECT_THAT(routine(lines, "Function ORDER_先頭画面() 'Generated."), ElementsAreArray(Golden(R"VB(
+Function ORDER_先頭画面() 'Generated.
+Dim 復帰コード As Integer, 明細インデックス As Integer
+    Call DB_Flag_頭レコード読込(復帰コード)
+    If 復帰コード <> 0 Then
+        画_ORDER_データ識別子 = Null
+        ORDER_先頭画面 = 0
+    Else
+        画_ORDER_データ識別子 = DB_Flag.Flag_
+        明細インデックス = 0
+        Do
+            Call ORDER_fromDB(明細インデックス)
+            Call DB_Flag_次レコード読込(復帰コード)
+            明細インデックス = 明細インデックス + 1
+        Loop Until 画_ORDER_データ識別子 <> DB_Flag.Flag_ Or 復帰コード <> 0
+        画_ORDER_データ番号 = 1
+        ORDER_先頭画面 = 明細インデックス
+    End If
+End Function)VB")));
+
+    h.shell.G_Spec = "pqm";
+    const std::vector<std::string> pqm = generate("Flag");
+    EXPECT_THAT(routine(pqm, "Sub ORDER_toDB(ByVal 明細インデックス As Integer) 'Generated."), ElementsAreArray(Golden(R"VB(
+Sub ORDER_toDB(ByVal 明細インデックス As Integer) 'Generated.
+'●取捨選択が必要です。そして、足りない項目があれば追加してください。
+    DB_Flag.Flag_ = RD_ORDER_Flag(明細インデックス)
+    DB_Flag.Qty = RD_ORDER_Qty(明細インデックス)
+End Sub)VB")));
+}
+
 // A user document, VB 4, an alias of the form base and no key row.
 TEST_F(RandomScreenParts, UserDocumentVersion4AliasAndNoKey) {
     h.a.form.G_UserDoc = true;

@@ -245,6 +245,36 @@ End Sub
 // An empty table is tested before MoveFirst, which DAO refuses on an empty
 // recordset; an alias names the record and counter, the short name the
 // recordset.
+// Of a random file, the list reads the item named Flag from its own member
+// "Flag_" (the record's Flag is the validity flag); for the key kind too.
+TEST_F(SlistForm, AnItemNamedFlagOfARandomFileIsReadFromItsMember) {
+    h.row("HD", "Flag", "S");
+    const std::vector<std::string> lines = generate("HD_Flag", "S", 1);
+    EXPECT_THAT(from(lines, "Private Sub Form_Load() 'Generated.", "End Sub"), ElementsAreArray(Golden(R"VB(
+Private Sub Form_Load() 'Generated.
+Dim RecordNo As Long
+   RecordNo = 0
+   SL_List.Clear
+   Do
+      Call DB_Flag_レコード特殊読込(RecordNo) 'ポインターを変更せずに Read する。
+      If RecordNo > 0 Then
+         SL_List.AddItem MidWid$(DB_Flag.Flag_, 1, X1) & "  " ' & MidWid$(DB_Flag.xxxxxxxx, 1, X2) '●表示項目に関して適当な修正が必要です。
+      Else
+         Exit Do
+      End If
+   Loop
+   If SL_List.ListCount > 0 Then SL_List.ListIndex = 0
+   QN_Flag_UpdateCounter = DB_Flag_UpdateCounter
+End Sub)VB")));
+    const std::vector<std::string> key = generate("HD_Flag", "K", 1);
+    EXPECT_THAT(from(key, "      If RecordNo > 0 Then", "         End If"), ElementsAreArray(Golden(R"VB(
+      If RecordNo > 0 Then
+         If OldKey <> DB_Flag.Flag_ Then '●キーに関して適当な修正が必要です。
+            SL_List.AddItem MidWid$(DB_Flag.Flag_, 1, X1) & "  " ' & MidWid$(DB_Flag.xxxxxxxx, 1, X2) '●表示項目に関して適当な修正が必要です。
+            OldKey = DB_Flag.Flag_ '●キーに関して適当な修正が必要です。
+         End If)VB")));
+}
+
 TEST_F(SlistForm, JetListOfABodyItem) {
     h.a.settings.G_FileSys = "1";
     h.a.aliases.G_EquName = {"品"};

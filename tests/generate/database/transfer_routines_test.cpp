@@ -50,6 +50,33 @@ TEST_F(Transfer, ScreenToRecordCarriesTheKeyIntoTheBody) {
                          }));
 }
 
+// A head item named as the body's copy of the key ("Codex") goes to its own
+// member "Codex_"; the key line keeps the copy's member.
+TEST_F(Transfer, AnItemNamedAsTheKeyCopyGoesToItsMemberApart) {
+    h.item(0, "HV_Codex");
+    h.row("HD", "Code");
+    h.row("HV", "Codex");
+    h.row("BD", "Price");
+    GenToDBfromRtn(h.ctx, "ORDER", "Code", "ORDER");
+    EXPECT_THAT(lines(), ElementsAreArray(std::vector<std::string>{
+                             "'画面のボディ明細から出力バッファにデータを転送する (toDBfromBD)。",
+                             "Sub ORDER_toDBfromBD(ByVal MeisaiIndex As Integer) 'Generated.",
+                             "'●取捨選択が必要です。そして、足りない項目があれば追加してください。",
+                             "    Call SD_ORDER_HD_Code(DB_ORDER.Codex) '●特別な生成なので、要チェック。",
+                             "    Call SD_ORDER_BD_Price(MeisaiIndex, DB_ORDER.Price)",
+                             "    Call SD_ORDER_BD_Qty(MeisaiIndex, DB_ORDER.Qty)",
+                             "End Sub",
+                             "",
+                             "'画面のヘッド部から出力バッファにデータを転送する (toDBfromHD)。",
+                             "Sub ORDER_toDBfromHD() 'Generated.",
+                             "'●取捨選択が必要です。そして、足りない項目があれば追加してください。",
+                             "    Call SD_ORDER_HD_Code(DB_ORDER.Code)",
+                             "    Call SD_ORDER_HD_Codex(DB_ORDER.Codex_)",
+                             "End Sub",
+                             "",
+                         }));
+}
+
 // An item that is no standard control (pre-check "X", a list view) has no
 // accessor in the library: its call stands as a comment for the developer.
 TEST_F(Transfer, AnItemOfNoStandardControlIsLeftToTheDeveloper) {
@@ -57,7 +84,7 @@ TEST_F(Transfer, AnItemOfNoStandardControlIsLeftToTheDeveloper) {
     h.row("BD", "Price");
     h.row("BD", "List");
     h.qnvb.CP[static_cast<std::size_t>(7 + 15 * 1 + 11)].CuVal = vb::Variant("X");  // its pre-check
-    GenFromDBtoRtn(h.ctx, "ORDER", "ORDER");
+    GenFromDBtoRtn(h.ctx, "ORDER", "Code", "ORDER");
     EXPECT_THAT(lines(), ElementsAreArray(std::vector<std::string>{
                              "'入力バッファから画面のボディ明細にデータを転送する (fromDBtoBD)。",
                              "Sub ORDER_fromDBtoBD(ByVal MeisaiIndex As Integer) 'Generated.",
@@ -88,7 +115,7 @@ TEST_F(Transfer, RecordToScreenOverEveryPart) {
     h.item(0, "TL_Total");
     h.item(0, "HV_Flag");
     h.item(0, "HD_Code");  // the same name further on: a second line
-    GenFromDBtoRtn(h.ctx, "Uri", "Den");
+    GenFromDBtoRtn(h.ctx, "Uri", "Code", "Den");
     EXPECT_THAT(lines(), ElementsAreArray(std::vector<std::string>{
                              "'入力バッファから画面のボディ明細にデータを転送する (fromDBtoBD)。",
                              "Sub Uri_fromDBtoBD(ByVal MeisaiIndex As Integer) 'Generated.",
@@ -124,7 +151,7 @@ TEST_F(Transfer, RecordToScreenOverEveryPart) {
 TEST_F(Transfer, APartWithoutControlsGetsNoRoutine) {
     h.a.form.G_BdC = 0;
     h.a.form.G_HdC = 0;
-    GenFromDBtoRtn(h.ctx, "ORDER", "ORDER");
+    GenFromDBtoRtn(h.ctx, "ORDER", "Code", "ORDER");
     GenToDBfromRtn(h.ctx, "ORDER", "Code", "ORDER");
     EXPECT_THAT(lines(), IsEmpty());
 }

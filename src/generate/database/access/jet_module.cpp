@@ -78,6 +78,9 @@ private:
     // prefix, and after the comment of the first body run the body table's
     // copy of the key column (a second run of body rows would declare it
     // twice).
+    // The member of an item's column: its name, unless that is the key copy's.
+    std::string field(const std::string& abbr) const { return DbRecordField(ctx_, n_.name, abbr); }
+
     template <typename Member, typename KeyCopy>
     void per_row(Member member, KeyCopy key_copy) {
         std::string prefix;
@@ -99,7 +102,7 @@ private:
     void head() {
         PrintAccessModuleHead(ctx_.out(), n_);
         p("'●取捨選択が必要です。更に、足りないデータ項目は追加してください。");
-        per_row([this](const std::string&, const std::string& abbr) { p("    " + abbr + " As Field"); },
+        per_row([this](const std::string&, const std::string& abbr) { p("    " + field(abbr) + " As Field"); },
                 [this] { p("    " + n_.name + "x As Field '●特別な生成なので、要チェック。"); });
         p("End Type");
         p("'");
@@ -283,7 +286,8 @@ private:
         p("'●取捨選択が必要です。更に、足りないデータ項目は追加してください。");
         per_row(
             [this](const std::string& prefix, const std::string& abbr) {
-                p("    Set " + db_ + "." + abbr + " = " + (prefix == "BD" ? rs2_ : rs1_) + ".Fields(\"" + abbr + "\")");
+                p("    Set " + db_ + "." + field(abbr) + " = " + (prefix == "BD" ? rs2_ : rs1_) + ".Fields(\"" + abbr +
+                  "\")");
             },
             [this] {
                 p("    Set " + db_ + "." + n_.name + "x = " + rs2_ + ".Fields(\"" + n_.name +

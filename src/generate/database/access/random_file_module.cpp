@@ -10,7 +10,7 @@ namespace korvale::generate::database {
 
 namespace {
 
-// One record field per summary row: its short name and its storage length;
+// One record field per summary row: its member name and its storage length;
 // a row without a length (no lengths and no date format) is given one
 // character and marked for the developer, so that the module still loads.
 struct Field {
@@ -23,7 +23,7 @@ std::vector<Field> record_fields(const GenContext& ctx) {
     std::vector<Field> fields;
     for (vb::Integer row = 0; row < SummaryRows(ctx); ++row) {
         Field f;
-        f.abbr = CellText(runtime::VL_QNVB_BD_ObjAbbr(ctx.qnvb, row));
+        f.abbr = RandomFileField(ctx, CellText(runtime::VL_QNVB_BD_ObjAbbr(ctx.qnvb, row)));
         const vb::Variant length = DBLengthFun(ctx, row);
         if (length.is_null() || length.is_empty() || !vb::IsNumeric(length)) {
             f.length_missing = true;
@@ -148,7 +148,7 @@ private:
         p("   Do While RecordNo <= " + db_ + "_RecordTC");
         p("      Get #" + db_ + "_FileNum, RecordNo, " + db_);
         p("      If " + db_ + ".Flag = \"1\" Then");
-        p("         If RTrim$(KeyInf) = RTrim$(" + db_ + "." + n_.name + ") Then  '●キーに関して適当な修正が必要です。");
+        p("         If RTrim$(KeyInf) = RTrim$(" + db_ + "." + RandomFileField(ctx_, n_.name) + ") Then  '●キーに関して適当な修正が必要です。");
         if (moves_cursor) p("            " + db_ + "_RecordNo = RecordNo");
         p("            ReturnCode = 0");
         p("            Exit Do");

@@ -57,7 +57,7 @@ public:
         remove();
         error_display();
         move(kFirst);
-        GenFromDBtoRtn(ctx_, n_.r, n_.s);
+        GenFromDBtoRtn(ctx_, n_.r, n_.name, n_.s);
         display_mode();
         move(kLast);
         move(kNext);

@@ -16,7 +16,7 @@ public:
           n_(ctx, key_name),
           rows_(ctx.a.form.G_BdC > 0),
           db_("DB_" + n_.s),
-          key_(db_ + "." + n_.name),
+          key_(db_ + "." + RandomFileField(ctx, n_.name)),
           id_("画_" + n_.r + "_データ識別子"),
           total_("画_" + n_.r + "_データ総数"),
           no_("画_" + n_.r + "_データ番号") {}
@@ -141,7 +141,7 @@ private:
         p("'●取捨選択が必要です。そして、足りない項目があれば追加してください。");
         const bool pqm = ctx_.shell.G_Spec == "pqm";
         for (const ItemWalkEntry& e : ItemWalk(ctx_, !pqm)) {
-            const std::string field = db_ + "." + e.short_name;
+            const std::string field = db_ + "." + RandomFileField(ctx_, e.short_name);
             if (pqm) {
                 p(from_db ? "    Call DP" + n_.ItemSfx + e.short_name + "(明細インデックス, " + field + ")"
                           : "    " + field + " = RD" + n_.ItemSfx + e.short_name + "(明細インデックス)");

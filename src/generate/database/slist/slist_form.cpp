@@ -222,11 +222,12 @@ private:
         p("   Do");
         p("      Call " + db() + "_レコード特殊読込(RecordNo) 'ポインターを変更せずに Read する。");
         p("      If RecordNo > 0 Then");
-        const std::string first = "MidWid$(" + db() + "." + item_ + ", 1, X1)";
+        const std::string field = db() + "." + RandomFileField(ctx_, item_);
+        const std::string first = "MidWid$(" + field + ", 1, X1)";
         if (key) {
-            p("         If OldKey <> " + db() + "." + item_ + " Then '●キーに関して適当な修正が必要です。");
+            p("         If OldKey <> " + field + " Then '●キーに関して適当な修正が必要です。");
             p(add_item("            ", first));
-            p("            OldKey = " + db() + "." + item_ + " '●キーに関して適当な修正が必要です。");
+            p("            OldKey = " + field + " '●キーに関して適当な修正が必要です。");
             p("         End If");
         } else {
             p(add_item("         ", first));
@@ -274,7 +275,8 @@ private:
         p("        Wrc = SQLFetch(hstmt)");
         p("        Do");
         for (std::size_t i = 0; i < cols.size(); ++i)
-            p("            " + db() + "." + cols[i] + " = DB_SQLGetData(" + std::to_string(i + 1) + ")");
+            p("            " + db() + "." + DbRecordField(ctx_, item_, cols[i]) + " = DB_SQLGetData(" +
+              std::to_string(i + 1) + ")");
         p(add_item("            ", "LeftWid$(" + db() + "." + item_ + " + Space$(4), 4)"));
         p("            Wrc = SQLFetch(hstmt)");
         p("        Loop While Wrc = SQL_SUCCESS");
