@@ -234,24 +234,29 @@ std::string Trim(std::string_view s) { return LTrim(RTrim(s)); }
 namespace {
 
 std::string map_case(std::string_view s, bool upper) {
-    // Names, keywords and generated lines are nearly always ASCII: their bytes
-    // are mapped directly (a run cases millions of them).
-    if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        std::string out(s);
-        for (char& c : out) {
-            if (upper ? (c >= 'a' && c <= 'z') : (c >= 'A' && c <= 'Z')) c = static_cast<char>(c ^ 0x20);
+    // Every letter that changes keeps its bytes' places: an ASCII letter stays
+    // one byte, and a full-width letter (U+FF41..FF5A small, EF BD 81..9A, and
+    // U+FF21..FF3A capital, EF BC A1..BA) stays three, of which the last two
+    // change.  Neither can be part of another character's bytes, so the bytes
+    // are mapped in place (a run cases millions of names and lines).
+    std::string out(s);
+    const unsigned char from = upper ? 0xBD : 0xBC, to = upper ? 0xBC : 0xBD;
+    const unsigned char low = upper ? 0x81 : 0xA1, high = upper ? 0x9A : 0xBA;
+    const std::size_t n = out.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(out[i]);
+        if (c < 0x80) {
+            if (upper ? (c >= 'a' && c <= 'z') : (c >= 'A' && c <= 'Z')) out[i] = static_cast<char>(c ^ 0x20);
+        } else if (c == 0xEF && i + 2 < n && static_cast<unsigned char>(out[i + 1]) == from) {
+            const auto last = static_cast<unsigned char>(out[i + 2]);
+            if (last >= low && last <= high) {
+                out[i + 1] = static_cast<char>(to);
+                out[i + 2] = static_cast<char>(upper ? last + 0x20 : last - 0x20);
+                i += 2;
+            }
         }
-        return out;
     }
-    std::u32string cps = to_code_points(s);
-    for (char32_t& c : cps) {
-        if (upper) {
-            if ((c >= U'a' && c <= U'z') || (c >= 0xFF41 && c <= 0xFF5A)) c -= 0x20;
-        } else {
-            if ((c >= U'A' && c <= U'Z') || (c >= 0xFF21 && c <= 0xFF3A)) c += 0x20;
-        }
-    }
-    return from_code_points(cps);
+    return out;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "analysis/form_reader.h"
 #include "runtime/message_library.h"
 #include "runtime/system_error.h"
+#include "vb/case_compare.h"
 #include "vb/cp932.h"
 #include "vb/strings.h"
 
@@ -12,25 +13,57 @@ namespace {
 
 bool starts_with(std::string_view s, std::string_view head) { return s.substr(0, head.size()) == head; }
 
+// s without its leading spaces (as LTrim), without copying it.
+std::string_view ltrimmed(std::string_view s) {
+    const std::size_t b = s.find_first_not_of(' ');
+    return b == std::string_view::npos ? std::string_view() : s.substr(b);
+}
+
+// s without its leading and trailing spaces (as Trim), without copying it.
+std::string_view trimmed(std::string_view s) {
+    const std::size_t e = s.find_last_not_of(' ');
+    return e == std::string_view::npos ? std::string_view() : ltrimmed(s.substr(0, e + 1));
+}
+
+// UCase(Trim(line)), made in one copy.
+std::string upper_trimmed(std::string_view line) { return vb::UCase(trimmed(line)); }
+
 // The procedure keyword of a header (trimmed, upper case) and the text after
 // it; "" when the line is no header.
-std::string head_keyword(const std::string& upper, std::string& rest) {
-    std::string s = upper;
+std::string_view head_keyword(std::string_view s, std::string& rest) {
     for (std::string_view scope : {"PUBLIC ", "FRIEND ", "GLOBAL ", "PRIVATE "}) {
         if (starts_with(s, scope)) {
-            s = vb::LTrim(s.substr(scope.size()));
+            s = ltrimmed(s.substr(scope.size()));
             break;
         }
     }
-    if (starts_with(s, "STATIC ")) s = vb::LTrim(s.substr(7));
+    if (starts_with(s, "STATIC ")) s = ltrimmed(s.substr(7));
     for (std::string_view keyword : {"SUB ", "FUNCTION ", "PROPERTY GET ", "PROPERTY LET ", "PROPERTY SET "}) {
         if (starts_with(s, keyword)) {
-            rest = vb::LTrim(s.substr(keyword.size()));
-            return std::string(keyword.substr(0, keyword.size() - 1));
+            rest = ltrimmed(s.substr(keyword.size()));
+            return keyword.substr(0, keyword.size() - 1);
         }
     }
     rest.clear();
     return {};
+}
+
+// ProcHeadGet of a line already trimmed and in upper case.
+bool upper_head_get(std::string_view upper, std::string& rest) { return !head_keyword(upper, rest).empty(); }
+
+// False when a line of code page 932 bytes cannot be a procedure header, a
+// conditional-compilation line nor an end line: its first character after
+// the spaces begins none of their keywords.
+bool may_be_keyword_line(std::string_view bytes) {
+    const std::size_t b = bytes.find_first_not_of(' ');
+    if (b == std::string_view::npos) return false;
+    switch (bytes[b]) {
+        case 'P': case 'p': case 'F': case 'f': case 'G': case 'g': case 'S': case 's':
+        case 'E': case 'e': case '#':
+            return true;
+        default:
+            return static_cast<unsigned char>(bytes[b]) >= 0x80;
+    }
 }
 
 // The name at the front of a header's rest.
@@ -107,8 +140,8 @@ void scan_conditionals(analysis::LineReader in, MergeState& st) {
     };
     while (in.next(line) && st.unkept_line == 0) {
         const int at = in.line_number();
-        const std::string upper = vb::UCase(vb::Trim(line));
-        if (ProcHeadGet(upper, rest)) {
+        const std::string upper = upper_trimmed(line);
+        if (upper_head_get(upper, rest)) {
             // A header before the end line of the one before: tolerated only
             // where no conditional line lies between them.
             if (in_proc && (proc_depth != open.size() || !proc_open.empty())) fault(at);
@@ -194,10 +227,10 @@ bool driver_line(const GenContext& ctx, const std::string& u) {
 bool declarations(GenContext& ctx, MergeState& st, const std::string& Prefix) {
     st.LastBlank = false;
     while (st.has_line) {
-        st.CurUpper = vb::UCase(vb::Trim(st.CurLine));
+        st.CurUpper = upper_trimmed(st.CurLine);
         if (!driver_line(ctx, st.CurUpper)) {
             st.at_block = directive_of(st.CurUpper) == Directive::If && st.blocks.count(st.CurLineNo) != 0;
-            if (st.at_block || ProcHeadGet(st.CurUpper, st.CurHead)) {
+            if (st.at_block || upper_head_get(st.CurUpper, st.CurHead)) {
                 if (!st.LastBlank) ctx.out().print("");
                 st.MergeState = 3;
                 return true;
@@ -221,11 +254,11 @@ bool declarations(GenContext& ctx, MergeState& st, const std::string& Prefix) {
 // The name of a header as the old module writes it (its case), given its
 // upper-case form.
 std::string name_as_written(const std::string& line, const std::string& upper_name) {
-    const std::string trimmed = vb::Trim(line);
-    const std::string upper = vb::UCase(trimmed);
+    const std::string_view as_written = trimmed(line);
+    const std::string upper = vb::UCase(as_written);
     const std::size_t at = upper.find(upper_name);
-    if (upper.size() != trimmed.size() || at == std::string::npos) return upper_name;
-    return trimmed.substr(at, upper_name.size());
+    if (upper.size() != as_written.size() || at == std::string::npos) return upper_name;
+    return std::string(as_written.substr(at, upper_name.size()));
 }
 
 // The lines after a header or a block, up to the next header or conditional
@@ -238,8 +271,8 @@ bool follow(GenContext& ctx, MergeState& st, bool kept, const std::string& Prefi
             end_of_module(ctx, st, Prefix);
             return false;
         }
-        st.CurUpper = vb::UCase(vb::Trim(st.CurLine));
-        if (ProcHeadGet(st.CurUpper, st.CurHead)) {
+        st.CurUpper = upper_trimmed(st.CurLine);
+        if (upper_head_get(st.CurUpper, st.CurHead)) {
             st.at_block = false;
             return true;
         }
@@ -273,7 +306,7 @@ bool conditional_block(GenContext& ctx, MergeState& st, const std::string& Prefi
             end_of_module(ctx, st, Prefix);
             return false;
         }
-        st.CurUpper = vb::UCase(vb::Trim(st.CurLine));
+        st.CurUpper = upper_trimmed(st.CurLine);
     }
     st.past_end_line = true;
     return follow(ctx, st, true, Prefix);
@@ -319,9 +352,7 @@ bool IsNoticeComment(const std::string& upper_line) {
     return starts_with(upper_line, "'KORVALE 生成モジュール");
 }
 
-bool ProcHeadGet(const std::string& line, std::string& rest) {
-    return !head_keyword(vb::UCase(vb::Trim(line)), rest).empty();
-}
+bool ProcHeadGet(const std::string& line, std::string& rest) { return upper_head_get(upper_trimmed(line), rest); }
 
 void CpyDecSubFun(GenContext& ctx, MergeState& st, const std::string& Prefix) {
     if (Prefix.empty()) {
@@ -366,14 +397,16 @@ void DropShadowedProcedures(OutputSink& out) {
     std::vector<Proc> procs;
     std::size_t code = lines.size();
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (vb::UCase(std::string(lines[i].substr(0, 17))) == "ATTRIBUTE VB_NAME") {
+        if (vb::StartsUpper(lines[i], "ATTRIBUTE VB_NAME")) {
             code = i;
             break;
         }
     }
     auto upper_of = [&](std::size_t i) {
+        // Only keyword lines matter: the others are not decoded.
+        if (!may_be_keyword_line(lines[i])) return std::string();
         try {
-            return vb::UCase(vb::Trim(vb::cp932_to_utf8(lines[i])));
+            return upper_trimmed(vb::cp932_to_utf8(lines[i]));
         } catch (const vb::Cp932Error&) {
             return std::string();
         }
@@ -383,14 +416,14 @@ void DropShadowedProcedures(OutputSink& out) {
     for (std::size_t i = code; i < lines.size(); ++i) {
         std::string rest;
         const std::string upper = upper_of(i);
-        const std::string keyword = head_keyword(upper, rest);
+        const std::string_view keyword = head_keyword(upper, rest);
         if (keyword.empty()) {
             const Directive d = directive_of(upper);
             if (d == Directive::If) ++depth;
             if (d == Directive::EndIf && depth > 0) --depth;
             continue;
         }
-        Proc p{i, i, proc_name(rest), keyword, depth == 0 && hand_made_mark(rest) == -1};
+        Proc p{i, i, proc_name(rest), std::string(keyword), depth == 0 && hand_made_mark(rest) == -1};
         std::size_t j = i + 1;
         for (; j < lines.size(); ++j) {
             std::string next_rest;
@@ -444,8 +477,10 @@ std::set<std::string> ProcedureNames(const std::string& text) {
     while (at < text.size()) {
         std::size_t end = text.find("\r\n", at);
         if (end == std::string::npos) end = text.size();
+        const std::string_view line = std::string_view(text).substr(at, end - at);
         std::string rest;
-        if (ProcHeadGet(vb::cp932_to_utf8(std::string_view(text).substr(at, end - at)), rest)) {
+        // The text is the generator's own, in code page 932 as it wrote it.
+        if (may_be_keyword_line(line) && ProcHeadGet(vb::cp932_to_utf8(line), rest)) {
             names.insert(proc_name(rest));
         }
         at = end + 2;
