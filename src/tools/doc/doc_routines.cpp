@@ -16,6 +16,11 @@ const char* const kOverrideLegend = "*: オーバライド、またはフォー�
 
 // The module's folder: the path less its file name, separator kept.
 std::string folder_of(const std::string& path, const std::string& file_name) {
+    // The file name ends the path from a character's first byte on: what
+    // stands before it is the folder, to the byte (the cut by display width
+    // below gives the same).
+    if (path.ends_with(file_name) && (file_name.empty() || (static_cast<unsigned char>(file_name[0]) & 0xC0) != 0x80))
+        return path.substr(0, path.size() - file_name.size());
     return vb::LeftWid(path, vb::LenWid(path) - vb::LenWid(file_name));
 }
 
