@@ -325,9 +325,41 @@ std::string String(Long count, std::string_view character) {
 
 // ---- Replace, Split, Join ----------------------------------------------------------------
 
+namespace {
+
+bool valid_utf8(std::string_view s) {
+    for (std::size_t pos = 0; pos < s.size();) {
+        if (static_cast<unsigned char>(s[pos]) < 0x80) {
+            ++pos;
+        } else if (is_raw_byte(next_code_point(s, pos))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 std::string Replace(std::string_view expression, std::string_view find, std::string_view replacement, Long start,
                     Long count, CompareMethod compare) {
     if (start < 1 || count < -1) invalid_argument();
+    if (start == 1 && count != 0 && !find.empty() && compare == CompareMethod::Binary && valid_utf8(expression) &&
+        valid_utf8(find)) {
+        // In valid UTF-8 a match of the bytes of a whole character sequence
+        // begins and ends on characters: the bytes are replaced as they are.
+        std::string out;
+        out.reserve(expression.size());
+        std::size_t pos = 0;
+        for (Long done = 0; count == -1 || done < count; ++done) {
+            const std::size_t at = expression.find(find, pos);
+            if (at == std::string_view::npos) break;
+            out.append(expression.substr(pos, at - pos));
+            out.append(replacement);
+            pos = at + find.size();
+        }
+        out.append(expression.substr(pos));
+        return out;
+    }
     std::u32string text = to_code_points(expression);
     if (static_cast<std::size_t>(start) > text.size()) return std::string();
     text.erase(0, static_cast<std::size_t>(start) - 1);

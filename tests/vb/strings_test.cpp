@@ -230,6 +230,10 @@ TEST(ReplaceTest, Table) {
         {Replace("漢字漢字", "字", "x"), "漢x漢x"},
         {Replace("AbAB", "ab", "x", 1, -1, CompareMethod::Text), "xx"},
         {Replace("AbAB", "ab", "x"), "AbAB"},
+        // Loose bytes match loose bytes only, never the bytes of a character.
+        {Replace("\xE6\xBC\xA2\xBC", "\xBC", "x"), "\xE6\xBC\xA2x"},
+        {Replace("漢字", "\xBC\xA2", "x"), "漢字"},
+        {Replace("漢\xBC\xA2字", "\xBC\xA2", "x"), "漢x字"},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].result, cases[i].expected) << "case " << i;
 }
