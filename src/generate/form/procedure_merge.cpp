@@ -52,18 +52,16 @@ std::string_view head_keyword(std::string_view s, std::string& rest) {
 bool upper_head_get(std::string_view upper, std::string& rest) { return !head_keyword(upper, rest).empty(); }
 
 // False when a line of code page 932 bytes cannot be a procedure header, a
-// conditional-compilation line nor an end line: its first character after
-// the spaces begins none of their keywords.
+// conditional-compilation line nor an end line: after its spaces it begins
+// with none of their first words (in any case; a character that is not ASCII
+// begins none).
 bool may_be_keyword_line(std::string_view bytes) {
-    const std::size_t b = bytes.find_first_not_of(' ');
-    if (b == std::string_view::npos) return false;
-    switch (bytes[b]) {
-        case 'P': case 'p': case 'F': case 'f': case 'G': case 'g': case 'S': case 's':
-        case 'E': case 'e': case '#':
-            return true;
-        default:
-            return static_cast<unsigned char>(bytes[b]) >= 0x80;
+    const std::string_view text = ltrimmed(bytes);
+    for (std::string_view word : {"#", "PUBLIC ", "PRIVATE ", "FRIEND ", "GLOBAL ", "STATIC ", "SUB ", "FUNCTION ",
+                                  "PROPERTY ", "END "}) {
+        if (vb::StartsUpper(text, word)) return true;
     }
+    return false;
 }
 
 // The name at the front of a header's rest.
