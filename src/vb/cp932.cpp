@@ -317,7 +317,7 @@ bool cp932_has_several_forms(std::string_view bytes) {
     const auto& dup = tables().char_of;
     for (std::size_t i = 0; i < bytes.size();) {
         const auto b = static_cast<unsigned char>(bytes[i]);
-        if (!is_lead_byte(b)) {
+        if (b < 0x80 || !is_lead_byte(b)) {
             ++i;
             continue;
         }

@@ -31,6 +31,11 @@ std::string upper_trimmed(std::string_view line) { return vb::UCase(trimmed(line
 // The procedure keyword of a header (trimmed, upper case) and the text after
 // it; "" when the line is no header.
 std::string_view head_keyword(std::string_view s, std::string& rest) {
+    // Every word a header begins with begins with one of these.
+    if (s.empty() || (s[0] != 'P' && s[0] != 'F' && s[0] != 'G' && s[0] != 'S')) {
+        rest.clear();
+        return {};
+    }
     for (std::string_view scope : {"PUBLIC ", "FRIEND ", "GLOBAL ", "PRIVATE "}) {
         if (starts_with(s, scope)) {
             s = ltrimmed(s.substr(scope.size()));
@@ -57,11 +62,31 @@ bool upper_head_get(std::string_view upper, std::string& rest) { return !head_ke
 // begins none).
 bool may_be_keyword_line(std::string_view bytes) {
     const std::string_view text = ltrimmed(bytes);
-    for (std::string_view word : {"#", "PUBLIC ", "PRIVATE ", "FRIEND ", "GLOBAL ", "STATIC ", "SUB ", "FUNCTION ",
-                                  "PROPERTY ", "END "}) {
-        if (vb::StartsUpper(text, word)) return true;
+    auto begins_upper = [text](std::string_view word) {  // word: ASCII capitals
+        if (text.size() < word.size()) return false;
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            const char c = text[i];
+            if ((c >= 'a' && c <= 'z' ? static_cast<char>(c ^ 0x20) : c) != word[i]) return false;
+        }
+        return true;
+    };
+    if (text.empty()) return false;
+    switch (text[0]) {
+        case '#':
+            return true;
+        case 'P': case 'p':
+            return begins_upper("PUBLIC ") || begins_upper("PRIVATE ") || begins_upper("PROPERTY ");
+        case 'F': case 'f':
+            return begins_upper("FRIEND ") || begins_upper("FUNCTION ");
+        case 'G': case 'g':
+            return begins_upper("GLOBAL ");
+        case 'S': case 's':
+            return begins_upper("STATIC ") || begins_upper("SUB ");
+        case 'E': case 'e':
+            return begins_upper("END ");
+        default:
+            return false;
     }
-    return false;
 }
 
 // The name at the front of a header's rest.
