@@ -59,8 +59,8 @@ bool upper_head_get(std::string_view upper, std::string& rest) { return !head_ke
 // False when a line of code page 932 bytes cannot be a procedure header, a
 // conditional-compilation line nor an end line: after its spaces it begins
 // with none of their first words (in any case; a character that is not ASCII
-// begins none).
-bool may_be_keyword_line(std::string_view bytes) {
+// begins none).  With headers_only, false also for the two others.
+bool may_be_keyword_line(std::string_view bytes, bool headers_only = false) {
     const std::string_view text = ltrimmed(bytes);
     auto begins_upper = [text](std::string_view word) {  // word: ASCII capitals
         if (text.size() < word.size()) return false;
@@ -73,7 +73,7 @@ bool may_be_keyword_line(std::string_view bytes) {
     if (text.empty()) return false;
     switch (text[0]) {
         case '#':
-            return true;
+            return !headers_only;
         case 'P': case 'p':
             return begins_upper("PUBLIC ") || begins_upper("PRIVATE ") || begins_upper("PROPERTY ");
         case 'F': case 'f':
@@ -83,7 +83,7 @@ bool may_be_keyword_line(std::string_view bytes) {
         case 'S': case 's':
             return begins_upper("STATIC ") || begins_upper("SUB ");
         case 'E': case 'e':
-            return begins_upper("END ");
+            return !headers_only && begins_upper("END ");
         default:
             return false;
     }
@@ -503,7 +503,7 @@ std::set<std::string> ProcedureNames(const std::string& text) {
         const std::string_view line = std::string_view(text).substr(at, end - at);
         std::string rest;
         // The text is the generator's own, in code page 932 as it wrote it.
-        if (may_be_keyword_line(line) && ProcHeadGet(vb::cp932_to_utf8(line), rest)) {
+        if (may_be_keyword_line(line, true) && ProcHeadGet(vb::cp932_to_utf8(line), rest)) {
             names.insert(proc_name(rest));
         }
         at = end + 2;
