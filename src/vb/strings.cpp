@@ -233,6 +233,22 @@ std::string Trim(std::string_view s) { return LTrim(RTrim(s)); }
 
 namespace {
 
+// Each byte mapped by ASCII case (the bytes of other characters as they are).
+struct CaseTable {
+    unsigned char byte[256];
+};
+
+constexpr CaseTable case_table(bool upper) {
+    CaseTable t{};
+    for (int b = 0; b < 256; ++b) {
+        const bool letter = upper ? (b >= 'a' && b <= 'z') : (b >= 'A' && b <= 'Z');
+        t.byte[b] = static_cast<unsigned char>(letter ? b ^ 0x20 : b);
+    }
+    return t;
+}
+
+constexpr CaseTable kUpper = case_table(true), kLower = case_table(false);
+
 std::string map_case(std::string_view s, bool upper) {
     // Every letter that changes keeps its bytes' places: an ASCII letter stays
     // one byte, and a full-width letter (U+FF41..FF5A small, EF BD 81..9A, and
@@ -240,18 +256,20 @@ std::string map_case(std::string_view s, bool upper) {
     // change.  Neither can be part of another character's bytes, so the bytes
     // are mapped in place (a run cases millions of names and lines).
     std::string out(s);
+    const CaseTable& table = upper ? kUpper : kLower;
     const unsigned char from = upper ? 0xBD : 0xBC, to = upper ? 0xBC : 0xBD;
     const unsigned char low = upper ? 0x81 : 0xA1, high = upper ? 0x9A : 0xBA;
     const std::size_t n = out.size();
+    char* const p = out.data();
     for (std::size_t i = 0; i < n; ++i) {
-        const auto c = static_cast<unsigned char>(out[i]);
-        if (c < 0x80) {
-            if (upper ? (c >= 'a' && c <= 'z') : (c >= 'A' && c <= 'Z')) out[i] = static_cast<char>(c ^ 0x20);
-        } else if (c == 0xEF && i + 2 < n && static_cast<unsigned char>(out[i + 1]) == from) {
-            const auto last = static_cast<unsigned char>(out[i + 2]);
+        const auto c = static_cast<unsigned char>(p[i]);
+        if (c != 0xEF) {
+            p[i] = static_cast<char>(table.byte[c]);
+        } else if (i + 2 < n && static_cast<unsigned char>(p[i + 1]) == from) {
+            const auto last = static_cast<unsigned char>(p[i + 2]);
             if (last >= low && last <= high) {
-                out[i + 1] = static_cast<char>(to);
-                out[i + 2] = static_cast<char>(upper ? last + 0x20 : last - 0x20);
+                p[i + 1] = static_cast<char>(to);
+                p[i + 2] = static_cast<char>(upper ? last + 0x20 : last - 0x20);
                 i += 2;
             }
         }
