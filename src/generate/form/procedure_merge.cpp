@@ -107,6 +107,7 @@ bool generated_name_space(const std::string& name) {
 }
 
 bool is_end_line(const std::string& upper) {
+    if (upper.empty() || upper[0] != 'E') return false;
     return starts_with(upper, "END SUB") || starts_with(upper, "END FUNCTION") || starts_with(upper, "END PROPERTY");
 }
 
