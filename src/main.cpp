@@ -3,6 +3,8 @@
 // process: the end of a run is vb::ProgramEnd with its status, an internal
 // error vb::SystemError, which is shown (a batch run logs it), logged and
 // answered with a non-zero status.
+#include <malloc.h>
+
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -96,6 +98,12 @@ int run_program(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A run builds and drops texts of hundreds of kilobytes for every form: the
+    // memory they took is kept for the next ones, rather than handed back to
+    // the system and faulted in again page by page (which costs more than
+    // writing the texts).
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
     vb::use_fault_layer_from_environment();
     int status = run_program(argc, argv);
     // The files the run replaced are on disk already; their new names are

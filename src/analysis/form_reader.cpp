@@ -11,6 +11,7 @@
 #include "analysis/display_example.h"
 #include "analysis/file_paths.h"
 #include "analysis/line_reader.h"
+#include "vb/case_compare.h"
 #include "vb/cp932.h"
 #include "vb/display_width.h"
 #include "vb/errors.h"
@@ -200,14 +201,13 @@ void FormParser::run() {
         bool begun = false;
         while (!stopped_ && reader->next(line)) {
             const std::string trimmed = vb::Trim(line);
-            const std::string u = upper(trimmed);
-            if (starts_with(u, "BEGIN ")) {
+            if (vb::StartsUpper(trimmed, "BEGIN ")) {
                 begun = true;
                 begin_line(trimmed, reader->line_number());
                 if (refused_) return;
             } else if (!begun) {
                 continue;  // object references before the form
-            } else if (starts_with(u, "END ") || u == "END") {
+            } else if (vb::StartsUpper(trimmed, "END ") || vb::SameUpper(trimmed, "END")) {
                 end_line();
                 if (refused_) return;
             } else {

@@ -11,26 +11,46 @@ namespace korvale::analysis {
 LineReader::LineReader(std::string path) : path_(std::move(path)), bytes_(vb::read_binary_file(path_)) {}
 
 bool LineReader::next(std::string& line) {
-    std::string raw;
-    return next(line, raw);
+    std::string_view raw;
+    if (!take(raw)) return false;
+    decode(raw, line);
+    return true;
 }
 
 bool LineReader::next(std::string& line, std::string& raw_line) {
+    std::string_view raw;
+    if (!take(raw)) return false;
+    raw_line.assign(raw);
+    decode(raw, line);
+    return true;
+}
+
+bool LineReader::take(std::string_view& raw) {
     if (pos_ >= bytes_.size()) return false;
     std::size_t end = bytes_.find('\n', pos_);
     std::size_t next = end == std::string::npos ? bytes_.size() : end + 1;
     if (end == std::string::npos) end = bytes_.size();
-    std::string_view raw(bytes_.data() + pos_, end - pos_);
+    raw = std::string_view(bytes_.data() + pos_, end - pos_);
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
     pos_ = next;
     ++line_no_;
-    raw_line.assign(raw);
+    return true;
+}
+
+void LineReader::decode(std::string_view raw, std::string& line) {
+    // An ASCII line is its own text (and records no byte form): it goes into
+    // line's own buffer.
+    bool ascii = true;
+    for (char c : raw) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) {
+        line.assign(raw);
+        return;
+    }
     try {
         line = vb::cp932_to_utf8(raw, &forms_);
     } catch (const vb::Cp932Error& e) {
         throw vb::FileError(path_, line_no_, e.what());
     }
-    return true;
 }
 
 }  // namespace korvale::analysis

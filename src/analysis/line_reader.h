@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "vb/cp932.h"
 
@@ -32,6 +33,10 @@ public:
     const std::string& path() const { return path_; }
 
 private:
+    // Moves past the next line, giving its bytes; false at the end.
+    bool take(std::string_view& raw);
+    void decode(std::string_view raw, std::string& line);
+
     std::string path_;
     std::string bytes_;
     std::size_t pos_ = 0;

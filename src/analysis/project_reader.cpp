@@ -7,6 +7,7 @@
 
 #include "analysis/file_paths.h"
 #include "analysis/line_reader.h"
+#include "vb/case_compare.h"
 #include "vb/errors.h"
 #include "vb/strings.h"
 
@@ -79,9 +80,9 @@ bool has_end_key(LineReader reader, std::string_view G_VbVer) {
 bool VbpEndKeyChk(std::string_view line, std::string_view G_VbVer) {
     const std::size_t eq = line.find('=');
     if (eq == std::string_view::npos) return false;
-    const std::string key = vb::UCase(line.substr(0, eq));
-    if (G_VbVer == "4") return key == "PROJWINSIZE" || key == "NAME";
-    if (G_VbVer == "5" || G_VbVer == "6") return key == "ICONFORM" || key == "STARTUP";
+    const std::string_view key = line.substr(0, eq);
+    if (G_VbVer == "4") return vb::SameUpper(key, "PROJWINSIZE") || vb::SameUpper(key, "NAME");
+    if (G_VbVer == "5" || G_VbVer == "6") return vb::SameUpper(key, "ICONFORM") || vb::SameUpper(key, "STARTUP");
     return false;
 }
 

@@ -509,7 +509,8 @@ int Session::run(EventLoop& loop) {
 void Session::write_documentation() {
     if (docs_pending.empty()) return;
     const std::vector<std::string> modules = analysis::VbpMembers(a.project, messages);
-    for (const tools::DocFile& doc : docs_pending) tools::DocFinish(doc, modules, shell, messages);
+    const tools::DocTable module_table = tools::DocModuleTableOf(shell, modules);
+    for (const tools::DocFile& doc : docs_pending) tools::DocFinish(doc, module_table, shell, messages);
     docs_pending.clear();
 }
 

@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -91,43 +92,92 @@ bool is_ascii(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// The characters that code page 932 can write in more than one byte form, found by
-// decoding every double-byte code once.
-struct DuplicateTable {
+// No character: a byte or code that does not decode, a character without a code.
+constexpr char32_t kNoChar = 0xFFFFFFFF;
+
+// Code page 932 both ways as iconv maps it, learnt from iconv once per process:
+// converting text through tables costs a small part of a call of iconv per file,
+// which fills a buffer three times the size of its input first.  What the tables
+// do not hold (a fault, or a character iconv writes though no code decodes to it)
+// goes to iconv itself, so the result and any fault are exactly iconv's.
+struct Tables {
+    std::array<char32_t, 256> single{};  // the character of a byte read alone
+    std::vector<char32_t> pair;          // of (lead - 0x80) * 256 + trail
+    std::vector<std::uint16_t> code_of;  // the code written for a BMP character (a byte below 0x100); 0: ask iconv
+    // The characters that code page 932 can write in more than one byte form.
     std::unordered_map<std::uint16_t, char32_t> char_of;  // every code that is one of several forms
     std::unordered_map<char32_t, std::vector<std::uint16_t>> forms_of;
 };
 
-DuplicateTable build_duplicate_table() {
+// The character that bytes decode to when they are exactly one, else kNoChar.
+char32_t decode_one(Converter& decode, std::string_view bytes, std::string& out) {
+    out.clear();
+    std::size_t fail = 0;
+    if (!decode.convert(bytes, out, fail)) return kNoChar;
+    std::size_t pos = 0;
+    const char32_t c = out.empty() ? kNoChar : utf8_next_char(out, pos);
+    return pos == out.size() ? c : kNoChar;
+}
+
+Tables build_tables() {
     Converter& decode = decoder();
-    std::unordered_map<char32_t, std::vector<std::uint16_t>> all;
+    Tables t;
+    t.pair.assign(128 * 256, kNoChar);
+    t.code_of.assign(0x10000, 0);
     std::string out;
+    for (unsigned b = 0; b < 256; ++b) {
+        const char byte = static_cast<char>(b);
+        t.single[b] = b < 0x80 ? b : is_lead_byte(static_cast<unsigned char>(b)) ? kNoChar
+                                                                                  : decode_one(decode, {&byte, 1}, out);
+        if (b >= 0x80 && t.single[b] < 0x10000) t.code_of[t.single[b]] = static_cast<std::uint16_t>(b);
+    }
+    std::unordered_map<char32_t, std::vector<std::uint16_t>> all;
     for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
         if (!is_lead_byte(static_cast<unsigned char>(lead))) continue;
         for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
             if (trail == 0x7F) continue;
             const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-            out.clear();
-            std::size_t fail = 0;
-            if (!decode.convert(std::string_view(bytes, 2), out, fail)) continue;
-            std::size_t pos = 0;
-            char32_t c = utf8_next_char(out, pos);
-            if (pos != out.size()) continue;
-            all[c].push_back(static_cast<std::uint16_t>(lead << 8 | trail));
+            const char32_t c = decode_one(decode, {bytes, 2}, out);
+            if (c == kNoChar) continue;
+            const auto code = static_cast<std::uint16_t>(lead << 8 | trail);
+            t.pair[(lead - 0x80) * 256 + trail] = c;
+            all[c].push_back(code);
+            if (c < 0x10000) t.code_of[c] = code;
         }
     }
-    DuplicateTable table;
     for (auto& [c, codes] : all) {
         if (codes.size() < 2) continue;
-        for (std::uint16_t code : codes) table.char_of.emplace(code, c);
-        table.forms_of.emplace(c, std::move(codes));
+        for (std::uint16_t code : codes) t.char_of.emplace(code, c);
+        if (c < 0x10000) t.code_of[c] = 0;  // iconv's choice among the forms, asked below
+        t.forms_of.emplace(c, std::move(codes));
     }
-    return table;
+    Converter& encode = encoder();
+    for (const auto& [c, codes] : t.forms_of) {
+        if (c >= 0x10000) continue;
+        out.clear();
+        std::size_t fail = 0;
+        if (!encode.convert(utf8_encode(c), out, fail) || out.size() != 2) continue;
+        t.code_of[c] = static_cast<std::uint16_t>(static_cast<unsigned char>(out[0]) << 8 |
+                                                  static_cast<unsigned char>(out[1]));
+    }
+    return t;
 }
 
-const DuplicateTable& duplicate_table() {
-    static const DuplicateTable table = build_duplicate_table();
-    return table;
+const Tables& tables() {
+    static const Tables t = build_tables();
+    return t;
+}
+
+void append_code(std::string& out, std::uint16_t code) {
+    if (code > 0xFF) out += static_cast<char>(code >> 8);
+    out += static_cast<char>(code & 0xFF);
+}
+
+// Appends the run of ASCII bytes of s that starts at pos, and moves pos past it.
+void append_ascii_run(std::string& out, std::string_view s, std::size_t& pos) {
+    const std::size_t start = pos;
+    while (pos < s.size() && static_cast<unsigned char>(s[pos]) < 0x80) ++pos;
+    out.append(s.data() + start, pos - start);
 }
 
 [[noreturn]] void throw_decode_error(std::string_view bytes, std::size_t offset) {
@@ -175,33 +225,35 @@ std::string utf8_encode(char32_t c) {
     return s;
 }
 
-std::string cp932_to_utf8(std::string_view bytes, Cp932Forms* forms) {
-    // ASCII is the same in both: most lines need no conversion.
-    if (is_ascii(bytes)) return std::string(bytes);
+namespace {
+
+// Records the form of each duplicated character in decoded bytes (the first
+// form met of each).
+void record_forms(std::string_view bytes, Cp932Forms& forms) {
+    const auto& dup = tables().char_of;
+    for (std::size_t i = 0; i < bytes.size();) {
+        auto b = static_cast<unsigned char>(bytes[i]);
+        if (!is_lead_byte(b)) {
+            ++i;
+            continue;
+        }
+        auto code = static_cast<std::uint16_t>(b << 8 | static_cast<unsigned char>(bytes[i + 1]));
+        if (auto it = dup.find(code); it != dup.end()) forms.code.emplace(it->second, code);
+        i += 2;
+    }
+}
+
+// The whole text through iconv: the way for what the tables do not hold, and
+// the one that names a fault.
+std::string cp932_to_utf8_iconv(std::string_view bytes, Cp932Forms* forms) {
     std::string out;
     std::size_t fail = 0;
     if (!decoder().convert(bytes, out, fail)) throw_decode_error(bytes, fail);
-    if (forms) {
-        const auto& dup = duplicate_table().char_of;
-        for (std::size_t i = 0; i < bytes.size();) {
-            auto b = static_cast<unsigned char>(bytes[i]);
-            if (!is_lead_byte(b)) {
-                ++i;
-                continue;
-            }
-            auto code = static_cast<std::uint16_t>(b << 8 | static_cast<unsigned char>(bytes[i + 1]));
-            if (auto it = dup.find(code); it != dup.end()) forms->code.emplace(it->second, code);
-            i += 2;
-        }
-    }
+    if (forms) record_forms(bytes, *forms);
     return out;
 }
 
-std::string utf8_to_cp932(std::string_view text, const Cp932Forms* preferred) {
-    if (preferred) {
-        if (auto line = preferred->lines.find(text); line != preferred->lines.end()) return line->second;
-    }
-    if (is_ascii(text)) return std::string(text);
+std::string utf8_to_cp932_iconv(std::string_view text, const Cp932Forms* preferred) {
     Converter& encode = encoder();
     std::string out;
     std::size_t fail = 0;
@@ -211,7 +263,7 @@ std::string utf8_to_cp932(std::string_view text, const Cp932Forms* preferred) {
     }
     // Convert the runs between recorded characters in bulk, and write each recorded
     // character in its recorded form.
-    const auto& dup = duplicate_table().char_of;
+    const auto& dup = tables().char_of;
     std::size_t run = 0;
     for (std::size_t pos = 0; pos < text.size();) {
         std::size_t here = pos;
@@ -230,8 +282,91 @@ std::string utf8_to_cp932(std::string_view text, const Cp932Forms* preferred) {
     return out;
 }
 
+}  // namespace
+
+std::string cp932_to_utf8(std::string_view bytes, Cp932Forms* forms) {
+    // ASCII is the same in both: most lines need no conversion.
+    if (is_ascii(bytes)) return std::string(bytes);
+    const Tables& t = tables();
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 2);
+    bool several_forms = false;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            append_ascii_run(out, bytes, i);
+            continue;
+        }
+        char32_t c = kNoChar;
+        if (!is_lead_byte(b)) {
+            c = t.single[b];
+            ++i;
+        } else if (i + 1 < bytes.size()) {
+            c = t.pair[(b - 0x80) * 256 + static_cast<unsigned char>(bytes[i + 1])];
+            if (forms && !several_forms && c != kNoChar) several_forms = t.forms_of.count(c) != 0;
+            i += 2;
+        }
+        if (c == kNoChar) return cp932_to_utf8_iconv(bytes, forms);
+        append_code_point(out, c);
+    }
+    if (several_forms) record_forms(bytes, *forms);
+    return out;
+}
+
+bool cp932_has_several_forms(std::string_view bytes) {
+    const auto& dup = tables().char_of;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80 || !is_lead_byte(b)) {
+            ++i;
+            continue;
+        }
+        if (i + 1 < bytes.size() && dup.count(static_cast<std::uint16_t>(b << 8 | static_cast<unsigned char>(bytes[i + 1]))))
+            return true;
+        i += 2;
+    }
+    return false;
+}
+
+std::string utf8_to_cp932(std::string_view text, const Cp932Forms* preferred) {
+    if (preferred) {
+        if (auto line = preferred->lines.find(text); line != preferred->lines.end()) return line->second;
+    }
+    if (is_ascii(text)) return std::string(text);
+    const Tables& t = tables();
+    const bool recorded = preferred && !preferred->code.empty();
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        if (static_cast<unsigned char>(text[pos]) < 0x80) {
+            append_ascii_run(out, text, pos);
+            continue;
+        }
+        const std::size_t here = pos;
+        const char32_t c = utf8_next_char(text, pos);
+        if (recorded) {
+            // A recorded character in its recorded form (a record that is not a form of c is ignored).
+            if (auto it = preferred->code.find(c); it != preferred->code.end()) {
+                if (auto known = t.char_of.find(it->second); known != t.char_of.end() && known->second == c) {
+                    append_code(out, it->second);
+                    continue;
+                }
+            }
+        }
+        if (c < 0x10000 && t.code_of[c] != 0) {
+            append_code(out, t.code_of[c]);
+            continue;
+        }
+        // A character no code decodes to (one of the customary neighbours), or a fault.
+        std::size_t fail = 0;
+        if (c == kNotUtf8 || !encoder().convert(text.substr(here, pos - here), out, fail))
+            return utf8_to_cp932_iconv(text, preferred);
+    }
+    return out;
+}
+
 std::vector<std::uint16_t> cp932_byte_forms(char32_t c) {
-    const auto& forms = duplicate_table().forms_of;
+    const auto& forms = tables().forms_of;
     auto it = forms.find(c);
     return it == forms.end() ? std::vector<std::uint16_t>{} : it->second;
 }

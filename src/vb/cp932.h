@@ -62,6 +62,10 @@ struct Cp932Forms {
 // (an undefined code, a lead byte without a valid trail byte, or a lead byte at the end).
 std::string cp932_to_utf8(std::string_view bytes, Cp932Forms* forms = nullptr);
 
+// True when bytes hold a double-byte code of a character with several byte forms,
+// read as cp932_to_utf8 reads them: when false, decoding them records nothing in forms.
+bool cp932_has_several_forms(std::string_view bytes);
+
 // UTF-8 to Shift-JIS bytes.  A text that is one of the lines recorded in preferred
 // gets that line's bytes back.  Otherwise a duplicated character is written in the
 // form recorded in preferred, else in iconv's form (the one Windows writes).  Throws Cp932Error

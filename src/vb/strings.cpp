@@ -233,25 +233,48 @@ std::string Trim(std::string_view s) { return LTrim(RTrim(s)); }
 
 namespace {
 
+// Each byte mapped by ASCII case (the bytes of other characters as they are).
+struct CaseTable {
+    unsigned char byte[256];
+};
+
+constexpr CaseTable case_table(bool upper) {
+    CaseTable t{};
+    for (int b = 0; b < 256; ++b) {
+        const bool letter = upper ? (b >= 'a' && b <= 'z') : (b >= 'A' && b <= 'Z');
+        t.byte[b] = static_cast<unsigned char>(letter ? b ^ 0x20 : b);
+    }
+    return t;
+}
+
+constexpr CaseTable kUpper = case_table(true), kLower = case_table(false);
+
 std::string map_case(std::string_view s, bool upper) {
-    // Names, keywords and generated lines are nearly always ASCII: their bytes
-    // are mapped directly (a run cases millions of them).
-    if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        std::string out(s);
-        for (char& c : out) {
-            if (upper ? (c >= 'a' && c <= 'z') : (c >= 'A' && c <= 'Z')) c = static_cast<char>(c ^ 0x20);
+    // Every letter that changes keeps its bytes' places: an ASCII letter stays
+    // one byte, and a full-width letter (U+FF41..FF5A small, EF BD 81..9A, and
+    // U+FF21..FF3A capital, EF BC A1..BA) stays three, of which the last two
+    // change.  Neither can be part of another character's bytes, so the bytes
+    // are mapped in place (a run cases millions of names and lines).
+    std::string out(s);
+    const CaseTable& table = upper ? kUpper : kLower;
+    const unsigned char from = upper ? 0xBD : 0xBC, to = upper ? 0xBC : 0xBD;
+    const unsigned char low = upper ? 0x81 : 0xA1, high = upper ? 0x9A : 0xBA;
+    const std::size_t n = out.size();
+    char* const p = out.data();
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(p[i]);
+        if (c != 0xEF) {
+            p[i] = static_cast<char>(table.byte[c]);
+        } else if (i + 2 < n && static_cast<unsigned char>(p[i + 1]) == from) {
+            const auto last = static_cast<unsigned char>(p[i + 2]);
+            if (last >= low && last <= high) {
+                p[i + 1] = static_cast<char>(to);
+                p[i + 2] = static_cast<char>(upper ? last + 0x20 : last - 0x20);
+                i += 2;
+            }
         }
-        return out;
     }
-    std::u32string cps = to_code_points(s);
-    for (char32_t& c : cps) {
-        if (upper) {
-            if ((c >= U'a' && c <= U'z') || (c >= 0xFF41 && c <= 0xFF5A)) c -= 0x20;
-        } else {
-            if ((c >= U'A' && c <= U'Z') || (c >= 0xFF21 && c <= 0xFF3A)) c += 0x20;
-        }
-    }
-    return from_code_points(cps);
+    return out;
 }
 
 }  // namespace
@@ -320,9 +343,41 @@ std::string String(Long count, std::string_view character) {
 
 // ---- Replace, Split, Join ----------------------------------------------------------------
 
+namespace {
+
+bool valid_utf8(std::string_view s) {
+    for (std::size_t pos = 0; pos < s.size();) {
+        if (static_cast<unsigned char>(s[pos]) < 0x80) {
+            ++pos;
+        } else if (is_raw_byte(next_code_point(s, pos))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 std::string Replace(std::string_view expression, std::string_view find, std::string_view replacement, Long start,
                     Long count, CompareMethod compare) {
     if (start < 1 || count < -1) invalid_argument();
+    if (start == 1 && count != 0 && !find.empty() && compare == CompareMethod::Binary && valid_utf8(expression) &&
+        valid_utf8(find)) {
+        // In valid UTF-8 a match of the bytes of a whole character sequence
+        // begins and ends on characters: the bytes are replaced as they are.
+        std::string out;
+        out.reserve(expression.size());
+        std::size_t pos = 0;
+        for (Long done = 0; count == -1 || done < count; ++done) {
+            const std::size_t at = expression.find(find, pos);
+            if (at == std::string_view::npos) break;
+            out.append(expression.substr(pos, at - pos));
+            out.append(replacement);
+            pos = at + find.size();
+        }
+        out.append(expression.substr(pos));
+        return out;
+    }
     std::u32string text = to_code_points(expression);
     if (static_cast<std::size_t>(start) > text.size()) return std::string();
     text.erase(0, static_cast<std::size_t>(start) - 1);

@@ -520,15 +520,29 @@ bool names_one_of(const std::string& line, const std::vector<std::string>& names
 }
 
 // The lines of a that b lacks (as many times as a has more of them), naming
-// one of names.
-std::vector<std::string> lines_only_in(std::vector<std::string> a, std::vector<std::string> b,
+// one of names, in sorted order.
+std::vector<std::string> lines_only_in(const std::vector<std::string>& a, const std::vector<std::string>& b,
                                        const std::vector<std::string>& names) {
-    std::sort(a.begin(), a.end());
-    std::sort(b.begin(), b.end());
-    std::vector<std::string> out, named;
-    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
-    for (std::string& line : out)
-        if (names_one_of(line, names)) named.push_back(std::move(line));
+    // A line both have at the same place from the start or from the end counts
+    // in neither: only the lines between are sorted (a group changes a few
+    // lines of a file that grows with the run).
+    std::size_t head = 0;
+    while (head < a.size() && head < b.size() && a[head] == b[head]) ++head;
+    std::size_t tail = 0;
+    while (tail < a.size() - head && tail < b.size() - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) ++tail;
+    auto middle = [head, tail](const std::vector<std::string>& lines) {
+        std::vector<const std::string*> out;
+        for (std::size_t i = head; i < lines.size() - tail; ++i) out.push_back(&lines[i]);
+        std::sort(out.begin(), out.end(), [](const std::string* x, const std::string* y) { return *x < *y; });
+        return out;
+    };
+    const std::vector<const std::string*> sa = middle(a), sb = middle(b);
+    std::vector<const std::string*> out;
+    std::set_difference(sa.begin(), sa.end(), sb.begin(), sb.end(), std::back_inserter(out),
+                        [](const std::string* x, const std::string* y) { return *x < *y; });
+    std::vector<std::string> named;
+    for (const std::string* line : out)
+        if (names_one_of(*line, names)) named.push_back(*line);
     return named;
 }
 

@@ -1,8 +1,11 @@
 #include "vb/cp932.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
+#include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +50,108 @@ TEST(Cp932Mapping, DecodesAndEncodesTheWindowsTable) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(cp932_to_utf8(c.bytes), c.text);
         EXPECT_EQ(utf8_to_cp932(c.text), c.written);
+    }
+}
+
+// The conversion as iconv alone makes it: the text, or the byte offset of the
+// first sequence that does not convert.
+struct IconvResult {
+    std::optional<std::string> text;
+    std::size_t fail = 0;
+    bool operator==(const IconvResult&) const = default;
+};
+
+IconvResult iconv_convert(const char* to, const char* from, std::string_view in) {
+    iconv_t cd = iconv_open(to, from);
+    EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    std::string out(in.size() * 4 + 16, '\0');
+    char* ip = const_cast<char*>(in.data());
+    char* op = out.data();
+    std::size_t il = in.size(), ol = out.size();
+    IconvResult r;
+    if (iconv(cd, &ip, &il, &op, &ol) == static_cast<std::size_t>(-1)) {
+        r.fail = static_cast<std::size_t>(ip - in.data());
+    } else {
+        out.resize(static_cast<std::size_t>(op - out.data()));
+        r.text = out;
+    }
+    iconv_close(cd);
+    return r;
+}
+
+IconvResult decoded(std::string_view bytes) {
+    try {
+        return {cp932_to_utf8(bytes), 0};
+    } catch (const Cp932Error& e) {
+        return {std::nullopt, e.offset()};
+    }
+}
+
+IconvResult encoded(std::string_view text) {
+    try {
+        return {utf8_to_cp932(text), 0};
+    } catch (const Cp932Error& e) {
+        return {std::nullopt, e.offset()};
+    }
+}
+
+std::string shown(std::string_view s) {
+    std::string hex;
+    for (char c : s) {
+        char buf[4];
+        std::snprintf(buf, sizeof buf, "%02X ", static_cast<unsigned char>(c));
+        hex += buf;
+    }
+    return hex;
+}
+
+// The conversion gives iconv's text, or fails where iconv fails, for every byte and
+// pair of bytes and every character of the BMP, alone and between other text.
+TEST(Cp932Mapping, EveryByteAndCharacterConvertsAsIconvDoes) {
+    for (unsigned lead = 0; lead < 256; ++lead) {
+        const std::string one(1, static_cast<char>(lead));
+        for (const std::string& bytes : {one, one + "A", "\x8A\xBF" + one, "\xB1" + one + "\x82"}) {
+            ASSERT_EQ(decoded(bytes), iconv_convert("UTF-8", "CP932", bytes)) << shown(bytes);
+        }
+        if (lead < 0x80) continue;
+        for (unsigned trail = 0; trail < 256; ++trail) {
+            const std::string two = one + static_cast<char>(trail);
+            for (const std::string& bytes : {two, "a" + two + "\xB1z"}) {
+                ASSERT_EQ(decoded(bytes), iconv_convert("UTF-8", "CP932", bytes)) << shown(bytes);
+            }
+        }
+    }
+    for (char32_t c = 0x80; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c < 0xE000) continue;
+        const std::string text = utf8_encode(c);
+        for (const std::string& in : {text, "A" + text + "漢ｱ" + text}) {
+            ASSERT_EQ(encoded(in), iconv_convert("CP932", "UTF-8", in)) << std::hex << static_cast<unsigned>(c);
+        }
+    }
+}
+
+// Mixed text: ASCII runs, double-byte and half-width characters, and faults
+// after good text, each as iconv converts it.
+TEST(Cp932Mapping, MixedTextConvertsAsIconvDoes) {
+    const std::string bytes[] = {
+        "Dim a As String ' \x8A\xBF\x8E\x9A\xB1\xDF\r\n",  // ASCII, kanji, half-width katakana
+        "\x87\x40\xFA\x40\xED\x40\x81\x60\x5C",                // NEC, IBM, NEC-selected IBM, full-width tilde
+        "abc\x8A\xBF\x80",                                    // a byte that is no character
+        "\xB1\xB2\x82",                                       // a lead byte at the end
+        "\x82\xA0\x82\x20xyz",                                // a trail byte below 0x40
+        "\x8A\xBF\x85\x40",                                   // an undefined row
+        std::string("\0\x8A\xBF\0", 4),
+    };
+    for (const std::string& b : bytes) {
+        SCOPED_TRACE(shown(b));
+        EXPECT_EQ(decoded(b), iconv_convert("UTF-8", "CP932", b));
+    }
+    const std::string texts[] = {
+        "Dim a As String ' 漢字ｱﾟ\r\n", "①ⅰ纊～\\¥‾〜−", "abc漢\xC3", "漢\xED\xA0\x80z", "ｱｲ😀", "漢\u00A6", "表\xE6\xBC",
+    };
+    for (const std::string& t : texts) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(encoded(t), iconv_convert("CP932", "UTF-8", t));
     }
 }
 
@@ -128,6 +233,28 @@ TEST(Cp932Forms, RecordKeepsEachCharacterInTheFormItsFileUsed) {
     Cp932Forms wrong;
     wrong.code[U'Ⅰ'] = 0x8ABF;
     EXPECT_EQ(utf8_to_cp932("Ⅰ", &wrong), "\x87\x54");
+}
+
+TEST(Cp932Forms, BytesWithoutSeveralFormsAreToldApart) {
+    const std::pair<std::string, bool> cases[] = {
+        {"", false},
+        {"Dim a ' \x8A\xBF\x87\x40\xB1", false},  // kanji, ① (one form), half-width katakana
+        {"x\xFA\x4A", true},                        // the IBM form of Ⅰ
+        {"\x87\x54y", true},                        // its NEC row 13 form
+        {"\x8A\xFA\x4A", false},                    // 0xFA as a trail byte, then J
+        {"ab\xFA", false},                            // a lead byte at the end
+        {"\x81\xCA", true},                          // ￢ in its JIS form
+    };
+    for (const auto& [bytes, several] : cases) {
+        SCOPED_TRACE(bytes);
+        EXPECT_EQ(cp932_has_several_forms(bytes), several);
+        Cp932Forms record;
+        try {
+            cp932_to_utf8(bytes, &record);
+        } catch (const Cp932Error&) {
+        }
+        EXPECT_EQ(!record.code.empty(), several);
+    }
 }
 
 struct DecodeFault {

@@ -180,6 +180,29 @@ TEST(CaseTest, ComparisonsWithoutCopiesAgreeWithUCase) {
     }
 }
 
+// UCase and LCase map the letters among the characters, whatever bytes stand
+// around them: loose bytes of UTF-8 characters are kept as they are.
+TEST(CaseTest, LettersAreMappedAmongLooseBytes) {
+    auto by_characters = [](std::string_view s, bool upper) {
+        std::u32string cps = to_code_points(s);
+        for (char32_t& c : cps) {
+            if (upper && ((c >= U'a' && c <= U'z') || (c >= 0xFF41 && c <= 0xFF5A))) c -= 0x20;
+            if (!upper && ((c >= U'A' && c <= U'Z') || (c >= 0xFF21 && c <= 0xFF3A))) c += 0x20;
+        }
+        return from_code_points(cps);
+    };
+    const std::vector<std::string> pieces = {"a", "Z", "ａ", "ｚ", "Ａ", "Ｚ", "｀", "｛", "＠", "［", "漢", "\xEF",
+                                             "\xBD", "\xBC", "\x81", "\x9A", "\xA1", "\xBA", "\xEF\xBD", "\xF0\x9F"};
+    std::uint32_t seed = 4321;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    for (int round = 0; round < 20000; ++round) {
+        std::string s;
+        for (std::uint32_t n = next() % 6; n > 0; --n) s += pieces[next() % pieces.size()];
+        EXPECT_EQ(UCase(s), by_characters(s, true)) << s;
+        EXPECT_EQ(LCase(s), by_characters(s, false)) << s;
+    }
+}
+
 TEST(RepeatTest, SpaceAndString) {
     EXPECT_EQ(Space(3), "   ");
     EXPECT_EQ(Space(0), "");
@@ -207,6 +230,10 @@ TEST(ReplaceTest, Table) {
         {Replace("漢字漢字", "字", "x"), "漢x漢x"},
         {Replace("AbAB", "ab", "x", 1, -1, CompareMethod::Text), "xx"},
         {Replace("AbAB", "ab", "x"), "AbAB"},
+        // Loose bytes match loose bytes only, never the bytes of a character.
+        {Replace("\xE6\xBC\xA2\xBC", "\xBC", "x"), "\xE6\xBC\xA2x"},
+        {Replace("漢字", "\xBC\xA2", "x"), "漢字"},
+        {Replace("漢\xBC\xA2字", "\xBC\xA2", "x"), "漢x字"},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].result, cases[i].expected) << "case " << i;
 }

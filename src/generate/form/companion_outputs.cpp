@@ -41,7 +41,10 @@ using analysis::resolve_path;
 // The byte forms of the file an output replaces (none when there is none yet).
 vb::Cp932Forms old_forms(const std::string& path) {
     try {
-        return vb::read_text_file(path).forms;
+        // Most files have no character with several forms: those need no decoding.
+        const std::string bytes = vb::read_binary_file(path);
+        if (!vb::cp932_has_several_forms(bytes)) return {};
+        return vb::decode_text_file(bytes, path).forms;
     } catch (const vb::FileError&) {
         return {};
     }

@@ -3,6 +3,7 @@
 #include "analysis/form_reader.h"
 #include "runtime/message_library.h"
 #include "runtime/system_error.h"
+#include "vb/case_compare.h"
 #include "vb/cp932.h"
 #include "vb/strings.h"
 
@@ -12,25 +13,80 @@ namespace {
 
 bool starts_with(std::string_view s, std::string_view head) { return s.substr(0, head.size()) == head; }
 
+// s without its leading spaces (as LTrim), without copying it.
+std::string_view ltrimmed(std::string_view s) {
+    const std::size_t b = s.find_first_not_of(' ');
+    return b == std::string_view::npos ? std::string_view() : s.substr(b);
+}
+
+// s without its leading and trailing spaces (as Trim), without copying it.
+std::string_view trimmed(std::string_view s) {
+    const std::size_t e = s.find_last_not_of(' ');
+    return e == std::string_view::npos ? std::string_view() : ltrimmed(s.substr(0, e + 1));
+}
+
+// UCase(Trim(line)), made in one copy.
+std::string upper_trimmed(std::string_view line) { return vb::UCase(trimmed(line)); }
+
 // The procedure keyword of a header (trimmed, upper case) and the text after
 // it; "" when the line is no header.
-std::string head_keyword(const std::string& upper, std::string& rest) {
-    std::string s = upper;
+std::string_view head_keyword(std::string_view s, std::string& rest) {
+    // Every word a header begins with begins with one of these.
+    if (s.empty() || (s[0] != 'P' && s[0] != 'F' && s[0] != 'G' && s[0] != 'S')) {
+        rest.clear();
+        return {};
+    }
     for (std::string_view scope : {"PUBLIC ", "FRIEND ", "GLOBAL ", "PRIVATE "}) {
         if (starts_with(s, scope)) {
-            s = vb::LTrim(s.substr(scope.size()));
+            s = ltrimmed(s.substr(scope.size()));
             break;
         }
     }
-    if (starts_with(s, "STATIC ")) s = vb::LTrim(s.substr(7));
+    if (starts_with(s, "STATIC ")) s = ltrimmed(s.substr(7));
     for (std::string_view keyword : {"SUB ", "FUNCTION ", "PROPERTY GET ", "PROPERTY LET ", "PROPERTY SET "}) {
         if (starts_with(s, keyword)) {
-            rest = vb::LTrim(s.substr(keyword.size()));
-            return std::string(keyword.substr(0, keyword.size() - 1));
+            rest = ltrimmed(s.substr(keyword.size()));
+            return keyword.substr(0, keyword.size() - 1);
         }
     }
     rest.clear();
     return {};
+}
+
+// ProcHeadGet of a line already trimmed and in upper case.
+bool upper_head_get(std::string_view upper, std::string& rest) { return !head_keyword(upper, rest).empty(); }
+
+// False when a line of code page 932 bytes cannot be a procedure header, a
+// conditional-compilation line nor an end line: after its spaces it begins
+// with none of their first words (in any case; a character that is not ASCII
+// begins none).  With headers_only, false also for the two others.
+bool may_be_keyword_line(std::string_view bytes, bool headers_only = false) {
+    const std::string_view text = ltrimmed(bytes);
+    auto begins_upper = [text](std::string_view word) {  // word: ASCII capitals
+        if (text.size() < word.size()) return false;
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            const char c = text[i];
+            if ((c >= 'a' && c <= 'z' ? static_cast<char>(c ^ 0x20) : c) != word[i]) return false;
+        }
+        return true;
+    };
+    if (text.empty()) return false;
+    switch (text[0]) {
+        case '#':
+            return !headers_only;
+        case 'P': case 'p':
+            return begins_upper("PUBLIC ") || begins_upper("PRIVATE ") || begins_upper("PROPERTY ");
+        case 'F': case 'f':
+            return begins_upper("FRIEND ") || begins_upper("FUNCTION ");
+        case 'G': case 'g':
+            return begins_upper("GLOBAL ");
+        case 'S': case 's':
+            return begins_upper("STATIC ") || begins_upper("SUB ");
+        case 'E': case 'e':
+            return !headers_only && begins_upper("END ");
+        default:
+            return false;
+    }
 }
 
 // The name at the front of a header's rest.
@@ -51,6 +107,7 @@ bool generated_name_space(const std::string& name) {
 }
 
 bool is_end_line(const std::string& upper) {
+    if (upper.empty() || upper[0] != 'E') return false;
     return starts_with(upper, "END SUB") || starts_with(upper, "END FUNCTION") || starts_with(upper, "END PROPERTY");
 }
 
@@ -107,8 +164,8 @@ void scan_conditionals(analysis::LineReader in, MergeState& st) {
     };
     while (in.next(line) && st.unkept_line == 0) {
         const int at = in.line_number();
-        const std::string upper = vb::UCase(vb::Trim(line));
-        if (ProcHeadGet(upper, rest)) {
+        const std::string upper = upper_trimmed(line);
+        if (upper_head_get(upper, rest)) {
             // A header before the end line of the one before: tolerated only
             // where no conditional line lies between them.
             if (in_proc && (proc_depth != open.size() || !proc_open.empty())) fault(at);
@@ -194,10 +251,10 @@ bool driver_line(const GenContext& ctx, const std::string& u) {
 bool declarations(GenContext& ctx, MergeState& st, const std::string& Prefix) {
     st.LastBlank = false;
     while (st.has_line) {
-        st.CurUpper = vb::UCase(vb::Trim(st.CurLine));
+        st.CurUpper = upper_trimmed(st.CurLine);
         if (!driver_line(ctx, st.CurUpper)) {
             st.at_block = directive_of(st.CurUpper) == Directive::If && st.blocks.count(st.CurLineNo) != 0;
-            if (st.at_block || ProcHeadGet(st.CurUpper, st.CurHead)) {
+            if (st.at_block || upper_head_get(st.CurUpper, st.CurHead)) {
                 if (!st.LastBlank) ctx.out().print("");
                 st.MergeState = 3;
                 return true;
@@ -221,11 +278,11 @@ bool declarations(GenContext& ctx, MergeState& st, const std::string& Prefix) {
 // The name of a header as the old module writes it (its case), given its
 // upper-case form.
 std::string name_as_written(const std::string& line, const std::string& upper_name) {
-    const std::string trimmed = vb::Trim(line);
-    const std::string upper = vb::UCase(trimmed);
+    const std::string_view as_written = trimmed(line);
+    const std::string upper = vb::UCase(as_written);
     const std::size_t at = upper.find(upper_name);
-    if (upper.size() != trimmed.size() || at == std::string::npos) return upper_name;
-    return trimmed.substr(at, upper_name.size());
+    if (upper.size() != as_written.size() || at == std::string::npos) return upper_name;
+    return std::string(as_written.substr(at, upper_name.size()));
 }
 
 // The lines after a header or a block, up to the next header or conditional
@@ -238,8 +295,8 @@ bool follow(GenContext& ctx, MergeState& st, bool kept, const std::string& Prefi
             end_of_module(ctx, st, Prefix);
             return false;
         }
-        st.CurUpper = vb::UCase(vb::Trim(st.CurLine));
-        if (ProcHeadGet(st.CurUpper, st.CurHead)) {
+        st.CurUpper = upper_trimmed(st.CurLine);
+        if (upper_head_get(st.CurUpper, st.CurHead)) {
             st.at_block = false;
             return true;
         }
@@ -273,7 +330,7 @@ bool conditional_block(GenContext& ctx, MergeState& st, const std::string& Prefi
             end_of_module(ctx, st, Prefix);
             return false;
         }
-        st.CurUpper = vb::UCase(vb::Trim(st.CurLine));
+        st.CurUpper = upper_trimmed(st.CurLine);
     }
     st.past_end_line = true;
     return follow(ctx, st, true, Prefix);
@@ -319,9 +376,7 @@ bool IsNoticeComment(const std::string& upper_line) {
     return starts_with(upper_line, "'KORVALE 生成モジュール");
 }
 
-bool ProcHeadGet(const std::string& line, std::string& rest) {
-    return !head_keyword(vb::UCase(vb::Trim(line)), rest).empty();
-}
+bool ProcHeadGet(const std::string& line, std::string& rest) { return upper_head_get(upper_trimmed(line), rest); }
 
 void CpyDecSubFun(GenContext& ctx, MergeState& st, const std::string& Prefix) {
     if (Prefix.empty()) {
@@ -366,14 +421,16 @@ void DropShadowedProcedures(OutputSink& out) {
     std::vector<Proc> procs;
     std::size_t code = lines.size();
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (vb::UCase(std::string(lines[i].substr(0, 17))) == "ATTRIBUTE VB_NAME") {
+        if (vb::StartsUpper(lines[i], "ATTRIBUTE VB_NAME")) {
             code = i;
             break;
         }
     }
     auto upper_of = [&](std::size_t i) {
+        // Only keyword lines matter: the others are not decoded.
+        if (!may_be_keyword_line(lines[i])) return std::string();
         try {
-            return vb::UCase(vb::Trim(vb::cp932_to_utf8(lines[i])));
+            return upper_trimmed(vb::cp932_to_utf8(lines[i]));
         } catch (const vb::Cp932Error&) {
             return std::string();
         }
@@ -383,14 +440,14 @@ void DropShadowedProcedures(OutputSink& out) {
     for (std::size_t i = code; i < lines.size(); ++i) {
         std::string rest;
         const std::string upper = upper_of(i);
-        const std::string keyword = head_keyword(upper, rest);
+        const std::string_view keyword = head_keyword(upper, rest);
         if (keyword.empty()) {
             const Directive d = directive_of(upper);
             if (d == Directive::If) ++depth;
             if (d == Directive::EndIf && depth > 0) --depth;
             continue;
         }
-        Proc p{i, i, proc_name(rest), keyword, depth == 0 && hand_made_mark(rest) == -1};
+        Proc p{i, i, proc_name(rest), std::string(keyword), depth == 0 && hand_made_mark(rest) == -1};
         std::size_t j = i + 1;
         for (; j < lines.size(); ++j) {
             std::string next_rest;
@@ -444,8 +501,10 @@ std::set<std::string> ProcedureNames(const std::string& text) {
     while (at < text.size()) {
         std::size_t end = text.find("\r\n", at);
         if (end == std::string::npos) end = text.size();
+        const std::string_view line = std::string_view(text).substr(at, end - at);
         std::string rest;
-        if (ProcHeadGet(vb::cp932_to_utf8(std::string_view(text).substr(at, end - at)), rest)) {
+        // The text is the generator's own, in code page 932 as it wrote it.
+        if (may_be_keyword_line(line, true) && ProcHeadGet(vb::cp932_to_utf8(line), rest)) {
             names.insert(proc_name(rest));
         }
         at = end + 2;

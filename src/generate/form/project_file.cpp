@@ -36,6 +36,7 @@ bool begins(std::string_view text, std::string_view head) { return text.substr(0
 struct Kept {
     std::string text;
     std::string raw;
+    std::string upper;  // UCase(text)
 };
 
 // A line to write: its own bytes when raw is set, else the text.
@@ -187,7 +188,8 @@ private:
         try {
             Kept line;
             while (in->next(line.text, line.raw)) {
-                if (keep(line.text)) {
+                line.upper = vb::UCase(line.text);
+                if (keep(line.text, line.upper)) {
                     kept_.push_back(line);
                 } else if (own_) {
                     own_dropped_.push_back({kept_.size(), line});
@@ -209,9 +211,8 @@ private:
     // form's own library and item-table lines, the server reference, QN_WID,
     // and in model coding the form's screen-parts and message-buffer lines)
     // are dropped, to be written anew.
-    bool keep(const std::string& line) {
+    bool keep(const std::string& line, const std::string& u) {
         own_ = false;
-        const std::string u = vb::UCase(line);
         if (begins(u, "REFERENCE=")) {
             for (const char* dll : {"QN_DLLV6.DLL#", "QN_DLLV5.DLL#", "QN_DLL32.DLL#"}) {
                 for (const char* sep : {"\\", "/"})
@@ -322,7 +323,7 @@ private:
         const std::size_t own_at = own_place();
         for (std::size_t i = 0; i < kept_.size(); ++i) {
             const Kept& k = kept_[i];
-            const std::string u = vb::UCase(k.text);
+            const std::string& u = k.upper;
             if (own_in_place_ && i == own_at) write_own();
             if (!inserted) {
                 if (analysis::VbpEndKeyChk(k.text, ctx_.shell.G_VbVer)) {

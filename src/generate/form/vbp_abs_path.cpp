@@ -1,5 +1,6 @@
 #include "generate/form/vbp_abs_path.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "analysis/file_paths.h"
@@ -51,7 +52,9 @@ std::string VbpAbsPathFun(analysis::MessageLog& m, const std::string& G_ProjPath
     if (path.rfind("\\\\", 0) == 0 || drive_letter(path)) {
         absolute = path;
     } else {
-        const std::string project = vb::Replace(G_ProjPath, "/", "\\");
+        // Every "/" made a backslash (an ASCII byte is never part of another character).
+        std::string project = G_ProjPath;
+        std::replace(project.begin(), project.end(), '/', '\\');
         const std::string folder = project.substr(0, project.size() - analysis::PathFileName(project).size());
         const std::string root = drive_root(folder);
         if (!path.empty() && (path[0] == '\\' || path[0] == '/')) {

@@ -1,5 +1,7 @@
 #include "generate/library/output_sink.h"
 
+#include <algorithm>
+
 #include "vb/errors.h"
 #include "vb/text_file.h"
 
@@ -9,6 +11,12 @@ OutputSink::OutputSink(std::filesystem::path path, vb::Cp932Forms forms)
     : path_(std::move(path)), forms_(std::move(forms)) {}
 
 void OutputSink::append_text(std::string_view text) {
+    // ASCII is written as it is (no line the old file recorded is ASCII: those
+    // hold a character with several byte forms).
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        bytes_.append(text);
+        return;
+    }
     try {
         bytes_ += vb::utf8_to_cp932(text, &forms_);
         return;

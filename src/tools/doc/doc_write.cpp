@@ -57,6 +57,11 @@ DocFile DocMake(const DocEnv& env) {
 
 void DocFinish(const DocFile& doc, const std::vector<std::string>& modules, const runtime::ShellValues& shell,
                analysis::MessageLog& messages) {
+    DocFinish(doc, DocModuleTableOf(shell, modules), shell, messages);
+}
+
+void DocFinish(const DocFile& doc, const DocTable& module_table, const runtime::ShellValues& shell,
+               analysis::MessageLog& messages) {
     const std::string& path = doc.path;
     if (analysis::output_fault(path) != 0) {
         analysis::MsgBoxLog(messages,
@@ -69,7 +74,7 @@ void DocFinish(const DocFile& doc, const std::vector<std::string>& modules, cons
 
     DocLines G_DocNo;
     append_lines(G_DocNo, doc.before);
-    DocModuleTable(shell, modules, doc.G_FormFile, doc.G_ProjPath, G_DocNo);
+    DocTableWrite(G_DocNo, module_table, doc.G_FormFile, doc.G_ProjPath);
     append_lines(G_DocNo, doc.after);
 
     // The old file is replaced only once the whole new text is on disk.

@@ -61,6 +61,10 @@ DocFile DocMake(const DocEnv& env);
 // the run (messages.state.output_failed).
 void DocFinish(const DocFile& doc, const std::vector<std::string>& modules, const runtime::ShellValues& shell,
                analysis::MessageLog& messages);
+// The same with the module list's table made already (DocModuleTableOf): a
+// run makes it once for all its forms' files.
+void DocFinish(const DocFile& doc, const DocTable& module_table, const runtime::ShellValues& shell,
+               analysis::MessageLog& messages);
 // Both at once, with the project's members as the analysis read them.
 void DocWrite(DocEnv& env);
 
@@ -78,6 +82,8 @@ void DocModuleList(const DocEnv& env, DocLines& G_DocNo);
 // folder shown without "." steps.
 void DocModuleTable(const runtime::ShellValues& shell, const std::vector<std::string>& modules,
                     std::string_view G_FormFile, std::string_view G_ProjPath, DocLines& G_DocNo);
+// That list's table, without its title's form and project.
+DocTable DocModuleTableOf(const runtime::ShellValues& shell, const std::vector<std::string>& modules);
 void DocRtnTables(const DocEnv& env, DocLines& G_DocNo);
 void DocModuleRtnTables(const DocEnv& env, DocLines& G_DocNo);
 void DocObjectList(const DocEnv& env, DocLines& G_DocNo);
