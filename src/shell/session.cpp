@@ -508,7 +508,9 @@ int Session::run(EventLoop& loop) {
 
 void Session::write_documentation() {
     if (docs_pending.empty()) return;
-    const std::vector<std::string> modules = analysis::VbpMembers(a.project, messages);
+    // The module list is the same in every form's documentation: its rows
+    // are made once.
+    const tools::DocTable modules = tools::DocModuleTableOf(shell, analysis::VbpMembers(a.project, messages));
     for (const tools::DocFile& doc : docs_pending) tools::DocFinish(doc, modules, shell, messages);
     docs_pending.clear();
 }

@@ -101,8 +101,7 @@ void DocModuleList(const DocEnv& env, DocLines& G_DocNo) {
     DocModuleTable(env.shell, env.a.project.G_Module, env.a.project.G_FormFile, env.a.project.G_ProjPath, G_DocNo);
 }
 
-void DocModuleTable(const runtime::ShellValues& shell, const std::vector<std::string>& modules,
-                    std::string_view G_FormFile, std::string_view G_ProjPath, DocLines& G_DocNo) {
+DocTable DocModuleTableOf(const runtime::ShellValues& shell, const std::vector<std::string>& modules) {
     const bool pqm = shell.G_Spec == "pqm";
     const std::string library_mark = pqm ? "E" : "M";
     DocTable table{"モジュール一覧 (",
@@ -111,6 +110,7 @@ void DocModuleTable(const runtime::ShellValues& shell, const std::vector<std::st
                    {},
                    {"#: モジュールの種別", "G: 自動生成されたモジュール",
                     library_mark + ": " + shell.G_ProductName + " ライブラリモジュール"}};
+    table.rows.reserve(modules.size());
     for (const std::string& path : modules) {
         const std::string name = analysis::PathFileName(path);
         const std::string ext = vb::UCase(analysis::PathExtGet(path));
@@ -119,7 +119,12 @@ void DocModuleTable(const runtime::ShellValues& shell, const std::vector<std::st
                                                                          : " ";
         table.rows.push_back(PadWid(name, 12) + "|" + mark + "|" + without_dot_steps(folder_of(path, name)));
     }
-    DocTableWrite(G_DocNo, table, G_FormFile, G_ProjPath);
+    return table;
+}
+
+void DocModuleTable(const runtime::ShellValues& shell, const std::vector<std::string>& modules,
+                    std::string_view G_FormFile, std::string_view G_ProjPath, DocLines& G_DocNo) {
+    DocTableWrite(G_DocNo, DocModuleTableOf(shell, modules), G_FormFile, G_ProjPath);
 }
 
 void DocRtnTables(const DocEnv& env, DocLines& G_DocNo) {

@@ -55,7 +55,7 @@ DocFile DocMake(const DocEnv& env) {
     return {DocFilePath(env.a), env.a.project.G_FormFile, env.a.project.G_ProjPath, joined(before), joined(after)};
 }
 
-void DocFinish(const DocFile& doc, const std::vector<std::string>& modules, const runtime::ShellValues& shell,
+void DocFinish(const DocFile& doc, const DocTable& module_table, const runtime::ShellValues& shell,
                analysis::MessageLog& messages) {
     const std::string& path = doc.path;
     if (analysis::output_fault(path) != 0) {
@@ -69,7 +69,7 @@ void DocFinish(const DocFile& doc, const std::vector<std::string>& modules, cons
 
     DocLines G_DocNo;
     append_lines(G_DocNo, doc.before);
-    DocModuleTable(shell, modules, doc.G_FormFile, doc.G_ProjPath, G_DocNo);
+    DocTableWrite(G_DocNo, module_table, doc.G_FormFile, doc.G_ProjPath);
     append_lines(G_DocNo, doc.after);
 
     // The old file is replaced only once the whole new text is on disk.
@@ -84,6 +84,8 @@ void DocFinish(const DocFile& doc, const std::vector<std::string>& modules, cons
     }
 }
 
-void DocWrite(DocEnv& env) { DocFinish(DocMake(env), env.a.project.G_Module, env.shell, env.messages); }
+void DocWrite(DocEnv& env) {
+    DocFinish(DocMake(env), DocModuleTableOf(env.shell, env.a.project.G_Module), env.shell, env.messages);
+}
 
 }  // namespace korvale::tools

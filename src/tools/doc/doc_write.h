@@ -56,10 +56,10 @@ std::string DocFilePath(const analysis::AnalysisState& a);
 // list), the module list left to DocFinish.
 DocFile DocMake(const DocEnv& env);
 // Replaces the documentation file with the reports of doc, the module list
-// made of modules (the project's members, full paths in file order).  A file
+// module_table (DocModuleTableOf: the same for every form of a run).  A file
 // that cannot be written is reported (style 48), left as it was, and marks
 // the run (messages.state.output_failed).
-void DocFinish(const DocFile& doc, const std::vector<std::string>& modules, const runtime::ShellValues& shell,
+void DocFinish(const DocFile& doc, const DocTable& module_table, const runtime::ShellValues& shell,
                analysis::MessageLog& messages);
 // Both at once, with the project's members as the analysis read them.
 void DocWrite(DocEnv& env);
@@ -75,7 +75,9 @@ void DocSummaryFlags(const DocEnv& env, DocLines& G_DocNo);
 void DocItemRtnList(const DocEnv& env, DocLines& G_DocNo);
 void DocModuleList(const DocEnv& env, DocLines& G_DocNo);
 // The module list of the form file's documentation: one row per module, its
-// folder shown without "." steps.
+// folder shown without "." steps.  Its rows name no form, so that one table
+// serves every form of a run; DocTableWrite titles it.
+DocTable DocModuleTableOf(const runtime::ShellValues& shell, const std::vector<std::string>& modules);
 void DocModuleTable(const runtime::ShellValues& shell, const std::vector<std::string>& modules,
                     std::string_view G_FormFile, std::string_view G_ProjPath, DocLines& G_DocNo);
 void DocRtnTables(const DocEnv& env, DocLines& G_DocNo);
