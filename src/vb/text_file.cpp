@@ -520,7 +520,7 @@ bool names_one_of(const std::string& line, const std::vector<std::string>& names
 }
 
 // The lines of a that b lacks (as many times as a has more of them), naming
-// one of names.
+// one of names, in sorted order.
 std::vector<std::string> lines_only_in(std::vector<std::string> a, std::vector<std::string> b,
                                        const std::vector<std::string>& names) {
     std::sort(a.begin(), a.end());
@@ -530,6 +530,31 @@ std::vector<std::string> lines_only_in(std::vector<std::string> a, std::vector<s
     for (std::string& line : out)
         if (names_one_of(line, names)) named.push_back(std::move(line));
     return named;
+}
+
+// The lines of before and after (crlf_lines) less the lines both begin and
+// end with: what lines_only_in compares, as a group changes only a few lines
+// of a shared file however long it is.  The lines left out are the same in
+// both, so the differences stay the same.
+std::pair<std::vector<std::string>, std::vector<std::string>> changed_lines(std::string_view before,
+                                                                            std::string_view after) {
+    const std::size_t shorter = std::min(before.size(), after.size());
+    std::size_t same = 0;
+    while (same < shorter && before[same] == after[same]) ++same;
+    // Back to the start of a line: after a CR LF both texts share.
+    std::size_t head = same;
+    while (head > 0 && !(head >= 2 && before[head - 2] == '\r' && before[head - 1] == '\n')) --head;
+    std::size_t same_end = 0;
+    while (same_end < shorter - head && before[before.size() - 1 - same_end] == after[after.size() - 1 - same_end])
+        ++same_end;
+    // On to the start of a line in the common end: the end of the texts, or
+    // after a CR LF both end with.
+    std::size_t tail = same_end;  // bytes of the common end left out
+    while (tail > 0 && !(tail + 2 <= same_end && before[before.size() - tail - 2] == '\r' &&
+                         before[before.size() - tail - 1] == '\n'))
+        --tail;
+    return {crlf_lines(before.substr(head, before.size() - tail - head)),
+            crlf_lines(after.substr(head, after.size() - tail - head))};
 }
 
 struct HeldFile {
@@ -691,7 +716,7 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts) {
         }
         SharedFile& sf = at->second;
         if (sf.text.bytes == text.bytes) continue;
-        const std::vector<std::string> before = crlf_lines(sf.text.bytes), after = crlf_lines(text.bytes);
+        const auto [before, after] = changed_lines(sf.text.bytes, text.bytes);
         sf.edits.push_back({group, lines_only_in(after, before, names), lines_only_in(before, after, names)});
         sf.text.bytes = text.bytes;
     }
