@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "analysis/file_paths.h"
@@ -195,10 +196,11 @@ private:
             while (in->next(line.text, line.raw)) {
                 line.upper = vb::UCase(line.text);
                 line.ext = vb::LCase(PathExtGet(line.text));
+                // (next() sets the text and bytes of a line moved away anew.)
                 if (keep(line)) {
-                    kept_.push_back(line);
+                    kept_.push_back(std::move(line));
                 } else if (own_) {
-                    own_dropped_.push_back({kept_.size(), line});
+                    own_dropped_.push_back({kept_.size(), std::move(line)});
                 }
             }
         } catch (const vb::FileError& e) {
