@@ -318,12 +318,21 @@ void SmrDefaultRowsAdd(SummaryLoad& l, Integer& rank, Integer target, Integer& r
 
 std::string ItemPreCheckGet(const runtime::ScreenQNVB& screen, std::string_view name) {
     // The row whose prefix, "_" and short name make the name, in any case.
+    // The cells are compared where they are: a search runs for every item
+    // of a form's routines.
+    const auto text = [&](const char* routine, Integer row, int column, std::string& copy) -> std::string_view {
+        const Variant& v = runtime::QnvbBodyValue(screen, routine, row, column);
+        if (v.is_string()) return v.as_string();
+        copy = text_of(v);
+        return copy;
+    };
+    std::string copy;
     for (Integer row = 0; row < screen.PP.LastDe; ++row) {
-        const std::string prefix = text_of(runtime::VL_QNVB_BD_Prefix(screen, row));
+        const std::string_view prefix = text("VL_QNVB_BD_Prefix", row, 0, copy);
         const std::size_t cut = prefix.size();
         if (name.size() <= cut || name[cut] != '_' || !vb::SameUpper(name.substr(0, cut), prefix)) continue;
-        if (!vb::SameUpper(name.substr(cut + 1), text_of(runtime::VL_QNVB_BD_ObjAbbr(screen, row)))) continue;
-        const std::string code = text_of(runtime::VL_QNVB_BD_PreCheck(screen, row));
+        if (!vb::SameUpper(name.substr(cut + 1), text("VL_QNVB_BD_ObjAbbr", row, 1, copy))) continue;
+        std::string code = text_of(runtime::VL_QNVB_BD_PreCheck(screen, row));
         return code.empty() ? "N" : code;
     }
     return {};

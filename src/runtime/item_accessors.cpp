@@ -57,6 +57,10 @@ Variant read_body(const ScreenQNVB& screen, const char* routine, int k, Integer 
 
 }  // namespace
 
+const Variant& QnvbBodyValue(const ScreenQNVB& screen, const char* routine, Integer De, int k) {
+    return cell(screen, qnvb_cell(routine, kReadRowError, De, k)).CuVal;
+}
+
 void QN_StoreCell(QN_RSMR& rsmr, platform::Sound& sound, ScreenData& screen, Integer Px, const std::string& text,
                   std::optional<Integer> status) {
     QN_PP& pp = screen.PP;

@@ -73,6 +73,11 @@ KORVALE_QNVB_BODY_STORE(FormatCh)
 KORVALE_QNVB_BODY_STORE(SLISTPRM)
 #undef KORVALE_QNVB_BODY_STORE
 
+// The current value of body column k (0 Prefix, 1 ObjAbbr, ... 11 PreCheck, in
+// the order of the routines below) of row De, without a copy; a row outside
+// the screen is reported as routine (a VL_ routine's name) reports it.
+const Variant& QnvbBodyValue(const ScreenQNVB& screen, const char* routine, Integer De, int k);
+
 Variant VL_QNVB_BD_Prefix(const ScreenQNVB& screen, Integer De);
 Variant VL_QNVB_BD_ObjAbbr(const ScreenQNVB& screen, Integer De);
 Variant VL_QNVB_BD_ObjExt(const ScreenQNVB& screen, Integer De);

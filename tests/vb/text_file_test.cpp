@@ -560,6 +560,63 @@ TEST_F(HeldRunTest, AGroupThatFailsAtTheCommitKeepsItsOldFilesAndItsProjectLines
     fs::remove(journal);
 }
 
+// The lines a group changed in the shared project file are found wherever
+// they stand (the first line, before a last line without CR LF, a change at
+// either end of a line, lines repeated around it), so that when the group fails its own
+// lines are taken back and a later group's kept.  Group A edits the project
+// file, group C edits it after A, and a third group that rewrites A's form
+// and then cannot be held makes A fail.
+TEST_F(HeldRunTest, AFailedGroupsProjectLinesAreTakenBackWhereverTheyStand) {
+    struct Case {
+        const char* name;
+        std::string original, by_a, by_c, expected;
+    };
+    const std::string a_fpr = "Module=A0001; A.FPR\r\n", c_fpr = "Module=C0001; C.FPR\r\n", icon = "IconForm=\"A\"\r\n";
+    const std::vector<Case> cases = {
+        {"a line added in the middle", "Form=A.FRM\r\nForm=C.FRM\r\n" + icon,
+         "Form=A.FRM\r\nForm=C.FRM\r\n" + a_fpr + icon, "Form=A.FRM\r\nForm=C.FRM\r\n" + a_fpr + c_fpr + icon,
+         "Form=A.FRM\r\nForm=C.FRM\r\n" + c_fpr + icon},
+        {"a line repeated", a_fpr + icon, a_fpr + a_fpr + icon, a_fpr + a_fpr + icon + c_fpr, a_fpr + icon + c_fpr},
+        {"all lines kept, one more", a_fpr + a_fpr, a_fpr + a_fpr + a_fpr, a_fpr + a_fpr + a_fpr + c_fpr,
+         a_fpr + a_fpr + c_fpr},
+        {"the first line, the last without CR LF", "Module=A0001; A.PSI\r\nIconForm=\"A\"",
+         "Module=A0001; A.FPR\r\nIconForm=\"A\"", "Module=A0001; A.FPR\r\nIconForm=\"A\"\r\nModule=C0001; C.FPR",
+         "Module=A0001; A.PSI\r\nIconForm=\"A\"\r\nModule=C0001; C.FPR"},
+        {"the line before a last line without CR LF", "Form=A.FRM\r\nModule=A0001; A.PSI\r\nIconForm=\"A\"",
+         "Form=A.FRM\r\nModule=A0001; A.FPR\r\nIconForm=\"A\"",
+         "Form=C.FRM\r\nForm=A.FRM\r\nModule=A0001; A.FPR\r\nIconForm=\"A\"",
+         "Form=C.FRM\r\nForm=A.FRM\r\nModule=A0001; A.PSI\r\nIconForm=\"A\""},
+        {"a change at a line's end", "Form=A.FRM\r\nModule=A0001; A.PSI\r\n" + icon,
+         "Form=A.FRM\r\nModule=A0001; A.PSIX\r\n" + icon, "Form=A.FRM\r\nModule=A0001; A.PSIX\r\n" + icon + c_fpr,
+         "Form=A.FRM\r\nModule=A0001; A.PSI\r\n" + icon + c_fpr},
+        {"a change at a line's start", "Form=A.FRM\r\n" + a_fpr + icon, "Form=A.FRM\r\nModule=A0002; A.FPR\r\n" + icon,
+         c_fpr + "Form=A.FRM\r\nModule=A0002; A.FPR\r\n" + icon, c_fpr + "Form=A.FRM\r\n" + a_fpr + icon},
+    };
+    const fs::path vbp = dir_ / "P.VBP", a = dir_ / "A.FRM", c = dir_ / "C.FRM";
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.name);
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove(e.path());
+        put("P.VBP", t.original);
+        HeldRun run;
+        hold_replacements(&run);
+        FileText project{vbp, t.by_a};
+        project.shared = true;
+        project.owned = {"A.FPR", "A.PSI"};
+        replace_files({{a, "new a\r\n"}, project});
+        project.bytes = t.by_c;
+        project.owned = {"C.FPR"};
+        replace_files({{c, "new c\r\n"}, project});
+        EXPECT_THROW(replace_files({{a, "newer a\r\n"}, {dir_ / "NOFOLDER" / "B.BAS", "b\r\n"}}), FileError);
+        const std::vector<FileError> failures = run.commit();
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_EQ(failures[0].path(), a.string());
+        EXPECT_FALSE(fs::exists(a));
+        EXPECT_EQ(bytes_of(c), "new c\r\n");
+        EXPECT_EQ(bytes_of(vbp), t.expected);
+        hold_replacements(nullptr);
+    }
+}
+
 // A later group that holds a newer text for a held file takes its place; when
 // that group cannot be held, the earlier one has lost its work file and keeps
 // its old files at the commit.

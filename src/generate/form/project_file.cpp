@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "analysis/file_paths.h"
@@ -32,11 +33,13 @@ bool is_sep(char c) { return c == '\\' || c == '/'; }
 bool begins(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
 
 
-// A project-file line and its own bytes, kept by the read pass.
+// A project-file line and its own bytes, kept by the read pass, with its
+// upper case and its file extension in small letters, which both passes test.
 struct Kept {
     std::string text;
     std::string raw;
-    std::string upper;  // UCase(text)
+    std::string upper;
+    std::string ext;
 };
 
 // A line to write: its own bytes when raw is set, else the text.
@@ -93,6 +96,8 @@ public:
         keyword_ = p.G_VbpType;
         mod_name_ = PathFileName(a_.G_ModBase);
         mod_upper_ = vb::UCase(mod_name_);
+        own_fpr_ = mod_upper_ + ".FPR";
+        own_psi_ = mod_upper_ + ".PSI";
         base_upper_ = vb::UCase(a_.form.G_FormBase);
         model_no_upper_ = vb::UCase(a_.settings.G_ModelNo);
         model_ = vb::Left(a_.settings.G_Auxili, 1) == "1" && a_.settings.G_SpecVarnok;
@@ -141,6 +146,7 @@ private:
     std::string proj_;
     bool keyword_ = false;
     std::string mod_name_, mod_upper_, base_upper_, model_no_upper_, ext_, rel_;
+    std::string own_fpr_, own_psi_;  // the form's library and item-table file names, upper case
     bool model_ = false;
     vb::Cp932Forms forms_;
 
@@ -189,10 +195,12 @@ private:
             Kept line;
             while (in->next(line.text, line.raw)) {
                 line.upper = vb::UCase(line.text);
-                if (keep(line.text, line.upper)) {
-                    kept_.push_back(line);
+                line.ext = vb::LCase(PathExtGet(line.text));
+                // (next() sets the text and bytes of a line moved away anew.)
+                if (keep(line)) {
+                    kept_.push_back(std::move(line));
                 } else if (own_) {
-                    own_dropped_.push_back({kept_.size(), line});
+                    own_dropped_.push_back({kept_.size(), std::move(line)});
                 }
             }
         } catch (const vb::FileError& e) {
@@ -211,8 +219,9 @@ private:
     // form's own library and item-table lines, the server reference, QN_WID,
     // and in model coding the form's screen-parts and message-buffer lines)
     // are dropped, to be written anew.
-    bool keep(const std::string& line, const std::string& u) {
+    bool keep(const Kept& line) {
         own_ = false;
+        const std::string& u = line.upper;
         if (begins(u, "REFERENCE=")) {
             for (const char* dll : {"QN_DLLV6.DLL#", "QN_DLLV5.DLL#", "QN_DLL32.DLL#"}) {
                 for (const char* sep : {"\\", "/"})
@@ -224,9 +233,9 @@ private:
             title_seen_ = true;
             return true;
         }
-        const std::string ext = vb::LCase(PathExtGet(line));
-        if (ext == "fpr") return !(own_ = refers(u, mod_upper_ + ".FPR"));
-        if (ext == "psi") return !(own_ = refers(u, mod_upper_ + ".PSI"));
+        const std::string& ext = line.ext;
+        if (ext == "fpr") return !(own_ = refers(u, own_fpr_));
+        if (ext == "psi") return !(own_ = refers(u, own_psi_));
         if (ext == "bas") return !refers(u, "QN_WID.BAS");
         if (!model_) return true;
 
@@ -332,7 +341,7 @@ private:
                     project_.push_back({k.text, &k.raw});
                     if (doc_) doc_lines_.push_back({k.text, &k.raw});
                 } else {
-                    module_list_line(k, u);
+                    module_list_line(k);
                 }
                 continue;
             }
@@ -351,8 +360,9 @@ private:
     }
 
     // A line of the module list before the insertion point.
-    void module_list_line(const Kept& k, const std::string& u) {
-        const std::string ext = vb::LCase(PathExtGet(k.text));
+    void module_list_line(const Kept& k) {
+        const std::string& u = k.upper;
+        const std::string& ext = k.ext;
         const bool flavour_ext = ext == "kef" || ext == "bas" || ext == "old";
         if (begins(u, "FORM=") && doc_) {
             const std::string form_file = vb::Trim(vb::Mid(k.text, 6));
@@ -387,7 +397,9 @@ private:
             project_.push_back({k.text, &k.raw});
         } else {
             project_.push_back({k.text, &k.raw});
-            doc(VbpAbsPathFun(ctx_, k.text));
+            // Without the sub-project the path is still resolved where it
+            // could climb above its drive's root, which is reported.
+            if (doc_ || k.text.find("..") != std::string::npos) doc(VbpAbsPathFun(ctx_, k.text));
         }
     }
 
