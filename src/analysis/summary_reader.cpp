@@ -22,6 +22,8 @@ using vb::Integer;
 using vb::Long;
 
 constexpr int kLeadingBlankError = 311;
+// Digits of the summary table's length columns.
+constexpr std::size_t kLengthDigits = 4;
 
 bool is_one_of(const std::string& s, std::initializer_list<std::string_view> list) {
     for (auto item : list) {
@@ -94,6 +96,7 @@ private:
     void add_entry(Integer& part_counter, const std::string& tag, const std::string& name, const std::string& attr);
     void key_or_unknown(const std::string& token);
     void check_order(const std::string& name, const std::string& kind);
+    bool lengths_fit(const std::string& keyword, const std::string& name);
 
     SummaryReader& r_;
     Integer count_;
@@ -381,6 +384,30 @@ void PartOrder(ItemTable& items) {
     items.G_ItemAttr = std::move(attrs);
 }
 
+// The display length and the digits of an item line (its third and fourth
+// attributes) are held in four-digit columns of the summary table, and the
+// generators compute record and field sizes from them: a number beyond four
+// digits is refused with its line, before it marks a control, so that the
+// item gets the provisional row of a control the file does not describe.
+// Tokens that are no number are left to the loading of the table.
+bool Reading::lengths_fit(const std::string& keyword, const std::string& name) {
+    std::string attrs = rest_;
+    std::string token;
+    SmrPrmCut(token, attrs);  // in/out code
+    SmrPrmCut(token, attrs);  // display type
+    for (const char* what : {"表示の長さ", "桁数"}) {
+        SmrPrmCut(token, attrs);
+        const std::size_t first = token.find_first_not_of('0');
+        const bool digits = !token.empty() && token.find_first_not_of("0123456789") == std::string::npos;
+        if (!digits || first == std::string::npos || token.size() - first <= kLengthDigits) continue;
+        report_at(line_no_, "の " + keyword + " 文のオブジェクト " + name + " の" + what + " " + token + " は " +
+                                std::string(kLengthDigits, '9') + " を越えているので、この行を読み飛ばします。",
+                  48);
+        return false;
+    }
+    return true;
+}
+
 void Reading::item_line(const std::string& keyword, bool is_virtual) {
     if (r_.items.G_ItemN() > count_ + virtual_count_) count_mismatch();
 
@@ -413,6 +440,8 @@ void Reading::item_line(const std::string& keyword, bool is_virtual) {
                   48);
         return;
     }
+
+    if (!lengths_fit(keyword, name)) return;
 
     // Find the control and mark it: the first unmarked record of the name, or
     // every record of an option-button group.

@@ -612,6 +612,44 @@ TEST_F(SummaryReaderTest, DamagedFileIsReadWithMessagesAndNoCrash) {
     EXPECT_TRUE(smr_missing);
 }
 
+// A length the table's four-digit columns cannot hold (and the generators'
+// Long overflows on) is refused with its line; four digits, leading zeros and
+// tokens that are no number are left to the loading of the table.
+TEST_F(SummaryReaderTest, LengthBeyondFourDigitsIsRefusedWithItsLine) {
+    struct Case {
+        const char* attrs;
+        const char* refused;  // the message's tail, empty when the line is kept
+    };
+    const Case cases[] = {
+        {"2202 name 99999999999 - M L N N - - N 1", "の表示の長さ 99999999999 は 9999 を越えているので"},
+        {"2202 numb 9 2147483648 A R N 0 - - N 1", "の桁数 2147483648 は 9999 を越えているので"},
+        {"2202 name 10000 - M L N N - - N 1", "の表示の長さ 10000 は 9999 を越えているので"},
+        {"2202 name 9999 - M L N N - - N 1", ""},
+        {"2202 name 0000026 0009999 M L N N - - N 1", ""},
+        {"2202 name 1E300 abc M L N N - - N 1", ""},
+        {"2202 name", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attrs);
+        controls = ControlTable{};
+        box.clear_shown();
+        add_control("HD_Name");
+        write_smr({"Project = X", std::string("Obj = HD_Name ") + c.attrs});
+        read(1);
+        if (*c.refused == '\0') {
+            EXPECT_EQ(item_names(), std::vector<std::string>{"HD_Name"});
+            EXPECT_EQ(messages(), std::vector<std::string>{});
+        } else {
+            EXPECT_EQ(item_names(), std::vector<std::string>{});
+            EXPECT_EQ(messages(), (std::vector<std::string>{"Smr ファイル " + smr_file +
+                                                                " の 2 行目の Obj 文のオブジェクト HD_Name " +
+                                                                c.refused + "、この行を読み飛ばします。",
+                                                            kMismatch}));
+            EXPECT_EQ(vb::Left(control("HD_Name")->ObjName, 3), "HD_");  // left for a provisional row
+        }
+    }
+}
+
 TEST_F(SummaryReaderTest, MessagesGoToTheRunLog) {
     write_smr({"F13 = X"});
     read(0);
