@@ -1,6 +1,8 @@
 #include "analysis/summary_reader.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
@@ -22,8 +24,8 @@ using vb::Integer;
 using vb::Long;
 
 constexpr int kLeadingBlankError = 311;
-// Digits of the summary table's length columns.
-constexpr std::size_t kLengthDigits = 4;
+// The largest length the summary table's four-digit length columns hold.
+constexpr double kLengthLimit = 9999;
 
 bool is_one_of(const std::string& s, std::initializer_list<std::string_view> list) {
     for (auto item : list) {
@@ -104,7 +106,7 @@ private:
     std::string rest_;
     int line_no_ = 0;
     Integer virtual_count_ = 0;
-    int last_rank_ = 0;  // highest part of the item lines so far: 1 head, 2 body, 3 extended body, 4 tail
+    int last_rank_ = 0;  // highest kind of the item lines so far (kind_rank)
     bool out_of_order_ = false;
     int projects_ = 0;
     int titles_ = 0;
@@ -355,29 +357,43 @@ int part_rank(const std::string& kind) {
     }
 }
 
+// The place of a kind in the item table: the parts in order, in each part its
+// controls before its virtual items (HD_ 1, HV_ 2, BD_ 3 ... TV_ 8).  The
+// generators take the first entries of a part for its controls.
+int kind_rank(const std::string& kind) { return 2 * part_rank(kind) - (kind.size() > 1 && kind[1] == 'V' ? 0 : 1); }
+
 // The item table numbers each part's items in one run and the generators take
-// its parts in order, so an item of an earlier part after one of a later part
-// (a hand edit) is told, and the table is put in part order at the end.
+// its parts in order, each with its controls first, so an item of an earlier
+// part after one of a later part, or a control after a virtual item of its
+// part (a hand edit), is told, and the table is put in that order at the end.
 void Reading::check_order(const std::string& name, const std::string& kind) {
-    const int rank = part_rank(kind);
+    const int rank = kind_rank(kind);
     if (rank < last_rank_) {
-        report_at(line_no_, "のオブジェクト " + name +
-                                " は、ヘッド、ボディ、拡張ボディ、テイルの順に並んでいないので、その順に並べ替えます。",
+        report_at(line_no_,
+                  "のオブジェクト " + name +
+                      ((rank + 1) / 2 < (last_rank_ + 1) / 2
+                           ? " は、ヘッド、ボディ、拡張ボディ、テイルの順に並んでいないので、その順に並べ替えます。"
+                           : " は、同じ部のバーチャルオブジェクトの後ろにあるので、バーチャルオブジェクトの前に並べ替えます。"),
                   64);
         out_of_order_ = true;
     }
     last_rank_ = std::max(last_rank_, rank);
 }
 
-// Puts the entries in part order, each part's entries in the order read.
+// Puts the entries in order of their kinds, the entries of a kind in the order
+// read, and numbers each part's entries again in their new order.
 void PartOrder(ItemTable& items) {
     std::vector<std::size_t> order(items.G_Item.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    const auto rank = [&](std::size_t i) { return part_rank(vb::UCase(vb::Left(ItemEntryName(items.G_Item[i]), 3))); };
+    const auto rank = [&](std::size_t i) { return kind_rank(vb::UCase(vb::Left(ItemEntryName(items.G_Item[i]), 3))); };
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return rank(a) < rank(b); });
     std::vector<std::string> entries, attrs;
+    std::array<Integer, 5> numbers{};
     for (const std::size_t i : order) {
-        entries.push_back(items.G_Item[i]);
+        const std::string& entry = items.G_Item[i];
+        const std::string name = ItemEntryName(entry);
+        Integer& number = numbers[static_cast<std::size_t>(part_rank(vb::UCase(vb::Left(name, 3))))];
+        entries.push_back(ItemEntryMake(number++, entry.substr(3 + kRoutineFlagCount, kItemTagWidth), name));
         attrs.push_back(items.G_ItemAttr[i]);
     }
     items.G_Item = std::move(entries);
@@ -387,9 +403,10 @@ void PartOrder(ItemTable& items) {
 // The display length and the digits of an item line (its third and fourth
 // attributes) are held in four-digit columns of the summary table, and the
 // generators compute record and field sizes from them: a number beyond four
-// digits is refused with its line, before it marks a control, so that the
-// item gets the provisional row of a control the file does not describe.
-// Tokens that are no number are left to the loading of the table.
+// digits, in any of the spellings a number may have, is refused with its
+// line, before it marks a control, so that the item gets the provisional row
+// of a control the file does not describe.  Tokens that are no number are left
+// to the loading of the table.
 bool Reading::lengths_fit(const std::string& keyword, const std::string& name) {
     std::string attrs = rest_;
     std::string token;
@@ -397,11 +414,16 @@ bool Reading::lengths_fit(const std::string& keyword, const std::string& name) {
     SmrPrmCut(token, attrs);  // display type
     for (const char* what : {"表示の長さ", "桁数"}) {
         SmrPrmCut(token, attrs);
-        const std::size_t first = token.find_first_not_of('0');
-        const bool digits = !token.empty() && token.find_first_not_of("0123456789") == std::string::npos;
-        if (!digits || first == std::string::npos || token.size() - first <= kLengthDigits) continue;
-        report_at(line_no_, "の " + keyword + " 文のオブジェクト " + name + " の" + what + " " + token + " は " +
-                                std::string(kLengthDigits, '9') + " を越えているので、この行を読み飛ばします。",
+        const vb::Variant value(token);
+        if (token.empty() || !vb::IsNumeric(value)) continue;
+        bool fits = false;
+        try {
+            fits = std::fabs(vb::CDbl(value)) <= kLengthLimit;
+        } catch (const vb::VbError&) {  // beyond a Double
+        }
+        if (fits) continue;
+        report_at(line_no_, "の " + keyword + " 文のオブジェクト " + name + " の" + what + " " + token +
+                                " は 9999 を越えているので、この行を読み飛ばします。",
                   48);
         return false;
     }

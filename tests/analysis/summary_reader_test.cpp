@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <unistd.h>
 
@@ -51,6 +52,10 @@ protected:
     std::string order_message(int line, const std::string& name) const {
         return "Smr ファイル " + smr_file + " の " + std::to_string(line) + " 行目のオブジェクト " + name +
                " は、ヘッド、ボディ、拡張ボディ、テイルの順に並んでいないので、その順に並べ替えます。";
+    }
+    std::string virtual_order_message(int line, const std::string& name) const {
+        return "Smr ファイル " + smr_file + " の " + std::to_string(line) + " 行目のオブジェクト " + name +
+               " は、同じ部のバーチャルオブジェクトの後ろにあるので、バーチャルオブジェクトの前に並べ替えます。";
     }
     void use_fixture(const std::string& name) { smr_file = (kFixtures / name).string(); }
 
@@ -535,18 +540,23 @@ TEST_F(SummaryReaderTest, ItemLinesOutOfPartOrder) {
         {"head after tail",
          {"VObj = HV_B", "Obj = TL_E", "Obj = HD_A", "VObj = BV_G"},
          {order_message(3, "HD_A"), order_message(4, "BV_G")},
-         {"HV_B", "HD_A", "BV_G", "TL_E"}},
+         {"HD_A", "HV_B", "BV_G", "TL_E"}},
         {"body after extended body",
          {"Obj = ED_D", "Obj = BD_C", "Obj = TL_E"},
          {order_message(2, "BD_C")},
          {"BD_C", "ED_D", "TL_E"}},
+        // The generators take a part's first entries for its controls.
+        {"controls after a virtual item of their part",
+         {"VObj = HV_B", "Obj = HD_A", "Obj = BD_C", "VObj = BV_G", "Obj = BD_H", "VObj = TV_F", "Obj = TL_E"},
+         {virtual_order_message(2, "HD_A"), virtual_order_message(5, "BD_H"), virtual_order_message(7, "TL_E")},
+         {"HD_A", "HV_B", "BD_C", "BD_H", "BV_G", "TL_E", "TV_F"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         controls = ControlTable{};
         bdc = edc = 0;
         serious_err = false;
-        for (const char* name : {"HD_A", "BD_C", "ED_D", "TL_E"}) add_control(name);
+        for (const char* name : {"HD_A", "BD_C", "BD_H", "ED_D", "TL_E"}) add_control(name);
         std::vector<std::string> lines;
         vb::Integer real = 0;
         for (const std::string& line : c.lines) {
@@ -560,6 +570,11 @@ TEST_F(SummaryReaderTest, ItemLinesOutOfPartOrder) {
         const std::vector<std::string> all = messages();
         EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()), c.messages);
         EXPECT_EQ(item_names(), c.order);
+        // Each part's entries numbered from 0 in their order in the table.
+        std::map<char, vb::Integer> next;
+        for (const std::string& entry : items.G_Item) {
+            EXPECT_EQ(ItemEntryNumber(entry), next[ItemEntryName(entry)[0]]++) << entry;
+        }
         EXPECT_FALSE(serious_err);
     }
 }
@@ -613,8 +628,9 @@ TEST_F(SummaryReaderTest, DamagedFileIsReadWithMessagesAndNoCrash) {
 }
 
 // A length the table's four-digit columns cannot hold (and the generators'
-// Long overflows on) is refused with its line; four digits, leading zeros and
-// tokens that are no number are left to the loading of the table.
+// Long overflows on), in any spelling of a number, is refused with its line;
+// four digits, leading zeros and tokens that are no number are left to the
+// loading of the table.
 TEST_F(SummaryReaderTest, LengthBeyondFourDigitsIsRefusedWithItsLine) {
     struct Case {
         const char* attrs;
@@ -624,9 +640,16 @@ TEST_F(SummaryReaderTest, LengthBeyondFourDigitsIsRefusedWithItsLine) {
         {"2202 name 99999999999 - M L N N - - N 1", "の表示の長さ 99999999999 は 9999 を越えているので"},
         {"2202 numb 9 2147483648 A R N 0 - - N 1", "の桁数 2147483648 は 9999 を越えているので"},
         {"2202 name 10000 - M L N N - - N 1", "の表示の長さ 10000 は 9999 を越えているので"},
+        {"2202 name +99999999999 - M L N N - - N 1", "の表示の長さ +99999999999 は 9999 を越えているので"},
+        {"2202 name 9 -99999999999 M L N N - - N 1", "の桁数 -99999999999 は 9999 を越えているので"},
+        {"2202 name 99,999,999,999 - M L N N - - N 1", "の表示の長さ 99,999,999,999 は 9999 を越えているので"},
+        {"2202 name 1E10 - M L N N - - N 1", "の表示の長さ 1E10 は 9999 を越えているので"},
+        {"2202 name 1E999 - M L N N - - N 1", "の表示の長さ 1E999 は 9999 を越えているので"},
+        {"2202 name 26 12.5 M L N N - - N 1", ""},
+        {"2202 name -5 - M L N N - - N 1", ""},
         {"2202 name 9999 - M L N N - - N 1", ""},
         {"2202 name 0000026 0009999 M L N N - - N 1", ""},
-        {"2202 name 1E300 abc M L N N - - N 1", ""},
+        {"2202 name abc x1 M L N N - - N 1", ""},
         {"2202 name", ""},
     };
     for (const Case& c : cases) {

@@ -443,6 +443,49 @@ TEST_F(MergeRun, AControlWhoseShortNameIsTooShortIsLeftAsItIs) {
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
 }
 
+// Hand edits of the summary file that the generators cannot take are told
+// with the file and line, and the form is generated: a virtual item before a
+// control of its part is put after it (the generators take a part's first
+// entries for its controls), a length beyond four digits leaves its line to a
+// provisional row.
+TEST_F(MergeRun, SummaryLinesTheGeneratorsCannotTakeAreToldAndTheFormIsGenerated) {
+    struct Case {
+        const char* what;
+        std::string before;  // the summary line edited
+        std::string after;   // its new text
+        std::string message;
+    };
+    const std::string smr = (home / "ITEM.SMR").string();
+    const Case cases[] = {
+        {"a virtual item before a control", "Obj = HD_Name", "VObj = HV_Memo 2202 code 5 - A L N U - - N 1\r\nObj = HD_Name",
+         "*0 Smr ファイル " + smr +
+             " の 35 行目のオブジェクト HD_Name は、同じ部のバーチャルオブジェクトの後ろにあるので、"
+             "バーチャルオブジェクトの前に並べ替えます。"},
+        {"a length beyond four digits", "Obj = HD_Name 2202 name 20 ", "Obj = HD_Name 2202 name 99999999999 ",
+         "!0 Smr ファイル " + smr +
+             " の 34 行目の Obj 文のオブジェクト HD_Name の表示の長さ 99999999999 は 9999 を越えているので、"
+             "この行を読み飛ばします。"},
+    };
+    const std::string original = ReadFileBytes(smr);
+    const std::string original_form = ReadFileBytes(form());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = original;
+        bytes.replace(bytes.find(c.before), c.before.size(), c.after);
+        std::ofstream(smr, std::ios::binary | std::ios::trunc) << bytes;
+        std::ofstream(form(), std::ios::binary | std::ios::trunc) << original_form;
+        fs::remove(home / "KORVALE.LOG");
+
+        ASSERT_EQ(make(), 0) << errors;
+        EXPECT_TRUE(logged(c.message));
+        const auto problems = korvale::test_support::CheckGeneratedModules(
+            {korvale::test_support::ReadModule(form()), korvale::test_support::ReadModule(home / "ITEM.FPR"),
+             korvale::test_support::ReadModule(home / "ITEM.PSI")},
+            {});
+        EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+    }
+}
+
 }  // namespace
 
 namespace {
