@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
@@ -24,8 +23,8 @@ using vb::Integer;
 using vb::Long;
 
 constexpr int kLeadingBlankError = 311;
-// The largest length the summary table's four-digit length columns hold.
-constexpr double kLengthLimit = 9999;
+// Digits of the summary table's length columns.
+constexpr std::size_t kLengthDigits = 4;
 
 bool is_one_of(const std::string& s, std::initializer_list<std::string_view> list) {
     for (auto item : list) {
@@ -403,10 +402,9 @@ void PartOrder(ItemTable& items) {
 // The display length and the digits of an item line (its third and fourth
 // attributes) are held in four-digit columns of the summary table, and the
 // generators compute record and field sizes from them: a number beyond four
-// digits, in any of the spellings a number may have, is refused with its
-// line, before it marks a control, so that the item gets the provisional row
-// of a control the file does not describe.  Tokens that are no number are left
-// to the loading of the table.
+// digits is refused with its line, before it marks a control, so that the
+// item gets the provisional row of a control the file does not describe.
+// Tokens without digits are left to the loading of the table.
 bool Reading::lengths_fit(const std::string& keyword, const std::string& name) {
     std::string attrs = rest_;
     std::string token;
@@ -414,14 +412,12 @@ bool Reading::lengths_fit(const std::string& keyword, const std::string& name) {
     SmrPrmCut(token, attrs);  // display type
     for (const char* what : {"表示の長さ", "桁数"}) {
         SmrPrmCut(token, attrs);
-        const vb::Variant value(token);
-        if (token.empty() || !vb::IsNumeric(value)) continue;
-        bool fits = false;
-        try {
-            fits = std::fabs(vb::CDbl(value)) <= kLengthLimit;
-        } catch (const vb::VbError&) {  // beyond a Double
-        }
-        if (fits) continue;
+        // The table's numeric cell keeps the token's digits: they are what
+        // the generators get, and what the file holds once it is written.
+        std::string digits;
+        for (const char c : token)
+            if (c >= '0' && c <= '9' && !(digits.empty() && c == '0')) digits += c;
+        if (digits.size() <= kLengthDigits) continue;
         report_at(line_no_, "の " + keyword + " 文のオブジェクト " + name + " の" + what + " " + token +
                                 " は 9999 を越えているので、この行を読み飛ばします。",
                   48);

@@ -465,6 +465,13 @@ TEST_F(MergeRun, SummaryLinesTheGeneratorsCannotTakeAreToldAndTheFormIsGenerated
          "!0 Smr ファイル " + smr +
              " の 34 行目の Obj 文のオブジェクト HD_Name の表示の長さ 99999999999 は 9999 を越えているので、"
              "この行を読み飛ばします。"},
+        // Judged by the digits the table's cell keeps, as the file holds
+        // them once it is written and read again in the same run.
+        {"digits beyond four in another spelling", "Obj = HD_Name 2202 name 20 - ",
+         "Obj = HD_Name 2202 name 20 0101110010- ",
+         "!0 Smr ファイル " + smr +
+             " の 34 行目の Obj 文のオブジェクト HD_Name の桁数 0101110010- は 9999 を越えているので、"
+             "この行を読み飛ばします。"},
     };
     const std::string original = ReadFileBytes(smr);
     const std::string original_form = ReadFileBytes(form());
