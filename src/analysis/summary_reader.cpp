@@ -412,8 +412,9 @@ bool Reading::lengths_fit(const std::string& keyword, const std::string& name) {
     SmrPrmCut(token, attrs);  // display type
     for (const char* what : {"表示の長さ", "桁数"}) {
         SmrPrmCut(token, attrs);
-        // The table's numeric cell keeps the token's digits: they are what
-        // the generators get, and what the file holds once it is written.
+        // The table's numeric cell, which the generators read and the file
+        // holds once written, gets no more digits than the token has: counted
+        // so, a line taken here is taken again when the written file is read.
         std::string digits;
         for (const char c : token)
             if (c >= '0' && c <= '9' && !(digits.empty() && c == '0')) digits += c;

@@ -628,9 +628,9 @@ TEST_F(SummaryReaderTest, DamagedFileIsReadWithMessagesAndNoCrash) {
 }
 
 // A length the table's four-digit columns cannot hold (and the generators'
-// Long overflows on) is refused with its line, judged by its digits as the
-// table's numeric cell keeps them; four digits, leading zeros and tokens
-// without digits are left to the loading of the table.
+// Long overflows on) is refused with its line, judged by the count of its
+// digits, which the table's numeric cell never exceeds; four digits, leading
+// zeros and tokens without digits are left to the loading of the table.
 TEST_F(SummaryReaderTest, LengthBeyondFourDigitsIsRefusedWithItsLine) {
     struct Case {
         const char* attrs;
@@ -644,7 +644,7 @@ TEST_F(SummaryReaderTest, LengthBeyondFourDigitsIsRefusedWithItsLine) {
         {"2202 name 9 -99999999999 M L N N - - N 1", "の桁数 -99999999999 は 9999 を越えているので"},
         {"2202 name 99,999,999,999 - M L N N - - N 1", "の表示の長さ 99,999,999,999 は 9999 を越えているので"},
         {"2202 name 26 0101110010- M L N N - - N 1", "の桁数 0101110010- は 9999 を越えているので"},
-        {"2202 name 1E300 - M L N N - - N 1", ""},  // the table's cell keeps 1300
+        {"2202 name 1E300 - M L N N - - N 1", ""},  // the table's cell gets 1300
         {"2202 name 26 12.5 M L N N - - N 1", ""},
         {"2202 name -5 - M L N N - - N 1", ""},
         {"2202 name 9999 - M L N N - - N 1", ""},
