@@ -567,6 +567,9 @@ struct HeldGroup {
 struct SharedEdit {
     std::size_t group = 0;
     std::vector<std::string> added, dropped;
+    // Where the dropped lines stood: after this line, or at the start.
+    std::string after;
+    bool at_start = false;
 };
 
 struct SharedFile {
@@ -706,34 +709,67 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts) {
         SharedFile& sf = at->second;
         if (sf.text.bytes == text.bytes) continue;
         const std::vector<std::string> before = crlf_lines(sf.text.bytes), after = crlf_lines(text.bytes);
-        sf.edits.push_back({group, lines_only_in(after, before, names), lines_only_in(before, after, names)});
+        SharedEdit edit;
+        edit.group = group;
+        edit.added = lines_only_in(after, before, names);
+        edit.dropped = lines_only_in(before, after, names);
+        for (std::size_t i = 0; i < before.size() && !edit.dropped.empty(); ++i) {
+            if (std::find(edit.dropped.begin(), edit.dropped.end(), before[i]) == edit.dropped.end()) continue;
+            edit.at_start = i == 0;
+            if (i > 0) edit.after = before[i - 1];
+            break;
+        }
+        sf.edits.push_back(std::move(edit));
         sf.text.bytes = text.bytes;
     }
 }
 
-// The shared file's last text less the edits of the groups that failed.
+// A line without its CR LF: a line is the same line whether or not it was
+// the text's last, unterminated one.
+std::string_view line_body(std::string_view line) {
+    return line.ends_with("\r\n") ? line.substr(0, line.size() - 2) : line;
+}
+
+// The shared file's last text less the edits of the groups that failed: the
+// lines a failed group added are taken out, and the lines it dropped go back
+// where its added lines stood (else where they stood before it).
 std::string shared_text(const SharedFile& sf, const std::vector<HeldGroup>& groups) {
     bool any = false;
     for (const SharedEdit& e : sf.edits) any = any || groups[e.group].failure.has_value();
     if (!any) return sf.text.bytes;
-    std::vector<std::string> lines = crlf_lines(sf.text.bytes);
+    std::vector<std::string> lines;
+    for (const std::string& line : crlf_lines(sf.text.bytes)) lines.emplace_back(line_body(line));
+    auto find = [&lines](std::string_view line) {
+        return std::find(lines.begin(), lines.end(), line_body(line));
+    };
     for (auto e = sf.edits.rbegin(); e != sf.edits.rend(); ++e) {
         if (!groups[e->group].failure) continue;
-        std::size_t at = lines.size();
+        std::optional<std::size_t> at;
         for (const std::string& line : e->added) {
-            const auto found = std::find(lines.begin(), lines.end(), line);
+            const auto found = find(line);
             if (found == lines.end()) continue;
-            at = std::min(at, static_cast<std::size_t>(found - lines.begin()));
+            const auto place = static_cast<std::size_t>(found - lines.begin());
+            at = at ? std::min(*at, place) : place;
             lines.erase(found);
         }
-        if (at == lines.size()) continue;
+        if (e->dropped.empty()) continue;
+        if (!at && e->at_start) at = 0;
+        if (!at) {
+            const auto before = e->after.empty() ? lines.end() : find(e->after);
+            at = before == lines.end() ? lines.size() : static_cast<std::size_t>(before - lines.begin()) + 1;
+        }
         for (const std::string& line : e->dropped) {
-            if (std::find(lines.begin(), lines.end(), line) == lines.end())
-                lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at++), line);
+            if (find(line) == lines.end())
+                lines.emplace(lines.begin() + static_cast<std::ptrdiff_t>((*at)++), line_body(line));
         }
     }
+    // Every line ends in CR LF but the last, which ends as the last text's did.
+    const bool ends_in_crlf = sf.text.bytes.empty() || std::string_view(sf.text.bytes).ends_with("\r\n");
     std::string out;
-    for (const std::string& line : lines) out += line;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        out += lines[i];
+        if (i + 1 < lines.size() || ends_in_crlf) out += "\r\n";
+    }
     return out;
 }
 

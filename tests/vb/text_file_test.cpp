@@ -561,9 +561,10 @@ TEST_F(HeldRunTest, AGroupThatFailsAtTheCommitKeepsItsOldFilesAndItsProjectLines
 }
 
 // The lines a group changed in the shared project file are found wherever
-// they stand (the first line, before a last line without CR LF, a change at
-// either end of a line, lines repeated around it), so that when the group fails its own
-// lines are taken back and a later group's kept.  Group A edits the project
+// they stand (the first line, the last, before or as a last line without CR
+// LF, a change at either end of a line, lines repeated around it, lines only
+// dropped), so that when the group fails its own lines are taken back and a
+// later group's kept.  Group A edits the project
 // file, group C edits it after A, and a third group that rewrites A's form
 // and then cannot be held makes A fail.
 TEST_F(HeldRunTest, AFailedGroupsProjectLinesAreTakenBackWhereverTheyStand) {
@@ -591,6 +592,15 @@ TEST_F(HeldRunTest, AFailedGroupsProjectLinesAreTakenBackWhereverTheyStand) {
          "Form=A.FRM\r\nModule=A0001; A.PSI\r\n" + icon + c_fpr},
         {"a change at a line's start", "Form=A.FRM\r\n" + a_fpr + icon, "Form=A.FRM\r\nModule=A0002; A.FPR\r\n" + icon,
          c_fpr + "Form=A.FRM\r\nModule=A0002; A.FPR\r\n" + icon, c_fpr + "Form=A.FRM\r\n" + a_fpr + icon},
+        {"the changed line last", "Form=A.FRM\r\nModule=A0001; A.PSI\r\n", "Form=A.FRM\r\n" + a_fpr,
+         c_fpr + "Form=A.FRM\r\n" + a_fpr, c_fpr + "Form=A.FRM\r\nModule=A0001; A.PSI\r\n"},
+        {"the changed last line without CR LF, a line added after it", "Form=A.FRM\r\nModule=A0001; A.PSI",
+         "Form=A.FRM\r\nModule=A0001; A.FPR", "Form=A.FRM\r\n" + a_fpr + c_fpr,
+         "Form=A.FRM\r\nModule=A0001; A.PSI\r\n" + c_fpr},
+        {"a line dropped, none added", "Form=A.FRM\r\nModule=A0001; A.PSI\r\n" + icon, "Form=A.FRM\r\n" + icon,
+         "Form=A.FRM\r\n" + icon + c_fpr, "Form=A.FRM\r\nModule=A0001; A.PSI\r\n" + icon + c_fpr},
+        {"the first line dropped, none added", "Module=A0001; A.PSI\r\n" + icon, icon, icon + c_fpr,
+         "Module=A0001; A.PSI\r\n" + icon + c_fpr},
     };
     const fs::path vbp = dir_ / "P.VBP", a = dir_ / "A.FRM", c = dir_ / "C.FRM";
     for (const Case& t : cases) {
