@@ -3,10 +3,18 @@
 // process: the end of a run is vb::ProgramEnd with its status, an internal
 // error vb::SystemError, which is shown (a batch run logs it), logged and
 // answered with a non-zero status.
+//
+// The window toolkit lives in a program of its own, korvale-window, built from
+// this file beside korvale: a batch run, and every run without a display, does
+// not load it.  korvale becomes korvale-window for a run that opens the window.
 #include <malloc.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -28,6 +36,29 @@ namespace {
 
 using namespace korvale;
 
+#ifdef KORVALE_WINDOW_PROGRAM
+// Replaces this process by the window program in the executable's folder, with
+// the same arguments (argv[0] included: the window program finds the program
+// folder from its own path, which is in the same folder).  Returns only when it
+// cannot be started; the run then goes on here without a window, which is said
+// once, since what follows would otherwise speak of a missing display.
+void become_window_program(char** argv) {
+    namespace fs = std::filesystem;
+    const fs::path self = shell::ExecutablePath(argv[0]);
+    const fs::path window = self.parent_path() / KORVALE_WINDOW_PROGRAM;
+    std::error_code ec;
+    std::string why;
+    if (fs::equivalent(window, self, ec)) {
+        why = "it is this program";  // would start itself again and again
+    } else {
+        ::execv(window.c_str(), argv);
+        why = std::strerror(errno);
+    }
+    std::cerr << "korvale: the window program " << window.string() << " cannot be started (" << why
+              << "); the run goes on without a window\n";
+}
+#endif
+
 int run_program(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     switch (shell::ClassifyArguments(args)) {
@@ -40,6 +71,9 @@ int run_program(int argc, char** argv) {
         case shell::ArgumentsRequest::Run:
             break;
     }
+#ifdef KORVALE_WINDOW_PROGRAM
+    if (argc > 0 && shell::OpensWindow(args)) become_window_program(argv);
+#endif
 #ifdef KORVALE_WITH_WINDOW
     // Outlives the session, whose boxes it shows to the last.
     std::unique_ptr<window::FrontEnd> front;
@@ -50,7 +84,7 @@ int run_program(int argc, char** argv) {
             shell::FindProgramFolder(std::getenv("KORVALE_HOME"), shell::ExecutablePath(argc > 0 ? argv[0] : nullptr));
 #ifdef KORVALE_WITH_WINDOW
         // A run for a person opens the window where there is a display; /make never does.
-        if (!shell::IsBatchRun(args) && window::display_available()) {
+        if (shell::OpensWindow(args)) {
             front = std::make_unique<window::FrontEnd>(argc, argv);
             platform::Services services = front->make_services(folder.path, std::cerr);
             session = shell::Session::for_window(std::move(args), std::move(folder), std::cerr, std::move(services));

@@ -1,5 +1,6 @@
 #include "shell/command_line.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -200,5 +201,15 @@ std::string CmdLinePrjGet(CmdLineEnv& env, Integer first) {
 bool IsBatchRun(const std::vector<std::string>& args) {
     return ParseCommandLine(CommandLineText(args)).sw == RunSwitch::Make;
 }
+
+bool DisplayAvailable() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return true;
+    }
+    return false;
+}
+
+bool OpensWindow(const std::vector<std::string>& args) { return !IsBatchRun(args) && DisplayAvailable(); }
 
 }  // namespace korvale::shell

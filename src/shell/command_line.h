@@ -44,6 +44,11 @@ std::string CommandLineText(const std::vector<std::string>& args);
 ParsedCommandLine ParseCommandLine(const std::string& command);
 // Whether the command line asks for the batch run (/make).
 bool IsBatchRun(const std::vector<std::string>& args);
+// Whether a window can be opened: a display named by DISPLAY or WAYLAND_DISPLAY.
+bool DisplayAvailable();
+// Whether a run with these arguments opens the window: a run for a person
+// (not /make) where there is a display.
+bool OpensWindow(const std::vector<std::string>& args);
 
 // The run-mode values that the shell keeps besides ShellValues.
 struct CommandLineState {

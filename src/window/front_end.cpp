@@ -5,7 +5,6 @@
 #include <QFont>
 #include <QTimer>
 #include <QWidget>
-#include <cstdlib>
 
 #include "window/form_view.h"
 #include "window/window_services.h"
@@ -17,14 +16,7 @@ namespace {
 // How often the platform's queue and timers are looked at (their resolution).
 constexpr int kPumpIntervalMs = 10;
 
-bool set(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
-}
-
 }  // namespace
-
-bool display_available() { return set("DISPLAY") || set("WAYLAND_DISPLAY"); }
 
 FrontEnd::FrontEnd(int argc, char** argv) : argc_(argc) {
     app_ = std::make_unique<QApplication>(argc_, argv);

@@ -27,9 +27,6 @@ namespace korvale::window {
 
 class FormView;
 
-// Whether the program can open a window: a display named by DISPLAY or WAYLAND_DISPLAY.
-bool display_available();
-
 class FrontEnd : public shell::EventLoop {
 public:
     // Creates the Qt application (one per process).

@@ -26,15 +26,18 @@ struct KorvaleOutcome {
     std::string output;  // standard output, when it was asked for
 };
 
-// How a run is started beyond its arguments: more environment variables, and
-// a SIGKILL after a while (as a machine that stops would end it).
+// How a run is started beyond its arguments: more environment variables (set
+// after the display's are taken away, so that they may name one), a SIGKILL
+// after a while (as a machine that stops would end it), and another program
+// in the place of the korvale built here.
 struct RunExtras {
     std::vector<std::pair<std::string, std::string>> env{};
     std::chrono::microseconds kill_after{0};  // none when 0
+    std::string program{};                    // KORVALE_BINARY when empty
 };
 
 // Runs korvale with args, KORVALE_HOME = home, in folder cwd, without a
-// display, its standard error written to err_file (and its standard output
+// display (unless extras name one), its standard error written to err_file (and its standard output
 // to out_file when one is given); killed after a minute (a run must never
 // wait).
 inline KorvaleOutcome RunKorvale(const std::vector<std::string>& args, const std::filesystem::path& home,
@@ -45,12 +48,12 @@ inline KorvaleOutcome RunKorvale(const std::vector<std::string>& args, const std
     if (pid == 0) {
         if (::chdir(cwd.c_str()) != 0) ::_exit(126);
         ::setenv("KORVALE_HOME", home.c_str(), 1);
-        for (const auto& [name, value] : extras.env) ::setenv(name.c_str(), value.c_str(), 1);
         ::unsetenv("DISPLAY");
         ::unsetenv("WAYLAND_DISPLAY");
+        for (const auto& [name, value] : extras.env) ::setenv(name.c_str(), value.c_str(), 1);
         if (!std::freopen(err_file.c_str(), "w", stderr)) ::_exit(126);
         if (!out_file.empty() && !std::freopen(out_file.c_str(), "w", stdout)) ::_exit(126);
-        std::string program = KORVALE_BINARY;
+        std::string program = extras.program.empty() ? std::string(KORVALE_BINARY) : extras.program;
         std::vector<std::string> copy = args;
         std::vector<char*> argv{program.data()};
         for (std::string& a : copy) argv.push_back(a.data());
