@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <set>
 #include <thread>
 #include <type_traits>
 
@@ -133,6 +134,7 @@ std::string EncodeFormAhead(const FormAhead& f) {
         for (const std::string* t : {&d.path, &d.G_FormFile, &d.G_ProjPath, &d.before, &d.after}) w.text(*t);
     }
     w.num(f.taken_whole);
+    w.num(static_cast<std::uint64_t>(static_cast<std::int64_t>(f.min_level)));
     w.num(kFormEnd);
     Writer framed;
     framed.text(w.out);
@@ -174,6 +176,7 @@ bool DecodeFormAhead(std::string_view frame, FormAhead& f, bool start_only) {
         f.docs.push_back(std::move(d));
     }
     f.taken_whole = r.num() != 0;
+    f.min_level = static_cast<int>(static_cast<std::int64_t>(r.num()));
     return r.num() == kFormEnd && r.ok && r.in.empty();
 }
 
@@ -201,8 +204,9 @@ void visit_carried(Session& s, Visit&& v) {
     for (std::string* t : {&p.G_ProjPath, &p.G_ProjDir, &p.G_VbpRefTxt, &p.G_ProjTitle}) v(*t);
     v(p.G_Module);
     for (bool* b : {&p.G_VbpType, &p.G_VbpRef1, &p.G_VbpRef2, &p.G_VbpRef3}) v(*b);
+    // (G_MinMsgLevel, the lowest level of the run's messages, is no part of
+    // it: only a run's end reads it, and a form taken lowers it.)
     analysis::MessageState& m = a.messages;
-    v(m.G_MinMsgLevel);
     v(m.G_MsgMode);
     v(m.G_SpecVarnok);
     v(m.G_OpenErrQuiet);
@@ -219,6 +223,8 @@ void visit_carried(Session& s, Visit&& v) {
     for (bool* b : {&sh.G_Batch, &sh.G_ToolMode, &sh.G_ToolRun, &sh.G_TovbRun, &sh.G_FuncDefShown, &sh.G_FirstSmrLoad})
         v(*b);
     v(sh.G_OmitInf);
+    v(s.ini.G_IniBase);
+    v(s.ini.reported);
 }
 
 struct PutValue {
@@ -227,6 +233,10 @@ struct PutValue {
     void operator()(const std::vector<std::string>& list) const {
         w.num(list.size());
         for (const std::string& t : list) w.text(t);
+    }
+    void operator()(const std::set<std::string>& set) const {
+        w.num(set.size());
+        for (const std::string& t : set) w.text(t);
     }
     template <class N>
         requires std::is_integral_v<N>
@@ -242,6 +252,11 @@ struct GetValue {
         const std::uint64_t n = r.num();
         list.clear();
         for (std::uint64_t i = 0; i < n && r.ok; ++i) list.push_back(r.text());
+    }
+    void operator()(std::set<std::string>& set) const {
+        const std::uint64_t n = r.num();
+        set.clear();
+        for (std::uint64_t i = 0; i < n && r.ok; ++i) set.insert(r.text());
     }
     template <class N>
         requires std::is_integral_v<N>
@@ -454,6 +469,8 @@ bool FormWorkers::take(const FormAhead& f) {
     for (const tools::DocFile& d : f.docs) s_.docs_pending.push_back(d);
     Reader r{f.end};
     visit_carried(s_, GetValue{r});
+    vb::Integer& level = s_.a.messages.G_MinMsgLevel;
+    if (f.min_level < level) level = static_cast<vb::Integer>(f.min_level);
     s_.open.G_NextFormIdx = static_cast<vb::Integer>(f.form);
     s_.open.G_FormsDone = static_cast<vb::Integer>(f.form + 1);
     return true;
@@ -489,6 +506,7 @@ void FormWorkers::record_form() {
     if (s_.open.G_NextFormIdx != f.form) end_worker(kWorkerStopped);
     f.end = carried();
     f.end_checks = checks();
+    f.min_level = s_.a.messages.G_MinMsgLevel;
     if (log_capture_ >= 0) {
         f.log = bytes_from(log_capture_, log_seen_);
         log_seen_ += f.log.size();

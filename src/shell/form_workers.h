@@ -47,6 +47,7 @@ struct FormAhead {
     std::vector<vb::ReplaceCall> calls;
     std::vector<tools::DocFile> docs;
     bool taken_whole = true;          // no replacement of it failed
+    int min_level = 64;               // G_MinMsgLevel when it ended
 };
 
 // A form's record, as a worker writes it.
