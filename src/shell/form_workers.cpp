@@ -227,17 +227,21 @@ void visit_carried(Session& s, Visit&& v) {
     v(s.ini.reported);
 }
 
+// Lists are carried by a digest of their texts (a project's member list is
+// long): such a value is compared, never set.
+template <class List>
+std::uint64_t list_digest(const List& list) {
+    std::uint64_t d = list.size();
+    const std::hash<std::string_view> hash;
+    for (const std::string& t : list) d = (d ^ hash(t)) * 1099511628211ULL + 0x9e3779b97f4a7c15ULL;
+    return d;
+}
+
 struct PutValue {
     Writer& w;
     void operator()(const std::string& t) const { w.text(t); }
-    void operator()(const std::vector<std::string>& list) const {
-        w.num(list.size());
-        for (const std::string& t : list) w.text(t);
-    }
-    void operator()(const std::set<std::string>& set) const {
-        w.num(set.size());
-        for (const std::string& t : set) w.text(t);
-    }
+    void operator()(const std::vector<std::string>& list) const { w.num(list_digest(list)); }
+    void operator()(const std::set<std::string>& set) const { w.num(list_digest(set)); }
     template <class N>
         requires std::is_integral_v<N>
     void operator()(const N& n) const {
@@ -248,16 +252,8 @@ struct PutValue {
 struct GetValue {
     Reader& r;
     void operator()(std::string& t) const { t = r.text(); }
-    void operator()(std::vector<std::string>& list) const {
-        const std::uint64_t n = r.num();
-        list.clear();
-        for (std::uint64_t i = 0; i < n && r.ok; ++i) list.push_back(r.text());
-    }
-    void operator()(std::set<std::string>& set) const {
-        const std::uint64_t n = r.num();
-        set.clear();
-        for (std::uint64_t i = 0; i < n && r.ok; ++i) set.insert(r.text());
-    }
+    void operator()(std::vector<std::string>&) const { r.num(); }
+    void operator()(std::set<std::string>&) const { r.num(); }
     template <class N>
         requires std::is_integral_v<N>
     void operator()(N& n) const {
@@ -290,6 +286,9 @@ bool write_all(int fd, std::string_view bytes) {
 
 // A file in memory that a worker writes and the run reads.
 int memory_file(const char* name) { return ::memfd_create(name, MFD_CLOEXEC); }
+
+// The fewest forms a block of forms generated ahead has.
+constexpr int kMinBlock = 8;
 
 // A worker's status when it ended: its forms recorded, or stopped in one.
 constexpr int kWorkerDone = 0;
@@ -356,7 +355,7 @@ void FormWorkers::between_forms() {
         // same: a first form that changed a file (a first run, where every
         // form adds its modules to the project file) tells that they will not.
         const int jobs = FormJobs(std::getenv("KORVALE_JOBS"), std::thread::hardware_concurrency());
-        if (fit && jobs > 1 && forms - 2 >= 2 && s_.held_files.holds_no_change()) start(forms, jobs);
+        if (fit && jobs > 1 && forms - 2 >= 2 * kMinBlock && s_.held_files.holds_no_change()) start(forms, jobs);
         if (in_worker_) return;
         // For tests: the forms taken from the workers, one number a line.
         if (const char* journal = std::getenv("KORVALE_AHEAD_JOURNAL"); journal != nullptr && !workers_.empty())
@@ -378,9 +377,13 @@ void FormWorkers::between_forms() {
 }
 
 void FormWorkers::start(int forms, int jobs) {
-    // Forms 1 .. forms-2 in blocks, the first of them the run's own.
+    // Forms 1 .. forms-2 in blocks, the first of them the run's own.  A
+    // worker costs its start, and the run generates the first form of a
+    // block again when the form before it left other settings: a block has
+    // kMinBlock forms at least.
     const int ahead = forms - 2;
-    const int blocks = jobs < ahead ? jobs : ahead;
+    const int most = ahead / kMinBlock;
+    const int blocks = jobs < most ? jobs : most;
     const char* crash = std::getenv("KORVALE_FAULT_WORKER");
     std::cerr.flush();
     int first = 1;
@@ -446,18 +449,31 @@ void FormWorkers::wait_for(Worker& w) {
 
 bool FormWorkers::take(const FormAhead& f) {
     if (!f.taken_whole || f.start != carried() || f.start_checks != checks()) return false;
+    // The state the worker left; a list it changed (carried by its digest
+    // only) cannot be set: the run then generates the form itself.
+    const auto set_carried = [this](const std::string& state) {
+        Reader r{state};
+        visit_carried(s_, GetValue{r});
+    };
+    set_carried(f.end);
+    if (carried() != f.end) {
+        set_carried(f.start);
+        return false;
+    }
     // The same replacements; when one cannot be made as the worker made it,
     // or they leave other texts held, the run generates the form itself.
     vb::HeldRun& held = s_.held_files;
     held.mark();
+    bool same = true;
     try {
         for (const vb::ReplaceCall& call : f.calls) vb::replay_replace_call(call);
+        same = checks() == f.end_checks;
     } catch (const vb::FileError&) {
-        held.back_to_mark();
-        return false;
+        same = false;
     }
-    if (checks() != f.end_checks) {
+    if (!same) {
         held.back_to_mark();
+        set_carried(f.start);
         return false;
     }
     held.drop_mark();
@@ -467,8 +483,6 @@ bool FormWorkers::take(const FormAhead& f) {
         write_all(2, f.errors);
     }
     for (const tools::DocFile& d : f.docs) s_.docs_pending.push_back(d);
-    Reader r{f.end};
-    visit_carried(s_, GetValue{r});
     vb::Integer& level = s_.a.messages.G_MinMsgLevel;
     if (f.min_level < level) level = static_cast<vb::Integer>(f.min_level);
     s_.open.G_NextFormIdx = static_cast<vb::Integer>(f.form);

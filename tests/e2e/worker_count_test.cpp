@@ -261,10 +261,11 @@ void WorkerCount::expect_stop_at_form_15(const std::function<void(const fs::path
     for (const std::string& base : bases(1, 14)) EXPECT_TRUE(fs::exists(home / "bench" / (base + ".FPR"))) << base;
     for (const std::string& base : bases(15, 30)) EXPECT_FALSE(fs::exists(home / "bench" / (base + ".FPR"))) << base;
     check_modules(home / "bench", bases(1, 14));
-    // Forms before the 15th were taken from the workers, and none after it
-    // (the workers began before it).
+    // Forms were taken from the workers: those after the 15th only from the
+    // worker that generated it (its forms run to the 20th), none from the
+    // worker of the forms from the 21st, which began before it.
     EXPECT_FALSE(many.second.taken.empty());
-    for (int form : many.second.taken) EXPECT_LE(form, 15);
+    for (int form : many.second.taken) EXPECT_LT(form, 21);
 }
 
 // A control beyond any screen: a serious error, after which no form is
@@ -348,12 +349,12 @@ TEST_F(WorkerCount, AFileOperationThatFails) {
 }
 
 // A worker that dies (KORVALE_FAULT_WORKER=n: the one generating form n, once
-// it recorded it) gives nothing: the run generates its forms itself.
+// it recorded it; the 15th lies in the middle of a worker's forms) gives
+// nothing: the run generates its forms itself.
 TEST_F(WorkerCount, AWorkerThatDies) {
-    const TwoRuns runs = compare(synthetic(), {{"KORVALE_FAULT_WORKER", "10"}});
+    const TwoRuns runs = compare(synthetic(), {{"KORVALE_FAULT_WORKER", "15"}});
     EXPECT_EQ(runs.second.status, 0) << runs.second.errors;
-    EXPECT_FALSE(has(many.second.taken, 10));
-    EXPECT_FALSE(has(many.second.taken, 11));
+    for (int form : {13, 14, 15, 16}) EXPECT_FALSE(has(many.second.taken, form)) << form;
     EXPECT_FALSE(many.second.taken.empty());
     check_modules(home / "bench", bases(1, 30));
 }
