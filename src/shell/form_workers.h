@@ -1,11 +1,14 @@
 // The forms of a batch run generated side by side in worker processes, with
 // the results a sequential run would give, byte for byte.
 //
-// After the first form the run forks workers; each takes a contiguous block of
-// the forms after it on a copy of the run's state, generates them ahead and
-// records, per form, the state it began in, what it did (its run-log and
-// standard-error bytes, its file replacements, its documentation) and the
-// state it left.  Nothing it does reaches the disk.  The run itself generates
+// After the first form, when that form changed no file (in a first run every
+// form adds its modules to the project file, and no form generated ahead
+// could be taken), the run forks workers, one a core (KORVALE_JOBS); each
+// takes a contiguous block of the forms after it (eight at least) on a copy
+// of the run's state, generates them ahead and records, per form, the state
+// it began in, what it did (its run-log and standard-error bytes, its file
+// replacements, its documentation) and the state it left.  Nothing it does
+// reaches the disk.  The run itself generates
 // the first block and, when it comes to a form that a worker generated,
 // takes the worker's results only when the state carried from form to form is
 // the very one the worker began in: then it makes the same replacements,
