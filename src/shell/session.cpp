@@ -235,6 +235,7 @@ GenerationRun::GenerationRun(Session& s)
               {},
               {},
               {},
+              {},
               {}},
       gen_form_env{s.shell,
                    s.hooks,
@@ -287,6 +288,7 @@ void Session::wire() {
     // The documentation of the forms generated describes the project file as
     // the run leaves it: it is written as the run ends.
     hooks.SessionFinish = [this, finish = hooks.SessionFinish](vb::Boolean show_log) {
+        form_workers.run_ends();
         write_documentation();
         finish(show_log);
     };
@@ -343,6 +345,7 @@ void Session::wire() {
         runtime::QN_StatusOut(rsmr, pp, text, colour);
     };
     generation.gen_env.GenFormFile = [this] { generate::form::GenFormFile(generation.gen_form_env); };
+    generation.gen_env.BetweenForms = [this] { form_workers.between_forms(); };
     generation.gen_form_env.StatusOut = generation.gen_env.StatusOut;
     generation.gen_form_env.MousePointer = [this](bool hourglass) {
         desktop.MousePointer(hourglass ? platform::vbHourglass : platform::vbDefault);
@@ -492,7 +495,14 @@ void Session::start() {
 }
 
 int Session::run() {
-    start();
+    try {
+        start();
+    } catch (...) {
+        // A worker ends in the form where the run ends.
+        form_workers.run_ends();
+        throw;
+    }
+    form_workers.run_ends();
     // The summary table now waits for a person, who is not there.
     return end_unfinished(shell.G_Batch ? "korvale: the batch run stopped before its end, which needs a person"
                                         : "korvale: the summary table is ready for editing, which needs a "

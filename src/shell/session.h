@@ -35,6 +35,7 @@
 #include "runtime/shell_hooks.h"
 #include "shell/command_line.h"
 #include "shell/form_select_dialog.h"
+#include "shell/form_workers.h"
 #include "shell/gen_execute.h"
 #include "shell/help_window.h"
 #include "shell/ini_file.h"
@@ -228,6 +229,8 @@ public:
     analysis::AnalysisDriverEnv driver_env;
     analysis::SummaryLoad summary_load;
     GenerationRun generation;
+    // The forms of a batch run generated ahead in worker processes.
+    FormWorkers form_workers{*this};
     ScreenHooksEnv screen_hooks_env;
     MainScreenParts main_parts;
     ToolScreens tool_screens;

@@ -100,6 +100,8 @@ private:
 
 FileLayer& files() { return *current; }
 
+bool system_file_layer() { return current == &system_layer; }
+
 void use_file_layer(std::unique_ptr<FileLayer> layer) {
     replaced = std::move(layer);
     current = replaced ? replaced.get() : &system_layer;

@@ -35,6 +35,9 @@ public:
 // The layer in use: the system's own unless a test put another in its place.
 FileLayer& files();
 
+// True while the layer in use is the system's own.
+bool system_file_layer();
+
 // Puts layer in place of the one in use (nullptr: the system's own again).
 void use_file_layer(std::unique_ptr<FileLayer> layer);
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <optional>
@@ -555,6 +556,10 @@ struct HeldFile {
     bool chmod_only = false;
     mode_t new_mode = 0;
     bool moved = false;  // a later group holds a newer text for the file
+    std::size_t digest = 0;  // of the new text
+    // Held in memory only, by a process that generates forms ahead (no work file).
+    bool in_memory = false;
+    std::string bytes{};
 };
 
 struct HeldGroup {
@@ -581,6 +586,18 @@ struct SharedFile {
 
 HeldRun* held = nullptr;
 
+// Set in a process that generates forms ahead of the run (see hold_ahead).
+struct Ahead {
+    std::function<void()> stop;
+    std::vector<ReplaceCall> calls;
+};
+std::optional<Ahead> ahead;
+
+[[noreturn]] void stop_ahead() {
+    ahead->stop();
+    std::abort();  // stop does not return
+}
+
 }  // namespace
 
 struct HeldRun::State {
@@ -604,6 +621,7 @@ std::optional<std::string> held_text(const fs::path& path) {
     if (f == st->files.end()) return std::nullopt;
     const HeldFile& h = st->groups[f->second.first].files[f->second.second];
     if (h.chmod_only) return std::nullopt;
+    if (h.in_memory) return h.bytes;
     return read_disk(h.work);
 }
 
@@ -624,21 +642,46 @@ void discard(std::vector<Replacement>& done) {
     }
 }
 
-// Holds one group: its work files written, its shared texts recorded.
-void hold(HeldRun::State& st, const std::vector<FileText>& texts) {
+// Whether the held run holds a text for the file (without reading it).
+bool holds_text(const HeldRun::State& st, const fs::path& path) {
+    if (st.files.empty() && st.shared.empty()) return false;
+    const std::string key = key_of(path);
+    if (st.shared.count(key)) return true;
+    const auto f = st.files.find(key);
+    return f != st.files.end() && !st.groups[f->second.first].files[f->second.second].chmod_only;
+}
+
+// Holds one group: its work files written, its shared texts recorded.  same
+// (one per text, when given) tells the texts known to be those the files
+// have, whose bytes are not compared (nor given); same_out, when given, gets
+// whether each text was.
+void hold(HeldRun::State& st, const std::vector<FileText>& texts, const std::vector<bool>* same = nullptr,
+          std::vector<bool>* same_out = nullptr) {
     std::vector<Replacement> done;
     std::vector<std::string> names;  // the group's own file names, for its shared edits
     std::vector<std::string> taken;  // files an earlier group held, whose work file this one takes
+    std::vector<const FileText*> done_texts;
+    const auto known_same = [&](const FileText& text) {
+        return same != nullptr && (*same)[static_cast<std::size_t>(&text - texts.data())];
+    };
+    if (same_out) same_out->assign(texts.size(), false);
     try {
         for (const FileText& text : texts) {
             if (text.shared) continue;
             Replacement r = examine(text);
-            const std::optional<std::string> held_now = held_text(r.target);
-            compare_old(r, text.bytes, held_now);
+            std::optional<std::string> held_now;
+            if (known_same(text)) {
+                r.unchanged = true;
+                if (holds_text(st, r.target)) held_now = std::string();
+            } else {
+                held_now = held_text(r.target);
+                compare_old(r, text.bytes, held_now);
+            }
+            if (same_out) (*same_out)[static_cast<std::size_t>(&text - texts.data())] = r.unchanged;
             // (A held file's work file is the run's own.)
-            if ((r.unchanged || r.chmod_only) && !held_now) drop_leftover_work(r, text.work_path);
+            if ((r.unchanged || r.chmod_only) && !held_now && !ahead) drop_leftover_work(r, text.work_path);
             if (held_now && !r.unchanged) taken.push_back(key_of(r.target));
-            if (!r.unchanged && !r.chmod_only) {
+            if (!r.unchanged && !r.chmod_only && !ahead) {
                 write_work(r, text);
                 if (!r.fd.close()) {
                     const int e = errno;
@@ -647,6 +690,7 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts) {
                 }
             }
             done.push_back(std::move(r));
+            done_texts.push_back(&text);
         }
         for (const FileText& text : texts) {
             if (text.shared) examine(text);
@@ -665,7 +709,8 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts) {
     }
     const std::size_t group = st.groups.size();
     st.groups.emplace_back();
-    for (const Replacement& r : done) {
+    for (std::size_t i = 0; i < done.size(); ++i) {
+        const Replacement& r = done[i];
         if (const std::optional<std::string> name = [&]() -> std::optional<std::string> {
                 try {
                     return ascii_upper(utf8_to_cp932(r.target.filename().string()));
@@ -684,6 +729,12 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts) {
         }
         st.files[key] = {group, st.groups[group].files.size()};
         st.groups[group].files.push_back({r.target, r.name, r.work, r.exists, r.mode, r.chmod_only, r.new_mode});
+        HeldFile& h = st.groups[group].files.back();
+        h.digest = std::hash<std::string_view>{}(done_texts[i]->bytes);
+        if (ahead && !r.chmod_only) {
+            h.in_memory = true;
+            h.bytes = done_texts[i]->bytes;
+        }
     }
     for (const FileText& text : texts) {
         if (!text.shared) continue;
@@ -707,7 +758,10 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts) {
             at = st.shared.emplace(key, std::move(sf)).first;
         }
         SharedFile& sf = at->second;
-        if (sf.text.bytes == text.bytes) continue;
+        if (known_same(text) || sf.text.bytes == text.bytes) {
+            if (same_out) (*same_out)[static_cast<std::size_t>(&text - texts.data())] = true;
+            continue;
+        }
         const std::vector<std::string> before = crlf_lines(sf.text.bytes), after = crlf_lines(text.bytes);
         SharedEdit edit;
         edit.group = group;
@@ -813,12 +867,60 @@ HeldRun::~HeldRun() {
     if (held == this) held = nullptr;
     for (const HeldGroup& g : state_->groups) {
         for (const HeldFile& h : g.files) {
-            if (!h.moved && !h.chmod_only) ::unlink(h.work.c_str());
+            if (!h.moved && !h.chmod_only && !h.in_memory) ::unlink(h.work.c_str());
         }
     }
 }
 
+void HeldRun::mark() { mark_ = std::make_unique<State>(*state_); }
+
+void HeldRun::drop_mark() { mark_.reset(); }
+
+void HeldRun::back_to_mark() {
+    if (!mark_) return;
+    std::unique_ptr<State> before = std::move(mark_);
+    for (std::size_t g = before->groups.size(); g < state_->groups.size(); ++g) {
+        for (const HeldFile& h : state_->groups[g].files) {
+            if (h.chmod_only || h.in_memory) continue;
+            ::unlink(h.work.c_str());
+            // A file an earlier group held has lost its work file with this one.
+            const auto f = before->files.find(key_of(h.target));
+            if (f == before->files.end()) continue;
+            const HeldFile& old = before->groups[f->second.first].files[f->second.second];
+            if (old.work == h.work && !old.chmod_only)
+                before->groups[f->second.first].failure =
+                    FileError(old.name, 0, "作業ファイル " + old.work.string() + " が失われました");
+        }
+    }
+    *state_ = std::move(*before);
+}
+
+bool HeldRun::holds_no_change() const {
+    if (!state_->files.empty()) return false;
+    for (const auto& [key, sf] : state_->shared)
+        if (!sf.edits.empty() || sf.text.bytes != sf.original) return false;
+    return true;
+}
+
+std::size_t HeldRun::digest() const {
+    std::size_t d = 0;
+    const auto mix = [&d](std::size_t x) { d = (d ^ x) * 1099511628211ULL + 0x9e3779b97f4a7c15ULL; };
+    const std::hash<std::string_view> hash;
+    for (const auto& [key, place] : state_->files) {
+        const HeldFile& h = state_->groups[place.first].files[place.second];
+        mix(hash(key));
+        mix(h.chmod_only ? 1 + h.new_mode : h.digest);
+    }
+    for (const auto& [key, sf] : state_->shared) {
+        mix(hash(key));
+        mix(hash(sf.text.bytes));
+    }
+    return d;
+}
+
 std::vector<FileError> HeldRun::commit() {
+    // A process that generates forms ahead changes nothing on disk.
+    if (ahead) stop_ahead();
     State st = std::move(*state_);
     *state_ = State{};
     state_->fold = st.fold;
@@ -916,8 +1018,56 @@ void note_file_removed(const fs::path& path) {
         st->listings.erase(folder_key_of(path));
 }
 
+namespace {
+
+// A replacement made ahead: held in memory and recorded; nothing on disk
+// changes.  A replacement at once that would change a file cannot be made
+// ahead: the process stops.
+void replace_ahead(const std::vector<FileText>& texts, bool at_once) {
+    ahead->calls.push_back(ReplaceCall{texts, false});
+    try {
+        HeldRun::State* st = held_state();
+        if (st == nullptr) stop_ahead();
+        if (!at_once) {
+            hold(*st, texts, nullptr, &ahead->calls.back().same);
+            return;
+        }
+        for (const FileText& text : texts) {
+            Replacement r = examine(text);
+            compare_old(r, text.bytes, std::nullopt);
+            if (!r.unchanged) stop_ahead();
+        }
+    } catch (const FileError&) {
+        ahead->calls.back().failed = true;
+        throw;
+    }
+}
+
+}  // namespace
+
+void hold_ahead(std::function<void()> stop) { ahead = Ahead{std::move(stop), {}}; }
+
+void replay_replace_call(const ReplaceCall& call) {
+    HeldRun::State* st = held_state();
+    const bool at_once = std::any_of(call.texts.begin(), call.texts.end(), [](const FileText& t) { return t.at_once; });
+    if (st == nullptr || at_once || call.same.size() != call.texts.size()) {
+        replace_files(call.texts);
+        return;
+    }
+    hold(*st, call.texts, &call.same);
+}
+
+std::vector<ReplaceCall> take_replace_calls() {
+    if (!ahead) return {};
+    return std::exchange(ahead->calls, {});
+}
+
 void replace_files(const std::vector<FileText>& texts) {
     const bool at_once = std::any_of(texts.begin(), texts.end(), [](const FileText& t) { return t.at_once; });
+    if (ahead) {
+        replace_ahead(texts, at_once);
+        return;
+    }
     if (HeldRun::State* st = held_state(); st != nullptr && !at_once) {
         hold(*st, texts);
         return;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -113,10 +114,25 @@ public:
     // again until the next commit).
     std::vector<FileError> commit();
 
+    // A digest of every text the run holds (what the program's reads see
+    // beside the disk): two runs that hold the same texts have the same one.
+    std::size_t digest() const;
+    // True while the run holds no text that differs from its file's.
+    bool holds_no_change() const;
+
+    // Notes what the run holds now; back_to_mark() then drops every group
+    // held since (their work files removed), as if they had never been held.
+    // A file of an earlier group whose work file such a group took has lost
+    // it: its group fails at commit.
+    void mark();
+    void back_to_mark();
+    void drop_mark();
+
     struct State;
 
 private:
     std::unique_ptr<State> state_;
+    std::unique_ptr<State> mark_;
     friend State* held_state();
 };
 
@@ -138,6 +154,29 @@ const std::map<std::string, std::string>* held_folder_listing(const std::string&
 // The run made or removed a file: its folder's listing is brought up to date.
 void note_file_made(const std::filesystem::path& path);
 void note_file_removed(const std::filesystem::path& path);
+
+// ---- Forms generated ahead ---------------------------------------------------
+// A worker process of a batch run generates forms ahead of the run, on a copy
+// of its state; the run takes a form's results only when it comes to that
+// form in the same state.  In such a process nothing on disk may change:
+// hold_ahead(stop) makes every replacement held in memory only (the held
+// run's reads see it) and recorded, so that the run can make the same
+// replace_files calls itself.  A replacement that cannot be held (one made at
+// once that would change a file) calls stop, which does not return.
+struct ReplaceCall {
+    std::vector<FileText> texts;
+    bool failed = false;  // the call threw FileError
+    // Per text of a held call: its bytes were those the file had (held or on
+    // disk), so that a replay need not be given them.
+    std::vector<bool> same{};
+};
+void hold_ahead(std::function<void()> stop);
+// The calls recorded since the last take.
+std::vector<ReplaceCall> take_replace_calls();
+// Makes a recorded call again in this process; a text marked same is taken
+// as the file's own without its bytes (the held texts and the disk being
+// those the call was recorded with).  Throws FileError as replace_files.
+void replay_replace_call(const ReplaceCall& call);
 
 // Makes the renames of every replacement so far durable, each folder once (a
 // run calls it before it ends: until then a machine that stops may leave an

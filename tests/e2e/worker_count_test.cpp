@@ -2,12 +2,14 @@
 // project, generated once forced to one worker (KORVALE_JOBS=1) and once
 // allowed four, leaves the same bytes in every file, the same run log, the
 // same standard error and the same exit status, after a first run and after a
-// second one, whose unchanged files keep their inode and time stamp.  While
-// the program generates its forms one after another whatever the setting, the
-// comparison holds a run to repeating itself byte for byte.  The example
-// project, a synthetic project of 30 forms, the same with a serious error in
-// its 15th form (the forms after it are not generated) and with a 15th form
-// whose summary stops the batch run.
+// second one, whose unchanged files keep their inode and time stamp.  The
+// example project, a synthetic project of 30 forms, the same with a serious
+// error in its 15th form (the forms after it are not generated), with a 15th
+// form whose summary stops the batch run, with settings that carry from form
+// to form, with a worker that dies, and with a form whose files change in the
+// second run.  The run's journal of the forms it took from its workers
+// (KORVALE_AHEAD_JOURNAL) shows that the four workers did generate forms
+// where they can: in a second run, whose first form changes no file.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -48,7 +50,10 @@ struct RunState {
     std::vector<std::string> log;
     std::string errors;
     int status = -1;
+    std::vector<int> taken;  // the forms (numbered from 1) taken from the workers
 };
+
+bool has(const std::vector<int>& forms, int form) { return std::find(forms.begin(), forms.end(), form) != forms.end(); }
 
 std::vector<std::string> log_without_minutes(const fs::path& log) {
     static const std::regex minute("[0-9]{4}年[0-9]{2}月[0-9]{2}日[0-9]{2}:[0-9]{2}");
@@ -81,6 +86,8 @@ struct TwoRuns {
 using Layout = std::function<fs::path(const fs::path& home)>;
 // Environment variables of a run, the worker setting last.
 using Env = std::vector<std::pair<std::string, std::string>>;
+// Changes the files of a project's folder.
+using Edit = std::function<void(const fs::path& dir)>;
 
 class WorkerCount : public ::testing::Test {
 protected:
@@ -90,24 +97,35 @@ protected:
         fs::remove_all(home, ec);
     }
 
-    RunState make(const fs::path& project, const Env& env) const {
+    RunState make(const fs::path& project, Env env) const {
         RunState state;
+        const fs::path journal = home.string() + ".ahead";
+        std::error_code ec;
+        fs::remove(journal, ec);
+        env.insert(env.begin(), {"KORVALE_AHEAD_JOURNAL", journal.string()});
         const auto out = korvale::test_support::RunKorvale({"/make", project.string()}, home, home / "cwd",
                                                            home / "cwd" / "stderr.txt", {}, {env});
         state.status = out.status;
         state.errors = out.errors;
         state.files = files_below(home);
         state.log = log_without_minutes(home / "KORVALE.LOG");
+        if (fs::exists(journal)) {
+            for (const std::string& line : korvale::vb::Split(ReadFileBytes(journal), "\n"))
+                if (!line.empty()) state.taken.push_back(std::stoi(line));
+            fs::remove(journal);
+        }
         return state;
     }
 
-    TwoRuns run_twice(const Layout& layout, const Env& env) const {
+    // between, when given, changes the project's folder after the first run.
+    TwoRuns run_twice(const Layout& layout, const Env& env, const Edit& between = {}) const {
         std::error_code ec;
         fs::remove_all(home, ec);
         fs::create_directories(home / "cwd");
         const fs::path project = layout(home);
         TwoRuns runs;
         runs.first = make(project, env);
+        if (between) between(project.parent_path());
         runs.second = make(project, env);
         const std::string jobs = env.back().second;
         // A file whose bytes the second run kept is the very file the first left.
@@ -136,15 +154,21 @@ protected:
     }
 
     // Runs the project twice with one worker and twice with four (and the
-    // environment env), compares them and returns the runs with one worker.
-    TwoRuns compare(const Layout& layout, const Env& env = {}) const {
+    // environment env), compares them and returns the runs with one worker
+    // (those with four are kept in many).
+    TwoRuns compare(const Layout& layout, const Env& env = {}, const Edit& between = {}) const {
         Env one_env = env, many_env = env;
         one_env.emplace_back("KORVALE_JOBS", "1");
         many_env.emplace_back("KORVALE_JOBS", "4");
-        const TwoRuns one = run_twice(layout, one_env);
-        const TwoRuns many = run_twice(layout, many_env);
+        const TwoRuns one = run_twice(layout, one_env, between);
+        many = run_twice(layout, many_env, between);
         expect_same(one.first, many.first, "first run");
         expect_same(one.second, many.second, "second run");
+        EXPECT_EQ(one.first.taken, std::vector<int>{});
+        EXPECT_EQ(one.second.taken, std::vector<int>{});
+        // A first run's first form adds its modules to the project file, as
+        // every form does: no worker is started.
+        EXPECT_EQ(many.first.taken, std::vector<int>{});
         return one;
     }
 
@@ -165,6 +189,7 @@ protected:
     void expect_stop_at_form_15(const std::function<void(const fs::path& dir)>& edit, int status) const;
 
     fs::path home;
+    mutable TwoRuns many;
 };
 
 // The synthetic project of 30 forms, the bench's generator's; edit changes
@@ -224,6 +249,7 @@ TEST_F(WorkerCount, ASyntheticProjectOfThirtyForms) {
     EXPECT_EQ(runs.second.status, 0) << runs.second.errors;
     for (const std::string& base : bases(1, 30)) EXPECT_TRUE(fs::exists(home / "bench" / (base + ".FPR"))) << base;
     check_modules(home / "bench", bases(1, 30));
+    EXPECT_FALSE(many.second.taken.empty());
 }
 
 // A 15th form that stops the generation: the forms before it are generated,
@@ -235,6 +261,11 @@ void WorkerCount::expect_stop_at_form_15(const std::function<void(const fs::path
     for (const std::string& base : bases(1, 14)) EXPECT_TRUE(fs::exists(home / "bench" / (base + ".FPR"))) << base;
     for (const std::string& base : bases(15, 30)) EXPECT_FALSE(fs::exists(home / "bench" / (base + ".FPR"))) << base;
     check_modules(home / "bench", bases(1, 14));
+    // Forms were taken from the workers: those after the 15th only from the
+    // worker that generated it (its forms run to the 20th), none from the
+    // worker of the forms from the 21st, which began before it.
+    EXPECT_FALSE(many.second.taken.empty());
+    for (int form : many.second.taken) EXPECT_LT(form, 21);
 }
 
 // A control beyond any screen: a serious error, after which no form is
@@ -312,7 +343,34 @@ TEST_F(WorkerCount, AFileOperationThatFails) {
         SCOPED_TRACE("operation " + at);
         const TwoRuns runs = compare(synthetic(), {{"KORVALE_FAULT_AT", at}});
         EXPECT_NE(runs.first.status, 0) << runs.first.errors;
+        // The file operations are counted in their order: one process.
+        EXPECT_EQ(many.second.taken, std::vector<int>{});
     }
+}
+
+// A worker that dies (KORVALE_FAULT_WORKER=n: the one generating form n, once
+// it recorded it; the 15th lies in the middle of a worker's forms) gives
+// nothing: the run generates its forms itself.
+TEST_F(WorkerCount, AWorkerThatDies) {
+    const TwoRuns runs = compare(synthetic(), {{"KORVALE_FAULT_WORKER", "15"}});
+    EXPECT_EQ(runs.second.status, 0) << runs.second.errors;
+    for (int form : {13, 14, 15, 16}) EXPECT_FALSE(has(many.second.taken, form)) << form;
+    EXPECT_FALSE(many.second.taken.empty());
+    check_modules(home / "bench", bases(1, 30));
+}
+
+// The 20th form's summary changed before the second run: that form rewrites
+// its files, which the forms after it read (the project's modules); a worker
+// that began before it holds the old texts, and its forms are not taken.
+TEST_F(WorkerCount, AFormWhoseFilesChangeInTheSecondRun) {
+    const TwoRuns runs = compare(synthetic(), {}, [](const fs::path& dir) {
+        replace_in(dir / "B020.SMR", "MaxDetails = 19 9", "MaxDetails = 18 9");
+    });
+    EXPECT_EQ(runs.second.status, 0) << runs.second.errors;
+    EXPECT_NE(runs.second.files.at("bench/B020.FRM").bytes, runs.first.files.at("bench/B020.FRM").bytes);
+    EXPECT_FALSE(many.second.taken.empty());
+    EXPECT_FALSE(has(many.second.taken, 25));
+    check_modules(home / "bench", bases(1, 30));
 }
 
 }  // namespace

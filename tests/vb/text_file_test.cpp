@@ -666,5 +666,94 @@ TEST_F(HeldRunTest, AnUncommittedRunLeavesNoWorkFile) {
     EXPECT_EQ(entries(), std::vector<std::string>{"FORM1.FRM"});
 }
 
+// Groups held after a mark are dropped by back_to_mark: their work files
+// removed, the texts before them read again, nothing of theirs replaced at
+// the commit; a held file whose work file such a group took keeps its old
+// text at the commit, and says so.
+TEST_F(HeldRunTest, GroupsHeldAfterAMarkAreDroppedAsIfNeverHeld) {
+    const fs::path a = put("A.BAS", "a old\r\n");
+    const fs::path b = put("B.BAS", "b old\r\n");
+    const fs::path c = put("C.BAS", "c old\r\n");
+    HeldRun run;
+    hold_replacements(&run);
+    replace_files({{a, "a new\r\n"}});
+    replace_files({{c, "c new\r\n"}});
+    const std::size_t digest = run.digest();
+    run.mark();
+    replace_files({{b, "b new\r\n"}, {dir_ / "D.BAS", "d\r\n"}});
+    replace_files({{c, "c newer\r\n"}});  // takes the work file of C.BAS
+    EXPECT_NE(run.digest(), digest);
+    run.back_to_mark();
+    EXPECT_EQ(run.digest(), digest);
+    EXPECT_EQ(read_binary_file(b), "b old\r\n");
+    EXPECT_FALSE(held_file_exists(dir_ / "D.BAS"));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"A.BAS", "A.BAS.korvale-work", "B.BAS", "C.BAS"}));
+    const std::vector<FileError> failures = run.commit();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].path(), c.string());
+    EXPECT_EQ(bytes_of(a), "a new\r\n");
+    EXPECT_EQ(bytes_of(b), "b old\r\n");
+    EXPECT_EQ(bytes_of(c), "c old\r\n");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"A.BAS", "B.BAS", "C.BAS"}));
+
+    // Dropping the mark keeps what was held since.
+    run.mark();
+    replace_files({{b, "b new\r\n"}});
+    run.drop_mark();
+    run.back_to_mark();
+    EXPECT_TRUE(run.commit().empty());
+    EXPECT_EQ(bytes_of(b), "b new\r\n");
+}
+
+// Two runs that hold the same texts have the same digest; a text, a file or
+// a shared file's text that differs changes it.
+TEST_F(HeldRunTest, TheDigestFollowsTheHeldTexts) {
+    const fs::path a = put("A.BAS", "a\r\n");
+    const fs::path vbp = put("P.VBP", "Form=A.FRM\r\n");
+    const auto digest_of = [&](const std::vector<std::vector<FileText>>& calls) {
+        HeldRun run;
+        hold_replacements(&run);
+        for (const std::vector<FileText>& texts : calls) replace_files(texts);
+        const std::size_t d = run.digest();
+        hold_replacements(nullptr);
+        return d;
+    };
+    FileText project{vbp, "Form=A.FRM\r\nModule=B\r\n"};
+    project.shared = true;
+    FileText project_unchanged{vbp, "Form=A.FRM\r\n"};
+    project_unchanged.shared = true;
+    const std::size_t base = digest_of({{{a, "a 2\r\n"}}});
+    EXPECT_EQ(digest_of({{{a, "a 2\r\n"}}}), base);
+    EXPECT_EQ(digest_of({{{a, "a\r\n"}}, {{a, "a 2\r\n"}}}), base);  // the latest text counts
+    EXPECT_NE(digest_of({{{a, "a 3\r\n"}}}), base);
+    EXPECT_NE(digest_of({{{a, "a 2\r\n"}, {dir_ / "B.BAS", "b\r\n"}}}), base);
+    EXPECT_EQ(digest_of({{project_unchanged}}), digest_of({{project_unchanged}}));
+    EXPECT_NE(digest_of({{project}}), digest_of({{project_unchanged}}));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"A.BAS", "P.VBP"}));
+}
+
+// A recorded call made again: a text marked as the file's own is held as
+// unchanged without its bytes (and without reading the file), the others as
+// replace_files holds them.
+TEST_F(HeldRunTest, ARecordedCallMadeAgainTakesTheTextsMarkedSameAsTheFilesOwn) {
+    const fs::path a = put("A.BAS", "a\r\n");
+    const fs::path b = put("B.BAS", "b\r\n");
+    const Identity a_before = identity_of(a);
+    HeldRun run;
+    hold_replacements(&run);
+    const std::size_t empty = run.digest();
+    ReplaceCall call;
+    call.texts = {{a, ""}, {b, "b new\r\n"}};
+    call.same = {true, false};
+    replay_replace_call(call);
+    EXPECT_FALSE(held_file_exists(a));
+    EXPECT_TRUE(held_file_exists(b));
+    EXPECT_NE(run.digest(), empty);
+    EXPECT_TRUE(run.commit().empty());
+    EXPECT_TRUE(same_identity(identity_of(a), a_before));
+    EXPECT_EQ(bytes_of(a), "a\r\n");
+    EXPECT_EQ(bytes_of(b), "b new\r\n");
+}
+
 }  // namespace
 }  // namespace korvale::vb
