@@ -506,16 +506,39 @@ void FormWorkers::begin_in_worker(const Worker& w) {
     }
     vb::hold_ahead([this] { end_worker(kWorkerStopped); });
     docs_seen_ = s_.docs_pending.size();
-    // As if the forms before its first were generated.
-    s_.open.G_NextFormIdx = static_cast<vb::Integer>(w.first - 1);
-    s_.open.G_FormsDone = static_cast<vb::Integer>(w.first);
+    // As if the forms before the one before its first were generated: that
+    // form is generated again first, unrecorded, so that its first form
+    // begins in the settings the form before leaves, as in the run.
+    warm_up_level_ = s_.a.messages.G_MinMsgLevel;
+    s_.open.G_NextFormIdx = static_cast<vb::Integer>(w.first - 2);
+    s_.open.G_FormsDone = static_cast<vb::Integer>(w.first - 1);
     current_ = FormAhead{};
-    current_.form = w.first;
+    current_.form = w.first - 1;
+    warm_up_ = true;
+}
+
+void FormWorkers::end_warm_up() {
+    warm_up_ = false;
+    if (s_.open.G_NextFormIdx != current_.form) end_worker(kWorkerStopped);
+    // What it wrote, held and documented is the run's own already.
+    if (log_capture_ >= 0) log_seen_ += bytes_from(log_capture_, log_seen_).size();
+    std::cerr.flush();
+    errors_seen_ += bytes_from(error_capture_, errors_seen_).size();
+    vb::take_replace_calls();
+    docs_seen_ = s_.docs_pending.size();
+    s_.a.messages.G_MinMsgLevel = static_cast<vb::Integer>(warm_up_level_);
+    const int next = current_.form + 1;
+    current_ = FormAhead{};
+    current_.form = next;
     current_.start = carried();
     current_.start_checks = checks();
 }
 
 void FormWorkers::record_form() {
+    if (warm_up_) {
+        end_warm_up();
+        return;
+    }
     FormAhead& f = current_;
     if (s_.open.G_NextFormIdx != f.form) end_worker(kWorkerStopped);
     f.end = carried();

@@ -5,7 +5,9 @@
 // form adds its modules to the project file, and no form generated ahead
 // could be taken), the run forks workers, one a core (KORVALE_JOBS); each
 // takes a contiguous block of the forms after it (eight at least) on a copy
-// of the run's state, generates them ahead and records, per form, the state
+// of the run's state, generates the form before its block again unrecorded
+// (so that its first form begins in the settings the form before leaves, as
+// in the run), generates its forms ahead and records, per form, the state
 // it began in, what it did (its run-log and standard-error bytes, its file
 // replacements, its documentation) and the state it left.  Nothing it does
 // reaches the disk.  The run itself generates
@@ -94,6 +96,7 @@ private:
     void start(int forms, int jobs);
     void begin_in_worker(const Worker& w);
     void record_form();
+    void end_warm_up();
     [[noreturn]] void end_worker(int status);
     Worker* worker_of(int form);
     void wait_for(Worker& w);
@@ -112,6 +115,8 @@ private:
     int log_capture_ = -1, error_capture_ = -1;
     std::size_t log_seen_ = 0, errors_seen_ = 0, docs_seen_ = 0;
     FormAhead current_;
+    bool warm_up_ = false;  // generating the form before its first, unrecorded
+    int warm_up_level_ = 64;  // the lowest message level when it began
 };
 
 }  // namespace korvale::shell

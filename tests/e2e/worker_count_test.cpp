@@ -249,7 +249,12 @@ TEST_F(WorkerCount, ASyntheticProjectOfThirtyForms) {
     EXPECT_EQ(runs.second.status, 0) << runs.second.errors;
     for (const std::string& base : bases(1, 30)) EXPECT_TRUE(fs::exists(home / "bench" / (base + ".FPR"))) << base;
     check_modules(home / "bench", bases(1, 30));
-    EXPECT_FALSE(many.second.taken.empty());
+    // The run generates the 1st to 11th forms and the last; the workers, of
+    // the 12th to 20th and the 21st to 29th, each begin in the state the form
+    // before their first leaves, so that every form of theirs is taken.
+    std::vector<int> ahead;
+    for (int form = 12; form <= 29; ++form) ahead.push_back(form);
+    EXPECT_EQ(many.second.taken, ahead);
 }
 
 // A 15th form that stops the generation: the forms before it are generated,
@@ -359,15 +364,16 @@ TEST_F(WorkerCount, AWorkerThatDies) {
     check_modules(home / "bench", bases(1, 30));
 }
 
-// The 20th form's summary changed before the second run: that form rewrites
-// its files, which the forms after it read (the project's modules); a worker
-// that began before it holds the old texts, and its forms are not taken.
+// The 15th form's summary changed before the second run: that form rewrites
+// its files, which the forms after it read (the project's modules); the
+// worker of the forms from the 21st, which began before it (and generated the
+// 20th again, not the 15th), holds the old texts, and its forms are not taken.
 TEST_F(WorkerCount, AFormWhoseFilesChangeInTheSecondRun) {
     const TwoRuns runs = compare(synthetic(), {}, [](const fs::path& dir) {
-        replace_in(dir / "B020.SMR", "MaxDetails = 19 9", "MaxDetails = 18 9");
+        replace_in(dir / "B015.SMR", "MaxDetails = 14 7", "MaxDetails = 13 7");
     });
     EXPECT_EQ(runs.second.status, 0) << runs.second.errors;
-    EXPECT_NE(runs.second.files.at("bench/B020.FRM").bytes, runs.first.files.at("bench/B020.FRM").bytes);
+    EXPECT_NE(runs.second.files.at("bench/B015.FRM").bytes, runs.first.files.at("bench/B015.FRM").bytes);
     EXPECT_FALSE(many.second.taken.empty());
     EXPECT_FALSE(has(many.second.taken, 25));
     check_modules(home / "bench", bases(1, 30));
