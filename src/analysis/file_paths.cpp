@@ -44,11 +44,7 @@ std::string fold_case(std::string_view name) {
 // order), or nullopt.
 std::optional<std::string> find_entry(const std::string& folder, std::string_view name) {
     // A held run lists each folder once.
-    if (const auto* listing = vb::held_folder_listing(folder, fold_case)) {
-        const auto at = listing->find(fold_case(name));
-        if (at == listing->end()) return std::nullopt;
-        return at->second;
-    }
+    if (std::optional<std::string> found; vb::held_folder_find(folder, fold_case(name), fold_case, found)) return found;
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!dir) return std::nullopt;
     const std::string wanted = fold_case(name);

@@ -18,6 +18,7 @@
 #include <thread>
 #include <type_traits>
 
+#include "generate/form/project_file.h"
 #include "shell/session.h"
 #include "vb/file_layer.h"
 
@@ -91,6 +92,9 @@ void put_call(Writer& w, const vb::ReplaceCall& call) {
         w.num(t.owned.size());
         for (const std::string& o : t.owned) w.text(o);
         w.num(t.at_once);
+        const bool based = i < call.bases.size() && call.bases[i].has_value();
+        w.num(based);
+        if (based) w.text(*call.bases[i]);
     }
 }
 
@@ -113,6 +117,9 @@ vb::ReplaceCall get_call(Reader& r) {
         const std::uint64_t owned = r.num();
         for (std::uint64_t k = 0; k < owned && r.ok; ++k) t.owned.push_back(r.text());
         t.at_once = r.num() != 0;
+        std::optional<std::string> base;
+        if (r.num() != 0) base = r.text();
+        call.bases.push_back(std::move(base));
         call.texts.push_back(std::move(t));
     }
     return call;
@@ -132,6 +139,13 @@ std::string EncodeFormAhead(const FormAhead& f) {
     w.num(f.docs.size());
     for (const tools::DocFile& d : f.docs) {
         for (const std::string* t : {&d.path, &d.G_FormFile, &d.G_ProjPath, &d.before, &d.after}) w.text(*t);
+    }
+    w.num(f.reads.size());
+    for (const vb::HeldRead& read : f.reads) {
+        w.text(read.path);
+        w.text(read.folded);
+        w.num(read.entry);
+        w.num(read.seen);
     }
     w.num(f.taken_whole);
     w.num(static_cast<std::uint64_t>(static_cast<std::int64_t>(f.min_level)));
@@ -174,6 +188,15 @@ bool DecodeFormAhead(std::string_view frame, FormAhead& f, bool start_only) {
         tools::DocFile d;
         for (std::string* t : {&d.path, &d.G_FormFile, &d.G_ProjPath, &d.before, &d.after}) *t = r.text();
         f.docs.push_back(std::move(d));
+    }
+    const std::uint64_t reads = r.num();
+    for (std::uint64_t i = 0; i < reads && r.ok; ++i) {
+        vb::HeldRead read;
+        read.path = r.text();
+        read.folded = r.text();
+        read.entry = r.num() != 0;
+        read.seen = r.num();
+        f.reads.push_back(std::move(read));
     }
     f.taken_whole = r.num() != 0;
     f.min_level = static_cast<int>(static_cast<std::int64_t>(r.num()));
@@ -304,7 +327,8 @@ std::string FormWorkers::carried() const {
 
 std::string FormWorkers::checks() const {
     Writer w;
-    w.num(s_.held_files.digest());
+    // (What a form read of the run's held texts is checked read by read.)
+    w.num(vb::at_once_changes());
     w.num(static_cast<std::uint64_t>(s_.log.G_LogFile));
     w.num(s_.log.write_failure_reported);
     return w.out;
@@ -351,11 +375,8 @@ void FormWorkers::between_forms() {
                          vb::system_file_layer() &&
                          (s_.log.G_LogFile == analysis::RunLog::State::Open ||
                           s_.log.G_LogFile == analysis::RunLog::State::Failed);
-        // Forms generated ahead are taken only while the held texts are the
-        // same: a first form that changed a file (a first run, where every
-        // form adds its modules to the project file) tells that they will not.
         const int jobs = FormJobs(std::getenv("KORVALE_JOBS"), std::thread::hardware_concurrency());
-        if (fit && jobs > 1 && forms - 2 >= 2 * kMinBlock && s_.held_files.holds_no_change()) start(forms, jobs);
+        if (fit && jobs > 1 && forms - 2 >= 2 * kMinBlock) start(forms, jobs);
         if (in_worker_) return;
         // For tests: the forms taken from the workers, one number a line.
         if (const char* journal = std::getenv("KORVALE_AHEAD_JOURNAL"); journal != nullptr && !workers_.empty())
@@ -370,8 +391,12 @@ void FormWorkers::between_forms() {
         FormAhead form;
         const bool found = at != w->forms.end() && DecodeFormAhead(at->second, form, true);
         if (!found || form.start != carried() || form.start_checks != checks()) break;
-        if (!DecodeFormAhead(at->second, form, false) || !take(form)) break;
+        const bool taken = DecodeFormAhead(at->second, form, false) && take(form);
+        // The record's texts are copied or written: its pages are handed back
+        // (a first run's records hold every text of the forms).
+        release(at->second);
         w->forms.erase(at);
+        if (!taken) break;
         if (journal_ != nullptr) std::fprintf(journal_, "%d\n", next + 1);
     }
 }
@@ -417,6 +442,14 @@ void FormWorkers::start(int forms, int jobs) {
     }
 }
 
+void FormWorkers::release(std::string_view frame) {
+    const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(frame.data()) / page * page;
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(frame.data()) + frame.size() + page - 1) / page * page;
+    // A page the next record shares is read again from the worker's file.
+    ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+}
+
 FormWorkers::Worker* FormWorkers::worker_of(int form) {
     for (Worker& w : workers_)
         if (form >= w.first && form < w.end) return &w;
@@ -449,6 +482,9 @@ void FormWorkers::wait_for(Worker& w) {
 
 bool FormWorkers::take(const FormAhead& f) {
     if (!f.taken_whole || f.start != carried() || f.start_checks != checks()) return false;
+    // What the form read of the held texts is what the run holds now (the
+    // project file apart, whose edit is made anew of the run's text).
+    if (!vb::held_reads_seen(f.reads, f.calls)) return false;
     // The state the worker left; a list it changed (carried by its digest
     // only) cannot be set: the run then generates the form itself.
     const auto set_carried = [this](const std::string& state) {
@@ -466,8 +502,11 @@ bool FormWorkers::take(const FormAhead& f) {
     held.mark();
     bool same = true;
     try {
-        for (const vb::ReplaceCall& call : f.calls) vb::replay_replace_call(call);
-        same = checks() == f.end_checks;
+        for (const vb::ReplaceCall& call : f.calls) {
+            same = vb::replay_replace_call(call, generate::form::ProjectLineKeptForAnotherForm);
+            if (!same) break;
+        }
+        same = same && checks() == f.end_checks;
     } catch (const vb::FileError&) {
         same = false;
     }
@@ -525,6 +564,7 @@ void FormWorkers::end_warm_up() {
     std::cerr.flush();
     errors_seen_ += bytes_from(error_capture_, errors_seen_).size();
     vb::take_replace_calls();
+    vb::take_held_reads();
     docs_seen_ = s_.docs_pending.size();
     s_.a.messages.G_MinMsgLevel = static_cast<vb::Integer>(warm_up_level_);
     const int next = current_.form + 1;
@@ -552,6 +592,7 @@ void FormWorkers::record_form() {
     f.errors = bytes_from(error_capture_, errors_seen_);
     errors_seen_ += f.errors.size();
     f.calls = vb::take_replace_calls();
+    f.reads = vb::take_held_reads();
     for (const vb::ReplaceCall& call : f.calls) f.taken_whole = f.taken_whole && !call.failed;
     f.docs.assign(s_.docs_pending.begin() + static_cast<std::ptrdiff_t>(docs_seen_), s_.docs_pending.end());
     docs_seen_ = s_.docs_pending.size();

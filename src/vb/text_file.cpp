@@ -464,7 +464,11 @@ void rename_all(std::vector<Replacement>& done) {
     note_folders(targets);
 }
 
+// Replacements made at once that changed a file (see at_once_changes).
+std::uint64_t at_once_changed = 0;
+
 // Replaces the files at once (no held run).
+
 void replace_now(const std::vector<FileText>& texts) {
     std::vector<Replacement> done;
     // Only a file renamed before another that fails is put back.
@@ -480,9 +484,12 @@ void replace_now(const std::vector<FileText>& texts) {
     }
     make_durable(done);
     rename_all(done);
+    bool changed = false;
     for (const Replacement& r : done) {
         if (!r.exists) note_file_made(r.target);
+        changed = changed || !r.unchanged;
     }
+    if (changed) ++at_once_changed;
 }
 
 // ---- The held run ---------------------------------------------------------------
@@ -586,10 +593,19 @@ struct SharedFile {
 
 HeldRun* held = nullptr;
 
+// How the folders' listings fold names (set by their first use; the program
+// folds them one way).
+FoldName listing_fold = nullptr;
+
 // Set in a process that generates forms ahead of the run (see hold_ahead).
 struct Ahead {
     std::function<void()> stop;
     std::vector<ReplaceCall> calls;
+    // What the form being generated saw of the held texts, and the files it
+    // replaced itself (what it sees of those is its own).
+    std::vector<HeldRead> reads;
+    std::set<std::string> read_keys;
+    std::set<std::string> written;
 };
 std::optional<Ahead> ahead;
 
@@ -605,17 +621,39 @@ struct HeldRun::State {
     std::map<std::string, std::pair<std::size_t, std::size_t>> files;  // key: group, index
     std::map<std::string, SharedFile> shared;                          // key: the shared file
     std::map<std::string, std::map<std::string, std::string>> listings;  // folder key: folded name, name
-    FoldName fold = nullptr;
 };
 
 HeldRun::State* held_state() { return held ? held->state_.get() : nullptr; }
 
 namespace {
 
+std::uint64_t nonzero(std::uint64_t v) { return v == 0 ? 1 : v; }
+
+std::uint64_t text_view(std::string_view bytes) { return nonzero(std::hash<std::string_view>{}(bytes)); }
+
+// What a read sees of the run's texts for a file: 0 when the run holds none.
+std::uint64_t held_view(const HeldRun::State* st, const std::string& key) {
+    if (st == nullptr) return 0;
+    if (const auto s = st->shared.find(key); s != st->shared.end()) return text_view(s->second.text.bytes);
+    const auto f = st->files.find(key);
+    if (f == st->files.end()) return 0;
+    const HeldFile& h = st->groups[f->second.first].files[f->second.second];
+    if (h.chmod_only) return nonzero((h.new_mode + 1) * 0x9e3779b97f4a7c15ULL ^ 0xc3a5c85c97cb3127ULL);
+    return nonzero(h.digest);
+}
+
+// In a process generating ahead: notes what a read of the file saw, unless
+// the form replaced the file itself or read it already.
+void note_read(const HeldRun::State* st, const std::string& key) {
+    if (!ahead || ahead->written.count(key) || !ahead->read_keys.insert(key).second) return;
+    ahead->reads.push_back({key, "", false, held_view(st, key)});
+}
+
 std::optional<std::string> held_text(const fs::path& path) {
     HeldRun::State* st = held_state();
-    if (st == nullptr || (st->files.empty() && st->shared.empty())) return std::nullopt;
+    if (st == nullptr || (!ahead && st->files.empty() && st->shared.empty())) return std::nullopt;
     const std::string key = key_of(path);
+    if (ahead) note_read(st, key);
     if (const auto s = st->shared.find(key); s != st->shared.end()) return s->second.text.bytes;
     const auto f = st->files.find(key);
     if (f == st->files.end()) return std::nullopt;
@@ -627,11 +665,11 @@ std::optional<std::string> held_text(const fs::path& path) {
 
 // Adds a file the run makes to its folder's listing, when the folder is listed.
 void list_made(HeldRun::State& st, const fs::path& path) {
-    if (st.fold == nullptr) return;
+    if (listing_fold == nullptr) return;
     const auto at = st.listings.find(folder_key_of(path));
     if (at == st.listings.end()) return;
     const std::string name = path.filename().string();
-    auto [entry, added] = at->second.emplace(st.fold(name), name);
+    auto [entry, added] = at->second.emplace(listing_fold(name), name);
     if (!added && name < entry->second) entry->second = name;
 }
 
@@ -656,7 +694,7 @@ bool holds_text(const HeldRun::State& st, const fs::path& path) {
 // have, whose bytes are not compared (nor given); same_out, when given, gets
 // whether each text was.
 void hold(HeldRun::State& st, const std::vector<FileText>& texts, const std::vector<bool>* same = nullptr,
-          std::vector<bool>* same_out = nullptr) {
+          std::vector<bool>* same_out = nullptr, std::vector<std::optional<std::string>>* bases_out = nullptr) {
     std::vector<Replacement> done;
     std::vector<std::string> names;  // the group's own file names, for its shared edits
     std::vector<std::string> taken;  // files an earlier group held, whose work file this one takes
@@ -665,6 +703,7 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts, const std::vec
         return same != nullptr && (*same)[static_cast<std::size_t>(&text - texts.data())];
     };
     if (same_out) same_out->assign(texts.size(), false);
+    if (bases_out) bases_out->assign(texts.size(), std::nullopt);
     try {
         for (const FileText& text : texts) {
             if (text.shared) continue;
@@ -774,7 +813,13 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts, const std::vec
             break;
         }
         sf.edits.push_back(std::move(edit));
+        if (bases_out) (*bases_out)[static_cast<std::size_t>(&text - texts.data())] = sf.text.bytes;
         sf.text.bytes = text.bytes;
+    }
+    // What a form generating ahead reads of these files from here on is its own.
+    if (ahead) {
+        for (const FileText& text : texts) ahead->written.insert(key_of(text.path));
+        for (const Replacement& r : done) ahead->written.insert(key_of(r.target));
     }
 }
 
@@ -895,35 +940,11 @@ void HeldRun::back_to_mark() {
     *state_ = std::move(*before);
 }
 
-bool HeldRun::holds_no_change() const {
-    if (!state_->files.empty()) return false;
-    for (const auto& [key, sf] : state_->shared)
-        if (!sf.edits.empty() || sf.text.bytes != sf.original) return false;
-    return true;
-}
-
-std::size_t HeldRun::digest() const {
-    std::size_t d = 0;
-    const auto mix = [&d](std::size_t x) { d = (d ^ x) * 1099511628211ULL + 0x9e3779b97f4a7c15ULL; };
-    const std::hash<std::string_view> hash;
-    for (const auto& [key, place] : state_->files) {
-        const HeldFile& h = state_->groups[place.first].files[place.second];
-        mix(hash(key));
-        mix(h.chmod_only ? 1 + h.new_mode : h.digest);
-    }
-    for (const auto& [key, sf] : state_->shared) {
-        mix(hash(key));
-        mix(hash(sf.text.bytes));
-    }
-    return d;
-}
-
 std::vector<FileError> HeldRun::commit() {
     // A process that generates forms ahead changes nothing on disk.
     if (ahead) stop_ahead();
     State st = std::move(*state_);
     *state_ = State{};
-    state_->fold = st.fold;
     // Reads from here on see the disk: the old texts that a failed group puts back.
     HeldRun* const in_use = std::exchange(held, nullptr);
     std::vector<FileError> failures;
@@ -980,15 +1001,18 @@ HeldRun* held_run() { return held; }
 
 bool held_file_exists(const fs::path& path) {
     HeldRun::State* st = held_state();
-    if (st == nullptr || (st->files.empty() && st->shared.empty())) return false;
+    if (st == nullptr || (!ahead && st->files.empty() && st->shared.empty())) return false;
     const std::string key = key_of(path);
+    if (ahead) note_read(st, key);
     return st->files.count(key) != 0 || st->shared.count(key) != 0;
 }
 
-const std::map<std::string, std::string>* held_folder_listing(const std::string& folder, FoldName fold) {
-    HeldRun::State* st = held_state();
-    if (st == nullptr) return nullptr;
-    st->fold = fold;
+namespace {
+
+// The folder's listing in a held run (made at its first use); nullptr when
+// the folder cannot be listed.
+const std::map<std::string, std::string>* folder_listing(HeldRun::State* st, const std::string& folder, FoldName fold) {
+    listing_fold = fold;
     const std::string key = key_of(folder.empty() ? fs::path(".") : fs::path(folder));
     auto at = st->listings.find(key);
     if (at != st->listings.end()) return &at->second;
@@ -1007,6 +1031,33 @@ const std::map<std::string, std::string>* held_folder_listing(const std::string&
     for (const auto& [file, place] : st->files) list_made(*st, file);
     for (const auto& [file, sf] : st->shared) list_made(*st, file);
     return &at->second;
+}
+
+std::optional<std::string> entry_of(const std::map<std::string, std::string>* listing, const std::string& folded) {
+    if (listing == nullptr) return std::nullopt;
+    const auto at = listing->find(folded);
+    if (at == listing->end()) return std::nullopt;
+    return at->second;
+}
+
+std::uint64_t entry_view(const std::optional<std::string>& found) { return found ? text_view(*found) : 0; }
+
+}  // namespace
+
+bool held_folder_find(const std::string& folder, const std::string& folded, FoldName fold,
+                      std::optional<std::string>& found) {
+    HeldRun::State* st = held_state();
+    if (st == nullptr) return false;
+    found = entry_of(folder_listing(st, folder, fold), folded);
+    if (ahead) {
+        // An entry of a file the form made itself is its own.
+        const std::string folder_key = key_of(folder.empty() ? fs::path(".") : fs::path(folder));
+        for (const std::string& made : ahead->written)
+            if (folder_key_of(made) == folder_key && fold(fs::path(made).filename().string()) == folded) return true;
+        if (ahead->read_keys.insert(folder_key + '\0' + folded).second)
+            ahead->reads.push_back({folder, folded, true, entry_view(found)});
+    }
+    return true;
 }
 
 void note_file_made(const fs::path& path) {
@@ -1029,7 +1080,8 @@ void replace_ahead(const std::vector<FileText>& texts, bool at_once) {
         HeldRun::State* st = held_state();
         if (st == nullptr) stop_ahead();
         if (!at_once) {
-            hold(*st, texts, nullptr, &ahead->calls.back().same);
+            ReplaceCall& call = ahead->calls.back();
+            hold(*st, texts, nullptr, &call.same, &call.bases);
             return;
         }
         for (const FileText& text : texts) {
@@ -1045,21 +1097,141 @@ void replace_ahead(const std::vector<FileText>& texts, bool at_once) {
 
 }  // namespace
 
-void hold_ahead(std::function<void()> stop) { ahead = Ahead{std::move(stop), {}}; }
+void hold_ahead(std::function<void()> stop) {
+    if (stop) {
+        ahead = Ahead{std::move(stop), {}, {}, {}, {}};
+    } else {
+        ahead.reset();
+    }
+}
 
-void replay_replace_call(const ReplaceCall& call) {
+namespace {
+
+// The upper-case code page 932 names a group's lines are told by (as hold
+// finds its shared edits), and each file's name up to its extension with the
+// dot: a line naming any of them is the group's own.
+std::vector<std::string> own_names(const std::vector<FileText>& texts) {
+    std::vector<std::string> names;
+    const auto add = [&names](const std::string& name) {
+        try {
+            const std::string upper = ascii_upper(utf8_to_cp932(name));
+            names.push_back(upper);
+            if (const std::size_t dot = upper.rfind('.'); dot != std::string::npos && dot > 0)
+                names.push_back(upper.substr(0, dot + 1));
+        } catch (const Cp932Error&) {
+        }
+    };
+    for (const FileText& text : texts) {
+        if (!text.shared) add(text.path.filename().string());
+        for (const std::string& owned : text.owned) add(owned);
+    }
+    return names;
+}
+
+}  // namespace
+
+bool replay_replace_call(const ReplaceCall& call, const ForeignLine& foreign) {
     HeldRun::State* st = held_state();
     const bool at_once = std::any_of(call.texts.begin(), call.texts.end(), [](const FileText& t) { return t.at_once; });
     if (st == nullptr || at_once || call.same.size() != call.texts.size()) {
         replace_files(call.texts);
-        return;
+        return true;
     }
-    hold(*st, call.texts, &call.same);
+    // A shared text edited from a base the run no longer holds: the same edit
+    // of the text it holds now, where the lines added since are another
+    // group's and the edit does not touch them.
+    std::optional<std::vector<FileText>> rebased;
+    for (std::size_t i = 0; i < call.texts.size() && i < call.bases.size(); ++i) {
+        if (!call.bases[i] || call.same[i]) continue;
+        const FileText& text = call.texts[i];
+        const auto at = st->shared.find(key_of(text.path));
+        const std::string now = at != st->shared.end() ? at->second.text.bytes : read_binary_file(text.path);
+        if (now == *call.bases[i]) continue;
+        if (!foreign) return false;
+        const std::vector<std::string> names = own_names(call.texts);
+        const std::optional<std::string> edited = rebase_lines(*call.bases[i], text.bytes, now, [&](std::string_view line) {
+            return foreign(line) && !names_one_of(std::string(line), names);
+        });
+        if (!edited) return false;
+        if (!rebased) rebased = call.texts;
+        (*rebased)[i].bytes = *edited;
+    }
+    hold(*st, rebased ? *rebased : call.texts, &call.same);
+    return true;
 }
 
 std::vector<ReplaceCall> take_replace_calls() {
     if (!ahead) return {};
     return std::exchange(ahead->calls, {});
+}
+
+std::vector<HeldRead> take_held_reads() {
+    if (!ahead) return {};
+    ahead->read_keys.clear();
+    ahead->written.clear();
+    return std::exchange(ahead->reads, {});
+}
+
+bool held_reads_seen(const std::vector<HeldRead>& reads, const std::vector<ReplaceCall>& calls) {
+    HeldRun::State* st = held_state();
+    if (st == nullptr) return reads.empty();
+    for (const HeldRead& read : reads) {
+        if (read.entry) {
+            if (listing_fold == nullptr) return false;
+            if (entry_view(entry_of(folder_listing(st, read.path, listing_fold), read.folded)) != read.seen) return false;
+            continue;
+        }
+        if (held_view(st, read.path) == read.seen) continue;
+        // The base of a shared file's edit, which the replay makes anew.
+        bool base = false;
+        for (const ReplaceCall& call : calls) {
+            for (std::size_t i = 0; i < call.texts.size() && i < call.bases.size() && !base; ++i)
+                base = call.texts[i].shared && call.bases[i] && key_of(call.texts[i].path) == read.path &&
+                       text_view(*call.bases[i]) == read.seen;
+        }
+        if (!base) return false;
+    }
+    return true;
+}
+
+std::uint64_t at_once_changes() { return at_once_changed; }
+
+std::optional<std::string> rebase_lines(std::string_view base, std::string_view mine, std::string_view theirs,
+                                        const ForeignLine& foreign) {
+    if (theirs == base) return std::string(mine);
+    const std::vector<std::string> b = crlf_lines(base), m = crlf_lines(mine), t = crlf_lines(theirs);
+    // Where theirs added lines: added[g] stand before base's line g (after its
+    // last when g is its size).
+    const std::set<std::string_view> in_base(b.begin(), b.end());
+    std::vector<std::vector<const std::string*>> added(b.size() + 1);
+    std::size_t k = 0;
+    for (const std::string& line : t) {
+        if (in_base.count(line)) {
+            if (k >= b.size() || b[k] != line) return std::nullopt;
+            ++k;
+        } else {
+            if (!foreign(line)) return std::nullopt;
+            added[k].push_back(&line);
+        }
+    }
+    if (k != b.size()) return std::nullopt;
+    // The edit: base's lines [head, b.size() - tail) became mine's [head, m.size() - tail).
+    std::size_t head = 0;
+    while (head < b.size() && head < m.size() && b[head] == m[head]) ++head;
+    std::size_t tail = 0;
+    while (tail < b.size() - head && tail < m.size() - head && b[b.size() - 1 - tail] == m[m.size() - 1 - tail]) ++tail;
+    const std::size_t end = b.size() - tail;
+    for (std::size_t g = head; g <= end; ++g)
+        if (!added[g].empty()) return std::nullopt;
+    std::string out;
+    for (std::size_t g = 0; g <= b.size(); ++g) {
+        for (const std::string* line : added[g]) out += *line;
+        if (g == head) {
+            for (std::size_t i = head; i < m.size() - tail; ++i) out += m[i];
+        }
+        if (g < b.size() && (g < head || g >= end)) out += b[g];
+    }
+    return out;
 }
 
 void replace_files(const std::vector<FileText>& texts) {

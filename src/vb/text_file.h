@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -114,12 +116,6 @@ public:
     // again until the next commit).
     std::vector<FileError> commit();
 
-    // A digest of every text the run holds (what the program's reads see
-    // beside the disk): two runs that hold the same texts have the same one.
-    std::size_t digest() const;
-    // True while the run holds no text that differs from its file's.
-    bool holds_no_change() const;
-
     // Notes what the run holds now; back_to_mark() then drops every group
     // held since (their work files removed), as if they had never been held.
     // A file of an earlier group whose work file such a group took has lost
@@ -144,13 +140,15 @@ HeldRun* held_run();
 // disk yet).
 bool held_file_exists(const std::filesystem::path& path);
 
-// The entries of a folder by their names folded to small letters (ASCII and
-// full-width Latin), each with the first spelling in byte order: while a run
-// is held, the folder is listed once and the files the run makes there are
-// added; without one, nullptr (the caller lists the folder itself).
-// fold is the folding the caller compares with.
+// The entry of a folder whose name folded to small letters (ASCII and
+// full-width Latin) is folded, with the first spelling in byte order: while a
+// run is held, the folder is listed once and the files the run makes there
+// are added, and found gets the entry (nullopt when there is none); without
+// one, false (the caller lists the folder itself).  fold is the folding the
+// caller compares with.
 using FoldName = std::string (*)(std::string_view);
-const std::map<std::string, std::string>* held_folder_listing(const std::string& folder, FoldName fold);
+bool held_folder_find(const std::string& folder, const std::string& folded, FoldName fold,
+                      std::optional<std::string>& found);
 // The run made or removed a file: its folder's listing is brought up to date.
 void note_file_made(const std::filesystem::path& path);
 void note_file_removed(const std::filesystem::path& path);
@@ -169,14 +167,52 @@ struct ReplaceCall {
     // Per text of a held call: its bytes were those the file had (held or on
     // disk), so that a replay need not be given them.
     std::vector<bool> same{};
+    // Per text of a held call: for a shared file it changed, the text the
+    // file had before it (the new text is that one edited).
+    std::vector<std::optional<std::string>> bases{};
 };
+// (An empty stop ends it: the process replaces files as any other does.)
 void hold_ahead(std::function<void()> stop);
 // The calls recorded since the last take.
 std::vector<ReplaceCall> take_replace_calls();
+
+// What a process generating ahead saw of the held texts before it replaced
+// them itself: each file it read or looked for (what the run held for it, or
+// that it held none) and each folder entry it looked up.  Taken with the
+// calls, form by form; what it saw of its own replacements is not recorded.
+struct HeldRead {
+    std::string path;    // the file, or the folder of an entry
+    std::string folded;  // the entry's folded name (a folder entry)
+    bool entry = false;
+    std::uint64_t seen = 0;
+};
+std::vector<HeldRead> take_held_reads();
+// Whether this process sees now what the reads saw; a shared file that one
+// of calls edits may differ when it was read as that call's base (the replay
+// then makes the same edit of the text held now).
+bool held_reads_seen(const std::vector<HeldRead>& reads, const std::vector<ReplaceCall>& calls);
+// How many replacements made at once have changed a file so far (files a
+// process generating ahead cannot have seen).
+std::uint64_t at_once_changes();
+
+// A line of a shared file that the edit of another group leaves as it is
+// where it stands (the project file's lines of another form).
+using ForeignLine = std::function<bool(std::string_view line)>;
+
 // Makes a recorded call again in this process; a text marked same is taken
 // as the file's own without its bytes (the held texts and the disk being
-// those the call was recorded with).  Throws FileError as replace_files.
-void replay_replace_call(const ReplaceCall& call);
+// those the call was recorded with).  A shared text with a base is the base
+// edited: when the held text is no longer the base, the same edit is made of
+// it (rebase_lines).  False when that edit cannot be made (nothing is held
+// then); throws FileError as replace_files.
+bool replay_replace_call(const ReplaceCall& call, const ForeignLine& foreign = {});
+
+// The edit that made mine of base, made of theirs: theirs must be base with
+// lines added (each one foreign accepts, none of base's), and no added line
+// may stand next to a changed place; nullopt otherwise.  Lines are compared
+// with their line ends.
+std::optional<std::string> rebase_lines(std::string_view base, std::string_view mine, std::string_view theirs,
+                                        const ForeignLine& foreign);
 
 // Makes the renames of every replacement so far durable, each folder once (a
 // run calls it before it ends: until then a machine that stops may leave an

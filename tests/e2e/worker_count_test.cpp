@@ -6,10 +6,12 @@
 // example project, a synthetic project of 30 forms, the same with a serious
 // error in its 15th form (the forms after it are not generated), with a 15th
 // form whose summary stops the batch run, with settings that carry from form
-// to form, with a worker that dies, and with a form whose files change in the
-// second run.  The run's journal of the forms it took from its workers
-// (KORVALE_AHEAD_JOURNAL) shows that the four workers did generate forms
-// where they can: in a second run, whose first form changes no file.
+// to form, with a worker that dies, with a form whose files change in the
+// second run, in the class flavour (whose project lines every form moves) and
+// with the documentation sub-project.  The run's journal of the forms it took
+// from its workers (KORVALE_AHEAD_JOURNAL) shows that the four workers did
+// generate forms where they can: in a first run too, where every form adds
+// its lines to the project file.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -166,9 +168,6 @@ protected:
         expect_same(one.second, many.second, "second run");
         EXPECT_EQ(one.first.taken, std::vector<int>{});
         EXPECT_EQ(one.second.taken, std::vector<int>{});
-        // A first run's first form adds its modules to the project file, as
-        // every form does: no worker is started.
-        EXPECT_EQ(many.first.taken, std::vector<int>{});
         return one;
     }
 
@@ -252,8 +251,12 @@ TEST_F(WorkerCount, ASyntheticProjectOfThirtyForms) {
     // The run generates the 1st to 11th forms and the last; the workers, of
     // the 12th to 20th and the 21st to 29th, each begin in the state the form
     // before their first leaves, so that every form of theirs is taken.
+    // In the first run each form adds its lines to the project file: the
+    // lines of the forms a worker did not generate are added to its forms'
+    // edits as they stand.
     std::vector<int> ahead;
     for (int form = 12; form <= 29; ++form) ahead.push_back(form);
+    EXPECT_EQ(many.first.taken, ahead);
     EXPECT_EQ(many.second.taken, ahead);
 }
 
@@ -269,8 +272,10 @@ void WorkerCount::expect_stop_at_form_15(const std::function<void(const fs::path
     // Forms were taken from the workers: those after the 15th only from the
     // worker that generated it (its forms run to the 20th), none from the
     // worker of the forms from the 21st, which began before it.
-    EXPECT_FALSE(many.second.taken.empty());
-    for (int form : many.second.taken) EXPECT_LT(form, 21);
+    for (const RunState* run : {&many.first, &many.second}) {
+        EXPECT_FALSE(run->taken.empty());
+        for (int form : run->taken) EXPECT_LT(form, 21);
+    }
 }
 
 // A control beyond any screen: a serious error, after which no form is
@@ -359,24 +364,63 @@ TEST_F(WorkerCount, AFileOperationThatFails) {
 TEST_F(WorkerCount, AWorkerThatDies) {
     const TwoRuns runs = compare(synthetic(), {{"KORVALE_FAULT_WORKER", "15"}});
     EXPECT_EQ(runs.second.status, 0) << runs.second.errors;
-    for (int form : {13, 14, 15, 16}) EXPECT_FALSE(has(many.second.taken, form)) << form;
-    EXPECT_FALSE(many.second.taken.empty());
+    for (const RunState* run : {&many.first, &many.second}) {
+        for (int form : {13, 14, 15, 16}) EXPECT_FALSE(has(run->taken, form)) << form;
+        EXPECT_FALSE(run->taken.empty());
+    }
     check_modules(home / "bench", bases(1, 30));
 }
 
 // The 15th form's summary changed before the second run: that form rewrites
-// its files, which the forms after it read (the project's modules); the
-// worker of the forms from the 21st, which began before it (and generated the
-// 20th again, not the 15th), holds the old texts, and its forms are not taken.
+// its files, which no form after it reads (the analysis passes over the
+// forms' library and item-table modules): the forms of the worker that began
+// before it are taken all the same, the 15th itself too (the worker read the
+// new summary).
 TEST_F(WorkerCount, AFormWhoseFilesChangeInTheSecondRun) {
     const TwoRuns runs = compare(synthetic(), {}, [](const fs::path& dir) {
         replace_in(dir / "B015.SMR", "MaxDetails = 14 7", "MaxDetails = 13 7");
     });
     EXPECT_EQ(runs.second.status, 0) << runs.second.errors;
     EXPECT_NE(runs.second.files.at("bench/B015.FRM").bytes, runs.first.files.at("bench/B015.FRM").bytes);
-    EXPECT_FALSE(many.second.taken.empty());
-    EXPECT_FALSE(has(many.second.taken, 25));
+    std::vector<int> ahead;
+    for (int form = 12; form <= 29; ++form) ahead.push_back(form);
+    EXPECT_EQ(many.second.taken, ahead);
     check_modules(home / "bench", bases(1, 30));
+}
+
+// The class flavour: every form drops the project's wide-character module
+// and server reference lines and writes them again after its own lines; the
+// run makes a worker's form's edit of its own project text all the same.
+TEST_F(WorkerCount, TheClassFlavour) {
+    const TwoRuns runs = compare([](const fs::path& home) {
+        std::ofstream(home / "KORVALE.INI", std::ios::binary) << "[KORVALE]\r\nLib=kef\r\n";
+        return synthetic()(home);
+    });
+    EXPECT_EQ(runs.first.status, 0) << runs.first.errors;
+    const std::vector<std::string> vbp = SjisFileLines(home / "bench" / "BENCH.VBP");
+    EXPECT_EQ(std::count_if(vbp.begin(), vbp.end(), [](const std::string& l) { return l.starts_with("Reference="); }), 1);
+    EXPECT_FALSE(many.first.taken.empty());
+    EXPECT_FALSE(many.second.taken.empty());
+}
+
+// With the documentation sub-project each form reads the object name of every
+// form module of the project, which the forms before it rewrote: in a first
+// run a worker read other texts than the run holds, and none of its forms is
+// taken; in the second run, where no form changes a file, all are.
+TEST_F(WorkerCount, TheDocumentationSubProject) {
+    const TwoRuns runs = compare([](const fs::path& home) {
+        fs::create_directories(home / "DOCVBP");
+        std::ofstream(home / "KORVALE.INI", std::ios::binary)
+            << "[KORVALE]\r\nDocVbpPath=" + (home / "DOCVBP").string() + "/\r\n";
+        return synthetic([](const fs::path& dir) {
+            for (const std::string& base : bases(1, 30)) replace_in(dir / (base + ".SMR"), "CheckOpt = 100", "CheckOpt = 101");
+        })(home);
+    });
+    EXPECT_EQ(runs.first.status, 0) << runs.first.errors;
+    const std::vector<std::string> doc = SjisFileLines(home / "DOCVBP" / "BENCH.VBP");
+    EXPECT_EQ(std::count(doc.begin(), doc.end(), "Module=B0300001; B030.FPR"), 1);
+    EXPECT_EQ(many.first.taken, std::vector<int>{});
+    EXPECT_FALSE(many.second.taken.empty());
 }
 
 }  // namespace

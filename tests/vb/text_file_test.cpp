@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -456,6 +458,7 @@ TEST_F(TextFileTest, AFileWithTheSameBytesIsNotWritten) {
 class HeldRunTest : public TextFileTest {
 protected:
     void TearDown() override {
+        hold_ahead({});
         hold_replacements(nullptr);
         use_file_layer(nullptr);
         TextFileTest::TearDown();
@@ -477,23 +480,24 @@ TEST_F(HeldRunTest, FilesAreReplacedAtTheCommitAndReadBeforeIt) {
     const Identity before = identity_of(form);
     HeldRun run;
     hold_replacements(&run);
-    ASSERT_NE(held_folder_listing(dir_.string(), fold_ascii), nullptr);
+    std::optional<std::string> found;
+    ASSERT_TRUE(held_folder_find(dir_.string(), "form1.frm", fold_ascii, found));
+    EXPECT_EQ(found, "FORM1.FRM");
     replace_files({{form, "new form\r\n", dir_ / "FORM1.F~M"}, {dir_ / "FORM10001.FPR", "library\r\n"}});
     EXPECT_TRUE(same_identity(identity_of(form), before));
     EXPECT_FALSE(fs::exists(dir_ / "FORM10001.FPR"));
     EXPECT_EQ(read_binary_file(form), "new form\r\n");
     EXPECT_EQ(read_binary_file(dir_ / "FORM10001.FPR"), "library\r\n");
     EXPECT_TRUE(held_file_exists(dir_ / "FORM10001.FPR"));
-    const auto* listing = held_folder_listing(dir_.string(), fold_ascii);
-    ASSERT_NE(listing, nullptr);
-    EXPECT_EQ(listing->count("form10001.fpr"), 1u);
+    ASSERT_TRUE(held_folder_find(dir_.string(), "form10001.fpr", fold_ascii, found));
+    EXPECT_EQ(found, "FORM10001.FPR");
     // A folder listed after the file was held lists it too.
     fs::create_directory(dir_ / "SUB");
     replace_files({{dir_ / "SUB" / "New.BAS", "module\r\n"}});
-    listing = held_folder_listing((dir_ / "SUB").string() + "/", fold_ascii);
-    ASSERT_NE(listing, nullptr);
-    ASSERT_EQ(listing->count("new.bas"), 1u);
-    EXPECT_EQ(listing->at("new.bas"), "New.BAS");
+    ASSERT_TRUE(held_folder_find((dir_ / "SUB").string() + "/", "new.bas", fold_ascii, found));
+    EXPECT_EQ(found, "New.BAS");
+    ASSERT_TRUE(held_folder_find((dir_ / "SUB").string(), "old.bas", fold_ascii, found));
+    EXPECT_EQ(found, std::nullopt);
 
     EXPECT_TRUE(run.commit().empty());
     EXPECT_EQ(bytes_of(form), "new form\r\n");
@@ -678,13 +682,13 @@ TEST_F(HeldRunTest, GroupsHeldAfterAMarkAreDroppedAsIfNeverHeld) {
     hold_replacements(&run);
     replace_files({{a, "a new\r\n"}});
     replace_files({{c, "c new\r\n"}});
-    const std::size_t digest = run.digest();
     run.mark();
     replace_files({{b, "b new\r\n"}, {dir_ / "D.BAS", "d\r\n"}});
     replace_files({{c, "c newer\r\n"}});  // takes the work file of C.BAS
-    EXPECT_NE(run.digest(), digest);
+    EXPECT_EQ(read_binary_file(c), "c newer\r\n");
     run.back_to_mark();
-    EXPECT_EQ(run.digest(), digest);
+    EXPECT_EQ(read_binary_file(a), "a new\r\n");
+    EXPECT_TRUE(held_file_exists(c));
     EXPECT_EQ(read_binary_file(b), "b old\r\n");
     EXPECT_FALSE(held_file_exists(dir_ / "D.BAS"));
     EXPECT_EQ(entries(), (std::vector<std::string>{"A.BAS", "A.BAS.korvale-work", "B.BAS", "C.BAS"}));
@@ -705,33 +709,6 @@ TEST_F(HeldRunTest, GroupsHeldAfterAMarkAreDroppedAsIfNeverHeld) {
     EXPECT_EQ(bytes_of(b), "b new\r\n");
 }
 
-// Two runs that hold the same texts have the same digest; a text, a file or
-// a shared file's text that differs changes it.
-TEST_F(HeldRunTest, TheDigestFollowsTheHeldTexts) {
-    const fs::path a = put("A.BAS", "a\r\n");
-    const fs::path vbp = put("P.VBP", "Form=A.FRM\r\n");
-    const auto digest_of = [&](const std::vector<std::vector<FileText>>& calls) {
-        HeldRun run;
-        hold_replacements(&run);
-        for (const std::vector<FileText>& texts : calls) replace_files(texts);
-        const std::size_t d = run.digest();
-        hold_replacements(nullptr);
-        return d;
-    };
-    FileText project{vbp, "Form=A.FRM\r\nModule=B\r\n"};
-    project.shared = true;
-    FileText project_unchanged{vbp, "Form=A.FRM\r\n"};
-    project_unchanged.shared = true;
-    const std::size_t base = digest_of({{{a, "a 2\r\n"}}});
-    EXPECT_EQ(digest_of({{{a, "a 2\r\n"}}}), base);
-    EXPECT_EQ(digest_of({{{a, "a\r\n"}}, {{a, "a 2\r\n"}}}), base);  // the latest text counts
-    EXPECT_NE(digest_of({{{a, "a 3\r\n"}}}), base);
-    EXPECT_NE(digest_of({{{a, "a 2\r\n"}, {dir_ / "B.BAS", "b\r\n"}}}), base);
-    EXPECT_EQ(digest_of({{project_unchanged}}), digest_of({{project_unchanged}}));
-    EXPECT_NE(digest_of({{project}}), digest_of({{project_unchanged}}));
-    EXPECT_EQ(entries(), (std::vector<std::string>{"A.BAS", "P.VBP"}));
-}
-
 // A recorded call made again: a text marked as the file's own is held as
 // unchanged without its bytes (and without reading the file), the others as
 // replace_files holds them.
@@ -741,18 +718,169 @@ TEST_F(HeldRunTest, ARecordedCallMadeAgainTakesTheTextsMarkedSameAsTheFilesOwn) 
     const Identity a_before = identity_of(a);
     HeldRun run;
     hold_replacements(&run);
-    const std::size_t empty = run.digest();
     ReplaceCall call;
     call.texts = {{a, ""}, {b, "b new\r\n"}};
     call.same = {true, false};
-    replay_replace_call(call);
+    EXPECT_TRUE(replay_replace_call(call));
     EXPECT_FALSE(held_file_exists(a));
     EXPECT_TRUE(held_file_exists(b));
-    EXPECT_NE(run.digest(), empty);
+    EXPECT_EQ(read_binary_file(b), "b new\r\n");
     EXPECT_TRUE(run.commit().empty());
     EXPECT_TRUE(same_identity(identity_of(a), a_before));
     EXPECT_EQ(bytes_of(a), "a\r\n");
     EXPECT_EQ(bytes_of(b), "b new\r\n");
+}
+
+
+// The edit that made one text of a base, made of another text: the base's
+// lines with other lines added (each one the caller accepts as another's),
+// none of them where the edit is.
+TEST(RebaseLines, TheEditIsMadeOfATextWithLinesAddedElsewhere) {
+    struct Case {
+        const char* name;
+        std::string base, mine, theirs;
+        std::optional<std::string> want;
+    };
+    const std::vector<Case> cases = {
+        {"theirs is the base", "A\r\nEND\r\n", "A\r\nMINE\r\nEND\r\n", "A\r\nEND\r\n", "A\r\nMINE\r\nEND\r\n"},
+        {"lines added before the edit", "A\r\nB\r\nEND\r\n", "A\r\nB\r\nMINE\r\nEND\r\n",
+         "A\r\nOTHER 1\r\nOTHER 2\r\nB\r\nEND\r\n", "A\r\nOTHER 1\r\nOTHER 2\r\nB\r\nMINE\r\nEND\r\n"},
+        {"an edit from an insertion to a changed line after it", "A\r\nB\r\nEND\r\nTitle=x\r\n",
+         "A\r\nB\r\nMINE\r\nEND\r\nTitle=y\r\n", "OTHER\r\nA\r\nB\r\nEND\r\nTitle=x\r\n",
+         "OTHER\r\nA\r\nB\r\nMINE\r\nEND\r\nTitle=y\r\n"},
+        {"lines dropped, others added after them", "A\r\nOWN\r\nB\r\nEND\r\n", "A\r\nB\r\nEND\r\n",
+         "A\r\nOWN\r\nB\r\nOTHER\r\nEND\r\n", "A\r\nB\r\nOTHER\r\nEND\r\n"},
+        {"an unterminated last line", "A\r\nEND", "A\r\nMINE\r\nEND", "OTHER\r\nA\r\nEND", "OTHER\r\nA\r\nMINE\r\nEND"},
+        {"a line added where the edit inserts", "A\r\nEND\r\n", "A\r\nMINE\r\nEND\r\n", "A\r\nOTHER\r\nEND\r\n",
+         std::nullopt},
+        {"a line added within what the edit drops", "A\r\nOWN 1\r\nOWN 2\r\nEND\r\n", "A\r\nEND\r\n",
+         "A\r\nOWN 1\r\nOTHER\r\nOWN 2\r\nEND\r\n", std::nullopt},
+        {"a line added next to a changed line", "A\r\nTitle=x\r\nEND\r\n", "A\r\nTitle=y\r\nEND\r\n",
+         "A\r\nTitle=x\r\nOTHER\r\nEND\r\n", std::nullopt},
+        {"an added line the caller does not take", "A\r\nB\r\nEND\r\n", "A\r\nB\r\nMINE\r\nEND\r\n",
+         "A\r\nSTRANGE\r\nB\r\nEND\r\n", std::nullopt},
+        {"an added line that is one of the base's", "OTHER\r\nA\r\nEND\r\n", "OTHER\r\nA\r\nMINE\r\nEND\r\n",
+         "OTHER\r\nOTHER\r\nA\r\nEND\r\n", std::nullopt},
+        {"the base's lines in another order", "A\r\nB\r\nEND\r\n", "A\r\nB\r\nMINE\r\nEND\r\n",
+         "B\r\nA\r\nEND\r\n", std::nullopt},
+        {"a line of the base missing", "A\r\nB\r\nEND\r\n", "A\r\nB\r\nMINE\r\nEND\r\n", "A\r\nOTHER\r\nEND\r\n",
+         std::nullopt},
+        {"a line end of the base missing", "A\r\nEND\r\n", "A\r\nMINE\r\nEND\r\n", "OTHER\r\nA\r\nEND",
+         std::nullopt},
+    };
+    const auto other = [](std::string_view line) { return line.starts_with("OTHER"); };
+    for (const Case& c : cases) EXPECT_EQ(rebase_lines(c.base, c.mine, c.theirs, other), c.want) << c.name;
+}
+
+// A form generated ahead: what it read of the held texts (a held text, a file
+// the run did not hold, a folder entry it looked for) is recorded, what it
+// read of its own replacements is not; the run takes it while it holds what
+// the form saw, and not once it holds another text for one of them.
+TEST_F(HeldRunTest, AFormGeneratedAheadFitsWhileTheRunHoldsWhatItRead) {
+    const fs::path a = put("A.BAS", "a\r\n");
+    const fs::path b = put("B.BAS", "b\r\n");
+    const fs::path d = dir_ / "D.BAS";
+    HeldRun run;
+    hold_replacements(&run);
+    replace_files({{a, "a held\r\n"}});
+    run.mark();
+    hold_ahead([] { throw std::runtime_error("the process generating ahead stops"); });
+    EXPECT_EQ(read_binary_file(a), "a held\r\n");
+    EXPECT_EQ(read_binary_file(b), "b\r\n");
+    std::optional<std::string> found;
+    ASSERT_TRUE(held_folder_find(dir_.string(), "c.bas", fold_ascii, found));
+    EXPECT_EQ(found, std::nullopt);
+    replace_files({{d, "d\r\n"}});
+    EXPECT_EQ(read_binary_file(d), "d\r\n");
+    ASSERT_TRUE(held_folder_find(dir_.string(), "d.bas", fold_ascii, found));
+    EXPECT_EQ(found, "D.BAS");
+    // Nothing on disk may change: a commit stops the process.
+    EXPECT_THROW(run.commit(), std::runtime_error);
+    const std::vector<ReplaceCall> calls = take_replace_calls();
+    const std::vector<HeldRead> reads = take_held_reads();
+    hold_ahead({});
+    run.back_to_mark();
+    ASSERT_EQ(calls.size(), 1u);
+    // A, B, the entry C and D before it was replaced.
+    EXPECT_EQ(reads.size(), 4u);
+    EXPECT_TRUE(take_held_reads().empty());
+
+    struct Case {
+        const char* name;
+        std::vector<FileText> meanwhile;  // what the run replaced since
+        bool fits;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", {}, true},
+        {"a file the form did not read", {{dir_ / "E.BAS", "e\r\n"}}, true},
+        {"the same text of a file it read", {{a, "a held\r\n"}}, true},
+        // (in a work file of its own: the held one is the run's)
+        {"another text of a held file it read", {{a, "a other\r\n", dir_ / "A.BAS.other"}}, false},
+        {"a text of a file it read on disk", {{b, "b new\r\n"}}, false},
+        {"the file whose entry it looked for", {{dir_ / "c.bas", "c\r\n"}}, false},
+        {"the file it replaced itself", {{d, "d\r\n"}}, false},
+    };
+    for (const Case& c : cases) {
+        run.mark();
+        if (!c.meanwhile.empty()) replace_files(c.meanwhile);
+        EXPECT_EQ(held_reads_seen(reads, calls), c.fits) << c.name;
+        run.back_to_mark();
+    }
+    EXPECT_TRUE(run.commit().empty());
+    EXPECT_EQ(bytes_of(a), "a held\r\n");
+    EXPECT_FALSE(fs::exists(d));
+}
+
+// A shared file that a form generated ahead edited: the run, which added
+// another form's line to it since, makes the same edit of its own text; an
+// edit it cannot make so (a line it added that the caller does not take as
+// another form's, or one naming a file of the form) is refused with nothing
+// held.
+TEST_F(HeldRunTest, AFormsEditOfTheProjectFileIsMadeAgainOfTheRunsText) {
+    const fs::path vbp = put("P.VBP", "Form=A.FRM\r\nFIRST.FPR\r\nIconForm=\"A\"\r\n");
+    const auto shared = [&](std::string bytes, std::string own) {
+        FileText text{vbp, std::move(bytes)};
+        text.shared = true;
+        text.owned = {std::move(own)};
+        return text;
+    };
+    HeldRun run;
+    hold_replacements(&run);
+    replace_files({shared("Form=A.FRM\r\nFIRST.FPR\r\nIconForm=\"A\"\r\n", "FIRST.FPR")});
+    run.mark();
+    hold_ahead([] { throw std::runtime_error("the process generating ahead stops"); });
+    // The form before its own, then its own, which reads the file first.
+    replace_files({shared("Form=A.FRM\r\nFIRST.FPR\r\nWARM.FPR\r\nIconForm=\"A\"\r\n", "WARM.FPR")});
+    take_replace_calls();
+    take_held_reads();
+    const std::string base = read_binary_file(vbp);
+    replace_files({{dir_ / "MINE.FPR", "mine\r\n"},
+                   shared("Form=A.FRM\r\nFIRST.FPR\r\nWARM.FPR\r\nMINE.FPR\r\nIconForm=\"A\"\r\n", "MINE.PSI")});
+    const std::vector<ReplaceCall> calls = take_replace_calls();
+    const std::vector<HeldRead> reads = take_held_reads();
+    hold_ahead({});
+    run.back_to_mark();
+    ASSERT_EQ(calls.size(), 1u);
+    ASSERT_EQ(calls[0].bases.size(), 2u);
+    EXPECT_EQ(calls[0].bases[1], base);
+
+    // The run generated another form, then the one before the form's.
+    replace_files({shared("Form=A.FRM\r\nFIRST.FPR\r\nOTHER.FPR\r\nIconForm=\"A\"\r\n", "OTHER.FPR")});
+    replace_files({shared("Form=A.FRM\r\nFIRST.FPR\r\nOTHER.FPR\r\nWARM.FPR\r\nIconForm=\"A\"\r\n", "WARM.FPR")});
+    const std::string now = read_binary_file(vbp);
+    EXPECT_TRUE(held_reads_seen(reads, calls));
+    const auto module_line = [](std::string_view line) { return line.find(".FPR") != std::string_view::npos; };
+    EXPECT_FALSE(replay_replace_call(calls[0], [](std::string_view) { return false; }));
+    ReplaceCall naming_other = calls[0];
+    naming_other.texts[1].owned.push_back("OTHER.FPR");
+    EXPECT_FALSE(replay_replace_call(naming_other, module_line));
+    EXPECT_EQ(read_binary_file(vbp), now);
+    EXPECT_FALSE(held_file_exists(dir_ / "MINE.FPR"));
+
+    EXPECT_TRUE(replay_replace_call(calls[0], module_line));
+    EXPECT_TRUE(run.commit().empty());
+    EXPECT_EQ(bytes_of(vbp), "Form=A.FRM\r\nFIRST.FPR\r\nOTHER.FPR\r\nWARM.FPR\r\nMINE.FPR\r\nIconForm=\"A\"\r\n");
+    EXPECT_EQ(bytes_of(dir_ / "MINE.FPR"), "mine\r\n");
 }
 
 }  // namespace

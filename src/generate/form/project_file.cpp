@@ -16,6 +16,7 @@
 #include "generate/form/companion_outputs.h"
 #include "generate/form/vbp_abs_path.h"
 #include "runtime/shell_hooks.h"
+#include "vb/cp932.h"
 #include "vb/errors.h"
 #include "vb/strings.h"
 
@@ -545,6 +546,29 @@ std::string with_backslashes(std::string text) {
 }  // namespace
 
 void GenVbp(GenContext& ctx, const std::string& title) { ProjectRewrite(ctx, title).run(); }
+
+bool ProjectLineKeptForAnotherForm(std::string_view line) {
+    if (line.ends_with("\r\n")) line.remove_suffix(2);
+    // A character with several byte forms decides how the rewrite's new lines
+    // are written.
+    if (vb::cp932_has_several_forms(line)) return false;
+    std::string text;
+    try {
+        text = vb::cp932_to_utf8(line);
+    } catch (const vb::Cp932Error&) {
+        return false;
+    }
+    const std::string upper = vb::UCase(text);
+    for (const char* key : {"REFERENCE=", "TITLE=", "FORM="})
+        if (begins(upper, key)) return false;
+    if (analysis::VbpEndKeyChk(text, "4") || analysis::VbpEndKeyChk(text, "6")) return false;
+    const std::string ext = vb::LCase(PathExtGet(text));
+    if (ext == "fpr" || ext == "psi") return true;
+    // A screen-parts module: "D" and the model number and "1".
+    const bool screen_parts = ext.size() >= 3 && ext[0] == 'd' &&
+                              std::all_of(ext.begin() + 1, ext.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return (screen_parts || ext == "des") && text.find("..") == std::string::npos;
+}
 
 std::string RelPathFun(const std::string& base_in, const std::string& path_in) {
     const std::string base_abs = absolute_host(base_in);
