@@ -399,6 +399,14 @@ void FormWorkers::between_forms() {
         if (!taken) break;
         if (journal_ != nullptr) std::fprintf(journal_, "%d\n", next + 1);
     }
+    // A worker whose forms the run has passed is done with: its output (a
+    // first run's records hold every text of its forms) is handed back.
+    for (Worker& w : workers_) {
+        if (w.mapped == nullptr || s_.open.G_NextFormIdx + 1 < w.end) continue;
+        ::munmap(w.mapped, w.mapped_size);
+        w.mapped = nullptr;
+        w.forms.clear();
+    }
 }
 
 void FormWorkers::start(int forms, int jobs) {

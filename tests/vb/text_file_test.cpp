@@ -883,5 +883,43 @@ TEST_F(HeldRunTest, AFormsEditOfTheProjectFileIsMadeAgainOfTheRunsText) {
     EXPECT_EQ(bytes_of(dir_ / "MINE.FPR"), "mine\r\n");
 }
 
+// A form generated ahead that left the shared file as it read it: the run,
+// whose text has another form's line since, takes it and keeps its own text,
+// unless its text has a line the caller does not take as another form's.
+TEST_F(HeldRunTest, AFormThatLeftTheProjectFileAsItWasLeavesTheRunsText) {
+    const std::string original = "Form=A.FRM\r\nMINE.FPR\r\nIconForm=\"A\"\r\n";
+    const fs::path vbp = put("P.VBP", original);
+    const auto shared = [&](std::string bytes) {
+        FileText text{vbp, std::move(bytes)};
+        text.shared = true;
+        text.owned = {"MINE.PSI"};
+        return text;
+    };
+    HeldRun run;
+    hold_replacements(&run);
+    replace_files({shared(original)});
+    run.mark();
+    hold_ahead([] { throw std::runtime_error("the process generating ahead stops"); });
+    EXPECT_EQ(read_binary_file(vbp), original);
+    replace_files({shared(original)});
+    const std::vector<ReplaceCall> calls = take_replace_calls();
+    const std::vector<HeldRead> reads = take_held_reads();
+    hold_ahead({});
+    run.back_to_mark();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].same, std::vector<bool>{true});
+
+    const auto module_line = [](std::string_view line) { return line.find(".FPR") != std::string_view::npos; };
+    for (const auto& [added, fits] : {std::pair{"OTHER.FPR\r\n", true}, {"OTHER.BAS\r\n", false}}) {
+        run.mark();
+        const std::string now = "Form=A.FRM\r\n" + std::string(added) + "MINE.FPR\r\nIconForm=\"A\"\r\n";
+        replace_files({shared(now)});
+        EXPECT_TRUE(held_reads_seen(reads, calls));
+        EXPECT_EQ(replay_replace_call(calls[0], module_line), fits) << added;
+        EXPECT_EQ(read_binary_file(vbp), now);
+        run.back_to_mark();
+    }
+}
+
 }  // namespace
 }  // namespace korvale::vb
