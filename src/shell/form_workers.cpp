@@ -92,9 +92,22 @@ void put_call(Writer& w, const vb::ReplaceCall& call) {
         w.num(t.owned.size());
         for (const std::string& o : t.owned) w.text(o);
         w.num(t.at_once);
-        const bool based = i < call.bases.size() && call.bases[i].has_value();
+        // A shared file's base (the project file, which grows with the
+        // forms) as what it has besides the new text's first and last bytes.
+        const bool based = !same && i < call.bases.size() && call.bases[i].has_value();
         w.num(based);
-        if (based) w.text(*call.bases[i]);
+        if (based) {
+            const std::string_view base = *call.bases[i], now = t.bytes;
+            std::size_t head = 0;
+            while (head < base.size() && head < now.size() && base[head] == now[head]) ++head;
+            std::size_t tail = 0;
+            while (tail < base.size() - head && tail < now.size() - head &&
+                   base[base.size() - 1 - tail] == now[now.size() - 1 - tail])
+                ++tail;
+            w.num(head);
+            w.num(tail);
+            w.text(base.substr(head, base.size() - head - tail));
+        }
     }
 }
 
@@ -118,7 +131,15 @@ vb::ReplaceCall get_call(Reader& r) {
         for (std::uint64_t k = 0; k < owned && r.ok; ++k) t.owned.push_back(r.text());
         t.at_once = r.num() != 0;
         std::optional<std::string> base;
-        if (r.num() != 0) base = r.text();
+        if (r.num() != 0) {
+            const std::uint64_t head = r.num(), tail = r.num();
+            const std::string middle = r.text();
+            if (head > t.bytes.size() || tail > t.bytes.size() - head) {
+                r.ok = false;
+            } else {
+                base = t.bytes.substr(0, head) + middle + t.bytes.substr(t.bytes.size() - tail);
+            }
+        }
         call.bases.push_back(std::move(base));
         call.texts.push_back(std::move(t));
     }

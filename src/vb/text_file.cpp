@@ -798,11 +798,11 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts, const std::vec
         }
         SharedFile& sf = at->second;
         const std::size_t index = static_cast<std::size_t>(&text - texts.data());
-        if (bases_out) (*bases_out)[index] = sf.text.bytes;
         if (known_same(text) || sf.text.bytes == text.bytes) {
             if (same_out) (*same_out)[index] = true;
             continue;
         }
+        if (bases_out) (*bases_out)[index] = sf.text.bytes;
         const std::vector<std::string> before = crlf_lines(sf.text.bytes), after = crlf_lines(text.bytes);
         SharedEdit edit;
         edit.group = group;
@@ -1141,11 +1141,9 @@ bool replay_replace_call(const ReplaceCall& call, const ForeignLine& foreign) {
     // A shared text edited from a base the run no longer holds: the same edit
     // of the text it holds now, where the lines added since are another
     // group's and the edit does not touch them.
-    // (A text the edit left as it was, whose bytes the call does not carry,
-    // is left as the run holds it, where that is the base with such lines.)
     std::optional<std::vector<FileText>> rebased;
     for (std::size_t i = 0; i < call.texts.size() && i < call.bases.size(); ++i) {
-        if (!call.bases[i]) continue;
+        if (!call.bases[i] || call.same[i]) continue;
         const FileText& text = call.texts[i];
         const std::string& base = *call.bases[i];
         const auto at = st->shared.find(key_of(text.path));
@@ -1153,12 +1151,10 @@ bool replay_replace_call(const ReplaceCall& call, const ForeignLine& foreign) {
         if (now == base) continue;
         if (!foreign) return false;
         const std::vector<std::string> names = own_names(call.texts);
-        const std::optional<std::string> edited =
-            rebase_lines(base, call.same[i] ? base : text.bytes, now, [&](std::string_view line) {
-                return foreign(line) && !names_one_of(std::string(line), names);
-            });
+        const std::optional<std::string> edited = rebase_lines(base, text.bytes, now, [&](std::string_view line) {
+            return foreign(line) && !names_one_of(std::string(line), names);
+        });
         if (!edited) return false;
-        if (call.same[i]) continue;
         if (!rebased) rebased = call.texts;
         (*rebased)[i].bytes = *edited;
     }

@@ -167,8 +167,8 @@ struct ReplaceCall {
     // Per text of a held call: its bytes were those the file had (held or on
     // disk), so that a replay need not be given them.
     std::vector<bool> same{};
-    // Per text of a held call: for a shared file, the text the file had
-    // before it (the new text is that one edited).
+    // Per text of a held call: for a shared file it changed, the text the
+    // file had before it (the new text is that one edited).
     std::vector<std::optional<std::string>> bases{};
 };
 // (An empty stop ends it: the process replaces files as any other does.)

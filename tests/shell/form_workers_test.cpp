@@ -95,6 +95,40 @@ TEST(FormRecords, ReadBackWholeWithTheTextsAFileHadLeftOut) {
     EXPECT_TRUE(head.calls.empty());
 }
 
+// A shared file's base is recorded by what it has besides the new text's
+// first and last bytes, and read back whole; what a form read of the held
+// texts comes back as it was.
+TEST(FormRecords, ReadBackWithTheProjectFilesBaseAndTheReads) {
+    const std::pair<std::string, std::string> texts[] = {
+        {"Form=A.FRM\r\nIconForm\r\n", "Form=A.FRM\r\nA.FPR\r\nIconForm\r\n"},
+        {"Form=A.FRM\r\nA.FPR\r\nIconForm\r\n", "Form=A.FRM\r\nIconForm\r\n"},
+        {"ab", "aab"}, {"aaa", "aa"}, {"", "x"}, {"xyz", ""}, {"same", "same"},
+    };
+    for (const auto& [base, now] : texts) {
+        FormAhead f = sample(5);
+        korvale::vb::ReplaceCall call;
+        call.texts.push_back({"/p/P.VBP", now});
+        call.texts.back().shared = true;
+        call.same = {false};
+        call.bases = {base};
+        f.calls = {call};
+        f.reads = {{"/p/P.VBP", "", false, 77}, {"/p", "a.fpr", true, 0}};
+        const std::string bytes = EncodeFormAhead(f);
+        const auto frames = FormFrames(bytes);
+        ASSERT_EQ(frames.count(5), 1u);
+        FormAhead back;
+        ASSERT_TRUE(DecodeFormAhead(frames.at(5), back, false)) << base;
+        ASSERT_EQ(back.calls.size(), 1u);
+        EXPECT_EQ(back.calls[0].texts[0].bytes, now);
+        EXPECT_EQ(back.calls[0].bases, std::vector<std::optional<std::string>>{base});
+        ASSERT_EQ(back.reads.size(), 2u);
+        EXPECT_EQ(back.reads[0].path, "/p/P.VBP");
+        EXPECT_EQ(back.reads[0].seen, 77u);
+        EXPECT_TRUE(back.reads[1].entry);
+        EXPECT_EQ(back.reads[1].folded, "a.fpr");
+    }
+}
+
 TEST(FormRecords, ARecordCutShortIsLeftOutWithWhatFollows) {
     const std::string first = EncodeFormAhead(sample(1));
     const std::string second = EncodeFormAhead(sample(2));

@@ -883,10 +883,10 @@ TEST_F(HeldRunTest, AFormsEditOfTheProjectFileIsMadeAgainOfTheRunsText) {
     EXPECT_EQ(bytes_of(dir_ / "MINE.FPR"), "mine\r\n");
 }
 
-// A form generated ahead that left the shared file as it read it: the run,
-// whose text has another form's line since, takes it and keeps its own text,
-// unless its text has a line the caller does not take as another form's.
-TEST_F(HeldRunTest, AFormThatLeftTheProjectFileAsItWasLeavesTheRunsText) {
+// A form generated ahead that left the shared file as it read it carries no
+// edit of it: the run takes it while it holds that text, not once another
+// form added a line to it.
+TEST_F(HeldRunTest, AFormThatLeftTheProjectFileAsItWasFitsWhileTheRunHoldsItsText) {
     const std::string original = "Form=A.FRM\r\nMINE.FPR\r\nIconForm=\"A\"\r\n";
     const fs::path vbp = put("P.VBP", original);
     const auto shared = [&](std::string bytes) {
@@ -908,17 +908,10 @@ TEST_F(HeldRunTest, AFormThatLeftTheProjectFileAsItWasLeavesTheRunsText) {
     run.back_to_mark();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].same, std::vector<bool>{true});
-
-    const auto module_line = [](std::string_view line) { return line.find(".FPR") != std::string_view::npos; };
-    for (const auto& [added, fits] : {std::pair{"OTHER.FPR\r\n", true}, {"OTHER.BAS\r\n", false}}) {
-        run.mark();
-        const std::string now = "Form=A.FRM\r\n" + std::string(added) + "MINE.FPR\r\nIconForm=\"A\"\r\n";
-        replace_files({shared(now)});
-        EXPECT_TRUE(held_reads_seen(reads, calls));
-        EXPECT_EQ(replay_replace_call(calls[0], module_line), fits) << added;
-        EXPECT_EQ(read_binary_file(vbp), now);
-        run.back_to_mark();
-    }
+    EXPECT_EQ(calls[0].bases, std::vector<std::optional<std::string>>{std::nullopt});
+    EXPECT_TRUE(held_reads_seen(reads, calls));
+    replace_files({shared("Form=A.FRM\r\nOTHER.FPR\r\nMINE.FPR\r\nIconForm=\"A\"\r\n")});
+    EXPECT_FALSE(held_reads_seen(reads, calls));
 }
 
 }  // namespace
