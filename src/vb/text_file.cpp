@@ -616,16 +616,79 @@ std::optional<Ahead> ahead;
 
 }  // namespace
 
+namespace {
+
+using FilePlace = std::pair<std::size_t, std::size_t>;  // group, index
+using Listing = std::map<std::string, std::string>;     // folded name: name
+
+// What the run held at a mark, as far as it changed since: what back_to_mark
+// puts back (the groups held since are dropped whole).
+struct HeldUndo {
+    std::size_t groups = 0;
+    std::map<std::string, std::optional<FilePlace>> files;        // the key's place before
+    std::vector<FilePlace> moved;                                 // an earlier group's file marked moved
+    std::map<std::size_t, std::optional<FileError>> failures;     // an earlier group's failure before
+    struct Shared {
+        bool added = false;  // held first since the mark
+        std::string text;
+        std::size_t edits = 0;
+    };
+    std::map<std::string, Shared> shared;
+    std::set<std::string> listed;                                          // folders listed since
+    std::map<std::string, Listing> removed;                                // listings dropped since
+    std::map<std::pair<std::string, std::string>, std::optional<std::string>> entries;  // an entry before
+};
+
+}  // namespace
+
 struct HeldRun::State {
     std::vector<HeldGroup> groups;
-    std::map<std::string, std::pair<std::size_t, std::size_t>> files;  // key: group, index
-    std::map<std::string, SharedFile> shared;                          // key: the shared file
-    std::map<std::string, std::map<std::string, std::string>> listings;  // folder key: folded name, name
+    std::map<std::string, FilePlace> files;          // key: group, index
+    std::map<std::string, SharedFile> shared;        // key: the shared file
+    std::map<std::string, Listing> listings;         // folder key: its entries
+    std::unique_ptr<HeldUndo> undo;                  // while a mark is set
 };
 
 HeldRun::State* held_state() { return held ? held->state_.get() : nullptr; }
 
 namespace {
+
+// Notes, while a mark is set, what a change is about to alter.
+void undo_file(HeldRun::State& st, const std::string& key) {
+    if (!st.undo || st.undo->files.count(key)) return;
+    const auto f = st.files.find(key);
+    st.undo->files.emplace(key, f == st.files.end() ? std::nullopt : std::optional<FilePlace>(f->second));
+}
+
+void undo_moved(HeldRun::State& st, FilePlace place) {
+    if (st.undo && place.first < st.undo->groups) st.undo->moved.push_back(place);
+}
+
+void undo_failure(HeldRun::State& st, std::size_t group) {
+    if (st.undo && group < st.undo->groups && !st.undo->failures.count(group))
+        st.undo->failures.emplace(group, st.groups[group].failure);
+}
+
+void undo_shared(HeldRun::State& st, const std::string& key) {
+    if (!st.undo || st.undo->shared.count(key)) return;
+    HeldUndo::Shared before;
+    const auto at = st.shared.find(key);
+    before.added = at == st.shared.end();
+    if (!before.added) {
+        before.text = at->second.text.bytes;
+        before.edits = at->second.edits.size();
+    }
+    st.undo->shared.emplace(key, std::move(before));
+}
+
+void undo_entry(HeldRun::State& st, const std::string& folder, const std::string& folded) {
+    if (!st.undo || st.undo->listed.count(folder)) return;
+    const auto at = st.listings.find(folder);
+    if (at == st.listings.end()) return;
+    const auto entry = at->second.find(folded);
+    st.undo->entries.emplace(std::pair{folder, folded},
+                             entry == at->second.end() ? std::nullopt : std::optional<std::string>(entry->second));
+}
 
 std::uint64_t nonzero(std::uint64_t v) { return v == 0 ? 1 : v; }
 
@@ -666,10 +729,13 @@ std::optional<std::string> held_text(const fs::path& path) {
 // Adds a file the run makes to its folder's listing, when the folder is listed.
 void list_made(HeldRun::State& st, const fs::path& path) {
     if (listing_fold == nullptr) return;
-    const auto at = st.listings.find(folder_key_of(path));
+    const std::string folder = folder_key_of(path);
+    const auto at = st.listings.find(folder);
     if (at == st.listings.end()) return;
     const std::string name = path.filename().string();
-    auto [entry, added] = at->second.emplace(listing_fold(name), name);
+    const std::string folded = listing_fold(name);
+    undo_entry(st, folder, folded);
+    auto [entry, added] = at->second.emplace(folded, name);
     if (!added && name < entry->second) entry->second = name;
 }
 
@@ -741,6 +807,7 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts, const std::vec
             const auto f = st.files.find(key);
             if (f == st.files.end()) continue;
             const HeldFile& h = st.groups[f->second.first].files[f->second.second];
+            undo_failure(st, f->second.first);
             st.groups[f->second.first].failure =
                 FileError(h.name, 0, "作業ファイル " + h.work.string() + " が失われました (" + e.what() + ")");
         }
@@ -762,10 +829,12 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts, const std::vec
         const std::string key = key_of(r.target);
         const auto f = st.files.find(key);
         if (f != st.files.end()) {
+            undo_moved(st, f->second);
             st.groups[f->second.first].files[f->second.second].moved = true;
         } else if (!r.exists) {
             list_made(st, r.target);
         }
+        undo_file(st, key);
         st.files[key] = {group, st.groups[group].files.size()};
         st.groups[group].files.push_back({r.target, r.name, r.work, r.exists, r.mode, r.chmod_only, r.new_mode});
         HeldFile& h = st.groups[group].files.back();
@@ -784,6 +853,7 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts, const std::vec
             }
         }
         const std::string key = key_of(text.path);
+        undo_shared(st, key);
         auto at = st.shared.find(key);
         if (at == st.shared.end()) {
             SharedFile sf;
@@ -918,27 +988,60 @@ HeldRun::~HeldRun() {
     }
 }
 
-void HeldRun::mark() { mark_ = std::make_unique<State>(*state_); }
+void HeldRun::mark() {
+    state_->undo = std::make_unique<HeldUndo>();
+    state_->undo->groups = state_->groups.size();
+}
 
-void HeldRun::drop_mark() { mark_.reset(); }
+void HeldRun::drop_mark() { state_->undo.reset(); }
 
 void HeldRun::back_to_mark() {
-    if (!mark_) return;
-    std::unique_ptr<State> before = std::move(mark_);
-    for (std::size_t g = before->groups.size(); g < state_->groups.size(); ++g) {
-        for (const HeldFile& h : state_->groups[g].files) {
+    State& st = *state_;
+    if (!st.undo) return;
+    const std::unique_ptr<HeldUndo> undo = std::move(st.undo);
+    for (auto& [key, place] : undo->files) {
+        if (place) {
+            st.files[key] = *place;
+        } else {
+            st.files.erase(key);
+        }
+    }
+    for (const FilePlace& place : undo->moved) st.groups[place.first].files[place.second].moved = false;
+    for (auto& [group, failure] : undo->failures) st.groups[group].failure = std::move(failure);
+    for (auto& [key, before] : undo->shared) {
+        if (before.added) {
+            st.shared.erase(key);
+            continue;
+        }
+        SharedFile& sf = st.shared.at(key);
+        sf.text.bytes = std::move(before.text);
+        sf.edits.resize(before.edits);
+    }
+    for (const std::string& folder : undo->listed) st.listings.erase(folder);
+    for (auto& [folder, listing] : undo->removed) st.listings[folder] = std::move(listing);
+    for (auto& [at, entry] : undo->entries) {
+        const auto listing = st.listings.find(at.first);
+        if (listing == st.listings.end()) continue;
+        if (entry) {
+            listing->second[at.second] = std::move(*entry);
+        } else {
+            listing->second.erase(at.second);
+        }
+    }
+    for (std::size_t g = undo->groups; g < st.groups.size(); ++g) {
+        for (const HeldFile& h : st.groups[g].files) {
             if (h.chmod_only || h.in_memory) continue;
             ::unlink(h.work.c_str());
             // A file an earlier group held has lost its work file with this one.
-            const auto f = before->files.find(key_of(h.target));
-            if (f == before->files.end()) continue;
-            const HeldFile& old = before->groups[f->second.first].files[f->second.second];
+            const auto f = st.files.find(key_of(h.target));
+            if (f == st.files.end()) continue;
+            HeldGroup& earlier = st.groups[f->second.first];
+            const HeldFile& old = earlier.files[f->second.second];
             if (old.work == h.work && !old.chmod_only)
-                before->groups[f->second.first].failure =
-                    FileError(old.name, 0, "作業ファイル " + old.work.string() + " が失われました");
+                earlier.failure = FileError(old.name, 0, "作業ファイル " + old.work.string() + " が失われました");
         }
     }
-    *state_ = std::move(*before);
+    st.groups.resize(undo->groups);
 }
 
 std::vector<FileError> HeldRun::commit() {
@@ -1027,6 +1130,7 @@ const std::map<std::string, std::string>* folder_listing(HeldRun::State* st, con
         if (!added && name < e->second) e->second = std::string(name);
     }
     ::closedir(dir);
+    if (st->undo) st->undo->listed.insert(key);
     at = st->listings.emplace(key, std::move(names)).first;
     // The files held for the folder that are not on disk yet.
     for (const auto& [file, place] : st->files) list_made(*st, file);
@@ -1066,8 +1170,14 @@ void note_file_made(const fs::path& path) {
 }
 
 void note_file_removed(const fs::path& path) {
-    if (HeldRun::State* st = held_state())
-        st->listings.erase(folder_key_of(path));
+    HeldRun::State* st = held_state();
+    if (st == nullptr) return;
+    const std::string folder = folder_key_of(path);
+    const auto at = st->listings.find(folder);
+    if (at == st->listings.end()) return;
+    if (st->undo && !st->undo->listed.count(folder) && !st->undo->removed.count(folder))
+        st->undo->removed.emplace(folder, at->second);
+    st->listings.erase(at);
 }
 
 namespace {

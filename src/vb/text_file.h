@@ -128,7 +128,6 @@ public:
 
 private:
     std::unique_ptr<State> state_;
-    std::unique_ptr<State> mark_;
     friend State* held_state();
 };
 

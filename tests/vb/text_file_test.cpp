@@ -709,6 +709,48 @@ TEST_F(HeldRunTest, GroupsHeldAfterAMarkAreDroppedAsIfNeverHeld) {
     EXPECT_EQ(bytes_of(b), "b new\r\n");
 }
 
+// What a mark puts back besides the groups: the shared file's text and
+// edits, the entries of a folder listed before the mark that files made
+// since added, a folder listed since, and a listing dropped since.
+TEST_F(HeldRunTest, AMarkPutsBackTheSharedFileAndTheFolderListings) {
+    const fs::path vbp = put("P.VBP", "Form=A.FRM\r\nIconForm=\"A\"\r\n");
+    fs::create_directory(dir_ / "SUB");
+    fs::create_directory(dir_ / "GONE");
+    const auto shared = [&](std::string bytes, std::string own) {
+        FileText text{vbp, std::move(bytes)};
+        text.shared = true;
+        text.owned = {std::move(own)};
+        return text;
+    };
+    const auto entry = [&](const fs::path& folder, const std::string& folded) {
+        std::optional<std::string> found;
+        EXPECT_TRUE(held_folder_find(folder.string(), folded, fold_ascii, found));
+        return found;
+    };
+    HeldRun run;
+    hold_replacements(&run);
+    replace_files({{dir_ / "A.FPR", "a\r\n"}, shared("Form=A.FRM\r\nA.FPR\r\nIconForm=\"A\"\r\n", "A.FPR")});
+    EXPECT_EQ(entry(dir_, "a.fpr"), "A.FPR");
+    EXPECT_EQ(entry(dir_ / "GONE", "x.bas"), std::nullopt);
+    run.mark();
+    replace_files({{dir_ / "B.FPR", "b\r\n"}, shared("Form=A.FRM\r\nA.FPR\r\nB.FPR\r\nIconForm=\"A\"\r\n", "B.FPR")});
+    replace_files({{dir_ / "SUB" / "C.BAS", "c\r\n"}});
+    EXPECT_EQ(entry(dir_, "b.fpr"), "B.FPR");
+    EXPECT_EQ(entry(dir_ / "SUB", "c.bas"), "C.BAS");
+    note_file_removed(dir_ / "GONE" / "X.BAS");
+    run.back_to_mark();
+    EXPECT_EQ(read_binary_file(vbp), "Form=A.FRM\r\nA.FPR\r\nIconForm=\"A\"\r\n");
+    EXPECT_FALSE(held_file_exists(dir_ / "B.FPR"));
+    EXPECT_EQ(entry(dir_, "b.fpr"), std::nullopt);
+    EXPECT_EQ(entry(dir_, "a.fpr"), "A.FPR");
+    EXPECT_EQ(entry(dir_ / "SUB", "c.bas"), std::nullopt);
+    // The run goes on from there.
+    replace_files({{dir_ / "D.FPR", "d\r\n"}, shared("Form=A.FRM\r\nA.FPR\r\nD.FPR\r\nIconForm=\"A\"\r\n", "D.FPR")});
+    EXPECT_TRUE(run.commit().empty());
+    EXPECT_EQ(bytes_of(vbp), "Form=A.FRM\r\nA.FPR\r\nD.FPR\r\nIconForm=\"A\"\r\n");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"A.FPR", "D.FPR", "GONE", "P.VBP", "SUB"}));
+}
+
 // A recorded call made again: a text marked as the file's own is held as
 // unchanged without its bytes (and without reading the file), the others as
 // replace_files holds them.
