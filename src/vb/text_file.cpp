@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <optional>
 #include <set>
+#include <thread>
 #include <utility>
 
 #include "vb/errors.h"
@@ -945,29 +947,80 @@ std::string shared_text(const SharedFile& sf, const std::vector<HeldGroup>& grou
 
 // Makes every held work file durable; a group whose file fails loses its
 // work files and gets its failure.
+// The step of making one work file durable that failed, with its errno.
+struct SyncResult {
+    enum Step { Done, Open, Sync, Close } step = Done;
+    int error = 0;
+};
+
+SyncResult sync_work_file(const fs::path& work) {
+    Fd fd(files().open(work.c_str(), O_WRONLY | O_CLOEXEC, 0));
+    if (fd.get() < 0) return {SyncResult::Open, errno};
+    const bool synced = files().sync(fd.get()) == 0;
+    const int e = errno;
+    const bool closed = fd.close();
+    if (!synced) return {SyncResult::Sync, e};
+    if (!closed) return {SyncResult::Close, errno};
+    return {};
+}
+
+// Makes every held work file durable; a group whose file fails loses its
+// work files and gets its failure (its first file that failed, in order).
+// The files are synced side by side: the file system then commits them
+// together rather than one after the other.  (A test's file layer, which
+// counts the calls in their order, has them made one by one.)
 void make_held_durable(std::vector<HeldGroup>& groups) {
-    for (HeldGroup& g : groups) {
-        for (const HeldFile& h : g.files) {
-            if (g.failure) break;
-            if (h.moved || h.chmod_only) continue;
-            Replacement r;
-            r.name = h.name;
-            r.work = h.work;
-            Fd fd(files().open(h.work.c_str(), O_WRONLY | O_CLOEXEC, 0));
-            if (fd.get() < 0) {
-                g.failure = FileError(h.name, 0, "作業ファイル " + h.work.string() + " を開けません: " + errno_reason(errno));
-                break;
+    std::vector<std::pair<std::size_t, std::size_t>> work;  // group, file
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        if (groups[g].failure) continue;
+        for (std::size_t f = 0; f < groups[g].files.size(); ++f) {
+            const HeldFile& h = groups[g].files[f];
+            if (!h.moved && !h.chmod_only) work.emplace_back(g, f);
+        }
+    }
+    std::vector<SyncResult> results(work.size());
+    const auto sync_at = [&](std::size_t i) {
+        results[i] = sync_work_file(groups[work[i].first].files[work[i].second].work);
+    };
+    const unsigned threads = std::min<std::size_t>(work.size() / 16, 8);
+    if (system_file_layer() && threads > 1) {
+        std::atomic<std::size_t> next{0};
+        std::vector<std::thread> pool;
+        for (unsigned t = 0; t < threads; ++t)
+            pool.emplace_back([&] {
+                for (std::size_t i; (i = next.fetch_add(1)) < work.size();) sync_at(i);
+            });
+        for (std::thread& t : pool) t.join();
+    } else {
+        // One by one, a group's files after its first failure left alone.
+        for (std::size_t i = 0; i < work.size(); ++i) {
+            if (i > 0 && work[i - 1].first == work[i].first && results[i - 1].step != SyncResult::Done) {
+                results[i] = results[i - 1];
+                continue;
             }
-            const bool synced = files().sync(fd.get()) == 0;
-            const int e = errno;
-            const bool closed = fd.close();
-            if (synced && closed) continue;
+            sync_at(i);
+        }
+    }
+    for (std::size_t i = 0; i < work.size(); ++i) {
+        HeldGroup& g = groups[work[i].first];
+        const SyncResult& r = results[i];
+        if (g.failure || r.step == SyncResult::Done) continue;
+        const HeldFile& h = g.files[work[i].second];
+        if (r.step == SyncResult::Open) {
+            g.failure = FileError(h.name, 0, "作業ファイル " + h.work.string() + " を開けません: " + errno_reason(r.error));
+        } else {
+            Replacement failed;
+            failed.name = h.name;
+            failed.work = h.work;
             try {
-                work_file_failure(r, synced ? "を閉じられません" : "をディスクに書き出せません", synced ? errno : e);
+                work_file_failure(failed, r.step == SyncResult::Sync ? "をディスクに書き出せません" : "を閉じられません",
+                                  r.error);
             } catch (const FileError& failure) {
                 g.failure = failure;
             }
         }
+    }
+    for (HeldGroup& g : groups) {
         if (!g.failure) continue;
         for (const HeldFile& h : g.files) {
             if (!h.moved && !h.chmod_only) ::unlink(h.work.c_str());

@@ -751,6 +751,31 @@ TEST_F(HeldRunTest, AMarkPutsBackTheSharedFileAndTheFolderListings) {
     EXPECT_EQ(entries(), (std::vector<std::string>{"A.FPR", "D.FPR", "GONE", "P.VBP", "SUB"}));
 }
 
+// A run of many files makes them durable side by side; a group whose work
+// file is gone by then fails alone, named by that file, and keeps its old
+// files; the others are replaced.
+TEST_F(HeldRunTest, ManyWorkFilesAreMadeDurableTogetherAndAFailureStaysWithItsGroup) {
+    HeldRun run;
+    hold_replacements(&run);
+    std::vector<fs::path> forms;
+    for (int i = 0; i < 40; ++i) {
+        const std::string base = "F" + std::to_string(i);
+        forms.push_back(put(base + ".FRM", "old\r\n"));
+        replace_files({{forms.back(), "new " + base + "\r\n"}, {dir_ / (base + ".FPR"), "library\r\n"}});
+    }
+    ASSERT_EQ(::unlink((dir_ / "F17.FPR.korvale-work").c_str()), 0);
+    const std::vector<FileError> failures = run.commit();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].path(), (dir_ / "F17.FPR").string());
+    EXPECT_NE(std::string(failures[0].what()).find("F17.FPR.korvale-work"), std::string::npos) << failures[0].what();
+    for (int i = 0; i < 40; ++i) {
+        const std::string base = "F" + std::to_string(i);
+        EXPECT_EQ(bytes_of(forms[static_cast<std::size_t>(i)]), i == 17 ? "old\r\n" : "new " + base + "\r\n") << base;
+        EXPECT_EQ(fs::exists(dir_ / (base + ".FPR")), i != 17) << base;
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "F17.FRM.korvale-work"));
+}
+
 // A recorded call made again: a text marked as the file's own is held as
 // unchanged without its bytes (and without reading the file), the others as
 // replace_files holds them.
