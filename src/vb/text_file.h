@@ -3,9 +3,9 @@
 // replaced only after its complete new text is on disk.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
