@@ -725,7 +725,17 @@ std::optional<std::string> held_text(const fs::path& path) {
     const HeldFile& h = st->groups[f->second.first].files[f->second.second];
     if (h.chmod_only) return std::nullopt;
     if (h.in_memory) return h.bytes;
-    return read_disk(h.work);
+    if (!ahead) return read_disk(h.work);
+    // A process generating ahead reads a work file of the run's, which the
+    // run may have written again (or lost) since: it goes on only with the
+    // text it holds for it.
+    std::optional<std::string> bytes;
+    try {
+        bytes = read_disk(h.work);
+    } catch (const FileError&) {
+    }
+    if (!bytes || std::hash<std::string_view>{}(*bytes) != h.digest) stop_ahead();
+    return bytes;
 }
 
 // Adds a file the run makes to its folder's listing, when the folder is listed.

@@ -898,6 +898,27 @@ TEST_F(HeldRunTest, AFormGeneratedAheadFitsWhileTheRunHoldsWhatItRead) {
     EXPECT_FALSE(fs::exists(d));
 }
 
+// A form generated ahead reads a held text from the run's work file, which
+// the run may have written again or lost since: a text other than the one
+// held (or none) stops the process instead of being read.
+TEST_F(HeldRunTest, AFormGeneratedAheadStopsAtAWorkFileTheRunChangedSince) {
+    const fs::path a = put("A.BAS", "a\r\n");
+    HeldRun run;
+    hold_replacements(&run);
+    replace_files({{a, "a held\r\n"}});
+    const fs::path work = dir_ / "A.BAS.korvale-work";
+    ASSERT_TRUE(fs::exists(work));
+    hold_ahead([] { throw std::runtime_error("the process generating ahead stops"); });
+    EXPECT_EQ(read_binary_file(a), "a held\r\n");
+    std::ofstream(work, std::ios::binary | std::ios::trunc) << "a other\r\n";
+    EXPECT_THROW(read_binary_file(a), std::runtime_error);
+    std::ofstream(work, std::ios::binary | std::ios::trunc) << "a held\r\n";
+    EXPECT_EQ(read_binary_file(a), "a held\r\n");
+    fs::remove(work);
+    EXPECT_THROW(read_binary_file(a), std::runtime_error);
+    hold_ahead({});
+}
+
 // A shared file that a form generated ahead edited: the run, which added
 // another form's line to it since, makes the same edit of its own text; an
 // edit it cannot make so (a line it added that the caller does not take as
