@@ -470,7 +470,6 @@ void rename_all(std::vector<Replacement>& done) {
 std::uint64_t at_once_changed = 0;
 
 // Replaces the files at once (no held run).
-
 void replace_now(const std::vector<FileText>& texts) {
     std::vector<Replacement> done;
     // Only a file renamed before another that fails is put back.
@@ -615,10 +614,6 @@ std::optional<Ahead> ahead;
     ahead->stop();
     std::abort();  // stop does not return
 }
-
-}  // namespace
-
-namespace {
 
 using FilePlace = std::pair<std::size_t, std::size_t>;  // group, index
 using Listing = std::map<std::string, std::string>;     // folded name: name
@@ -955,8 +950,6 @@ std::string shared_text(const SharedFile& sf, const std::vector<HeldGroup>& grou
     return out;
 }
 
-// Makes every held work file durable; a group whose file fails loses its
-// work files and gets its failure.
 // The step of making one work file durable that failed, with its errno.
 struct SyncResult {
     enum Step { Done, Open, Sync, Close } step = Done;
@@ -1016,19 +1009,10 @@ void make_held_durable(std::vector<HeldGroup>& groups) {
         const SyncResult& r = results[i];
         if (g.failure || r.step == SyncResult::Done) continue;
         const HeldFile& h = g.files[work[i].second];
-        if (r.step == SyncResult::Open) {
-            g.failure = FileError(h.name, 0, "作業ファイル " + h.work.string() + " を開けません: " + errno_reason(r.error));
-        } else {
-            Replacement failed;
-            failed.name = h.name;
-            failed.work = h.work;
-            try {
-                work_file_failure(failed, r.step == SyncResult::Sync ? "をディスクに書き出せません" : "を閉じられません",
-                                  r.error);
-            } catch (const FileError& failure) {
-                g.failure = failure;
-            }
-        }
+        const char* what = r.step == SyncResult::Open   ? "を開けません"
+                           : r.step == SyncResult::Sync ? "をディスクに書き出せません"
+                                                        : "を閉じられません";
+        g.failure = FileError(h.name, 0, "作業ファイル " + h.work.string() + " " + what + ": " + errno_reason(r.error));
     }
     for (HeldGroup& g : groups) {
         if (!g.failure) continue;
