@@ -401,6 +401,7 @@ TEST_F(WorkerCount, TheClassFlavour) {
     EXPECT_EQ(std::count_if(vbp.begin(), vbp.end(), [](const std::string& l) { return l.starts_with("Reference="); }), 1);
     EXPECT_FALSE(many.first.taken.empty());
     EXPECT_FALSE(many.second.taken.empty());
+    check_modules(home / "bench", bases(1, 30));
 }
 
 // With the documentation sub-project each form reads the object name of every
@@ -421,6 +422,7 @@ TEST_F(WorkerCount, TheDocumentationSubProject) {
     EXPECT_EQ(std::count(doc.begin(), doc.end(), "Module=B0300001; B030.FPR"), 1);
     EXPECT_EQ(many.first.taken, std::vector<int>{});
     EXPECT_FALSE(many.second.taken.empty());
+    check_modules(home / "bench", bases(1, 30));
 }
 
 }  // namespace
