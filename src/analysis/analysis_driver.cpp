@@ -154,6 +154,16 @@ private:
         env_.screen.ProjectLabel(" " + vb::UCase(file));
         p.G_ProjDir = p.G_ProjPath.substr(0, p.G_ProjPath.size() - file.size());
 
+        // Another run generating the same project would interleave its
+        // files with this one's: the project is not even read then.
+        const std::string busy = env_.hooks.ProjectClaim(p.G_ProjPath);
+        if (!busy.empty()) {
+            leave_busy_clear();
+            box(busy, 48);
+            if (batch()) end_run();
+            return false;
+        }
+
         a_.err.G_RunErr = 0;
         VbpRead(p, a_.err, env_.messages, env_.hooks);
         if (a_.err.failed()) {

@@ -60,6 +60,9 @@ struct ShellHooks {
     // 0: the project path of the command line; -1: the open dialog ("" when
     // cancelled with a project open).
     std::function<std::string(Integer mode)> CmdLinePrjGet;
+    // Takes the run's lock on the project at the path before it is read: ""
+    // when the run has it, the text of the refusal when another run holds it.
+    std::function<std::string(const std::string& project_path)> ProjectClaim;
     std::function<std::string(const std::string& key, const std::string& default_value,
                               const std::string& folder)> IniGet;
     std::function<void(const std::string& key, const std::string& value, const std::string& folder)> IniPut;
@@ -184,6 +187,7 @@ void ForEachHook(Hooks& hooks, Visit&& visit) {
     visit("SessionFinish", hooks.SessionFinish);
     visit("HelpMsgShow", hooks.HelpMsgShow);
     visit("CmdLinePrjGet", hooks.CmdLinePrjGet);
+    visit("ProjectClaim", hooks.ProjectClaim);
     visit("IniGet", hooks.IniGet);
     visit("IniPut", hooks.IniPut);
     visit("SetLamp", hooks.SetLamp);

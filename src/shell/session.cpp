@@ -293,6 +293,9 @@ void Session::wire() {
         finish(show_log);
     };
     hooks.CmdLinePrjGet = [this](Integer first) { return CmdLinePrjGet(cmdline_env, first); };
+    hooks.ProjectClaim = [this](const std::string& path) {
+        return ProjectClaim(project_lock, messages, shell.G_ProductName, path);
+    };
     hooks.IniGet = [this](const std::string& key, const std::string& default_value, const std::string& in) {
         return IniGet(ini, key, default_value, in);
     };

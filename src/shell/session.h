@@ -45,6 +45,7 @@
 #include "shell/main_screen_items.h"
 #include "shell/row_drag.h"
 #include "shell/toolbar.h"
+#include "shell/project_lock.h"
 #include "shell/project_open.h"
 #include "shell/routine_list_dialog.h"
 #include "shell/rule_context.h"
@@ -207,6 +208,8 @@ public:
     CommandLineState command_line;
     ProjectOpenState open;
     InstanceLock instance;
+    // Held from the opening of a project to the run's end.
+    ProjectLock project_lock;
     HelpWindowState help_state;
     FormSelectState form_select_state;
     RoutineListState routine_list_state;

@@ -105,6 +105,10 @@ protected:
         };
         hooks.SessionFinish = [this](vb::Boolean show) { finished.push_back(show); };
         hooks.HelpMsgShow = [this](const std::string& text, const std::string&) { help.push_back(text); };
+        hooks.ProjectClaim = [this](const std::string& path) {
+            claimed.push_back(path);
+            return claim_refusal;
+        };
         hooks.CmdLinePrjGet = [this](vb::Integer mode) {
             dialogs.push_back(mode);
             if (next_projects.empty()) return std::string();
@@ -194,6 +198,8 @@ protected:
     std::vector<std::string> choose;  // the forms the developer selects (all offered when empty)
     std::vector<std::string> next_projects;
     std::vector<vb::Integer> dialogs;
+    std::vector<std::string> claimed;   // projects whose lock was claimed
+    std::string claim_refusal;          // what ProjectClaim answers
     std::vector<bool> finished;
     std::vector<std::string> help;
     std::vector<std::string> status;

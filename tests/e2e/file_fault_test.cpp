@@ -138,6 +138,8 @@ std::string damage(const Snapshot& after, const Snapshot& old_files, const Snaps
         const auto n = new_files.find(name);
         if ((o != old_files.end() && o->second == state) || (n != new_files.end() && n->second == state)) continue;
         if (work_allowed && is_work_file(name)) continue;
+        // A killed run leaves its lock on the project; the next run takes it over.
+        if (work_allowed && name.ends_with(".korvale-lock")) continue;
         if (name.ends_with(".VBP") && n != new_files.end() && state.perms == n->second.perms &&
             project_file_whole(state.bytes, n->second.bytes))
             continue;

@@ -1,0 +1,70 @@
+// The lock a run takes on the project it opens, so that two runs (from two
+// program folders, which the single-instance check does not see) never
+// generate one project at the same time and interleave their files.
+//
+// The lock is a file beside the project file, "<project file>.korvale-lock",
+// created exclusively and held with an advisory lock (flock) for as long as
+// the run has the project open; it is removed when the run leaves the
+// project or ends, also on an abort.  A lock file nobody holds is one that a
+// run killed on the way left behind: it is taken over, and the caller says so
+// in the log.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+namespace korvale::analysis {
+struct MessageLog;
+}
+
+namespace korvale::shell {
+
+class ProjectLock {
+public:
+    ProjectLock() = default;
+    ProjectLock(const ProjectLock&) = delete;
+    ProjectLock& operator=(const ProjectLock&) = delete;
+    ~ProjectLock();
+
+    enum class Outcome {
+        Claimed,    // the lock is this run's
+        TakenOver,  // a lock file a stopped run left was taken over
+        Busy,       // another run holds it (holder() says which)
+        Unlocked,   // no lock file can be made beside the project (a read-only folder)
+    };
+
+    // Takes the lock of the project file at project_path, releasing the one
+    // held for another project first.  Waits up to wait for a run that holds
+    // it; a second claim of the same project keeps the lock held.
+    Outcome claim(const std::string& project_path, std::chrono::milliseconds wait);
+
+    // Removes the lock file and lets the lock go (nothing when none is held).
+    void release();
+
+    // The lock file's path (after a claim).
+    const std::string& path() const { return path_; }
+    // What the lock file says of the run holding it ("process 1234 on host"),
+    // after a Busy or TakenOver claim.
+    const std::string& holder() const { return holder_; }
+
+private:
+    int fd_ = -1;
+    std::string project_;
+    std::string path_;
+    std::string holder_;
+};
+
+// How long a run waits for another run's lock on its project before it
+// refuses: long enough for a run that is just ending, short enough for a
+// batch caller.
+inline constexpr std::chrono::milliseconds kProjectLockWait{3000};
+
+// The project opening's claim: "" when the run has the project (a lock a
+// stopped run left is taken over with a line in the log, and a folder where
+// no lock file can be made is opened unlocked: the run cannot replace the
+// project file there either), else the message of the refusal, naming the
+// project, the run that holds it and its lock file.
+std::string ProjectClaim(ProjectLock& lock, analysis::MessageLog& messages, const std::string& product,
+                         const std::string& project_path, std::chrono::milliseconds wait = kProjectLockWait);
+
+}  // namespace korvale::shell

@@ -1,0 +1,109 @@
+// The lock a run takes on its project: one holder at a time, a lock file a
+// killed run left is taken over, a released lock goes to the run waiting.
+#include "shell/project_lock.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "support/test_files.h"
+
+namespace korvale::shell {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Outcome = ProjectLock::Outcome;
+
+struct LockFolder {
+    LockFolder() {
+        dir = test_support::FreshTestDir("korvale_lock_", "");
+        std::ofstream(dir / "SAMPLE.VBP") << "Type=Exe\r\n";
+    }
+    ~LockFolder() {
+        std::error_code ec;
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir, ec);
+    }
+    std::string project() const { return (dir / "SAMPLE.VBP").string(); }
+    fs::path lock_file() const { return dir / "SAMPLE.VBP.korvale-lock"; }
+    fs::path dir;
+};
+
+const std::string kThisProcess = "プロセス " + std::to_string(::getpid());
+
+TEST(ProjectLock, IsOneRunsAtATimeAndItsFileGoesWithIt) {
+    LockFolder f;
+    ProjectLock first;
+    EXPECT_EQ(first.claim(f.project(), 0ms), Outcome::Claimed);
+    EXPECT_EQ(first.path(), f.lock_file().string());
+    EXPECT_TRUE(fs::exists(f.lock_file()));
+    EXPECT_EQ(first.claim(f.project(), 0ms), Outcome::Claimed);  // the same run again
+
+    ProjectLock second;  // another open file: as another run sees it
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(second.claim(f.project(), 200ms), Outcome::Busy);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 200ms);
+    EXPECT_TRUE(second.holder().starts_with(kThisProcess)) << second.holder();
+
+    // The same project named another way shares the lock.
+    fs::create_directories(f.dir / "sub");
+    ProjectLock third;
+    EXPECT_EQ(third.claim((f.dir / "sub" / ".." / "SAMPLE.VBP").string(), 0ms), Outcome::Busy);
+
+    first.release();
+    EXPECT_FALSE(fs::exists(f.lock_file()));
+    EXPECT_EQ(second.claim(f.project(), 0ms), Outcome::Claimed);
+    second.release();
+    EXPECT_FALSE(fs::exists(f.lock_file()));
+}
+
+TEST(ProjectLock, ARunWaitingGetsTheLockWhenTheHolderEnds) {
+    LockFolder f;
+    auto first = std::make_unique<ProjectLock>();
+    ASSERT_EQ(first->claim(f.project(), 0ms), Outcome::Claimed);
+    std::thread ender([&first] {
+        std::this_thread::sleep_for(150ms);
+        first.reset();  // the run ends: its lock file is removed
+    });
+    ProjectLock second;
+    EXPECT_EQ(second.claim(f.project(), 5000ms), Outcome::Claimed);
+    ender.join();
+    EXPECT_TRUE(fs::exists(f.lock_file()));  // the waiter's own, made anew
+}
+
+TEST(ProjectLock, ALockFileNobodyHoldsIsTakenOverAndNamesItsRun) {
+    LockFolder f;
+    std::ofstream(f.lock_file()) << "プロセス 4000000、ホスト gone\n";
+    ProjectLock lock;
+    EXPECT_EQ(lock.claim(f.project(), 0ms), Outcome::TakenOver);
+    EXPECT_EQ(lock.holder(), "プロセス 4000000、ホスト gone");
+    std::ifstream in(f.lock_file());
+    std::string text;
+    std::getline(in, text);
+    EXPECT_TRUE(text.starts_with(kThisProcess)) << text;
+
+    // An empty one (a run stopped between making and writing it) is simply taken.
+    lock.release();
+    std::ofstream(f.lock_file()).close();
+    EXPECT_EQ(lock.claim(f.project(), 0ms), Outcome::Claimed);
+}
+
+TEST(ProjectLock, AFolderWhereNoLockFileCanBeMadeLeavesTheProjectUnlocked) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
+    LockFolder f;
+    fs::permissions(f.dir, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    ProjectLock lock;
+    EXPECT_EQ(lock.claim(f.project(), 0ms), Outcome::Unlocked);
+    EXPECT_FALSE(fs::exists(f.lock_file()));
+}
+
+}  // namespace
+}  // namespace korvale::shell
