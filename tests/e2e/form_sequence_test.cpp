@@ -3,8 +3,8 @@
 // copies at the same place leaves the same bytes in every file, the same run
 // log, the same standard error and the same exit status, after a first run
 // and after a second one, whose unchanged files keep their inode and time
-// stamp.  The example project, synthetic projects of 30 and 200 forms, the
-// 30 with a serious error in its 15th form (the forms after it are not
+// stamp.  The example project, a synthetic project of 30 forms, the same
+// with a serious error in its 15th form (the forms after it are not
 // generated), with a 15th form whose summary stops the batch run, with
 // settings that carry from form to form, with a file operation that fails,
 // with a form whose files change in the second run, in the class flavour
@@ -164,7 +164,7 @@ protected:
     }
 
     void expect_stop_at_form_15(const std::function<void(const fs::path& dir)>& edit, int status) const;
-    void expect_every_form(int forms, bool two_copies) const;
+    void expect_every_form(int forms) const;
 
     fs::path home;
 };
@@ -222,11 +222,10 @@ TEST_F(FormSequence, TheExampleProject) {
     check_modules(home, {"URIAGE", "TOKUI"});
 }
 
-// The synthetic projects: every form generated, the second run changes no
-// file.  The 200 forms are run once in each copy (the 30 show the same).
-void FormSequence::expect_every_form(int forms, bool two_copies) const {
-    SCOPED_TRACE(std::to_string(forms) + " forms");
-    const TwoRuns runs = two_copies ? compare(synthetic(forms)) : run_twice(synthetic(forms), {}, {});
+// A synthetic project: every form generated, the second run changes no file.
+// (The 200 forms of the same generator, run twice, are SecondRun's.)
+void FormSequence::expect_every_form(int forms) const {
+    const TwoRuns runs = compare(synthetic(forms));
     EXPECT_EQ(runs.first.status, 0) << runs.first.errors;
     EXPECT_EQ(runs.second.status, 0) << runs.second.errors;
     for (const auto& [name, state] : runs.second.files) {
@@ -237,9 +236,7 @@ void FormSequence::expect_every_form(int forms, bool two_copies) const {
     check_modules(home / "bench", bases(1, forms));
 }
 
-TEST_F(FormSequence, ASyntheticProjectOfThirtyForms) { expect_every_form(30, true); }
-
-TEST_F(FormSequence, ASyntheticProjectOfTwoHundredForms) { expect_every_form(200, false); }
+TEST_F(FormSequence, ASyntheticProjectOfThirtyForms) { expect_every_form(30); }
 
 // A 15th form that stops the generation: the forms before it are generated,
 // it and the forms after it are kept as they were, the run ends with status.
