@@ -73,27 +73,24 @@ void open_log(RunLog& log, const runtime::ShellValues& shell) {
 
 }  // namespace
 
-void LogWriteBytes(RunLog& log, std::string_view bytes) {
-    if (log.G_LogFile != RunLog::State::Open) return;
-    errno = 0;
-    while (!bytes.empty()) {
-        const ssize_t n = vb::files().write(log.fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            lines_lost(log, "cannot write to");
-            break;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
-
 void LogPrint(RunLog& log, const runtime::ShellValues& shell, std::string_view line) {
     try {
         if (log.G_LogFile == RunLog::State::NotOpened || log.G_LogFile == RunLog::State::Closed) {
             open_log(log, shell);
         }
         if (log.G_LogFile != RunLog::State::Open) return;
-        LogWriteBytes(log, run_log_bytes(line) + "\r\n");
+        const std::string bytes = run_log_bytes(line) + "\r\n";
+        errno = 0;
+        std::string_view rest = bytes;
+        while (!rest.empty()) {
+            const ssize_t n = vb::files().write(log.fd, rest.data(), rest.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                lines_lost(log, "cannot write to");
+                break;
+            }
+            rest.remove_prefix(static_cast<std::size_t>(n));
+        }
     } catch (const std::exception& e) {
         // The log never stops the run; a fault of the conversion is told.
         if (log.diagnostics) *log.diagnostics << "korvale: run log: " << e.what() << "\n";

@@ -49,10 +49,6 @@ std::filesystem::path RunLogPath(const runtime::ShellValues& shell);
 // writes them.
 void LogPrint(RunLog& log, const runtime::ShellValues& shell, std::string_view line);
 
-// Writes bytes (whole lines, Shift-JIS with CR LF) to the open log, as
-// LogPrint writes a line: lines of the run written elsewhere first.
-void LogWriteBytes(RunLog& log, std::string_view bytes);
-
 // Closes the log (end of the run).
 void LogClose(RunLog& log);
 

@@ -194,8 +194,6 @@ Integer GenExecute(GenExecuteEnv& env) {
     if (!env.shell.G_Batch) {
         continue_question(env, project + "(" + form_file +
                                    ") の生成処理が終わりました。更に、次のﾌｫｰﾑ系ﾓｼﾞｭｰﾙの解析処理を行いますか？");
-    } else {
-        env.BetweenForms();
     }
     return next_form(env);
 }

@@ -65,9 +65,6 @@ struct GenExecuteEnv {
     std::function<void()> GenFormFile;
     // The main screen's message line (QN_StatusOut): text and colour.
     std::function<void(const std::string& text, vb::Long colour)> StatusOut;
-    // A batch run between two forms: the form is generated and counted, the
-    // next one not yet opened (forms generated ahead are taken here).
-    std::function<void()> BetweenForms;
 };
 
 // Visits every function of the environment as visit(name, function), for the
@@ -80,7 +77,6 @@ void ForEachHook(Env& env, Visit&& visit) {
     visit("PrjAnalyze", env.PrjAnalyze);
     visit("GenFormFile", env.GenFormFile);
     visit("StatusOut", env.StatusOut);
-    visit("BetweenForms", env.BetweenForms);
 }
 
 // ---- Texts ----------------------------------------------------------------------

@@ -1,7 +1,9 @@
 #include "shell/session.h"
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
+#include <tuple>
 
 #include "analysis/form_reader.h"
 #include "analysis/project_reader.h"
@@ -235,7 +237,6 @@ GenerationRun::GenerationRun(Session& s)
               {},
               {},
               {},
-              {},
               {}},
       gen_form_env{s.shell,
                    s.hooks,
@@ -288,8 +289,10 @@ void Session::wire() {
     // The documentation of the forms generated describes the project file as
     // the run leaves it: it is written as the run ends.
     hooks.SessionFinish = [this, finish = hooks.SessionFinish](vb::Boolean show_log) {
-        form_workers.run_ends();
-        write_documentation();
+        // The forms' files first: the documentation describes what they left.
+        std::vector<std::size_t> failed;
+        CommitHeldFiles(run_end, &failed);
+        write_documentation(failed);
         finish(show_log);
     };
     hooks.CmdLinePrjGet = [this](Integer first) { return CmdLinePrjGet(cmdline_env, first); };
@@ -342,13 +345,35 @@ void Session::wire() {
 
     // ---- The generation driver and the screen hooks ---------------------------------------
     generation.gen_env.DoEvents = [this] { desktop.DoEvents(); };
-    generation.gen_env.SmrWrite = [this] { analysis::SmrWrite(generation.summary_write); };
+    // In a batch run, what a form holds from its summary on is one group:
+    // replaced whole at the run's end, or dropped whole when the form is left
+    // as it was (its summary, item table and project lines with it).
+    generation.gen_env.SmrWrite = [this] {
+        if (vb::held_run() == &held_files) {
+            held_files.mark();
+            refs_at_mark = {a.project.G_VbpRef1, a.project.G_VbpRef2, a.project.G_VbpRef3};
+        }
+        analysis::SmrWrite(generation.summary_write);
+    };
     generation.gen_env.PrjAnalyze = [this](const std::string& msg_mode) { analysis_driver.PrjAnalyze(msg_mode); };
     generation.gen_env.StatusOut = [this, &pp](const std::string& text, vb::Long colour) {
         runtime::QN_StatusOut(rsmr, pp, text, colour);
     };
-    generation.gen_env.GenFormFile = [this] { generate::form::GenFormFile(generation.gen_form_env); };
-    generation.gen_env.BetweenForms = [this] { form_workers.between_forms(); };
+    generation.gen_env.GenFormFile = [this] {
+        const std::size_t docs = docs_pending.size();
+        const bool written = generate::form::GenFormFile(generation.gen_form_env);
+        if (vb::held_run() != &held_files) return;
+        if (written) {
+            const std::size_t group = held_files.join_since_mark();
+            for (std::size_t i = docs; i < docs_pending.size(); ++i) docs_pending[i].group = group;
+            return;
+        }
+        held_files.back_to_mark();
+        // The framework modules its project lines added are not in the file.
+        std::tie(a.project.G_VbpRef1, a.project.G_VbpRef2, a.project.G_VbpRef3) =
+            std::tuple{refs_at_mark[0], refs_at_mark[1], refs_at_mark[2]};
+        docs_pending.resize(docs);
+    };
     generation.gen_form_env.StatusOut = generation.gen_env.StatusOut;
     generation.gen_form_env.MousePointer = [this](bool hourglass) {
         desktop.MousePointer(hourglass ? platform::vbHourglass : platform::vbDefault);
@@ -356,7 +381,7 @@ void Session::wire() {
     generation.gen_form_env.DoEvents = [this] { desktop.DoEvents(); };
     generation.gen_form_env.DocWrite = [this](const analysis::ControlTable& controls) {
         const tools::DocEnv doc{a, shell, qnvb, messages, controls};
-        docs_pending.push_back(tools::DocMake(doc));
+        docs_pending.push_back({vb::HeldRun::kNoGroup, tools::DocMake(doc)});
     };
     screen_hooks_env.QNVB_Current = [this] { return analysis::QNVB_Current(summary_load); };
 
@@ -498,14 +523,7 @@ void Session::start() {
 }
 
 int Session::run() {
-    try {
-        start();
-    } catch (...) {
-        // A worker ends in the form where the run ends.
-        form_workers.run_ends();
-        throw;
-    }
-    form_workers.run_ends();
+    start();
     // The summary table now waits for a person, who is not there.
     return end_unfinished(shell.G_Batch ? "korvale: the batch run stopped before its end, which needs a person"
                                         : "korvale: the summary table is ready for editing, which needs a "
@@ -519,11 +537,13 @@ int Session::run(EventLoop& loop) {
     return end_unfinished("korvale: the window's event loop ended before the run did");
 }
 
-void Session::write_documentation() {
+void Session::write_documentation(const std::vector<std::size_t>& failed_groups) {
     if (docs_pending.empty()) return;
     const std::vector<std::string> modules = analysis::VbpMembers(a.project, messages);
     const tools::DocTable module_table = tools::DocModuleTableOf(shell, modules);
-    for (const tools::DocFile& doc : docs_pending) tools::DocFinish(doc, module_table, shell, messages);
+    for (const PendingDoc& d : docs_pending)
+        if (std::find(failed_groups.begin(), failed_groups.end(), d.group) == failed_groups.end())
+            tools::DocFinish(d.doc, module_table, shell, messages);
     docs_pending.clear();
 }
 

@@ -15,6 +15,7 @@
 // person works the screens until the run ends.
 #pragma once
 
+#include <array>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -35,7 +36,6 @@
 #include "runtime/shell_hooks.h"
 #include "shell/command_line.h"
 #include "shell/form_select_dialog.h"
-#include "shell/form_workers.h"
 #include "shell/gen_execute.h"
 #include "shell/help_window.h"
 #include "shell/ini_file.h"
@@ -215,7 +215,16 @@ public:
     RoutineListState routine_list_state;
     AnalysisDriver analysis_driver;
     // The documentation of the forms generated so far, written as the run ends.
-    std::vector<tools::DocFile> docs_pending;
+    // Each with the held group of its form's files (none in a run for a
+    // person).
+    struct PendingDoc {
+        std::size_t group;
+        tools::DocFile doc;
+    };
+    std::vector<PendingDoc> docs_pending;
+    // The framework modules the project listed when the form being generated
+    // began (put back when its files are dropped).
+    std::array<bool, 3> refs_at_mark{};
 
     // ---- Screens, windows and their environments ------------------------------------
     runtime::MessageLibrary message_library;
@@ -232,8 +241,6 @@ public:
     analysis::AnalysisDriverEnv driver_env;
     analysis::SummaryLoad summary_load;
     GenerationRun generation;
-    // The forms of a batch run generated ahead in worker processes.
-    FormWorkers form_workers{*this};
     ScreenHooksEnv screen_hooks_env;
     MainScreenParts main_parts;
     ToolScreens tool_screens;
@@ -245,8 +252,9 @@ public:
 
 private:
     void wire();
-    // Writes docs_pending, with the project's modules as its file lists them now.
-    void write_documentation();
+    // Writes docs_pending but those of the forms whose group failed, with the
+    // project's modules as its file lists them now.
+    void write_documentation(const std::vector<std::size_t>& failed_groups);
     // The run ends without its own end: told, logged as aborted, finished.
     int end_unfinished(const char* why);
 };

@@ -184,9 +184,9 @@ std::string VbWindowFind(RunEnd& end) {
 
 vb::Boolean IsWinNT(platform::WindowsApi& windows) { return (windows.GetWinPlatform() & 2) != 0; }
 
-bool CommitHeldFiles(RunEnd& end) {
+bool CommitHeldFiles(RunEnd& end, std::vector<std::size_t>* failed_groups) {
     if (end.held == nullptr) return true;
-    const std::vector<vb::FileError> failures = end.held->commit();
+    const std::vector<vb::FileError> failures = end.held->commit(failed_groups);
     for (const vb::FileError& e : failures) {
         analysis::MsgBoxLog(end.log,
                             "Read/Write エラーが発生したため、生成処理を打ち切ります。" + end.shell.G_CrLf + "(" +

@@ -78,8 +78,9 @@ void SessionFinish(RunEnd& end, vb::Boolean ShowLog);
 
 // Replaces the files the run held back; each group that fails keeps its old
 // files and is reported as a failed write (critical), which ends the run
-// non-zero.  False when one failed.
-bool CommitHeldFiles(RunEnd& end);
+// non-zero.  False when one failed; failed_groups, when given, gets the
+// index of each group that failed.
+bool CommitHeldFiles(RunEnd& end, std::vector<std::size_t>* failed_groups = nullptr);
 
 // The main screen's Close routine: logs the abort line, finishes the run with
 // the log shown and answers True.

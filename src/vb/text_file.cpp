@@ -95,21 +95,25 @@ std::string encode_lines(const std::vector<std::string>& lines, const fs::path& 
     return out;
 }
 
+// The work file for replacing target: the name given or, without one, a
+// fixed one beside it, so that one a stopped run left behind is taken over by
+// the next run.  The target of a link gets it beside itself under the name
+// given, so that the rename stays on its file system.
+fs::path work_name(const fs::path& target, const fs::path& given, bool linked) {
+    if (!given.empty()) return linked ? target.parent_path() / given.filename() : given;
+    fs::path work = target;
+    work += ".korvale-work";
+    return work;
+}
+
 // Creates the work file for replacing target and returns its descriptor; on failure
 // returns -1 with why set.
-int create_work_file(const fs::path& target, const fs::path& given, fs::path& work, std::string& why) {
+int create_work_file(const fs::path& target, const fs::path& given, bool linked, fs::path& work, std::string& why) {
     auto failed = [&](int e) {
         why = e == ENOENT ? "フォルダが見つかりません" : errno_reason(e);
         return -1;
     };
-    // Without a name of its own the work file has a fixed one beside the file,
-    // so that one a stopped run left behind is taken over by the next run.
-    if (given.empty()) {
-        work = target;
-        work += ".korvale-work";
-    } else {
-        work = given;
-    }
+    work = work_name(target, given, linked);
     struct stat ws {};
     if (::lstat(work.c_str(), &ws) == 0) {
         struct stat ts {};
@@ -332,11 +336,7 @@ void compare_old(Replacement& r, std::string_view bytes, const std::optional<std
 
 // Removes a work file that a stopped run left for a file now unchanged.
 void drop_leftover_work(const Replacement& r, const fs::path& given) {
-    fs::path work = given;
-    if (work.empty()) {
-        work = r.target;
-        work += ".korvale-work";
-    }
+    const fs::path work = work_name(r.target, given, r.target.string() != r.name);
     struct stat ws {}, ts {};
     if (::lstat(work.c_str(), &ws) != 0 || !S_ISREG(ws.st_mode)) return;
     if (::stat(r.target.c_str(), &ts) == 0 && ts.st_dev == ws.st_dev && ts.st_ino == ws.st_ino) return;
@@ -347,7 +347,7 @@ void drop_leftover_work(const Replacement& r, const fs::path& given) {
 // started.  Throws FileError; the work file is then gone.
 void write_work(Replacement& r, const FileText& text) {
     std::string why;
-    Fd fd(create_work_file(r.target, text.work_path, r.work, why));
+    Fd fd(create_work_file(r.target, text.work_path, r.target.string() != r.name, r.work, why));
     if (fd.get() < 0) throw FileError(r.name, 0, "作業ファイル " + r.work.string() + " を作成できません: " + why);
     auto fail = [&](const std::string& what) {
         const int e = errno;
@@ -466,9 +466,6 @@ void rename_all(std::vector<Replacement>& done) {
     note_folders(targets);
 }
 
-// Replacements made at once that changed a file (see at_once_changes).
-std::uint64_t at_once_changed = 0;
-
 // Replaces the files at once (no held run).
 void replace_now(const std::vector<FileText>& texts) {
     std::vector<Replacement> done;
@@ -485,12 +482,8 @@ void replace_now(const std::vector<FileText>& texts) {
     }
     make_durable(done);
     rename_all(done);
-    bool changed = false;
-    for (const Replacement& r : done) {
+    for (const Replacement& r : done)
         if (!r.exists) note_file_made(r.target);
-        changed = changed || !r.unchanged;
-    }
-    if (changed) ++at_once_changed;
 }
 
 // ---- The held run ---------------------------------------------------------------
@@ -564,10 +557,6 @@ struct HeldFile {
     bool chmod_only = false;
     mode_t new_mode = 0;
     bool moved = false;  // a later group holds a newer text for the file
-    std::size_t digest = 0;  // of the new text
-    // Held in memory only, by a process that generates forms ahead (no work file).
-    bool in_memory = false;
-    std::string bytes{};
 };
 
 struct HeldGroup {
@@ -598,42 +587,14 @@ HeldRun* held = nullptr;
 // folds them one way).
 FoldName listing_fold = nullptr;
 
-// Set in a process that generates forms ahead of the run (see hold_ahead).
-struct Ahead {
-    std::function<void()> stop;
-    std::vector<ReplaceCall> calls;
-    // What the form being generated saw of the held texts, and the files it
-    // replaced itself (what it sees of those is its own).
-    std::vector<HeldRead> reads;
-    std::set<std::string> read_keys;
-    std::set<std::string> written;
-};
-std::optional<Ahead> ahead;
-
-[[noreturn]] void stop_ahead() {
-    ahead->stop();
-    std::abort();  // stop does not return
-}
-
 using FilePlace = std::pair<std::size_t, std::size_t>;  // group, index
 using Listing = std::map<std::string, std::string>;     // folded name: name
 
-// What the run held at a mark, as far as it changed since: what back_to_mark
-// puts back (the groups held since are dropped whole).
-struct HeldUndo {
+// What back_to_mark puts back: the groups held before the mark, and each
+// shared file's text and edits then (a file first held since is dropped).
+struct HeldMark {
     std::size_t groups = 0;
-    std::map<std::string, std::optional<FilePlace>> files;        // the key's place before
-    std::vector<FilePlace> moved;                                 // an earlier group's file marked moved
-    std::map<std::size_t, std::optional<FileError>> failures;     // an earlier group's failure before
-    struct Shared {
-        bool added = false;  // held first since the mark
-        std::string text;
-        std::size_t edits = 0;
-    };
-    std::map<std::string, Shared> shared;
-    std::set<std::string> listed;                                          // folders listed since
-    std::map<std::string, Listing> removed;                                // listings dropped since
-    std::map<std::pair<std::string, std::string>, std::optional<std::string>> entries;  // an entry before
+    std::map<std::string, std::pair<std::string, std::size_t>> shared;
 };
 
 }  // namespace
@@ -643,94 +604,23 @@ struct HeldRun::State {
     std::map<std::string, FilePlace> files;          // key: group, index
     std::map<std::string, SharedFile> shared;        // key: the shared file
     std::map<std::string, Listing> listings;         // folder key: its entries
-    std::unique_ptr<HeldUndo> undo;                  // while a mark is set
+    std::optional<HeldMark> mark;
 };
 
 HeldRun::State* held_state() { return held ? held->state_.get() : nullptr; }
 
 namespace {
 
-// Notes, while a mark is set, what a change is about to alter.
-void undo_file(HeldRun::State& st, const std::string& key) {
-    if (!st.undo || st.undo->files.count(key)) return;
-    const auto f = st.files.find(key);
-    st.undo->files.emplace(key, f == st.files.end() ? std::nullopt : std::optional<FilePlace>(f->second));
-}
-
-void undo_moved(HeldRun::State& st, FilePlace place) {
-    if (st.undo && place.first < st.undo->groups) st.undo->moved.push_back(place);
-}
-
-void undo_failure(HeldRun::State& st, std::size_t group) {
-    if (st.undo && group < st.undo->groups && !st.undo->failures.count(group))
-        st.undo->failures.emplace(group, st.groups[group].failure);
-}
-
-void undo_shared(HeldRun::State& st, const std::string& key) {
-    if (!st.undo || st.undo->shared.count(key)) return;
-    HeldUndo::Shared before;
-    const auto at = st.shared.find(key);
-    before.added = at == st.shared.end();
-    if (!before.added) {
-        before.text = at->second.text.bytes;
-        before.edits = at->second.edits.size();
-    }
-    st.undo->shared.emplace(key, std::move(before));
-}
-
-void undo_entry(HeldRun::State& st, const std::string& folder, const std::string& folded) {
-    if (!st.undo || st.undo->listed.count(folder)) return;
-    const auto at = st.listings.find(folder);
-    if (at == st.listings.end()) return;
-    const auto entry = at->second.find(folded);
-    st.undo->entries.emplace(std::pair{folder, folded},
-                             entry == at->second.end() ? std::nullopt : std::optional<std::string>(entry->second));
-}
-
-std::uint64_t nonzero(std::uint64_t v) { return v == 0 ? 1 : v; }
-
-std::uint64_t text_view(std::string_view bytes) { return nonzero(std::hash<std::string_view>{}(bytes)); }
-
-// What a read sees of the run's texts for a file: 0 when the run holds none.
-std::uint64_t held_view(const HeldRun::State* st, const std::string& key) {
-    if (st == nullptr) return 0;
-    if (const auto s = st->shared.find(key); s != st->shared.end()) return text_view(s->second.text.bytes);
-    const auto f = st->files.find(key);
-    if (f == st->files.end()) return 0;
-    const HeldFile& h = st->groups[f->second.first].files[f->second.second];
-    if (h.chmod_only) return nonzero((h.new_mode + 1) * 0x9e3779b97f4a7c15ULL ^ 0xc3a5c85c97cb3127ULL);
-    return nonzero(h.digest);
-}
-
-// In a process generating ahead: notes what a read of the file saw, unless
-// the form replaced the file itself or read it already.
-void note_read(const HeldRun::State* st, const std::string& key) {
-    if (!ahead || ahead->written.count(key) || !ahead->read_keys.insert(key).second) return;
-    ahead->reads.push_back({key, "", false, held_view(st, key)});
-}
-
 std::optional<std::string> held_text(const fs::path& path) {
     HeldRun::State* st = held_state();
-    if (st == nullptr || (!ahead && st->files.empty() && st->shared.empty())) return std::nullopt;
+    if (st == nullptr || (st->files.empty() && st->shared.empty())) return std::nullopt;
     const std::string key = key_of(path);
-    if (ahead) note_read(st, key);
     if (const auto s = st->shared.find(key); s != st->shared.end()) return s->second.text.bytes;
     const auto f = st->files.find(key);
     if (f == st->files.end()) return std::nullopt;
     const HeldFile& h = st->groups[f->second.first].files[f->second.second];
     if (h.chmod_only) return std::nullopt;
-    if (h.in_memory) return h.bytes;
-    if (!ahead) return read_disk(h.work);
-    // A process generating ahead reads a work file of the run's, which the
-    // run may have written again (or lost) since: it goes on only with the
-    // text it holds for it.
-    std::optional<std::string> bytes;
-    try {
-        bytes = read_disk(h.work);
-    } catch (const FileError&) {
-    }
-    if (!bytes || std::hash<std::string_view>{}(*bytes) != h.digest) stop_ahead();
-    return bytes;
+    return read_disk(h.work);
 }
 
 // Adds a file the run makes to its folder's listing, when the folder is listed.
@@ -741,7 +631,6 @@ void list_made(HeldRun::State& st, const fs::path& path) {
     if (at == st.listings.end()) return;
     const std::string name = path.filename().string();
     const std::string folded = listing_fold(name);
-    undo_entry(st, folder, folded);
     auto [entry, added] = at->second.emplace(folded, name);
     if (!added && name < entry->second) entry->second = name;
 }
@@ -753,47 +642,21 @@ void discard(std::vector<Replacement>& done) {
     }
 }
 
-// Whether the held run holds a text for the file (without reading it).
-bool holds_text(const HeldRun::State& st, const fs::path& path) {
-    if (st.files.empty() && st.shared.empty()) return false;
-    const std::string key = key_of(path);
-    if (st.shared.count(key)) return true;
-    const auto f = st.files.find(key);
-    return f != st.files.end() && !st.groups[f->second.first].files[f->second.second].chmod_only;
-}
-
-// Holds one group: its work files written, its shared texts recorded.  same
-// (one per text, when given) tells the texts known to be those the files
-// have, whose bytes are not compared (nor given); same_out, when given, gets
-// whether each text was.
-void hold(HeldRun::State& st, const std::vector<FileText>& texts, const std::vector<bool>* same = nullptr,
-          std::vector<bool>* same_out = nullptr, std::vector<std::optional<std::string>>* bases_out = nullptr) {
+// Holds one group: its work files written, its shared texts recorded.
+void hold(HeldRun::State& st, const std::vector<FileText>& texts) {
     std::vector<Replacement> done;
     std::vector<std::string> names;  // the group's own file names, for its shared edits
     std::vector<std::string> taken;  // files an earlier group held, whose work file this one takes
-    std::vector<const FileText*> done_texts;
-    const auto known_same = [&](const FileText& text) {
-        return same != nullptr && (*same)[static_cast<std::size_t>(&text - texts.data())];
-    };
-    if (same_out) same_out->assign(texts.size(), false);
-    if (bases_out) bases_out->assign(texts.size(), std::nullopt);
     try {
         for (const FileText& text : texts) {
             if (text.shared) continue;
             Replacement r = examine(text);
-            std::optional<std::string> held_now;
-            if (known_same(text)) {
-                r.unchanged = true;
-                if (holds_text(st, r.target)) held_now = std::string();
-            } else {
-                held_now = held_text(r.target);
-                compare_old(r, text.bytes, held_now);
-            }
-            if (same_out) (*same_out)[static_cast<std::size_t>(&text - texts.data())] = r.unchanged;
+            const std::optional<std::string> held_now = held_text(r.target);
+            compare_old(r, text.bytes, held_now);
             // (A held file's work file is the run's own.)
-            if ((r.unchanged || r.chmod_only) && !held_now && !ahead) drop_leftover_work(r, text.work_path);
+            if ((r.unchanged || r.chmod_only) && !held_now) drop_leftover_work(r, text.work_path);
             if (held_now && !r.unchanged) taken.push_back(key_of(r.target));
-            if (!r.unchanged && !r.chmod_only && !ahead) {
+            if (!r.unchanged && !r.chmod_only) {
                 write_work(r, text);
                 if (!r.fd.close()) {
                     const int e = errno;
@@ -802,7 +665,6 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts, const std::vec
                 }
             }
             done.push_back(std::move(r));
-            done_texts.push_back(&text);
         }
         for (const FileText& text : texts) {
             if (text.shared) examine(text);
@@ -814,7 +676,6 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts, const std::vec
             const auto f = st.files.find(key);
             if (f == st.files.end()) continue;
             const HeldFile& h = st.groups[f->second.first].files[f->second.second];
-            undo_failure(st, f->second.first);
             st.groups[f->second.first].failure =
                 FileError(h.name, 0, "作業ファイル " + h.work.string() + " が失われました (" + e.what() + ")");
         }
@@ -822,34 +683,21 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts, const std::vec
     }
     const std::size_t group = st.groups.size();
     st.groups.emplace_back();
-    for (std::size_t i = 0; i < done.size(); ++i) {
-        const Replacement& r = done[i];
-        if (const std::optional<std::string> name = [&]() -> std::optional<std::string> {
-                try {
-                    return ascii_upper(utf8_to_cp932(r.target.filename().string()));
-                } catch (const Cp932Error&) {
-                    return std::nullopt;
-                }
-            }())
-            names.push_back(*name);
+    for (const Replacement& r : done) {
+        try {
+            names.push_back(ascii_upper(utf8_to_cp932(r.target.filename().string())));
+        } catch (const Cp932Error&) {
+        }
         if (r.unchanged) continue;
         const std::string key = key_of(r.target);
         const auto f = st.files.find(key);
         if (f != st.files.end()) {
-            undo_moved(st, f->second);
             st.groups[f->second.first].files[f->second.second].moved = true;
         } else if (!r.exists) {
             list_made(st, r.target);
         }
-        undo_file(st, key);
         st.files[key] = {group, st.groups[group].files.size()};
         st.groups[group].files.push_back({r.target, r.name, r.work, r.exists, r.mode, r.chmod_only, r.new_mode});
-        HeldFile& h = st.groups[group].files.back();
-        h.digest = std::hash<std::string_view>{}(done_texts[i]->bytes);
-        if (ahead && !r.chmod_only) {
-            h.in_memory = true;
-            h.bytes = done_texts[i]->bytes;
-        }
     }
     for (const FileText& text : texts) {
         if (!text.shared) continue;
@@ -860,7 +708,6 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts, const std::vec
             }
         }
         const std::string key = key_of(text.path);
-        undo_shared(st, key);
         auto at = st.shared.find(key);
         if (at == st.shared.end()) {
             SharedFile sf;
@@ -874,12 +721,7 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts, const std::vec
             at = st.shared.emplace(key, std::move(sf)).first;
         }
         SharedFile& sf = at->second;
-        const std::size_t index = static_cast<std::size_t>(&text - texts.data());
-        if (known_same(text) || sf.text.bytes == text.bytes) {
-            if (same_out) (*same_out)[index] = true;
-            continue;
-        }
-        if (bases_out) (*bases_out)[index] = sf.text.bytes;
+        if (sf.text.bytes == text.bytes) continue;
         const std::vector<std::string> before = crlf_lines(sf.text.bytes), after = crlf_lines(text.bytes);
         SharedEdit edit;
         edit.group = group;
@@ -893,11 +735,6 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts, const std::vec
         }
         sf.edits.push_back(std::move(edit));
         sf.text.bytes = text.bytes;
-    }
-    // What a form generating ahead reads of these files from here on is its own.
-    if (ahead) {
-        for (const FileText& text : texts) ahead->written.insert(key_of(text.path));
-        for (const Replacement& r : done) ahead->written.insert(key_of(r.target));
     }
 }
 
@@ -1030,70 +867,89 @@ HeldRun::~HeldRun() {
     if (held == this) held = nullptr;
     for (const HeldGroup& g : state_->groups) {
         for (const HeldFile& h : g.files) {
-            if (!h.moved && !h.chmod_only && !h.in_memory) ::unlink(h.work.c_str());
+            if (!h.moved && !h.chmod_only) ::unlink(h.work.c_str());
         }
     }
 }
 
 void HeldRun::mark() {
-    state_->undo = std::make_unique<HeldUndo>();
-    state_->undo->groups = state_->groups.size();
+    HeldMark m;
+    m.groups = state_->groups.size();
+    for (const auto& [key, sf] : state_->shared) m.shared.emplace(key, std::pair{sf.text.bytes, sf.edits.size()});
+    state_->mark = std::move(m);
 }
 
-void HeldRun::drop_mark() { state_->undo.reset(); }
+void HeldRun::drop_mark() { state_->mark.reset(); }
 
 void HeldRun::back_to_mark() {
     State& st = *state_;
-    if (!st.undo) return;
-    const std::unique_ptr<HeldUndo> undo = std::move(st.undo);
-    for (auto& [key, place] : undo->files) {
-        if (place) {
-            st.files[key] = *place;
-        } else {
-            st.files.erase(key);
+    if (!st.mark) return;
+    const HeldMark m = std::move(*st.mark);
+    st.mark.reset();
+    // The files held before the mark, each at its last place.
+    std::map<std::string, FilePlace> kept;
+    for (std::size_t g = 0; g < m.groups; ++g) {
+        for (std::size_t f = 0; f < st.groups[g].files.size(); ++f) {
+            HeldFile& h = st.groups[g].files[f];
+            h.moved = false;
+            const auto [at, added] = kept.emplace(key_of(h.target), FilePlace{g, f});
+            if (added) continue;
+            st.groups[at->second.first].files[at->second.second].moved = true;
+            at->second = {g, f};
         }
     }
-    for (const FilePlace& place : undo->moved) st.groups[place.first].files[place.second].moved = false;
-    for (auto& [group, failure] : undo->failures) st.groups[group].failure = std::move(failure);
-    for (auto& [key, before] : undo->shared) {
-        if (before.added) {
-            st.shared.erase(key);
-            continue;
-        }
-        SharedFile& sf = st.shared.at(key);
-        sf.text.bytes = std::move(before.text);
-        sf.edits.resize(before.edits);
-    }
-    for (const std::string& folder : undo->listed) st.listings.erase(folder);
-    for (auto& [folder, listing] : undo->removed) st.listings[folder] = std::move(listing);
-    for (auto& [at, entry] : undo->entries) {
-        const auto listing = st.listings.find(at.first);
-        if (listing == st.listings.end()) continue;
-        if (entry) {
-            listing->second[at.second] = std::move(*entry);
-        } else {
-            listing->second.erase(at.second);
-        }
-    }
-    for (std::size_t g = undo->groups; g < st.groups.size(); ++g) {
+    for (std::size_t g = m.groups; g < st.groups.size(); ++g) {
         for (const HeldFile& h : st.groups[g].files) {
-            if (h.chmod_only || h.in_memory) continue;
+            if (h.chmod_only) continue;
             ::unlink(h.work.c_str());
-            // A file an earlier group held has lost its work file with this one.
-            const auto f = st.files.find(key_of(h.target));
-            if (f == st.files.end()) continue;
-            HeldGroup& earlier = st.groups[f->second.first];
-            const HeldFile& old = earlier.files[f->second.second];
+            // A file held before whose work file this group took has lost it.
+            const auto at = kept.find(key_of(h.target));
+            if (at == kept.end()) continue;
+            HeldGroup& earlier = st.groups[at->second.first];
+            const HeldFile& old = earlier.files[at->second.second];
             if (old.work == h.work && !old.chmod_only)
                 earlier.failure = FileError(old.name, 0, "作業ファイル " + old.work.string() + " が失われました");
         }
     }
-    st.groups.resize(undo->groups);
+    st.groups.resize(m.groups);
+    st.files = std::move(kept);
+    for (auto sf = st.shared.begin(); sf != st.shared.end();) {
+        const auto before = m.shared.find(sf->first);
+        if (before == m.shared.end()) {
+            sf = st.shared.erase(sf);
+            continue;
+        }
+        sf->second.text.bytes = before->second.first;
+        sf->second.edits.resize(before->second.second);
+        ++sf;
+    }
+    // Listed again as the disk and the files held now have them.
+    st.listings.clear();
 }
 
-std::vector<FileError> HeldRun::commit() {
-    // A process that generates forms ahead changes nothing on disk.
-    if (ahead) stop_ahead();
+std::size_t HeldRun::join_since_mark() {
+    State& st = *state_;
+    if (!st.mark) return kNoGroup;
+    const std::size_t first = st.mark->groups;
+    st.mark.reset();
+    if (first >= st.groups.size()) return kNoGroup;
+    HeldGroup& joined = st.groups[first];
+    for (std::size_t g = first + 1; g < st.groups.size(); ++g) {
+        HeldGroup& later = st.groups[g];
+        if (!joined.failure) joined.failure = std::move(later.failure);
+        for (HeldFile& h : later.files) joined.files.push_back(std::move(h));
+    }
+    st.groups.resize(first + 1);
+    for (std::size_t f = 0; f < joined.files.size(); ++f) {
+        const HeldFile& h = joined.files[f];
+        if (!h.moved) st.files[key_of(h.target)] = {first, f};
+    }
+    for (auto& [key, sf] : st.shared)
+        for (SharedEdit& e : sf.edits) e.group = std::min(e.group, first);
+    return first;
+}
+
+std::vector<FileError> HeldRun::commit(std::vector<std::size_t>* failed_groups) {
     State st = std::move(*state_);
     *state_ = State{};
     // Reads from here on see the disk: the old texts that a failed group puts back.
@@ -1104,6 +960,7 @@ std::vector<FileError> HeldRun::commit() {
     for (HeldGroup& g : st.groups) {
         if (g.failure) {
             failures.push_back(*g.failure);
+            if (failed_groups) failed_groups->push_back(static_cast<std::size_t>(&g - st.groups.data()));
             continue;
         }
         std::vector<Replacement> batch;
@@ -1131,6 +988,7 @@ std::vector<FileError> HeldRun::commit() {
         } catch (const FileError& e) {
             g.failure = e;
             failures.push_back(e);
+            if (failed_groups) failed_groups->push_back(static_cast<std::size_t>(&g - st.groups.data()));
         }
     }
     for (const auto& [key, sf] : st.shared) {
@@ -1152,9 +1010,8 @@ HeldRun* held_run() { return held; }
 
 bool held_file_exists(const fs::path& path) {
     HeldRun::State* st = held_state();
-    if (st == nullptr || (!ahead && st->files.empty() && st->shared.empty())) return false;
+    if (st == nullptr || (st->files.empty() && st->shared.empty())) return false;
     const std::string key = key_of(path);
-    if (ahead) note_read(st, key);
     return st->files.count(key) != 0 || st->shared.count(key) != 0;
 }
 
@@ -1177,7 +1034,6 @@ const std::map<std::string, std::string>* folder_listing(HeldRun::State* st, con
         if (!added && name < e->second) e->second = std::string(name);
     }
     ::closedir(dir);
-    if (st->undo) st->undo->listed.insert(key);
     at = st->listings.emplace(key, std::move(names)).first;
     // The files held for the folder that are not on disk yet.
     for (const auto& [file, place] : st->files) list_made(*st, file);
@@ -1192,8 +1048,6 @@ std::optional<std::string> entry_of(const std::map<std::string, std::string>* li
     return at->second;
 }
 
-std::uint64_t entry_view(const std::optional<std::string>& found) { return found ? text_view(*found) : 0; }
-
 }  // namespace
 
 bool held_folder_find(const std::string& folder, const std::string& folded, FoldName fold,
@@ -1201,14 +1055,6 @@ bool held_folder_find(const std::string& folder, const std::string& folded, Fold
     HeldRun::State* st = held_state();
     if (st == nullptr) return false;
     found = entry_of(folder_listing(st, folder, fold), folded);
-    if (ahead) {
-        // An entry of a file the form made itself is its own.
-        const std::string folder_key = key_of(folder.empty() ? fs::path(".") : fs::path(folder));
-        for (const std::string& made : ahead->written)
-            if (folder_key_of(made) == folder_key && fold(fs::path(made).filename().string()) == folded) return true;
-        if (ahead->read_keys.insert(folder_key + '\0' + folded).second)
-            ahead->reads.push_back({folder, folded, true, entry_view(found)});
-    }
     return true;
 }
 
@@ -1222,183 +1068,11 @@ void note_file_removed(const fs::path& path) {
     const std::string folder = folder_key_of(path);
     const auto at = st->listings.find(folder);
     if (at == st->listings.end()) return;
-    if (st->undo && !st->undo->listed.count(folder) && !st->undo->removed.count(folder))
-        st->undo->removed.emplace(folder, at->second);
     st->listings.erase(at);
-}
-
-namespace {
-
-// A replacement made ahead: held in memory and recorded; nothing on disk
-// changes.  A replacement at once that would change a file cannot be made
-// ahead: the process stops.
-void replace_ahead(const std::vector<FileText>& texts, bool at_once) {
-    ahead->calls.push_back(ReplaceCall{texts, false});
-    try {
-        HeldRun::State* st = held_state();
-        if (st == nullptr) stop_ahead();
-        if (!at_once) {
-            ReplaceCall& call = ahead->calls.back();
-            hold(*st, texts, nullptr, &call.same, &call.bases);
-            return;
-        }
-        for (const FileText& text : texts) {
-            Replacement r = examine(text);
-            compare_old(r, text.bytes, std::nullopt);
-            if (!r.unchanged) stop_ahead();
-        }
-    } catch (const FileError&) {
-        ahead->calls.back().failed = true;
-        throw;
-    }
-}
-
-}  // namespace
-
-void hold_ahead(std::function<void()> stop) {
-    if (stop) {
-        ahead = Ahead{std::move(stop), {}, {}, {}, {}};
-    } else {
-        ahead.reset();
-    }
-}
-
-namespace {
-
-// The upper-case code page 932 names a group's lines are told by (as hold
-// finds its shared edits), and each file's name up to its extension with the
-// dot: a line naming any of them is the group's own.
-std::vector<std::string> own_names(const std::vector<FileText>& texts) {
-    std::vector<std::string> names;
-    const auto add = [&names](const std::string& name) {
-        try {
-            const std::string upper = ascii_upper(utf8_to_cp932(name));
-            names.push_back(upper);
-            if (const std::size_t dot = upper.rfind('.'); dot != std::string::npos && dot > 0)
-                names.push_back(upper.substr(0, dot + 1));
-        } catch (const Cp932Error&) {
-        }
-    };
-    for (const FileText& text : texts) {
-        if (!text.shared) add(text.path.filename().string());
-        for (const std::string& owned : text.owned) add(owned);
-    }
-    return names;
-}
-
-}  // namespace
-
-bool replay_replace_call(const ReplaceCall& call, const ForeignLine& foreign) {
-    HeldRun::State* st = held_state();
-    const bool at_once = std::any_of(call.texts.begin(), call.texts.end(), [](const FileText& t) { return t.at_once; });
-    if (st == nullptr || at_once || call.same.size() != call.texts.size()) {
-        replace_files(call.texts);
-        return true;
-    }
-    // A shared text edited from a base the run no longer holds: the same edit
-    // of the text it holds now, where the lines added since are another
-    // group's and the edit does not touch them.
-    std::optional<std::vector<FileText>> rebased;
-    for (std::size_t i = 0; i < call.texts.size() && i < call.bases.size(); ++i) {
-        if (!call.bases[i] || call.same[i]) continue;
-        const FileText& text = call.texts[i];
-        const std::string& base = *call.bases[i];
-        const auto at = st->shared.find(key_of(text.path));
-        const std::string now = at != st->shared.end() ? at->second.text.bytes : read_binary_file(text.path);
-        if (now == base) continue;
-        if (!foreign) return false;
-        const std::vector<std::string> names = own_names(call.texts);
-        const std::optional<std::string> edited = rebase_lines(base, text.bytes, now, [&](std::string_view line) {
-            return foreign(line) && !names_one_of(std::string(line), names);
-        });
-        if (!edited) return false;
-        if (!rebased) rebased = call.texts;
-        (*rebased)[i].bytes = *edited;
-    }
-    hold(*st, rebased ? *rebased : call.texts, &call.same);
-    return true;
-}
-
-std::vector<ReplaceCall> take_replace_calls() {
-    if (!ahead) return {};
-    return std::exchange(ahead->calls, {});
-}
-
-std::vector<HeldRead> take_held_reads() {
-    if (!ahead) return {};
-    ahead->read_keys.clear();
-    ahead->written.clear();
-    return std::exchange(ahead->reads, {});
-}
-
-bool held_reads_seen(const std::vector<HeldRead>& reads, const std::vector<ReplaceCall>& calls) {
-    HeldRun::State* st = held_state();
-    if (st == nullptr) return reads.empty();
-    for (const HeldRead& read : reads) {
-        if (read.entry) {
-            if (listing_fold == nullptr) return false;
-            if (entry_view(entry_of(folder_listing(st, read.path, listing_fold), read.folded)) != read.seen) return false;
-            continue;
-        }
-        if (held_view(st, read.path) == read.seen) continue;
-        // The base of a shared file's edit, which the replay makes anew.
-        bool base = false;
-        for (const ReplaceCall& call : calls) {
-            for (std::size_t i = 0; i < call.texts.size() && i < call.bases.size() && !base; ++i)
-                base = call.texts[i].shared && call.bases[i] && key_of(call.texts[i].path) == read.path &&
-                       text_view(*call.bases[i]) == read.seen;
-        }
-        if (!base) return false;
-    }
-    return true;
-}
-
-std::uint64_t at_once_changes() { return at_once_changed; }
-
-std::optional<std::string> rebase_lines(std::string_view base, std::string_view mine, std::string_view theirs,
-                                        const ForeignLine& foreign) {
-    if (theirs == base) return std::string(mine);
-    const std::vector<std::string> b = crlf_lines(base), m = crlf_lines(mine), t = crlf_lines(theirs);
-    // Where theirs added lines: added[g] stand before base's line g (after its
-    // last when g is its size).
-    const std::set<std::string_view> in_base(b.begin(), b.end());
-    std::vector<std::vector<const std::string*>> added(b.size() + 1);
-    std::size_t k = 0;
-    for (const std::string& line : t) {
-        if (in_base.count(line)) {
-            if (k >= b.size() || b[k] != line) return std::nullopt;
-            ++k;
-        } else {
-            if (!foreign(line)) return std::nullopt;
-            added[k].push_back(&line);
-        }
-    }
-    if (k != b.size()) return std::nullopt;
-    // The edit: base's lines [head, b.size() - tail) became mine's [head, m.size() - tail).
-    std::size_t head = 0;
-    while (head < b.size() && head < m.size() && b[head] == m[head]) ++head;
-    std::size_t tail = 0;
-    while (tail < b.size() - head && tail < m.size() - head && b[b.size() - 1 - tail] == m[m.size() - 1 - tail]) ++tail;
-    const std::size_t end = b.size() - tail;
-    for (std::size_t g = head; g <= end; ++g)
-        if (!added[g].empty()) return std::nullopt;
-    std::string out;
-    for (std::size_t g = 0; g <= b.size(); ++g) {
-        for (const std::string* line : added[g]) out += *line;
-        if (g == head) {
-            for (std::size_t i = head; i < m.size() - tail; ++i) out += m[i];
-        }
-        if (g < b.size() && (g < head || g >= end)) out += b[g];
-    }
-    return out;
 }
 
 void replace_files(const std::vector<FileText>& texts) {
     const bool at_once = std::any_of(texts.begin(), texts.end(), [](const FileText& t) { return t.at_once; });
-    if (ahead) {
-        replace_ahead(texts, at_once);
-        return;
-    }
     if (HeldRun::State* st = held_state(); st != nullptr && !at_once) {
         hold(*st, texts);
         return;

@@ -3,10 +3,7 @@
 // replaced only after its complete new text is on disk.
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
-#include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -111,18 +108,25 @@ public:
     HeldRun(const HeldRun&) = delete;
     HeldRun& operator=(const HeldRun&) = delete;
 
-    // Replaces every file held so far; the failures, each naming its file.
+    // Replaces every file held so far; the failures, each naming its file
+    // (and, in failed_groups when given, the index of each group that failed).
     // The run holds nothing more afterwards (later replacements are held
     // again until the next commit).
-    std::vector<FileError> commit();
+    std::vector<FileError> commit(std::vector<std::size_t>* failed_groups = nullptr);
 
-    // Notes what the run holds now; back_to_mark() then drops every group
-    // held since (their work files removed), as if they had never been held.
+    // Notes what the run holds now (the groups so far); back_to_mark() then
+    // drops every group held since, as if it had never been held: their work
+    // files are removed and the run's reads see the texts before them again.
     // A file of an earlier group whose work file such a group took has lost
     // it: its group fails at commit.
     void mark();
     void back_to_mark();
     void drop_mark();
+    // Makes the groups held since the mark one group, replaced together or
+    // not at all at the commit, and drops the mark; the group's index
+    // (kNoGroup when nothing was held since).
+    static constexpr std::size_t kNoGroup = static_cast<std::size_t>(-1);
+    std::size_t join_since_mark();
 
     struct State;
 
@@ -151,67 +155,6 @@ bool held_folder_find(const std::string& folder, const std::string& folded, Fold
 // The run made or removed a file: its folder's listing is brought up to date.
 void note_file_made(const std::filesystem::path& path);
 void note_file_removed(const std::filesystem::path& path);
-
-// ---- Forms generated ahead ---------------------------------------------------
-// A worker process of a batch run generates forms ahead of the run, on a copy
-// of its state; the run takes a form's results only when it comes to that
-// form in the same state.  In such a process nothing on disk may change:
-// hold_ahead(stop) makes every replacement held in memory only (the held
-// run's reads see it) and recorded, so that the run can make the same
-// replace_files calls itself.  A replacement that cannot be held (one made at
-// once that would change a file) calls stop, which does not return.
-struct ReplaceCall {
-    std::vector<FileText> texts;
-    bool failed = false;  // the call threw FileError
-    // Per text of a held call: its bytes were those the file had (held or on
-    // disk), so that a replay need not be given them.
-    std::vector<bool> same{};
-    // Per text of a held call: for a shared file it changed, the text the
-    // file had before it (the new text is that one edited).
-    std::vector<std::optional<std::string>> bases{};
-};
-// (An empty stop ends it: the process replaces files as any other does.)
-void hold_ahead(std::function<void()> stop);
-// The calls recorded since the last take.
-std::vector<ReplaceCall> take_replace_calls();
-
-// What a process generating ahead saw of the held texts before it replaced
-// them itself: each file it read or looked for (what the run held for it, or
-// that it held none) and each folder entry it looked up.  Taken with the
-// calls, form by form; what it saw of its own replacements is not recorded.
-struct HeldRead {
-    std::string path;    // the file, or the folder of an entry
-    std::string folded;  // the entry's folded name (a folder entry)
-    bool entry = false;
-    std::uint64_t seen = 0;
-};
-std::vector<HeldRead> take_held_reads();
-// Whether this process sees now what the reads saw; a shared file that one
-// of calls edits may differ when it was read as that call's base (the replay
-// then makes the same edit of the text held now).
-bool held_reads_seen(const std::vector<HeldRead>& reads, const std::vector<ReplaceCall>& calls);
-// How many replacements made at once have changed a file so far (files a
-// process generating ahead cannot have seen).
-std::uint64_t at_once_changes();
-
-// A line of a shared file that the edit of another group leaves as it is
-// where it stands (the project file's lines of another form).
-using ForeignLine = std::function<bool(std::string_view line)>;
-
-// Makes a recorded call again in this process; a text marked same is taken
-// as the file's own without its bytes (the held texts and the disk being
-// those the call was recorded with).  A shared text with a base is the base
-// edited: when the held text is no longer the base, the same edit is made of
-// it (rebase_lines).  False when that edit cannot be made (nothing is held
-// then); throws FileError as replace_files.
-bool replay_replace_call(const ReplaceCall& call, const ForeignLine& foreign = {});
-
-// The edit that made mine of base, made of theirs: theirs must be base with
-// lines added (each one foreign accepts, none of base's), and no added line
-// may stand next to a changed place; nullopt otherwise.  Lines are compared
-// with their line ends.
-std::optional<std::string> rebase_lines(std::string_view base, std::string_view mine, std::string_view theirs,
-                                        const ForeignLine& foreign);
 
 // Makes the renames of every replacement so far durable, each folder once (a
 // run calls it before it ends: until then a machine that stops may leave an

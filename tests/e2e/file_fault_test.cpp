@@ -281,16 +281,18 @@ TEST(FileFaultExample, AFormWhoseOutputsStayOldLeavesTheFrameworkModulesToTheNex
     EXPECT_FALSE(lists("Module=URIAGE0001; "));
 }
 
-// A batch run pays for durability once: every work file of the forms is
-// written before the first is synced, every one is synced before the first
-// is renamed, and the project file is written and renamed once, at the end.
+// A batch run pays for durability once for its forms: every work file of the
+// forms is written before the first is synced, every one is synced before the
+// first is renamed, and the project file is written and renamed once, at the
+// end.  The documentation, which describes what those renames left, is
+// written after them.
 TEST(FileFaultExample, ARunWritesAllItsWorkFilesThenSyncsThemThenRenames) {
     const Project example{"Example", KORVALE_EXAMPLES_DIR, "SAMPLE.VBP"};
     Trial trial(example);
     trial.run({{{"KORVALE_FAULT_AT", "0"}, {"KORVALE_FAULT_JOURNAL", trial.journal().string()}}});
     std::istringstream lines(korvale::test_support::ReadFileBytes(trial.journal()));
     const std::string project = (trial.home / "SAMPLE.VBP").string();
-    long last_write = 0, first_sync = 0, last_sync = 0, first_rename = 0;
+    long last_write = 0, first_sync = 0, last_sync = 0, first_rename = 0, last_rename = 0, first_doc_write = 0;
     int project_writes = 0, project_renames = 0, renames = 0;
     for (std::string line; std::getline(lines, line);) {
         std::istringstream words(line);
@@ -304,6 +306,10 @@ TEST(FileFaultExample, ARunWritesAllItsWorkFilesThenSyncsThemThenRenames) {
             project_renames += call == "rename";
             continue;
         }
+        if (path.find(".DOC") != std::string::npos) {
+            if (call == "write" && first_doc_write == 0) first_doc_write = count;
+            continue;
+        }
         if (call == "write") last_write = count;
         if (call == "sync") {
             if (first_sync == 0) first_sync = count;
@@ -312,9 +318,11 @@ TEST(FileFaultExample, ARunWritesAllItsWorkFilesThenSyncsThemThenRenames) {
         if (call == "rename") {
             ++renames;
             if (first_rename == 0) first_rename = count;
+            last_rename = count;
         }
     }
     EXPECT_GT(renames, 8);
+    EXPECT_GT(first_doc_write, last_rename);
     EXPECT_LT(last_write, first_sync);
     EXPECT_LT(last_sync, first_rename);
     EXPECT_EQ(project_writes, 1);

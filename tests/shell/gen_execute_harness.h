@@ -153,7 +153,7 @@ struct GenWorld {
     vb::Long status_colour = -1;
 
     GenExecuteEnv env = test_support::with_fakes(
-        GenExecuteEnv{shell, hooks, screen, a, m, open, selected, box, clock, command, &main, {}, {}, {}, {}, {}, {}},
+        GenExecuteEnv{shell, hooks, screen, a, m, open, selected, box, clock, command, &main, {}, {}, {}, {}, {}},
         hook_log);
 };
 

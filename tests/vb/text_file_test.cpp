@@ -339,6 +339,39 @@ TEST_F(TextFileTest, LinkedFileIsReplacedThroughTheLink) {
     EXPECT_EQ(bytes_of(real), "new\r\n");
 }
 
+// A form shared by two projects is a link to a file in another folder, or on
+// another file system: its work file (a name of its own, as a form's) is made
+// beside the target, so that the rename stays on the target's file system;
+// the link is kept and the target replaced, at once and in a held run.
+TEST_F(TextFileTest, ALinkToAnotherFolderOrFileSystemIsKeptAndItsTargetReplaced) {
+    std::vector<fs::path> elsewhere = {dir_ / "SHARED"};
+    if (fs::is_directory("/dev/shm")) elsewhere.push_back(fs::path("/dev/shm") / dir_.filename());
+    for (const fs::path& folder : elsewhere) {
+        SCOPED_TRACE(folder.string());
+        fs::create_directories(folder);
+        const fs::path real = folder / "FORM1.FRM";
+        std::ofstream(real, std::ios::binary) << "old\r\n";
+        const fs::path link = dir_ / "FORM1.FRM";
+        fs::create_symlink(real, link);
+        replace_files({{link, "new\r\n", dir_ / "FORM1.F~M"}});
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(bytes_of(real), "new\r\n");
+        {
+            HeldRun run;
+            hold_replacements(&run);
+            replace_files({{link, "newer\r\n", dir_ / "FORM1.F~M"}});
+            EXPECT_TRUE(run.commit().empty());
+            hold_replacements(nullptr);
+        }
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(bytes_of(real), "newer\r\n");
+        EXPECT_FALSE(fs::exists(dir_ / "FORM1.F~M"));
+        EXPECT_FALSE(fs::exists(folder / "FORM1.F~M"));
+        fs::remove(link);
+        fs::remove_all(folder);
+    }
+}
+
 TEST_F(TextFileTest, AppendAddsLinesAndCreatesTheFile) {
     fs::path log = dir_ / "KORVALE.LOG";
     append_text_file(log, {"◎ 開始"});
@@ -458,7 +491,6 @@ TEST_F(TextFileTest, AFileWithTheSameBytesIsNotWritten) {
 class HeldRunTest : public TextFileTest {
 protected:
     void TearDown() override {
-        hold_ahead({});
         hold_replacements(nullptr);
         use_file_layer(nullptr);
         TextFileTest::TearDown();
@@ -776,231 +808,6 @@ TEST_F(HeldRunTest, ManyWorkFilesAreMadeDurableTogetherAndAFailureStaysWithItsGr
     EXPECT_FALSE(fs::exists(dir_ / "F17.FRM.korvale-work"));
 }
 
-// A recorded call made again: a text marked as the file's own is held as
-// unchanged without its bytes (and without reading the file), the others as
-// replace_files holds them.
-TEST_F(HeldRunTest, ARecordedCallMadeAgainTakesTheTextsMarkedSameAsTheFilesOwn) {
-    const fs::path a = put("A.BAS", "a\r\n");
-    const fs::path b = put("B.BAS", "b\r\n");
-    const Identity a_before = identity_of(a);
-    HeldRun run;
-    hold_replacements(&run);
-    ReplaceCall call;
-    call.texts = {{a, ""}, {b, "b new\r\n"}};
-    call.same = {true, false};
-    EXPECT_TRUE(replay_replace_call(call));
-    EXPECT_FALSE(held_file_exists(a));
-    EXPECT_TRUE(held_file_exists(b));
-    EXPECT_EQ(read_binary_file(b), "b new\r\n");
-    EXPECT_TRUE(run.commit().empty());
-    EXPECT_TRUE(same_identity(identity_of(a), a_before));
-    EXPECT_EQ(bytes_of(a), "a\r\n");
-    EXPECT_EQ(bytes_of(b), "b new\r\n");
-}
-
-
-// The edit that made one text of a base, made of another text: the base's
-// lines with other lines added (each one the caller accepts as another's),
-// none of them where the edit is.
-TEST(RebaseLines, TheEditIsMadeOfATextWithLinesAddedElsewhere) {
-    struct Case {
-        const char* name;
-        std::string base, mine, theirs;
-        std::optional<std::string> want;
-    };
-    const std::vector<Case> cases = {
-        {"theirs is the base", "A\r\nEND\r\n", "A\r\nMINE\r\nEND\r\n", "A\r\nEND\r\n", "A\r\nMINE\r\nEND\r\n"},
-        {"lines added before the edit", "A\r\nB\r\nEND\r\n", "A\r\nB\r\nMINE\r\nEND\r\n",
-         "A\r\nOTHER 1\r\nOTHER 2\r\nB\r\nEND\r\n", "A\r\nOTHER 1\r\nOTHER 2\r\nB\r\nMINE\r\nEND\r\n"},
-        {"an edit from an insertion to a changed line after it", "A\r\nB\r\nEND\r\nTitle=x\r\n",
-         "A\r\nB\r\nMINE\r\nEND\r\nTitle=y\r\n", "OTHER\r\nA\r\nB\r\nEND\r\nTitle=x\r\n",
-         "OTHER\r\nA\r\nB\r\nMINE\r\nEND\r\nTitle=y\r\n"},
-        {"lines dropped, others added after them", "A\r\nOWN\r\nB\r\nEND\r\n", "A\r\nB\r\nEND\r\n",
-         "A\r\nOWN\r\nB\r\nOTHER\r\nEND\r\n", "A\r\nB\r\nOTHER\r\nEND\r\n"},
-        {"an unterminated last line", "A\r\nEND", "A\r\nMINE\r\nEND", "OTHER\r\nA\r\nEND", "OTHER\r\nA\r\nMINE\r\nEND"},
-        {"a line added where the edit inserts", "A\r\nEND\r\n", "A\r\nMINE\r\nEND\r\n", "A\r\nOTHER\r\nEND\r\n",
-         std::nullopt},
-        {"a line added within what the edit drops", "A\r\nOWN 1\r\nOWN 2\r\nEND\r\n", "A\r\nEND\r\n",
-         "A\r\nOWN 1\r\nOTHER\r\nOWN 2\r\nEND\r\n", std::nullopt},
-        {"a line added next to a changed line", "A\r\nTitle=x\r\nEND\r\n", "A\r\nTitle=y\r\nEND\r\n",
-         "A\r\nTitle=x\r\nOTHER\r\nEND\r\n", std::nullopt},
-        {"an added line the caller does not take", "A\r\nB\r\nEND\r\n", "A\r\nB\r\nMINE\r\nEND\r\n",
-         "A\r\nSTRANGE\r\nB\r\nEND\r\n", std::nullopt},
-        {"an added line that is one of the base's", "OTHER\r\nA\r\nEND\r\n", "OTHER\r\nA\r\nMINE\r\nEND\r\n",
-         "OTHER\r\nOTHER\r\nA\r\nEND\r\n", std::nullopt},
-        {"the base's lines in another order", "A\r\nB\r\nEND\r\n", "A\r\nB\r\nMINE\r\nEND\r\n",
-         "B\r\nA\r\nEND\r\n", std::nullopt},
-        {"a line of the base missing", "A\r\nB\r\nEND\r\n", "A\r\nB\r\nMINE\r\nEND\r\n", "A\r\nOTHER\r\nEND\r\n",
-         std::nullopt},
-        {"a line end of the base missing", "A\r\nEND\r\n", "A\r\nMINE\r\nEND\r\n", "OTHER\r\nA\r\nEND",
-         std::nullopt},
-    };
-    const auto other = [](std::string_view line) { return line.starts_with("OTHER"); };
-    for (const Case& c : cases) EXPECT_EQ(rebase_lines(c.base, c.mine, c.theirs, other), c.want) << c.name;
-}
-
-// A form generated ahead: what it read of the held texts (a held text, a file
-// the run did not hold, a folder entry it looked for) is recorded, what it
-// read of its own replacements is not; the run takes it while it holds what
-// the form saw, and not once it holds another text for one of them.
-TEST_F(HeldRunTest, AFormGeneratedAheadFitsWhileTheRunHoldsWhatItRead) {
-    const fs::path a = put("A.BAS", "a\r\n");
-    const fs::path b = put("B.BAS", "b\r\n");
-    const fs::path d = dir_ / "D.BAS";
-    HeldRun run;
-    hold_replacements(&run);
-    replace_files({{a, "a held\r\n"}});
-    run.mark();
-    hold_ahead([] { throw std::runtime_error("the process generating ahead stops"); });
-    EXPECT_EQ(read_binary_file(a), "a held\r\n");
-    EXPECT_EQ(read_binary_file(b), "b\r\n");
-    std::optional<std::string> found;
-    ASSERT_TRUE(held_folder_find(dir_.string(), "c.bas", fold_ascii, found));
-    EXPECT_EQ(found, std::nullopt);
-    replace_files({{d, "d\r\n"}});
-    EXPECT_EQ(read_binary_file(d), "d\r\n");
-    ASSERT_TRUE(held_folder_find(dir_.string(), "d.bas", fold_ascii, found));
-    EXPECT_EQ(found, "D.BAS");
-    // Nothing on disk may change: a commit stops the process.
-    EXPECT_THROW(run.commit(), std::runtime_error);
-    const std::vector<ReplaceCall> calls = take_replace_calls();
-    const std::vector<HeldRead> reads = take_held_reads();
-    hold_ahead({});
-    run.back_to_mark();
-    ASSERT_EQ(calls.size(), 1u);
-    // A, B, the entry C and D before it was replaced.
-    EXPECT_EQ(reads.size(), 4u);
-    EXPECT_TRUE(take_held_reads().empty());
-
-    struct Case {
-        const char* name;
-        std::vector<FileText> meanwhile;  // what the run replaced since
-        bool fits;
-    };
-    const std::vector<Case> cases = {
-        {"nothing", {}, true},
-        {"a file the form did not read", {{dir_ / "E.BAS", "e\r\n"}}, true},
-        {"the same text of a file it read", {{a, "a held\r\n"}}, true},
-        // (in a work file of its own: the held one is the run's)
-        {"another text of a held file it read", {{a, "a other\r\n", dir_ / "A.BAS.other"}}, false},
-        {"a text of a file it read on disk", {{b, "b new\r\n"}}, false},
-        {"the file whose entry it looked for", {{dir_ / "c.bas", "c\r\n"}}, false},
-        {"the file it replaced itself", {{d, "d\r\n"}}, false},
-    };
-    for (const Case& c : cases) {
-        run.mark();
-        if (!c.meanwhile.empty()) replace_files(c.meanwhile);
-        EXPECT_EQ(held_reads_seen(reads, calls), c.fits) << c.name;
-        run.back_to_mark();
-    }
-    EXPECT_TRUE(run.commit().empty());
-    EXPECT_EQ(bytes_of(a), "a held\r\n");
-    EXPECT_FALSE(fs::exists(d));
-}
-
-// A form generated ahead reads a held text from the run's work file, which
-// the run may have written again or lost since: a text other than the one
-// held (or none) stops the process instead of being read.
-TEST_F(HeldRunTest, AFormGeneratedAheadStopsAtAWorkFileTheRunChangedSince) {
-    const fs::path a = put("A.BAS", "a\r\n");
-    HeldRun run;
-    hold_replacements(&run);
-    replace_files({{a, "a held\r\n"}});
-    const fs::path work = dir_ / "A.BAS.korvale-work";
-    ASSERT_TRUE(fs::exists(work));
-    hold_ahead([] { throw std::runtime_error("the process generating ahead stops"); });
-    EXPECT_EQ(read_binary_file(a), "a held\r\n");
-    std::ofstream(work, std::ios::binary | std::ios::trunc) << "a other\r\n";
-    EXPECT_THROW(read_binary_file(a), std::runtime_error);
-    std::ofstream(work, std::ios::binary | std::ios::trunc) << "a held\r\n";
-    EXPECT_EQ(read_binary_file(a), "a held\r\n");
-    fs::remove(work);
-    EXPECT_THROW(read_binary_file(a), std::runtime_error);
-    hold_ahead({});
-}
-
-// A shared file that a form generated ahead edited: the run, which added
-// another form's line to it since, makes the same edit of its own text; an
-// edit it cannot make so (a line it added that the caller does not take as
-// another form's, or one naming a file of the form) is refused with nothing
-// held.
-TEST_F(HeldRunTest, AFormsEditOfTheProjectFileIsMadeAgainOfTheRunsText) {
-    const fs::path vbp = put("P.VBP", "Form=A.FRM\r\nFIRST.FPR\r\nIconForm=\"A\"\r\n");
-    const auto shared = [&](std::string bytes, std::string own) {
-        FileText text{vbp, std::move(bytes)};
-        text.shared = true;
-        text.owned = {std::move(own)};
-        return text;
-    };
-    HeldRun run;
-    hold_replacements(&run);
-    replace_files({shared("Form=A.FRM\r\nFIRST.FPR\r\nIconForm=\"A\"\r\n", "FIRST.FPR")});
-    run.mark();
-    hold_ahead([] { throw std::runtime_error("the process generating ahead stops"); });
-    // The form before its own, then its own, which reads the file first.
-    replace_files({shared("Form=A.FRM\r\nFIRST.FPR\r\nWARM.FPR\r\nIconForm=\"A\"\r\n", "WARM.FPR")});
-    take_replace_calls();
-    take_held_reads();
-    const std::string base = read_binary_file(vbp);
-    replace_files({{dir_ / "MINE.FPR", "mine\r\n"},
-                   shared("Form=A.FRM\r\nFIRST.FPR\r\nWARM.FPR\r\nMINE.FPR\r\nIconForm=\"A\"\r\n", "MINE.PSI")});
-    const std::vector<ReplaceCall> calls = take_replace_calls();
-    const std::vector<HeldRead> reads = take_held_reads();
-    hold_ahead({});
-    run.back_to_mark();
-    ASSERT_EQ(calls.size(), 1u);
-    ASSERT_EQ(calls[0].bases.size(), 2u);
-    EXPECT_EQ(calls[0].bases[1], base);
-
-    // The run generated another form, then the one before the form's.
-    replace_files({shared("Form=A.FRM\r\nFIRST.FPR\r\nOTHER.FPR\r\nIconForm=\"A\"\r\n", "OTHER.FPR")});
-    replace_files({shared("Form=A.FRM\r\nFIRST.FPR\r\nOTHER.FPR\r\nWARM.FPR\r\nIconForm=\"A\"\r\n", "WARM.FPR")});
-    const std::string now = read_binary_file(vbp);
-    EXPECT_TRUE(held_reads_seen(reads, calls));
-    const auto module_line = [](std::string_view line) { return line.find(".FPR") != std::string_view::npos; };
-    EXPECT_FALSE(replay_replace_call(calls[0], [](std::string_view) { return false; }));
-    ReplaceCall naming_other = calls[0];
-    naming_other.texts[1].owned.push_back("OTHER.FPR");
-    EXPECT_FALSE(replay_replace_call(naming_other, module_line));
-    EXPECT_EQ(read_binary_file(vbp), now);
-    EXPECT_FALSE(held_file_exists(dir_ / "MINE.FPR"));
-
-    EXPECT_TRUE(replay_replace_call(calls[0], module_line));
-    EXPECT_TRUE(run.commit().empty());
-    EXPECT_EQ(bytes_of(vbp), "Form=A.FRM\r\nFIRST.FPR\r\nOTHER.FPR\r\nWARM.FPR\r\nMINE.FPR\r\nIconForm=\"A\"\r\n");
-    EXPECT_EQ(bytes_of(dir_ / "MINE.FPR"), "mine\r\n");
-}
-
-// A form generated ahead that left the shared file as it read it carries no
-// edit of it: the run takes it while it holds that text, not once another
-// form added a line to it.
-TEST_F(HeldRunTest, AFormThatLeftTheProjectFileAsItWasFitsWhileTheRunHoldsItsText) {
-    const std::string original = "Form=A.FRM\r\nMINE.FPR\r\nIconForm=\"A\"\r\n";
-    const fs::path vbp = put("P.VBP", original);
-    const auto shared = [&](std::string bytes) {
-        FileText text{vbp, std::move(bytes)};
-        text.shared = true;
-        text.owned = {"MINE.PSI"};
-        return text;
-    };
-    HeldRun run;
-    hold_replacements(&run);
-    replace_files({shared(original)});
-    run.mark();
-    hold_ahead([] { throw std::runtime_error("the process generating ahead stops"); });
-    EXPECT_EQ(read_binary_file(vbp), original);
-    replace_files({shared(original)});
-    const std::vector<ReplaceCall> calls = take_replace_calls();
-    const std::vector<HeldRead> reads = take_held_reads();
-    hold_ahead({});
-    run.back_to_mark();
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].same, std::vector<bool>{true});
-    EXPECT_EQ(calls[0].bases, std::vector<std::optional<std::string>>{std::nullopt});
-    EXPECT_TRUE(held_reads_seen(reads, calls));
-    replace_files({shared("Form=A.FRM\r\nOTHER.FPR\r\nMINE.FPR\r\nIconForm=\"A\"\r\n")});
-    EXPECT_FALSE(held_reads_seen(reads, calls));
-}
 
 }  // namespace
 }  // namespace korvale::vb

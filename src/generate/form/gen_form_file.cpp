@@ -79,7 +79,7 @@ public:
           path_(a_.project.G_FormPath),
           host_(analysis::resolve_path(path_)) {}
 
-    void run() {
+    bool run() {
         ctx_.g.calls = MakeCallStyle(a_.form.G_FormBase, env_.shell.G_Lib, a_.catalogue.G_HasNextCtrl);
 
         env_.qnvb.PP.Operable = false;
@@ -87,7 +87,7 @@ public:
         env_.hooks.HelpMsgShow(named_ + " の構成要素を生成しています。", env_.shell.QN_Title);
         status(named_ + " の生成中です(10)。");
 
-        if (!form_module()) return;
+        if (!form_module()) return false;
 
         // The form is whole.  A serious error reported for it (by the analysis,
         // the summary writer or the generators) keeps it and its companions as
@@ -112,7 +112,7 @@ public:
         // The project file, also when a serious error is pending.
         env_.project_file(ctx_, a_.settings.G_TitleStr);
 
-        if (!commit()) return;
+        if (!commit()) return false;
         if (!form_kept) report_unmarked();
         if (!form_kept && ctx_.g.G_DocCopy) documentation_copies();
         // The documentation describes the form as generated.
@@ -123,13 +123,14 @@ public:
             env_.StatusOut(named_ + " にエラーがあります。", kRed);
             analysis::LogPrint(env_.messages, "● " + named_ +
                                                   " の解析中または生成中にお知らせしたエラーを修正してから生成し直してください。");
-            return;
+            return !form_kept;
         }
         status(named_ + " の生成処理が完了しました。");
         env_.DoEvents();
         completion_sound();
         analysis::LogPrint(env_.messages,
                            "◎ " + named_ + " の生成処理が完了しました。" + analysis::LogDateTime(env_.clock));
+        return !form_kept;
     }
 
 private:
@@ -467,6 +468,6 @@ std::string FormWorkPath(const std::string& form_host_path) {
     return form_host_path.substr(0, form_host_path.size() - file.size()) + analysis::PathExtCut(file) + ".F~M";
 }
 
-void GenFormFile(GenFormEnv& env) { Generation(env).run(); }
+bool GenFormFile(GenFormEnv& env) { return Generation(env).run(); }
 
 }  // namespace korvale::generate::form

@@ -89,6 +89,8 @@ void GenFormEnvCheck(const GenFormEnv& env);
 // The form module's work file: <form folder><form name less extension>.F~M.
 std::string FormWorkPath(const std::string& form_host_path);
 
-void GenFormFile(GenFormEnv& env);
+// True when the form's outputs went to their files (or are held for them);
+// false when the form and its companions were left as they were.
+bool GenFormFile(GenFormEnv& env);
 
 }  // namespace korvale::generate::form

@@ -160,6 +160,9 @@ private:
     // The form's own lines stand together as they would be written, before
     // the end of the module list: they are written again where they stand.
     bool own_in_place_ = false;
+    // Otherwise they go before the lines of a form the project lists after
+    // this one, when it has such lines.
+    bool own_before_later_ = false;
     bool title_seen_ = false;
     bool d1_found_ = false, other_d_found_ = false, dem_found_ = false, des_found_ = false;
     bool title_ok_ = true;
@@ -334,7 +337,7 @@ private:
         for (std::size_t i = 0; i < kept_.size(); ++i) {
             const Kept& k = kept_[i];
             const std::string& u = k.upper;
-            if (own_in_place_ && i == own_at) write_own();
+            if ((own_in_place_ || own_before_later_) && i == own_at) write_own();
             if (!inserted) {
                 if (analysis::VbpEndKeyChk(k.text, ctx_.shell.G_VbVer)) {
                     insert();
@@ -419,19 +422,58 @@ private:
 
     // Where the form's own lines stand when they stand together, exactly as
     // they would be written, before the end of the module list (own_in_place_
-    // set); a second run then moves nothing.  Otherwise they are written just
-    // before the end of the module list.
+    // set); a second run then moves nothing.  Otherwise they go before the
+    // lines of the first form the project lists after this one
+    // (own_before_later_ set), so that a form generated after those forms (as
+    // when it failed in an earlier run) stands where a run of every form puts
+    // it; else just before the end of the module list.
     std::size_t own_place() {
+        own_in_place_ = own_before_later_ = false;
+        if (const std::optional<std::size_t> at = own_lines_at()) {
+            own_in_place_ = true;
+            return *at;
+        }
+        const std::size_t later = later_forms_lines();
+        own_before_later_ = later < kept_.size();
+        return later;
+    }
+
+    std::optional<std::size_t> own_lines_at() const {
         const std::vector<std::string> own = own_lines();
-        own_in_place_ = false;
-        if (own_dropped_.size() != own.size() || own.empty()) return 0;
+        if (own_dropped_.size() != own.size() || own.empty()) return std::nullopt;
         const std::size_t at = own_dropped_.front().first;
         for (std::size_t i = 0; i < own.size(); ++i)
-            if (own_dropped_[i].first != at || own_dropped_[i].second.text != own[i]) return 0;
+            if (own_dropped_[i].first != at || own_dropped_[i].second.text != own[i]) return std::nullopt;
         for (std::size_t i = 0; i < at; ++i)
-            if (analysis::VbpEndKeyChk(kept_[i].text, ctx_.shell.G_VbVer)) return 0;
-        own_in_place_ = at < kept_.size();
+            if (analysis::VbpEndKeyChk(kept_[i].text, ctx_.shell.G_VbVer)) return std::nullopt;
+        if (at >= kept_.size()) return std::nullopt;
         return at;
+    }
+
+    // The first line of the module list that names the library or item-table
+    // module of a form the project lists after this one; kept_.size() when
+    // none does.
+    std::size_t later_forms_lines() const {
+        std::vector<std::string> later;  // their file names, upper case
+        bool after = false;
+        for (const Kept& k : kept_) {
+            if (!begins(k.upper, "FORM=")) continue;
+            const std::string base = vb::UCase(PathExtCut(PathFileName(vb::Trim(vb::Mid(k.text, 6)))));
+            if (after) {
+                later.push_back(base + ".FPR");
+                later.push_back(base + ".PSI");
+            } else {
+                after = base == mod_upper_;
+            }
+        }
+        for (std::size_t i = 0; i < kept_.size() && !later.empty(); ++i) {
+            const Kept& k = kept_[i];
+            if (analysis::VbpEndKeyChk(k.text, ctx_.shell.G_VbVer)) break;
+            if (k.ext != "fpr" && k.ext != "psi") continue;
+            for (const std::string& name : later)
+                if (refers(k.upper, name)) return i;
+        }
+        return kept_.size();
     }
 
     // The form's own module lines: its per-screen library and item-table
@@ -492,7 +534,7 @@ private:
     // the project lacks, then the class flavour's wide-character module and
     // in-process server reference.
     void insert() {
-        if (!own_in_place_) write_own();
+        if (!own_in_place_ && !own_before_later_) write_own();
         if (!keyword_) {
             MsgBoxLog(ctx_.messages,
                       "プロジェクトファイル " + a_.project.G_ProjPath + " を Visual Basic " + ctx_.shell.G_VbVer +
@@ -546,29 +588,6 @@ std::string with_backslashes(std::string text) {
 }  // namespace
 
 void GenVbp(GenContext& ctx, const std::string& title) { ProjectRewrite(ctx, title).run(); }
-
-bool ProjectLineKeptForAnotherForm(std::string_view line) {
-    if (line.ends_with("\r\n")) line.remove_suffix(2);
-    // A character with several byte forms decides how the rewrite's new lines
-    // are written.
-    if (vb::cp932_has_several_forms(line)) return false;
-    std::string text;
-    try {
-        text = vb::cp932_to_utf8(line);
-    } catch (const vb::Cp932Error&) {
-        return false;
-    }
-    const std::string upper = vb::UCase(text);
-    for (const char* key : {"REFERENCE=", "TITLE=", "FORM="})
-        if (begins(upper, key)) return false;
-    if (analysis::VbpEndKeyChk(text, "4") || analysis::VbpEndKeyChk(text, "6")) return false;
-    const std::string ext = vb::LCase(PathExtGet(text));
-    if (ext == "fpr" || ext == "psi") return true;
-    // A screen-parts module: "D" and the model number and "1".
-    const bool screen_parts = ext.size() >= 3 && ext[0] == 'd' &&
-                              std::all_of(ext.begin() + 1, ext.end(), [](char c) { return c >= '0' && c <= '9'; });
-    return (screen_parts || ext == "des") && text.find("..") == std::string::npos;
-}
 
 std::string RelPathFun(const std::string& base_in, const std::string& path_in) {
     const std::string base_abs = absolute_host(base_in);

@@ -15,7 +15,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "generate/library/gen_context.h"
 
@@ -24,14 +23,6 @@ namespace korvale::generate::form {
 // title: the form's title setting (G_TitleStr).  A title that holds a double
 // quote or a line break is refused with a message: the title stays as it is.
 void GenVbp(GenContext& ctx, const std::string& title);
-
-// Whether a project-file line (its bytes, with or without its line end) is
-// one the rewrite for a form whose files it does not name keeps where it
-// stands, as it is and without a word: another form's library or item-table
-// module line, or its screen-parts or message-buffer module line with no
-// climb to a parent folder (such a line is resolved, and may be reported).
-// The caller tells the form's own lines apart.
-bool ProjectLineKeptForAnotherForm(std::string_view line);
 
 // path made relative to the folder of base (a project file's path) when both
 // lie on the same drive, share or host root; path unchanged otherwise.  The

@@ -417,43 +417,5 @@ TEST_F(ProjectFile, DocumentationSubProject) {
 }
 
 
-// The lines another form's rewrite leaves where they stand, as they are and
-// without a word: only another form's library, item-table, screen-parts and
-// message-buffer module lines (the last two without a climb to a parent
-// folder, which the rewrite resolves and may report).
-TEST(ProjectLineKeptForAnotherForm, OnlyAnotherFormsModuleLines) {
-    const auto sjis = [](const std::string& text) { return vb::utf8_to_cp932(text); };
-    const struct {
-        std::string line;
-        bool kept;
-    } cases[] = {
-        {"Module=B0020001; B002.FPR\r\n", true},
-        {"Module=B0020002; B002.PSI", true},
-        {"B002.FPR\r\n", true},
-        {"Module=B0020002; ..\\MOD\\B002.PSI\r\n", true},
-        {sjis("Module=B0020001; 画面\\B002.FPR\r\n"), true},
-        {"Module=B002D01; B002.D011\r\n", true},
-        {"Module=B002D1; B002.D11\r\n", true},
-        {"Module=B002DX; B002.DX1\r\n", false},
-        {"Module=B0020200; B002.DES\r\n", true},
-        {"Module=B002D01; ..\\B002.D011\r\n", false},
-        {"Module=B0020200; ..\\SUB\\B002.DES\r\n", false},
-        {"Module=QN_PROC; QN_PROC.BAS\r\n", false},
-        {"Module=QN_WID; C:\\KORVALE\\QN_WID.BAS\r\n", false},
-        {"Class=C1; C1.CLS\r\n", false},
-        {"Form=B002.FRM\r\n", false},
-        {"Reference=*\\G{00020430-0000-0000-C000-000000000046}#2.0#0#STDOLE2.TLB#OLE Automation\r\n", false},
-        {"Title=\"B002.FPR\"\r\n", false},
-        {"IconForm=\"B002.FPR\"\r\n", false},
-        {"Startup=\"B002\"\r\n", false},
-        {"Name=\"B002.PSI\"\r\n", false},
-        {"ProjWinSize=1,2,3,4\r\n", false},
-        // A character with two byte forms decides the form of the rewrite's new lines.
-        {"Module=B0020001; \x87\x54\\B002.FPR\r\n", false},
-        {"Module=B0020001; \x81.FPR\r\n", false},
-    };
-    for (const auto& c : cases) EXPECT_EQ(ProjectLineKeptForAnotherForm(c.line), c.kept) << c.line;
-}
-
 }  // namespace
 }  // namespace korvale::generate::form

@@ -1,24 +1,22 @@
-// A /make run's results do not depend on the workers it may use: the same
-// project, generated once forced to one worker (KORVALE_JOBS=1) and once
-// allowed four, leaves the same bytes in every file, the same run log, the
-// same standard error and the same exit status, after a first run and after a
-// second one, whose unchanged files keep their inode and time stamp.  The
-// example project, a synthetic project of 30 forms, the same with a serious
-// error in its 15th form (the forms after it are not generated), with a 15th
-// form whose summary stops the batch run, with settings that carry from form
-// to form, with a worker that dies, with a form whose files change in the
-// second run, in the class flavour (whose project lines every form moves) and
-// with the documentation sub-project.  The run's journal of the forms it took
-// from its workers (KORVALE_AHEAD_JOURNAL) shows that the four workers did
-// generate forms where they can: in a first run too, where every form adds
-// its lines to the project file.
+// A /make run generates its forms one after the other, each starting in the
+// state the form before it left: the same project generated in two fresh
+// copies at the same place leaves the same bytes in every file, the same run
+// log, the same standard error and the same exit status, after a first run
+// and after a second one, whose unchanged files keep their inode and time
+// stamp.  The example project, a synthetic project of 30 forms, the same
+// with a serious error in its 15th form (the forms after it are not
+// generated), with a 15th form whose summary stops the batch run, with
+// settings that carry from form to form, with a file operation that fails,
+// with a form whose files change in the second run, in the class flavour
+// (whose project lines every form moves) and with the documentation
+// sub-project.  Every generated module passes the checker.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -52,10 +50,7 @@ struct RunState {
     std::vector<std::string> log;
     std::string errors;
     int status = -1;
-    std::vector<int> taken;  // the forms (numbered from 1) taken from the workers
 };
-
-bool has(const std::vector<int>& forms, int form) { return std::find(forms.begin(), forms.end(), form) != forms.end(); }
 
 std::vector<std::string> log_without_minutes(const fs::path& log) {
     static const std::regex minute("[0-9]{4}年[0-9]{2}月[0-9]{2}日[0-9]{2}:[0-9]{2}");
@@ -86,41 +81,31 @@ struct TwoRuns {
 
 // Lays a project out: writes it below home, returns its project file.
 using Layout = std::function<fs::path(const fs::path& home)>;
-// Environment variables of a run, the worker setting last.
 using Env = std::vector<std::pair<std::string, std::string>>;
 // Changes the files of a project's folder.
 using Edit = std::function<void(const fs::path& dir)>;
 
-class WorkerCount : public ::testing::Test {
+class FormSequence : public ::testing::Test {
 protected:
-    void SetUp() override { home = korvale::test_support::FreshTestDir("korvale_jobs_"); }
+    void SetUp() override { home = korvale::test_support::FreshTestDir("korvale_sequence_"); }
     void TearDown() override {
         std::error_code ec;
         fs::remove_all(home, ec);
     }
 
-    RunState make(const fs::path& project, Env env) const {
+    RunState make(const fs::path& project, const Env& env) const {
         RunState state;
-        const fs::path journal = home.string() + ".ahead";
-        std::error_code ec;
-        fs::remove(journal, ec);
-        env.insert(env.begin(), {"KORVALE_AHEAD_JOURNAL", journal.string()});
         const auto out = korvale::test_support::RunKorvale({"/make", project.string()}, home, home / "cwd",
                                                            home / "cwd" / "stderr.txt", {}, {env});
         state.status = out.status;
         state.errors = out.errors;
         state.files = files_below(home);
         state.log = log_without_minutes(home / "KORVALE.LOG");
-        if (fs::exists(journal)) {
-            for (const std::string& line : korvale::vb::Split(ReadFileBytes(journal), "\n"))
-                if (!line.empty()) state.taken.push_back(std::stoi(line));
-            fs::remove(journal);
-        }
         return state;
     }
 
     // between, when given, changes the project's folder after the first run.
-    TwoRuns run_twice(const Layout& layout, const Env& env, const Edit& between = {}) const {
+    TwoRuns run_twice(const Layout& layout, const Env& env, const Edit& between) const {
         std::error_code ec;
         fs::remove_all(home, ec);
         fs::create_directories(home / "cwd");
@@ -129,46 +114,39 @@ protected:
         runs.first = make(project, env);
         if (between) between(project.parent_path());
         runs.second = make(project, env);
-        const std::string jobs = env.back().second;
         // A file whose bytes the second run kept is the very file the first left.
         for (const auto& [name, after] : runs.second.files) {
             const auto before = runs.first.files.find(name);
             if (before == runs.first.files.end() || before->second.bytes != after.bytes) continue;
-            EXPECT_EQ(after.inode, before->second.inode) << jobs << " workers: " << name << " was rewritten";
-            EXPECT_EQ(after.mtime_ns, before->second.mtime_ns) << jobs << " workers: " << name << " was touched";
+            EXPECT_EQ(after.inode, before->second.inode) << name << " was rewritten";
+            EXPECT_EQ(after.mtime_ns, before->second.mtime_ns) << name << " was touched";
         }
         return runs;
     }
 
-    static void expect_same(const RunState& one, const RunState& many, const char* which) {
+    static void expect_same(const RunState& one, const RunState& other, const char* which) {
         SCOPED_TRACE(which);
-        EXPECT_EQ(many.status, one.status);
-        EXPECT_EQ(many.errors, one.errors);
-        EXPECT_EQ(many.log, one.log);
+        EXPECT_EQ(other.status, one.status);
+        EXPECT_EQ(other.errors, one.errors);
+        EXPECT_EQ(other.log, one.log);
         std::vector<std::string> differ;
         for (const auto& [name, state] : one.files) {
-            const auto at = many.files.find(name);
-            if (at == many.files.end() || at->second.bytes != state.bytes) differ.push_back(name);
+            const auto at = other.files.find(name);
+            if (at == other.files.end() || at->second.bytes != state.bytes) differ.push_back(name);
         }
-        for (const auto& [name, state] : many.files)
+        for (const auto& [name, state] : other.files)
             if (!one.files.count(name)) differ.push_back(name);
         EXPECT_EQ(differ, std::vector<std::string>{});
     }
 
-    // Runs the project twice with one worker and twice with four (and the
-    // environment env), compares them and returns the runs with one worker
-    // (those with four are kept in many).
+    // Runs the project twice in a fresh copy, and again in another, and
+    // compares them; returns the runs of the second copy, whose files stay.
     TwoRuns compare(const Layout& layout, const Env& env = {}, const Edit& between = {}) const {
-        Env one_env = env, many_env = env;
-        one_env.emplace_back("KORVALE_JOBS", "1");
-        many_env.emplace_back("KORVALE_JOBS", "4");
-        const TwoRuns one = run_twice(layout, one_env, between);
-        many = run_twice(layout, many_env, between);
-        expect_same(one.first, many.first, "first run");
-        expect_same(one.second, many.second, "second run");
-        EXPECT_EQ(one.first.taken, std::vector<int>{});
-        EXPECT_EQ(one.second.taken, std::vector<int>{});
-        return one;
+        const TwoRuns one = run_twice(layout, env, between);
+        const TwoRuns again = run_twice(layout, env, between);
+        expect_same(one.first, again.first, "first run");
+        expect_same(one.second, again.second, "second run");
+        return again;
     }
 
     // Every generated module of the folder left by the last run, read by the
@@ -186,23 +164,25 @@ protected:
     }
 
     void expect_stop_at_form_15(const std::function<void(const fs::path& dir)>& edit, int status) const;
+    void expect_every_form(int forms) const;
 
     fs::path home;
-    mutable TwoRuns many;
 };
 
-// The synthetic project of 30 forms, the bench's generator's; edit changes
-// its files before the runs.
-Layout synthetic(std::function<void(const fs::path& dir)> edit = {}) {
-    return [edit](const fs::path& home) {
+// A synthetic project of the bench's generator; edit changes its files
+// before the runs.
+Layout synthetic(int forms, std::function<void(const fs::path& dir)> edit = {}) {
+    return [forms, edit](const fs::path& home) {
         const fs::path dir = home / "bench";
-        const std::string command =
-            std::string(KORVALE_BENCHGEN) + " '" + dir.string() + "' --forms 30 --controls 20 --seed 7";
+        const std::string command = std::string(KORVALE_BENCHGEN) + " '" + dir.string() + "' --forms " +
+                                    std::to_string(forms) + " --controls 20 --seed 7";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         if (edit) edit(dir);
         return dir / "BENCH.VBP";
     };
 }
+
+Layout synthetic(std::function<void(const fs::path& dir)> edit = {}) { return synthetic(30, std::move(edit)); }
 
 // Replaces the first occurrence of from in the file by to.
 void replace_in(const fs::path& file, const std::string& from, const std::string& to) {
@@ -232,7 +212,7 @@ std::vector<std::string> bases(int from, int to) {
     return names;
 }
 
-TEST_F(WorkerCount, TheExampleProject) {
+TEST_F(FormSequence, TheExampleProject) {
     const TwoRuns runs = compare([](const fs::path& home) {
         fs::copy(KORVALE_EXAMPLES_DIR, home, fs::copy_options::recursive);
         return home / "SAMPLE.VBP";
@@ -242,45 +222,36 @@ TEST_F(WorkerCount, TheExampleProject) {
     check_modules(home, {"URIAGE", "TOKUI"});
 }
 
-TEST_F(WorkerCount, ASyntheticProjectOfThirtyForms) {
-    const TwoRuns runs = compare(synthetic());
+// A synthetic project: every form generated, the second run changes no file.
+// (The 200 forms of the same generator, run twice, are SecondRun's.)
+void FormSequence::expect_every_form(int forms) const {
+    const TwoRuns runs = compare(synthetic(forms));
     EXPECT_EQ(runs.first.status, 0) << runs.first.errors;
     EXPECT_EQ(runs.second.status, 0) << runs.second.errors;
-    for (const std::string& base : bases(1, 30)) EXPECT_TRUE(fs::exists(home / "bench" / (base + ".FPR"))) << base;
-    check_modules(home / "bench", bases(1, 30));
-    // The run generates the 1st to 11th forms and the last; the workers, of
-    // the 12th to 20th and the 21st to 29th, each begin in the state the form
-    // before their first leaves, so that every form of theirs is taken.
-    // In the first run each form adds its lines to the project file: the
-    // lines of the forms a worker did not generate are added to its forms'
-    // edits as they stand.
-    std::vector<int> ahead;
-    for (int form = 12; form <= 29; ++form) ahead.push_back(form);
-    EXPECT_EQ(many.first.taken, ahead);
-    EXPECT_EQ(many.second.taken, ahead);
+    for (const auto& [name, state] : runs.second.files) {
+        const auto before = runs.first.files.find(name);
+        EXPECT_TRUE(before != runs.first.files.end() && before->second.bytes == state.bytes) << name;
+    }
+    for (const std::string& base : bases(1, forms)) EXPECT_TRUE(fs::exists(home / "bench" / (base + ".FPR"))) << base;
+    check_modules(home / "bench", bases(1, forms));
 }
+
+TEST_F(FormSequence, ASyntheticProjectOfThirtyForms) { expect_every_form(30); }
 
 // A 15th form that stops the generation: the forms before it are generated,
 // it and the forms after it are kept as they were, the run ends with status.
-void WorkerCount::expect_stop_at_form_15(const std::function<void(const fs::path& dir)>& edit, int status) const {
+void FormSequence::expect_stop_at_form_15(const std::function<void(const fs::path& dir)>& edit, int status) const {
     const TwoRuns runs = compare(synthetic(edit));
     EXPECT_EQ(runs.first.status, status) << runs.first.errors;
     EXPECT_EQ(runs.second.status, status) << runs.second.errors;
     for (const std::string& base : bases(1, 14)) EXPECT_TRUE(fs::exists(home / "bench" / (base + ".FPR"))) << base;
     for (const std::string& base : bases(15, 30)) EXPECT_FALSE(fs::exists(home / "bench" / (base + ".FPR"))) << base;
     check_modules(home / "bench", bases(1, 14));
-    // Forms were taken from the workers: those after the 15th only from the
-    // worker that generated it (its forms run to the 20th), none from the
-    // worker of the forms from the 21st, which began before it.
-    for (const RunState* run : {&many.first, &many.second}) {
-        EXPECT_FALSE(run->taken.empty());
-        for (int form : run->taken) EXPECT_LT(form, 21);
-    }
 }
 
 // A control beyond any screen: a serious error, after which no form is
 // generated; status 2.
-TEST_F(WorkerCount, ASeriousErrorInAMiddleForm) {
+TEST_F(FormSequence, ASeriousErrorInAMiddleForm) {
     expect_stop_at_form_15(
         [](const fs::path& dir) {
             replace_in(dir / "B015.FRM", "      Height          =   255\r\n", "      Height          =   8E308\r\n");
@@ -290,17 +261,16 @@ TEST_F(WorkerCount, ASeriousErrorInAMiddleForm) {
 
 // A summary asking for more rows than a generation holds: the batch run
 // stops there; status 1.
-TEST_F(WorkerCount, AFormThatStopsTheRun) {
+TEST_F(FormSequence, AFormThatStopsTheRun) {
     expect_stop_at_form_15(
         [](const fs::path& dir) { replace_in(dir / "B015.SMR", "MaxDetails = 14 7", "MaxDetails = 20000 7"); }, 1);
 }
 
-// Settings one form leaves to the next, which a run must carry across forms
-// whichever worker generates them: without a title in the project file, the
-// first summary's title holds for every form (a later form's own is
+// Settings one form leaves to the next: without a title in the project file,
+// the first summary's title holds for every form (a later form's own is
 // replaced); a summary without an application type, and a missing one, take
 // the name the form before them had.
-TEST_F(WorkerCount, SettingsThatCarryFromFormToForm) {
+TEST_F(FormSequence, SettingsThatCarryFromFormToForm) {
     const auto sjis = [](const std::string& text) { return korvale::vb::utf8_to_cp932(text); };
     compare(synthetic([&](const fs::path& dir) {
         erase_line(dir / "BENCH.VBP", "Title=");
@@ -334,7 +304,7 @@ TEST_F(WorkerCount, SettingsThatCarryFromFormToForm) {
 // A file operation that fails (the file layer's fault injection): where a
 // work file of the 15th form cannot be written, and where the first work file
 // cannot be made durable at the end of the run.
-TEST_F(WorkerCount, AFileOperationThatFails) {
+TEST_F(FormSequence, AFileOperationThatFails) {
     // The operations of a run, numbered as the fault injection counts them.
     const fs::path journal = home.string() + ".journal";
     fs::create_directories(home / "cwd");
@@ -353,45 +323,24 @@ TEST_F(WorkerCount, AFileOperationThatFails) {
         SCOPED_TRACE("operation " + at);
         const TwoRuns runs = compare(synthetic(), {{"KORVALE_FAULT_AT", at}});
         EXPECT_NE(runs.first.status, 0) << runs.first.errors;
-        // The file operations are counted in their order: one process.
-        EXPECT_EQ(many.second.taken, std::vector<int>{});
     }
-}
-
-// A worker that dies (KORVALE_FAULT_WORKER=n: the one generating form n, once
-// it recorded it; the 15th lies in the middle of a worker's forms) gives
-// nothing: the run generates its forms itself.
-TEST_F(WorkerCount, AWorkerThatDies) {
-    const TwoRuns runs = compare(synthetic(), {{"KORVALE_FAULT_WORKER", "15"}});
-    EXPECT_EQ(runs.second.status, 0) << runs.second.errors;
-    for (const RunState* run : {&many.first, &many.second}) {
-        for (int form : {13, 14, 15, 16}) EXPECT_FALSE(has(run->taken, form)) << form;
-        EXPECT_FALSE(run->taken.empty());
-    }
-    check_modules(home / "bench", bases(1, 30));
 }
 
 // The 15th form's summary changed before the second run: that form rewrites
-// its files, which no form after it reads (the analysis passes over the
-// forms' library and item-table modules): the forms of the worker that began
-// before it are taken all the same, the 15th itself too (the worker read the
-// new summary).
-TEST_F(WorkerCount, AFormWhoseFilesChangeInTheSecondRun) {
+// its files, the others keep theirs.
+TEST_F(FormSequence, AFormWhoseFilesChangeInTheSecondRun) {
     const TwoRuns runs = compare(synthetic(), {}, [](const fs::path& dir) {
         replace_in(dir / "B015.SMR", "MaxDetails = 14 7", "MaxDetails = 13 7");
     });
     EXPECT_EQ(runs.second.status, 0) << runs.second.errors;
     EXPECT_NE(runs.second.files.at("bench/B015.FRM").bytes, runs.first.files.at("bench/B015.FRM").bytes);
-    std::vector<int> ahead;
-    for (int form = 12; form <= 29; ++form) ahead.push_back(form);
-    EXPECT_EQ(many.second.taken, ahead);
+    EXPECT_EQ(runs.second.files.at("bench/B014.FRM").inode, runs.first.files.at("bench/B014.FRM").inode);
     check_modules(home / "bench", bases(1, 30));
 }
 
 // The class flavour: every form drops the project's wide-character module
-// and server reference lines and writes them again after its own lines; the
-// run makes a worker's form's edit of its own project text all the same.
-TEST_F(WorkerCount, TheClassFlavour) {
+// and server reference lines and writes them again after its own lines.
+TEST_F(FormSequence, TheClassFlavour) {
     const TwoRuns runs = compare([](const fs::path& home) {
         std::ofstream(home / "KORVALE.INI", std::ios::binary) << "[KORVALE]\r\nLib=kef\r\n";
         return synthetic()(home);
@@ -399,16 +348,12 @@ TEST_F(WorkerCount, TheClassFlavour) {
     EXPECT_EQ(runs.first.status, 0) << runs.first.errors;
     const std::vector<std::string> vbp = SjisFileLines(home / "bench" / "BENCH.VBP");
     EXPECT_EQ(std::count_if(vbp.begin(), vbp.end(), [](const std::string& l) { return l.starts_with("Reference="); }), 1);
-    EXPECT_FALSE(many.first.taken.empty());
-    EXPECT_FALSE(many.second.taken.empty());
     check_modules(home / "bench", bases(1, 30));
 }
 
 // With the documentation sub-project each form reads the object name of every
-// form module of the project, which the forms before it rewrote: in a first
-// run a worker read other texts than the run holds, and none of its forms is
-// taken; in the second run, where no form changes a file, all are.
-TEST_F(WorkerCount, TheDocumentationSubProject) {
+// form module of the project, which the forms before it rewrote.
+TEST_F(FormSequence, TheDocumentationSubProject) {
     const TwoRuns runs = compare([](const fs::path& home) {
         fs::create_directories(home / "DOCVBP");
         std::ofstream(home / "KORVALE.INI", std::ios::binary)
@@ -420,8 +365,6 @@ TEST_F(WorkerCount, TheDocumentationSubProject) {
     EXPECT_EQ(runs.first.status, 0) << runs.first.errors;
     const std::vector<std::string> doc = SjisFileLines(home / "DOCVBP" / "BENCH.VBP");
     EXPECT_EQ(std::count(doc.begin(), doc.end(), "Module=B0300001; B030.FPR"), 1);
-    EXPECT_EQ(many.first.taken, std::vector<int>{});
-    EXPECT_FALSE(many.second.taken.empty());
     check_modules(home / "bench", bases(1, 30));
 }
 

@@ -1,0 +1,173 @@
+// A form that is refused, or whose files cannot be written, leaves no trace:
+// its form module, summary, item table and library stay as they were, the
+// project file gets no line for it, the other form is generated, and a run
+// after the cause is gone leaves the very files a run without it leaves.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "generated_form_text.h"
+#include "support/generated_module_check.h"
+#include "support/korvale_process.h"
+#include "support/test_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using korvale::test_support::ReadFileBytes;
+
+using Files = std::map<std::string, std::string>;
+
+// Every file below the folder but the run log and what the program's
+// working folder holds.
+Files files_below(const fs::path& dir) {
+    Files files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string name = fs::relative(entry.path(), dir).string();
+        if (name == "KORVALE.LOG" || name.starts_with("cwd/")) continue;
+        files[name] = ReadFileBytes(entry.path());
+    }
+    return files;
+}
+
+// The names of two maps whose bytes differ, or that one of them lacks.
+std::vector<std::string> differing(const Files& a, const Files& b) {
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : a) {
+        const auto at = b.find(name);
+        if (at == b.end() || at->second != bytes) names.push_back(name);
+    }
+    for (const auto& [name, bytes] : b)
+        if (!a.count(name)) names.push_back(name);
+    return names;
+}
+
+struct Case {
+    const char* name;
+    const char* form;  // the base of the form that fails
+    // Puts the cause in place in the example's folder, and takes it away.
+    std::function<void(const fs::path& dir)> cause, remove;
+    // A serious error ends a batch run at its form: the other one is not
+    // generated then.
+    bool other_generated = true;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class RefusedForm : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override { home = korvale::test_support::FreshTestDir("korvale_refused_"); }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(home, ec);
+    }
+
+    void lay_out() const {
+        std::error_code ec;
+        fs::remove_all(home, ec);
+        fs::copy(KORVALE_EXAMPLES_DIR, home, fs::copy_options::recursive);
+        fs::create_directories(home / "cwd");
+    }
+
+    int make() const {
+        const auto out = korvale::test_support::RunKorvale({"/make", (home / "SAMPLE.VBP").string()}, home,
+                                                           home / "cwd", home / "cwd" / "stderr.txt");
+        return out.status;
+    }
+
+    fs::path home;
+};
+
+std::vector<std::string> project_lines_naming(const fs::path& vbp, const std::string& base) {
+    std::vector<std::string> lines;
+    for (const std::string& line : korvale::test_support::SjisFileLines(vbp))
+        if (line.find(base + ".FPR") != std::string::npos || line.find(base + ".PSI") != std::string::npos)
+            lines.push_back(line);
+    return lines;
+}
+
+TEST_P(RefusedForm, LeavesNoTraceAndARunAfterTheCauseIsGoneIsAsACleanOne) {
+    const Case& c = GetParam();
+    const std::string form = c.form, other = form == "URIAGE" ? "TOKUI" : "URIAGE";
+
+    lay_out();
+    ASSERT_EQ(make(), 0);
+    const Files clean = files_below(home);
+
+    lay_out();
+    c.cause(home);
+    const Files before = files_below(home);
+    EXPECT_NE(make(), 0);
+    const Files after = files_below(home);
+    // Its own files as they were, none of them made.
+    for (const char* ext : {".FRM", ".SMR", ".FPR", ".PSI", ".FRM.korvale-old"}) {
+        const std::string name = form + ext;
+        const auto was = before.find(name), is = after.find(name);
+        EXPECT_EQ(is == after.end(), was == before.end()) << name;
+        if (was != before.end() && is != after.end()) EXPECT_EQ(is->second, was->second) << name;
+    }
+    EXPECT_EQ(project_lines_naming(home / "SAMPLE.VBP", form), std::vector<std::string>{});
+    for (const auto& [name, bytes] : after) EXPECT_FALSE(name.ends_with(".korvale-work")) << name;
+    // The other form is generated, and listed.
+    if (c.other_generated) {
+        EXPECT_TRUE(after.count(other + ".FPR"));
+        EXPECT_EQ(project_lines_naming(home / "SAMPLE.VBP", other).size(), 2u);
+        std::vector<korvale::test_support::ModuleText> modules;
+        for (const std::string& file : {other + ".FRM", other + ".FPR", other + ".PSI"})
+            modules.push_back(korvale::test_support::ReadModule(home / file));
+        const auto problems = korvale::test_support::WithoutPendingLibraryCalls(modules, {other});
+        EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+    }
+
+    c.remove(home);
+    EXPECT_EQ(make(), 0);
+    EXPECT_EQ(differing(clean, files_below(home)), std::vector<std::string>{});
+}
+
+// A conditional block a procedure leaves half way, appended to the form.
+void conditional_block(const fs::path& frm) {
+    std::string bytes = ReadFileBytes(frm);
+    if (!bytes.ends_with("\r\n")) bytes += "\r\n";
+    bytes += "#If USE_HELP Then\r\nPrivate Sub ShowHelp(N As Integer)\r\n#Else\r\nPrivate Sub ShowHelp(N As Long)\r\n"
+             "#End If\r\nEnd Sub\r\n";
+    std::ofstream(frm, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void restore(const fs::path& dir, const char* file) {
+    fs::copy_file(fs::path(KORVALE_EXAMPLES_DIR) / file, dir / file, fs::copy_options::overwrite_existing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, RefusedForm,
+    ::testing::Values(
+        // The first form refused: in the run after, its lines go before the
+        // other form's, where a run of both puts them.
+        Case{"AConditionalBlockThatCannotBeKeptInTheFirstForm", "URIAGE",
+             [](const fs::path& dir) { conditional_block(dir / "URIAGE.FRM"); },
+             [](const fs::path& dir) { restore(dir, "URIAGE.FRM"); }},
+        Case{"AReadOnlyFirstForm", "URIAGE",
+             [](const fs::path& dir) {
+                 fs::permissions(dir / "URIAGE.FRM", fs::perms::owner_write | fs::perms::group_write |
+                                                         fs::perms::others_write, fs::perm_options::remove);
+             },
+             [](const fs::path& dir) {
+                 fs::permissions(dir / "URIAGE.FRM", fs::perms::owner_write, fs::perm_options::add);
+             }},
+        // The item table of the last form cannot be written.
+        Case{"AnItemTableThatIsAFolder", "TOKUI",
+             [](const fs::path& dir) { fs::create_directory(dir / "TOKUI.PSI"); },
+             [](const fs::path& dir) { fs::remove(dir / "TOKUI.PSI"); }},
+        Case{"AnItemTableThatIsAFolderInTheFirstForm", "URIAGE",
+             [](const fs::path& dir) { fs::create_directory(dir / "URIAGE.PSI"); },
+             [](const fs::path& dir) { fs::remove(dir / "URIAGE.PSI"); }, false}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
