@@ -435,11 +435,11 @@ void PartOrder(ItemTable& items) {
 // box's MaxLength, which the generated paste commands read into an Integer;
 // the digits into a field's storage length, which a random file's record
 // length (an Integer) must hold.  A length beyond these is no length the
-// application can work with: the line is kept (the summary written back
-// holds it as it was read), the form is refused with a serious error that
-// names the line and the value, and its files stay as they were.  Judged by
-// the number the table's numeric cell makes of the token (its digits; a
-// token without digits is left to the loading of the table).
+// application can work with: the line is kept in the table as it was read,
+// and the form is refused with a serious error that names the line and the
+// value, which leaves its files as they were.  Judged by the number the
+// table's numeric cell makes of the token (its digits; a token without
+// digits is left to the loading of the table).
 void Reading::check_lengths(const std::string& keyword, const std::string& name) {
     std::string attrs = rest_;
     std::string token;
@@ -493,8 +493,6 @@ void Reading::item_line(const std::string& keyword, bool is_virtual) {
         return;
     }
 
-    check_lengths(keyword, name);
-
     // Find the control and mark it: the first unmarked record of the name, or
     // every record of an option-button group.
     std::string noted;
@@ -515,6 +513,7 @@ void Reading::item_line(const std::string& keyword, bool is_virtual) {
             report("Smr ファイルの中のオブジェクト " + name + " はﾌｫｰﾑ系ﾓｼﾞｭｰﾙから削除されています。", 64);
             return;
         }
+        check_lengths(keyword, name);
         check_order(name, kind);
         if (kind == "HD_" || kind == "TL_") {
             Integer& counter = kind == "HD_" ? items.G_HdN : items.G_TlN;
@@ -530,6 +529,7 @@ void Reading::item_line(const std::string& keyword, bool is_virtual) {
         report("Smr ファイルの中のオブジェクト " + name + " は名前が重複しています。", 48);
         return;
     }
+    check_lengths(keyword, name);
     check_order(name, kind);
     Integer& counter = kind == "HV_"   ? items.G_HdN
                        : kind == "BV_" ? items.G_BdN

@@ -733,6 +733,15 @@ TEST_F(SummaryReaderTest, ALengthBeyondTheGeneratedTypesRefusesTheFormAndKeepsIt
             }
         }
     }
+
+    // A line dropped for another reason (its control is gone) refuses nothing.
+    controls = ControlTable{};
+    box.clear_shown();
+    serious_err = false;
+    write_smr({"Project = X", "Obj = HD_Gone 2202 name 70000 - M L N N - - N 1"});
+    read(0);
+    EXPECT_EQ(item_names(), std::vector<std::string>{});
+    EXPECT_FALSE(serious_err);
 }
 
 TEST_F(SummaryReaderTest, MessagesGoToTheRunLog) {
