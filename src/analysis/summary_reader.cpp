@@ -23,14 +23,44 @@ using vb::Integer;
 using vb::Long;
 
 constexpr int kLeadingBlankError = 311;
-// Digits of the summary table's length columns.
-constexpr std::size_t kLengthDigits = 4;
+
+// The largest display length and digits of an item (see check_lengths).
+constexpr Long kDisplayLengthLimit = 32767 - 4;
+constexpr Long kDigitsLimit = 32767;
+
+// True when the whole part of the number the table's numeric cell makes of a
+// length token (its digits; signs, separators and other characters dropped)
+// is at most limit.  Never overflows, whatever the token's length.
+bool length_token_fits(const std::string& token, Long limit) {
+    Long value = 0;
+    for (const char c : token) {
+        if (c == '.') break;
+        if (c < '0' || c > '9') continue;
+        value = value * 10 + (c - '0');
+        if (value > limit) return false;
+    }
+    return true;
+}
 
 bool is_one_of(const std::string& s, std::initializer_list<std::string_view> list) {
     for (auto item : list) {
         if (s == item) return true;
     }
     return false;
+}
+
+// Without a MaxDetails line (a summary file not written yet, or one without
+// the line) an extended body with controls gets one data row and one shown
+// row, the least the reader takes from a line.  The body gets its counts
+// from the summary table's head cells, which the loading fills; the extended
+// body has no such cells, and counts left at none would be written into the
+// new file and corrected only when it is read again, so that the first
+// summary written would not be the one its generation used.
+void extended_body_rows_propose(FormSettings& s, Integer edc) {
+    if (edc <= 0) return;
+    if (s.G_EBodyRows < 0) s.G_EBodyRows = 0;
+    if (s.G_EBodyDspRows < 0) s.G_EBodyDspRows = 0;
+    if (s.G_EDenbunRows < 0) s.G_EDenbunRows = s.G_EBodyRows;
 }
 
 // The state of one read.
@@ -97,7 +127,7 @@ private:
     void add_entry(Integer& part_counter, const std::string& tag, const std::string& name, const std::string& attr);
     void key_or_unknown(const std::string& token);
     void check_order(const std::string& name, const std::string& kind);
-    bool lengths_fit(const std::string& keyword, const std::string& name);
+    void check_lengths(const std::string& keyword, const std::string& name);
 
     SummaryReader& r_;
     Integer count_;
@@ -400,31 +430,34 @@ void PartOrder(ItemTable& items) {
 }
 
 // The display length and the digits of an item line (its third and fourth
-// attributes) are held in four-digit columns of the summary table, and the
-// generators compute record and field sizes from them: a number beyond four
-// digits is refused with its line, before it marks a control, so that the
-// item gets the provisional row of a control the file does not describe.
-// Tokens without digits are left to the loading of the table.
-bool Reading::lengths_fit(const std::string& keyword, const std::string& name) {
+// attributes) go into the generated application as they stand: the display
+// length into the screen cell's Integer MaxLength and, plus 4, into the text
+// box's MaxLength, which the generated paste commands read into an Integer;
+// the digits into a field's storage length, which a random file's record
+// length (an Integer) must hold.  A length beyond these is no length the
+// application can work with: the line is kept in the table as it was read,
+// and the form is refused with a serious error that names the line and the
+// value, which leaves its files as they were.  Judged by the number the
+// table's numeric cell makes of the token (its digits; a token without
+// digits is left to the loading of the table).
+void Reading::check_lengths(const std::string& keyword, const std::string& name) {
     std::string attrs = rest_;
     std::string token;
     SmrPrmCut(token, attrs);  // in/out code
     SmrPrmCut(token, attrs);  // display type
-    for (const char* what : {"表示の長さ", "桁数"}) {
+    struct Length {
+        const char* what;
+        Long limit;
+    };
+    for (const Length length : {Length{"表示の長さ", kDisplayLengthLimit}, Length{"桁数", kDigitsLimit}}) {
         SmrPrmCut(token, attrs);
-        // The table's numeric cell, which the generators read and the file
-        // holds once written, gets no more digits than the token has: counted
-        // so, a line taken here is taken again when the written file is read.
-        std::string digits;
-        for (const char c : token)
-            if (c >= '0' && c <= '9' && !(digits.empty() && c == '0')) digits += c;
-        if (digits.size() <= kLengthDigits) continue;
-        report_at(line_no_, "の " + keyword + " 文のオブジェクト " + name + " の" + what + " " + token +
-                                " は 9999 を越えているので、この行を読み飛ばします。",
+        if (length_token_fits(token, length.limit)) continue;
+        report_at(line_no_,
+                  "の " + keyword + " 文のオブジェクト " + name + " の" + length.what + " " + token + " が " +
+                      std::to_string(length.limit) + " を越えているので、このﾌｫｰﾑ系ﾓｼﾞｭｰﾙは生成できません。",
                   48);
-        return false;
+        r_.G_SeriousErr = true;
     }
-    return true;
 }
 
 void Reading::item_line(const std::string& keyword, bool is_virtual) {
@@ -460,8 +493,6 @@ void Reading::item_line(const std::string& keyword, bool is_virtual) {
         return;
     }
 
-    if (!lengths_fit(keyword, name)) return;
-
     // Find the control and mark it: the first unmarked record of the name, or
     // every record of an option-button group.
     std::string noted;
@@ -482,6 +513,7 @@ void Reading::item_line(const std::string& keyword, bool is_virtual) {
             report("Smr ファイルの中のオブジェクト " + name + " はﾌｫｰﾑ系ﾓｼﾞｭｰﾙから削除されています。", 64);
             return;
         }
+        check_lengths(keyword, name);
         check_order(name, kind);
         if (kind == "HD_" || kind == "TL_") {
             Integer& counter = kind == "HD_" ? items.G_HdN : items.G_TlN;
@@ -497,6 +529,7 @@ void Reading::item_line(const std::string& keyword, bool is_virtual) {
         report("Smr ファイルの中のオブジェクト " + name + " は名前が重複しています。", 48);
         return;
     }
+    check_lengths(keyword, name);
     check_order(name, kind);
     Integer& counter = kind == "HV_"   ? items.G_HdN
                        : kind == "BV_" ? items.G_BdN
@@ -541,6 +574,7 @@ void Reading::key_or_unknown(const std::string& token) {
 }
 
 void Reading::finish() {
+    if (max_details_ == 0) extended_body_rows_propose(r_.settings, r_.G_EdC);
     apply_forced_settings(r_.settings, r_.messages.state, r_.messages.shell.G_Spec);
     ItemTable& items = r_.items;
     if (out_of_order_) PartOrder(items);
@@ -579,6 +613,7 @@ void MakeErDi(SummaryReader& r, vb::Integer count, vb::Integer& result) {
             r.keys.G_FuncKey[2] = "PullMn2";
             r.keys.G_FuncKey[3] = "PullMn3";
         }
+        extended_body_rows_propose(s, r.G_EdC);
         result = kRunErrSmrMissing;
         return;
     }

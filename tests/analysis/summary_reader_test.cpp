@@ -441,6 +441,42 @@ TEST_F(SummaryReaderTest, MaxDetailsCorrections) {
     }
 }
 
+// Without a MaxDetails line (no file yet, or a file without the line) an
+// extended body with controls has one data row and one shown row, as the
+// file first written says; the body's counts stay for the table's head cells.
+TEST_F(SummaryReaderTest, WithoutMaxDetailsAnExtendedBodyHasOneRow) {
+    struct Case {
+        const char* what;
+        vb::Integer bd, ed;
+        bool file;                        // a file without the line, else none
+        std::vector<vb::Integer> values;  // BodyRows BodyDspRows EBodyRows EBodyDspRows BodyCols Denbun EDenbun
+    };
+    const Case cases[] = {
+        {"no file, both bodies", 2, 1, false, {-1, -1, 0, 0, 0, -1, 0}},
+        {"no file, no extended body", 2, 0, false, {-1, -1, -1, -1, 0, -1, -1}},
+        {"a file without the line", 0, 3, true, {-1, -1, 0, 0, 0, -1, 0}},
+        {"a file without the line, no extended body", 1, 0, true, {-1, -1, -1, -1, 0, -1, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        controls.clear();
+        bdc = c.bd;
+        edc = c.ed;
+        settings.G_EBodyRows = settings.G_EBodyDspRows = settings.G_EDenbunRows = 7;  // an earlier form's
+        smr_file = (dir / (c.file ? "FORM1.SMR" : "NONE.SMR")).string();
+        if (c.file) write_smr({"Project = FORM1", "AppType = ﾃﾞｰﾀｴﾝﾄﾘ"});
+        box.clear_shown();
+        EXPECT_EQ(read(0), c.file ? 0 : kRunErrSmrMissing);
+        const std::vector<vb::Integer> got = {settings.G_BodyRows,     settings.G_BodyDspRows, settings.G_EBodyRows,
+                                              settings.G_EBodyDspRows, settings.G_BodyCols,    settings.G_DenbunRows,
+                                              settings.G_EDenbunRows};
+        EXPECT_EQ(got, c.values);
+        std::vector<std::string> got_messages = messages();
+        got_messages.erase(std::remove(got_messages.begin(), got_messages.end(), kMismatch), got_messages.end());
+        EXPECT_EQ(got_messages, std::vector<std::string>{});
+    }
+}
+
 // ---- Function keys ------------------------------------------------------------------
 
 TEST_F(SummaryReaderTest, FunctionKeyLines) {
@@ -627,50 +663,85 @@ TEST_F(SummaryReaderTest, DamagedFileIsReadWithMessagesAndNoCrash) {
     EXPECT_TRUE(smr_missing);
 }
 
-// A length the table's four-digit columns cannot hold (and the generators'
-// Long overflows on) is refused with its line, judged by the count of its
-// digits, which the table's numeric cell never exceeds; four digits, leading
-// zeros and tokens without digits are left to the loading of the table.
-TEST_F(SummaryReaderTest, LengthBeyondFourDigitsIsRefusedWithItsLine) {
+// A display length or digits the generated application cannot hold (its
+// Integer MaxLength, the text box's MaxLength plus 4 read into an Integer, a
+// random file's record length) refuses the form with a serious error naming
+// the line and the value, and the line is kept as it was read; five digits
+// within those types, leading zeros and tokens without digits are taken.
+TEST_F(SummaryReaderTest, ALengthBeyondTheGeneratedTypesRefusesTheFormAndKeepsItsLine) {
     struct Case {
         const char* attrs;
-        const char* refused;  // the message's tail, empty when the line is kept
+        const char* refused;  // the message's tail, empty when the form is not refused
     };
     const Case cases[] = {
-        {"2202 name 99999999999 - M L N N - - N 1", "の表示の長さ 99999999999 は 9999 を越えているので"},
-        {"2202 numb 9 2147483648 A R N 0 - - N 1", "の桁数 2147483648 は 9999 を越えているので"},
-        {"2202 name 10000 - M L N N - - N 1", "の表示の長さ 10000 は 9999 を越えているので"},
-        {"2202 name +99999999999 - M L N N - - N 1", "の表示の長さ +99999999999 は 9999 を越えているので"},
-        {"2202 name 9 -99999999999 M L N N - - N 1", "の桁数 -99999999999 は 9999 を越えているので"},
-        {"2202 name 99,999,999,999 - M L N N - - N 1", "の表示の長さ 99,999,999,999 は 9999 を越えているので"},
-        {"2202 name 26 0101110010- M L N N - - N 1", "の桁数 0101110010- は 9999 を越えているので"},
-        {"2202 name 1E300 - M L N N - - N 1", ""},  // the table's cell gets 1300
-        {"2202 name 26 12.5 M L N N - - N 1", ""},
-        {"2202 name -5 - M L N N - - N 1", ""},
+        {"2202 name 12345 - M L N N - - N 1", ""},
+        {"2202 name 12345 12345 M L N N - - N 1", ""},
+        {"2202 name 32763 32767 M L N N - - N 1", ""},
         {"2202 name 9999 - M L N N - - N 1", ""},
         {"2202 name 0000026 0009999 M L N N - - N 1", ""},
+        {"2202 name 26 12.5 M L N N - - N 1", ""},
+        {"2202 name -5 - M L N N - - N 1", ""},
+        {"2202 name 1E300 - M L N N - - N 1", ""},  // the table's cell gets 1300
         {"2202 name abc x1 M L N N - - N 1", ""},
         {"2202 name", ""},
+        {"2202 name 32764 - M L N N - - N 1", "の表示の長さ 32764 が 32763 を越えている"},
+        {"2202 name 40000 - M L N N - - N 1", "の表示の長さ 40000 が 32763 を越えている"},
+        {"2202 name 70000 - M L N N - - N 1", "の表示の長さ 70000 が 32763 を越えている"},
+        {"2202 name 20 32768 M L N N - - N 1", "の桁数 32768 が 32767 を越えている"},
+        {"2202 name 20 40000 M L N N - - N 1", "の桁数 40000 が 32767 を越えている"},
+        {"2202 name 20 70000 M L N N - - N 1", "の桁数 70000 が 32767 を越えている"},
+        {"2202 name 99999999999 - M L N N - - N 1", "の表示の長さ 99999999999 が 32763 を越えている"},
+        {"2202 numb 9 2147483648 A R N 0 - - N 1", "の桁数 2147483648 が 32767 を越えている"},
+        {"2202 name +99999999999 - M L N N - - N 1", "の表示の長さ +99999999999 が 32763 を越えている"},
+        {"2202 name 9 -99999999999 M L N N - - N 1", "の桁数 -99999999999 が 32767 を越えている"},
+        {"2202 name 99,999,999,999 - M L N N - - N 1", "の表示の長さ 99,999,999,999 が 32763 を越えている"},
+        {"2202 name 26 0101110010- M L N N - - N 1", "の桁数 0101110010- が 32767 を越えている"},
+        {"2202 name 123456789012345678901234567890 - M L N N - - N 1",
+         "の表示の長さ 123456789012345678901234567890 が 32763 を越えている"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.attrs);
-        controls = ControlTable{};
-        box.clear_shown();
-        add_control("HD_Name");
-        write_smr({"Project = X", std::string("Obj = HD_Name ") + c.attrs});
-        read(1);
-        if (*c.refused == '\0') {
-            EXPECT_EQ(item_names(), std::vector<std::string>{"HD_Name"});
-            EXPECT_EQ(messages(), std::vector<std::string>{});
-        } else {
-            EXPECT_EQ(item_names(), std::vector<std::string>{});
-            EXPECT_EQ(messages(), (std::vector<std::string>{"Smr ファイル " + smr_file +
-                                                                " の 2 行目の Obj 文のオブジェクト HD_Name " +
-                                                                c.refused + "、この行を読み飛ばします。",
-                                                            kMismatch}));
-            EXPECT_EQ(vb::Left(control("HD_Name")->ObjName, 3), "HD_");  // left for a provisional row
+    for (const bool is_virtual : {false, true}) {
+        for (const Case& c : cases) {
+            const std::string name = is_virtual ? "HV_Memo" : "HD_Name";
+            const std::string keyword = is_virtual ? "VObj" : "Obj";
+            SCOPED_TRACE(keyword + " " + c.attrs);
+            controls = ControlTable{};
+            box.clear_shown();
+            serious_err = false;
+            add_control("HD_Name");
+            const std::string line = keyword + " = " + name + " " + c.attrs;
+            if (is_virtual) {
+                write_smr({"Project = X", "Obj = HD_Name 2202 name 20 - M L N N - - N 1", line});
+            } else {
+                write_smr({"Project = X", line});
+            }
+            const int line_no = is_virtual ? 3 : 2;
+            read(1);
+            // The line is kept whatever its lengths, its attributes as read.
+            EXPECT_EQ(item_names().back(), name);
+            EXPECT_EQ(items.G_ItemAttr.back(), std::string(is_virtual ? "V " : "- ") + c.attrs + " ");
+            EXPECT_EQ(vb::Left(control(name)->ObjName, 3), is_virtual ? "HV_" : "hd_");
+            if (*c.refused == '\0') {
+                EXPECT_EQ(messages(), std::vector<std::string>{});
+                EXPECT_FALSE(serious_err);
+            } else {
+                EXPECT_EQ(messages(), (std::vector<std::string>{"Smr ファイル " + smr_file + " の " +
+                                                                std::to_string(line_no) + " 行目の " + keyword +
+                                                                " 文のオブジェクト " + name + " " + c.refused +
+                                                                "ので、このﾌｫｰﾑ系ﾓｼﾞｭｰﾙは生成できません。"}));
+                EXPECT_EQ(styles(), std::vector<int>{48});
+                EXPECT_TRUE(serious_err);
+            }
         }
     }
+
+    // A line dropped for another reason (its control is gone) refuses nothing.
+    controls = ControlTable{};
+    box.clear_shown();
+    serious_err = false;
+    write_smr({"Project = X", "Obj = HD_Gone 2202 name 70000 - M L N N - - N 1"});
+    read(0);
+    EXPECT_EQ(item_names(), std::vector<std::string>{});
+    EXPECT_FALSE(serious_err);
 }
 
 TEST_F(SummaryReaderTest, MessagesGoToTheRunLog) {

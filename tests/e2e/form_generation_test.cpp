@@ -48,6 +48,15 @@ struct MergeRun : ::testing::Test {
     std::string project() const { return (home / "MERGE.VBP").string(); }
     std::string form() const { return (home / "ITEM.FRM").string(); }
     std::vector<std::string> log() const { return SjisFileLines(home / "KORVALE.LOG"); }
+    // The fixture's form and summary file again, the text before in the
+    // summary file replaced by after; no outputs of an earlier run, no log.
+    void edit_summary(const std::string& before, const std::string& after) const {
+        std::string bytes = ReadFileBytes(source / "ITEM.SMR");
+        bytes.replace(bytes.find(before), before.size(), after);
+        std::ofstream(home / "ITEM.SMR", std::ios::binary | std::ios::trunc) << bytes;
+        fs::copy_file(source / "ITEM.FRM", form(), fs::copy_options::overwrite_existing);
+        for (const char* made : {"ITEM.FPR", "ITEM.PSI", "KORVALE.LOG"}) fs::remove(home / made);
+    }
     bool logged(const std::string& line) const {
         const auto lines = log();
         return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -443,11 +452,86 @@ TEST_F(MergeRun, AControlWhoseShortNameIsTooShortIsLeftAsItIs) {
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
 }
 
+// A display length or digits of five digits: within what the generated
+// application's types hold (its Integer MaxLength, the text box's MaxLength
+// plus 4 read into an Integer, a random file's record length) the line is
+// taken as it stands, the form generated and a second run changes nothing;
+// beyond, the form is refused with a serious error naming the line and the
+// value and stays as it was.  No line of the summary file is lost either way.
+TEST_F(MergeRun, AFiveDigitLengthIsTakenWhereItFitsAndNoSummaryLineIsLost) {
+    struct Case {
+        const char* what;
+        std::string before;  // the summary line edited
+        std::string after;   // its new text
+        std::string message;  // the serious error, empty when the form is generated
+    };
+    const std::string smr = (home / "ITEM.SMR").string();
+    const std::string memo = "VObj = HV_Memo 2202 name ";
+    const std::string price = "Obj = HD_Price 2202 numb 7 - A R N 0 #,##0 - N 1\r\n";
+    const Case cases[] = {
+        {"12345 on a control", "Obj = HD_Name 2202 name 20 ", "Obj = HD_Name 2202 name 12345 ", ""},
+        {"12345 on a virtual item", price, price + memo + "12345 - M L N N - - N 1\r\n", ""},
+        {"digits 30000 on a virtual item", price, price + memo + "20 30000 M L N N - - N 1\r\n", ""},
+        {"40000 on a virtual item", price, price + memo + "40000 - M L N N - - N 1\r\n",
+         "!0 Smr ファイル " + smr +
+             " の 36 行目の VObj 文のオブジェクト HV_Memo の表示の長さ 40000 が 32763 を越えているので、"
+             "このﾌｫｰﾑ系ﾓｼﾞｭｰﾙは生成できません。"},
+        {"70000 on a control", "Obj = HD_Name 2202 name 20 ", "Obj = HD_Name 2202 name 70000 ",
+         "!0 Smr ファイル " + smr +
+             " の 34 行目の Obj 文のオブジェクト HD_Name の表示の長さ 70000 が 32763 を越えているので、"
+             "このﾌｫｰﾑ系ﾓｼﾞｭｰﾙは生成できません。"},
+        {"digits 40000 on a control", "Obj = HD_Name 2202 name 20 - ", "Obj = HD_Name 2202 name 20 40000 ",
+         "!0 Smr ファイル " + smr +
+             " の 34 行目の Obj 文のオブジェクト HD_Name の桁数 40000 が 32767 を越えているので、"
+             "このﾌｫｰﾑ系ﾓｼﾞｭｰﾙは生成できません。"},
+        {"an absurd length", "Obj = HD_Name 2202 name 20 ", "Obj = HD_Name 2202 name 99999999999 ",
+         "!0 Smr ファイル " + smr +
+             " の 34 行目の Obj 文のオブジェクト HD_Name の表示の長さ 99999999999 が 32763 を越えているので、"
+             "このﾌｫｰﾑ系ﾓｼﾞｭｰﾙは生成できません。"},
+        {"absurd lengths of double-byte text", "Obj = HD_Name 2202 name 20 - M L N N ",
+         "Obj = HD_Name 2202 name 99999999999 99999999999999 M L N M ",
+         "!0 Smr ファイル " + smr +
+             " の 34 行目の Obj 文のオブジェクト HD_Name の表示の長さ 99999999999 が 32763 を越えているので、"
+             "このﾌｫｰﾑ系ﾓｼﾞｭｰﾙは生成できません。"},
+    };
+    const std::string original_form = ReadFileBytes(form());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        edit_summary(c.before, c.after);
+        // The item lines of the summary file.
+        const auto item_lines = [&smr] {
+            std::vector<std::string> lines;
+            for (const std::string& line : SjisFileLines(smr))
+                if (line.rfind("Obj = ", 0) == 0 || line.rfind("VObj = ", 0) == 0) lines.push_back(line);
+            return lines;
+        };
+        const std::vector<std::string> read = item_lines();
+        const int status = make();
+        // Every item line read is in the summary file after the run, as it was read.
+        EXPECT_EQ(item_lines(), read);
+        if (c.message.empty()) {
+            ASSERT_EQ(status, 0) << errors;
+            const auto after_first = files();
+            ASSERT_EQ(make(), 0) << errors;
+            EXPECT_EQ(files(), after_first);
+            const auto problems = korvale::test_support::CheckGeneratedModules(
+                {korvale::test_support::ReadModule(form()), korvale::test_support::ReadModule(home / "ITEM.FPR"),
+                 korvale::test_support::ReadModule(home / "ITEM.PSI")},
+                {});
+            EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+        } else {
+            EXPECT_EQ(status, 2) << errors;
+            EXPECT_TRUE(logged(c.message)) << ::testing::PrintToString(log());
+            EXPECT_EQ(ReadFileBytes(form()), original_form);
+            EXPECT_FALSE(fs::exists(home / "ITEM.FPR"));
+        }
+    }
+}
+
 // Hand edits of the summary file that the generators cannot take are told
 // with the file and line, and the form is generated: a virtual item before a
 // control of its part is put after it (the generators take a part's first
-// entries for its controls), a length beyond four digits leaves its line to a
-// provisional row.
+// entries for its controls).
 TEST_F(MergeRun, SummaryLinesTheGeneratorsCannotTakeAreToldAndTheFormIsGenerated) {
     struct Case {
         const char* what;
@@ -461,27 +545,10 @@ TEST_F(MergeRun, SummaryLinesTheGeneratorsCannotTakeAreToldAndTheFormIsGenerated
          "*0 Smr ファイル " + smr +
              " の 35 行目のオブジェクト HD_Name は、同じ部のバーチャルオブジェクトの後ろにあるので、"
              "バーチャルオブジェクトの前に並べ替えます。"},
-        {"a length beyond four digits", "Obj = HD_Name 2202 name 20 ", "Obj = HD_Name 2202 name 99999999999 ",
-         "!0 Smr ファイル " + smr +
-             " の 34 行目の Obj 文のオブジェクト HD_Name の表示の長さ 99999999999 は 9999 を越えているので、"
-             "この行を読み飛ばします。"},
-        // Judged by the digits the table's cell keeps, as the file holds
-        // them once it is written and read again in the same run.
-        {"digits beyond four in another spelling", "Obj = HD_Name 2202 name 20 - ",
-         "Obj = HD_Name 2202 name 20 0101110010- ",
-         "!0 Smr ファイル " + smr +
-             " の 34 行目の Obj 文のオブジェクト HD_Name の桁数 0101110010- は 9999 を越えているので、"
-             "この行を読み飛ばします。"},
     };
-    const std::string original = ReadFileBytes(smr);
-    const std::string original_form = ReadFileBytes(form());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string bytes = original;
-        bytes.replace(bytes.find(c.before), c.before.size(), c.after);
-        std::ofstream(smr, std::ios::binary | std::ios::trunc) << bytes;
-        std::ofstream(form(), std::ios::binary | std::ios::trunc) << original_form;
-        fs::remove(home / "KORVALE.LOG");
+        edit_summary(c.before, c.after);
 
         ASSERT_EQ(make(), 0) << errors;
         EXPECT_TRUE(logged(c.message));

@@ -141,6 +141,53 @@ TEST(SecondRun, TheExampleGeneratedTwiceChangesNoByte) {
     for (const std::string& line : doc) EXPECT_EQ(line.find("./"), std::string::npos) << line;
 }
 
+// The example seen for the first time (no summary files): the first run
+// writes the summary tables its generation used, so the second run changes
+// no byte and has nothing to correct in them.
+TEST(SecondRun, TheExampleWithoutSummaryFilesGeneratedTwiceChangesNoByte) {
+    Home home;
+    fs::copy(KORVALE_EXAMPLES_DIR, home.path, fs::copy_options::recursive);
+    for (const char* smr : {"URIAGE.SMR", "TOKUI.SMR"}) ASSERT_TRUE(fs::remove(home.path / smr));
+    const fs::path project = home.path / "SAMPLE.VBP";
+    home.make_twice(project);
+    // Ten rows of five columns in the body are the developer's to set; one
+    // row of the extended body until then, as the generation took it.
+    EXPECT_TRUE(has(SjisFileLines(home.path / "URIAGE.SMR"), "MaxDetails = 1 1 1 1 1 1 1 1 0 0"));
+    EXPECT_TRUE(has(SjisFileLines(home.path / "TOKUI.SMR"), "MaxDetails = 0 0 0 0 1 1 0 0 0 0"));
+    const std::vector<std::string> log = SjisFileLines(home.path / "KORVALE.LOG");
+    for (const std::string& line : log) EXPECT_EQ(line.find("拡張ボディ部の"), std::string::npos) << line;
+    const auto problems = korvale::test_support::CheckGeneratedModules(generated_modules(home.path), {"URIAGE", "TOKUI"});
+    EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+}
+
+// A synthetic project of new forms (the benchmark's generator without its
+// summary files), each with a body and an extended body, generated twice.
+TEST(SecondRun, NewFormsWithExtendedBodiesGeneratedTwiceChangeNoByte) {
+    Home home;
+    const fs::path dir = home.path / "bench";
+    const std::string command = std::string(KORVALE_BENCHGEN) + " '" + dir.string() + "' --forms 20 --controls 20 --seed 11";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::vector<std::string> bases;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (korvale::vb::UCase(entry.path().extension().string()) != ".SMR") continue;
+        bases.push_back(entry.path().stem().string());
+        fs::remove(entry.path());
+    }
+    ASSERT_EQ(bases.size(), 20u);
+    home.make_twice(dir / "BENCH.VBP");
+    std::sort(bases.begin(), bases.end());
+    for (const std::string& base : bases) {
+        const std::vector<std::string> smr = SjisFileLines(dir / (base + ".SMR"));
+        const auto max_details = std::find_if(smr.begin(), smr.end(), [](const std::string& l) {
+            return l.rfind("MaxDetails = ", 0) == 0;
+        });
+        ASSERT_NE(max_details, smr.end()) << base;
+        EXPECT_EQ(*max_details, "MaxDetails = 1 1 1 1 1 1 1 1 0 0") << base;
+    }
+    const auto problems = korvale::test_support::CheckGeneratedModules(generated_modules(dir), bases);
+    EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+}
+
 // A synthetic project of 200 forms (the benchmark's generator, as bench/run
 // writes it, with fewer controls a form): its project file lists more than
 // 600 members once generated, and is read and generated again.

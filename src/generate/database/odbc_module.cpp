@@ -4,6 +4,7 @@
 
 #include "generate/database/model_code.h"
 #include "generate/database/odbc_model.h"
+#include "generate/library/emit_helpers.h"
 #include "generate/routines/call_builder.h"
 #include "runtime/item_accessors.h"
 #include "vb/strings.h"
@@ -21,8 +22,8 @@ long number_of(const vb::Variant& v) {
 long OdbcLargestItemLength(const GenContext& ctx) {
     long largest = 0;
     for (vb::Integer row = 0; row < SummaryRows(ctx); ++row) {
-        largest = std::max(largest, number_of(runtime::VL_QNVB_BD_Length1(ctx.qnvb, row)));
-        largest = std::max(largest, number_of(runtime::VL_QNVB_BD_Length2(ctx.qnvb, row)));
+        largest = std::max(largest, number_of(LengthCell(runtime::VL_QNVB_BD_Length1(ctx.qnvb, row))));
+        largest = std::max(largest, number_of(LengthCell(runtime::VL_QNVB_BD_Length2(ctx.qnvb, row))));
     }
     return largest;
 }

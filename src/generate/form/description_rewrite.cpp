@@ -8,6 +8,7 @@
 #include "analysis/form_reader.h"
 #include "analysis/message_log.h"
 #include "generate/form/standard_controls.h"
+#include "generate/library/emit_helpers.h"
 #include "generate/library/item_properties.h"
 #include "generate/routines/call_builder.h"
 #include "runtime/item_accessors.h"
@@ -560,7 +561,7 @@ std::string MaxLengthValue(const GenContext& ctx, const std::string& name) {
     for (Integer row = 0; row < ctx.qnvb.PP.LastDe; ++row) {
         const vb::Variant abbr = runtime::VL_QNVB_BD_ObjAbbr(ctx.qnvb, row);
         if (abbr.is_null() || vb::UCase(vb::CStr(abbr)) != short_name) continue;
-        const vb::Variant length = runtime::VL_QNVB_BD_Length1(ctx.qnvb, row);
+        const vb::Variant length = LengthCell(runtime::VL_QNVB_BD_Length1(ctx.qnvb, row));
         const vb::Long n = length.is_null() ? 0 : vb::CLng(length);
         return n == 0 ? "0" : std::to_string(n + 4);
     }

@@ -24,6 +24,14 @@ vb::Integer DateDigitCount(std::string_view format) {
     return digits;
 }
 
+vb::Variant LengthCell(const vb::Variant& cell) {
+    if (none(cell) || !vb::IsNumeric(cell)) return cell;
+    const double value = vb::CDbl(cell);
+    if (value > kLengthCeiling) return vb::Variant(kLengthCeiling);
+    if (value < -kLengthCeiling) return vb::Variant(-kLengthCeiling);
+    return cell;
+}
+
 vb::Variant DBLengthFun(const runtime::ScreenQNVB& qnvb, const analysis::FormSettings& settings, vb::Integer De,
                         bool optional_given) {
     const bool status_code_form = settings.G_SpecVarnok && vb::Left(settings.G_Auxili, 1) == "1";
@@ -33,8 +41,8 @@ vb::Variant DBLengthFun(const runtime::ScreenQNVB& qnvb, const analysis::FormSet
     if (status_code_form && !none(format) && (type == "日付" || type == "時刻")) {
         length = vb::Variant(DateDigitCount(vb::CStr(format)));
     } else {
-        const vb::Variant right = runtime::VL_QNVB_BD_Length2(qnvb, De);
-        length = none(right) ? runtime::VL_QNVB_BD_Length1(qnvb, De) : right;
+        const vb::Variant right = LengthCell(runtime::VL_QNVB_BD_Length2(qnvb, De));
+        length = none(right) ? LengthCell(runtime::VL_QNVB_BD_Length1(qnvb, De)) : right;
     }
     if (none(length)) return vb::Variant::null();
     const vb::Variant cls = runtime::VL_QNVB_BD_Class(qnvb, De);

@@ -19,6 +19,15 @@ struct GenContext;
 // The characters of a format that are not the separators "/", "-", "." or ":".
 vb::Integer DateDigitCount(std::string_view format);
 
+// A display length or digits cell of the summary table, to compute with: the
+// cell itself, or, for a number beyond kLengthCeiling either way, that bound
+// with its sign.  The summary reader refuses a form whose lengths the
+// generated application cannot hold, but the form is still generated in
+// memory (and its text dropped), so its lengths, up to the fourteen digits a
+// numeric cell keeps, must not overflow a computation over a form's rows.
+inline constexpr vb::Long kLengthCeiling = 1000000;
+vb::Variant LengthCell(const vb::Variant& cell);
+
 // The storage length of summary row De: in the status-code form (VARNOK with
 // Aux1 "1") a date or time row with a format stores its digits only; else the
 // right-column length, or the left one when the right is empty.  For a row of

@@ -101,8 +101,8 @@ bool MakeDataItem(const GenContext& ctx, const analysis::CtrlRec& rec, DataItem&
         item.align = TextOf(runtime::VL_QNVB_BD_Align(ctx.qnvb, De));
         item.fixed = TextOf(runtime::VL_QNVB_BD_Fixed(ctx.qnvb, De));
         item.n = LongOf(DBLengthFun(ctx, De, true));
-        const vb::Variant right = runtime::VL_QNVB_BD_Length2(ctx.qnvb, De);
-        item.w = vb::IsNull(right) || vb::IsEmpty(right) ? LongOf(runtime::VL_QNVB_BD_Length1(ctx.qnvb, De))
+        const vb::Variant right = LengthCell(runtime::VL_QNVB_BD_Length2(ctx.qnvb, De));
+        item.w = vb::IsNull(right) || vb::IsEmpty(right) ? LongOf(LengthCell(runtime::VL_QNVB_BD_Length1(ctx.qnvb, De)))
                                                           : LongOf(right);
         break;
     }
