@@ -147,6 +147,23 @@ std::vector<std::string> with(std::vector<std::string> a, const std::vector<std:
     return a;
 }
 
+// The body of MEISAI widened to 100 columns: 94 virtual body items beside
+// its six, of character and numeric type by turns.
+std::vector<Edit> wide_body(const char* file_sys) {
+    static const std::vector<std::string> rows = [] {
+        std::vector<std::string> r;
+        for (int k = 1; k <= 94; ++k) {
+            const std::string n = std::to_string(k);
+            const std::string name = "BV_Hinmei_" + std::string(3 - n.size(), '0') + n;
+            r.push_back("VObj = " + name + (k % 2 ? " 2202 code 8 - A L N U - - N 1" : " 2202 numb 6 - A R N 0 - - N 1"));
+        }
+        return r;
+    }();
+    std::vector<Edit> edits = {{"MEISAI.SMR", "FileSys", file_sys}};
+    for (const std::string& row : rows) edits.push_back({"MEISAI.SMR", "+", row.c_str()});
+    return edits;
+}
+
 const MatrixCase kCases[] = {
     {"ExampleRandomFile", "example", "SAMPLE.VBP",
      {{"URIAGE.SMR", "CheckOpt", "110"}},
@@ -203,6 +220,15 @@ const MatrixCase kCases[] = {
      {"MEISAI"},
      {"MEISAI.Dxx", "MEISAI.des", "ODBC0000.DBS"},
      {}},
+    // One statement of the SQL builder and the statement heads of the
+    // body's 100 columns would pass Visual Basic's limits on one statement
+    // and one line.
+    {"WideBodyOdbc", "gen_body", "MEISAI.VBP",
+     wide_body("\"2\""),
+     {"MEISAI"},
+     {"MEISAI.Dxx", "MEISAI.des", "ODBC0000.DBS"},
+     {},
+     true},
     {"BodyOnlyJet", "gen_body", "MEISAI.VBP",
      {{"MEISAI.SMR", "FileSys", "\"1\""}},
      {"MEISAI"},

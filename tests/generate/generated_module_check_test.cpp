@@ -16,6 +16,23 @@ struct Case {
     std::size_t problems;
 };
 
+// A procedure holding a line of `length` characters (its comment full-width:
+// VB counts characters, not bytes).
+std::vector<std::string> line_of(long length) {
+    std::string line = "   X = 1 '";
+    while (static_cast<long>(line.size()) < 10 + 3 * (length - 10)) line += "あ";
+    return {"Sub A()", line, "End Sub"};
+}
+
+// A procedure holding one statement of `marks` line continuations.
+std::vector<std::string> statement_of(int marks) {
+    std::vector<std::string> lines = {"Sub A()", "   S = \"a\" _"};
+    for (int i = 1; i < marks; ++i) lines.push_back("   & \"b\" _");
+    lines.push_back("   & \"c\"");
+    lines.push_back("End Sub");
+    return lines;
+}
+
 TEST(GeneratedModuleCheck, FindsWhatVbRefuses) {
     const std::string long_line = "   X = 1 '" + std::string(1020, 'c');
     const Case cases[] = {
@@ -36,6 +53,16 @@ TEST(GeneratedModuleCheck, FindsWhatVbRefuses) {
         {"code after a procedure", {"Dim X As Integer", "Sub A()", "End Sub", "", "' a comment", "Dim Y As Integer",
                                      "#If ActiveXcompile Then", "Sub B()", "End Sub", "#End If"}, 1},
         {"long line", {"Sub A()", long_line, "End Sub"}, 1},
+        {"a line of 1023 characters", line_of(1023), 0},
+        {"a line of 1024 characters", line_of(1024), 1},
+        {"24 continuations", statement_of(24), 0},
+        {"25 continuations", statement_of(25), 1},
+        {"two statements of 24 continuations", [] {
+             std::vector<std::string> l = statement_of(24);
+             const std::vector<std::string> more = statement_of(24);
+             l.insert(l.end() - 1, more.begin() + 1, more.end() - 1);
+             return l;
+         }(), 0},
         {"continued", {"Sub A(X, _", "   Y)", "   Call B(1, _", "      2)", "End Sub"}, 0},
         {"call undefined", {"Sub A()", "   Call QN_Cancel_Order()", "   X = \"QN_Nothing_Order\"", "End Sub"}, 1},
         {"call defined", {"Function QN_Check_Order_Code(V)", "End Function", "Sub B()",

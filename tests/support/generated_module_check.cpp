@@ -262,6 +262,7 @@ std::vector<std::string> CheckGeneratedModules(const std::vector<ModuleText>& mo
         bool procedures_begun = false;
         std::string logical;
         int logical_line = 0;
+        int continuations = 0;  // of the statement being read
         for (std::size_t i = first; i < m.lines.size(); ++i) {
             const std::string& phys = m.lines[i];
             if (vb::Len(phys) >= 1024) report(static_cast<int>(i + 1), "1024 文字以上の行");
@@ -272,9 +273,11 @@ std::vector<std::string> CheckGeneratedModules(const std::vector<ModuleText>& mo
             }
             if (phys.size() >= 2 && phys.compare(phys.size() - 2, 2, " _") == 0) {
                 logical += phys.substr(0, phys.size() - 1);
+                if (++continuations == 25) report(logical_line, "行継続 \" _\" が 24 を超える文");
                 continue;
             }
             logical += phys;
+            continuations = 0;
             const std::string code = code_of(logical);
             // The advice mark: the developer completes what the line names.
             const bool advised = logical.find("●") != std::string::npos;

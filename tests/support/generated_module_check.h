@@ -4,6 +4,7 @@
 //    With, For, While;
 //  - a procedure defined twice in one module;
 //  - a physical line of 1024 characters or more;
+//  - a statement of more than 24 line continuations;
 //  - a call of a generated routine of the screen (QN_<Name>_<FormBase>,
 //    QN_<Name>_<FormBase>_<Item>) that no module defines;
 //  - a statement that begins with "&" although the line before it does not

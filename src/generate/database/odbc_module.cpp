@@ -1,6 +1,8 @@
 #include "generate/database/odbc_module.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 
 #include "generate/database/model_code.h"
 #include "generate/database/odbc_model.h"
@@ -58,6 +60,9 @@ OdbcModel make_model(const GenContext& ctx, const std::string& form_base, const 
     m.body_present = f.G_BdC > 0;
     return m;
 }
+
+// A line that the next one continues.
+bool continued(std::string_view line) { return line.size() >= 2 && line.substr(line.size() - 2) == " _"; }
 
 // A screen value inside an SQL string literal, its quotes doubled.
 std::string quoted(const std::string& value) { return "Replace(" + value + ", \"'\", \"''\")"; }
@@ -133,14 +138,18 @@ private:
                  "DB_Err は " + std::string(kOdbcSharedModule) + " (" + kOdbcSharedFile + ") にあります。",
                  std::string("'"),
                  std::string("'条件の付いていないSQL文"),
-                 "Public Const SQL_" + s + "_Head_Read As String = \"Select " + head + " From TBL_" + s + " \"",
-                 "Public Const SQL_" + s + "_Body_Read As String = \"Select " + body + " From TBL_Hin \"",
-                 "Public Const SQL_" + s + "_Head_Insert As String = \"Insert Into TBL_" + s + " (" + head + ") \"",
-                 "Public Const SQL_" + s + "_Body_Insert As String = \"Insert Into TBL_Hin (" + body + ") \"",
-                 "Public Const SQL_" + s + "_Head_Delete As String = \"Delete From TBL_" + s + " \"",
-                 "Public Const SQL_" + s + "_Body_Delete As String = \"Delete From TBL_Hin \"",
              })
             out_.print(line);
+        // The column lists of a wide form make long statement heads.
+        for (const auto& [what, text] : std::initializer_list<std::pair<const char*, std::string>>{
+                 {"Head_Read", "Select " + head + " From TBL_" + s + " "},
+                 {"Body_Read", "Select " + body + " From TBL_Hin "},
+                 {"Head_Insert", "Insert Into TBL_" + s + " (" + head + ") "},
+                 {"Body_Insert", "Insert Into TBL_Hin (" + body + ") "},
+                 {"Head_Delete", "Delete From TBL_" + s + " "},
+                 {"Body_Delete", "Delete From TBL_Hin "},
+             })
+            PrintStringConst(out_, "SQL_" + s + "_" + what, text);
     }
 
     // A key value the statement puts as a bare number: anything else leaves
@@ -283,7 +292,7 @@ private:
             if (m_.head.size() > 1) {
                 numeric_check(key_field);
                 update();
-                out_.print("        & SQL_Head_Primary & \"= to_number(\" & Trim(" + key_field + ") & \")\"");
+                PrintJoinedLine(out_, join_, "        & SQL_Head_Primary & \"= to_number(\" & Trim(" + key_field + ") & \")\"");
             }
             out_.print("    Case \"HD_Lock\" 'DB_" + s + "_Table_Lock(ヘッド)");
             out_.print("        SQLIn = \"select * from TBL_" + s + " \" & SQL_Record_Locked");
@@ -302,24 +311,64 @@ void GenDbOdbcMdl(GenContext& ctx, const std::string& form_base, const std::stri
 
 void PrintJoinedLine(OutputSink& out, JoinState& st, std::string_view text) {
     auto flush = [&] {
-        out.print(st.buffer);
+        std::string line = std::move(st.buffer);
         st.buffer.clear();
         st.fragments = 0;
+        if (!continued(line)) {
+            st.continued = 0;
+        } else if (st.continued < kVbMaxContinuations) {
+            ++st.continued;
+        } else {
+            // No further continuation: the statement ends here.
+            line.resize(line.size() - 2);
+            st.continued = 0;
+            st.restart = true;
+        }
+        out.print(line);
     };
     if (text.empty()) {
         if (!st.buffer.empty()) flush();
         return;
     }
+    std::string t(text);
+    const std::string joined = vb::LTrim(t);
+    if (!st.buffer.empty() && vb::Len(st.buffer) - 1 + vb::Len(joined) > kVbMaxLineLength) flush();
+    if (st.buffer.empty() && st.restart) {
+        // "& ..." goes on as a statement of its own.
+        const std::size_t at = t.size() - joined.size();
+        if (joined.rfind('&', 0) == 0) t.insert(at, "SQLIn = SQLIn ");
+        st.restart = false;
+    }
     ++st.fragments;
     if (st.buffer.empty()) {
-        st.buffer = text;
+        st.buffer = t;
     } else {
         st.buffer.pop_back();
-        st.buffer += vb::LTrim(text);
+        st.buffer += joined;
     }
-    const bool continued = text.size() >= 2 && text.substr(text.size() - 2) == " _";
-    if (continued && st.fragments < 4) return;
+    if (continued(t) && st.fragments < 4) return;
     flush();
+}
+
+void PrintStringConst(OutputSink& out, const std::string& name, const std::string& value) {
+    std::string rest = value;
+    std::string before;  // the constant the next one adds to
+    for (int part = 1;; ++part) {
+        const std::string adds = before.empty() ? "\"" : before + " & \"";
+        const std::string whole = "Public Const " + name + " As String = " + adds;
+        if (vb::Len(whole) + vb::Len(rest) + 1 <= kVbMaxLineLength) {
+            out.print(whole + rest + "\"");
+            return;
+        }
+        const std::string part_name = name + std::to_string(part);
+        const std::string head = "Public Const " + part_name + " As String = " + adds;
+        std::string piece = vb::Left(rest, std::max<vb::Long>(1, kVbMaxLineLength - vb::Len(head) - 1));
+        const vb::Long comma = vb::InStrRev(piece, ",");
+        if (comma > 0) piece = vb::Left(piece, comma);
+        out.print(head + piece + "\"");
+        rest = vb::Mid(rest, vb::Len(piece) + 1);
+        before = part_name;
+    }
 }
 
 }  // namespace korvale::generate::database

@@ -37,16 +37,36 @@ inline long OdbcColumnBuffer(const GenContext& ctx) { return OdbcLargestItemLeng
 // Prints the shared module with a column buffer of buffer_length.
 void GenDbOdbcShared(GenContext& ctx, long buffer_length);
 
-// The join buffer of PrintJoinedLine and its count of fragments.
+// The join buffer of PrintJoinedLine and its count of fragments; the lines
+// of the statement being printed that ended in the continuation " _", and
+// whether that statement was ended early so that the next fragment begins a
+// new statement that goes on appending to SQLIn.
 struct JoinState {
     std::string buffer;
     int fragments = 0;
+    int continued = 0;
+    bool restart = false;
 };
+
+// Visual Basic's limits on the source it loads: a physical line holds at most
+// 1023 characters, and one statement at most 24 line continuations.
+inline constexpr long kVbMaxLineLength = 1023;
+inline constexpr int kVbMaxContinuations = 24;
 
 // Prints lines that end in the continuation " _" in groups of at most four
 // fragments: a fragment is added to the buffer (the buffer's final "_" dropped,
 // the fragment's leading blanks dropped); the buffer is printed when a fragment
 // ends without " _" or the fourth fragment is in.  An empty text flushes.
+// Every line and statement stays within Visual Basic's limits: a fragment that
+// would make the line too long starts a line of its own, and a statement that
+// would need a 25th continuation ends there, the next fragment's "& ..."
+// starting a new statement "SQLIn = SQLIn & ...".
 void PrintJoinedLine(OutputSink& out, JoinState& st, std::string_view text);
+
+// Prints "Public Const <name> As String = "<value>"", on one line when it fits;
+// a longer value is built up from constants <name>1, <name>2, ..., each adding
+// a piece (cut after a comma where one fits) to the one before, the last one
+// being <name> itself.  The value holds no quote.
+void PrintStringConst(OutputSink& out, const std::string& name, const std::string& value);
 
 }  // namespace korvale::generate::database

@@ -858,6 +858,170 @@ TEST_F(Odbc, TheConnection) {
     }
 }
 
+// A wide form: the item names Hinmei_001 .. in the body or the head, each of
+// character type.
+std::string hinmei(int k) {
+    const std::string n = std::to_string(k);
+    return "Hinmei_" + std::string(3 - n.size(), '0') + n;
+}
+// The names from .. to joined by ",".
+std::string hinmei_list(int from, int to) {
+    std::string list;
+    for (int k = from; k <= to; ++k) list += (k == from ? "" : ",") + hinmei(k);
+    return list;
+}
+// A column's value in the statements, and the separator before a further
+// character column's value.
+std::string value(const std::string& member) { return "Replace(Trim(DB_Abc." + member + "), \"'\", \"''\")"; }
+const std::string kSep = " & \"','\" & ";
+
+// The body insert of Abcx and body_items further columns: four values to a
+// line, at most 24 continuations to a statement.  Lines: 2..24 are four
+// further values each ("        & "','" & " then the values).
+std::vector<std::string> body_insert(int body_items) {
+    std::vector<std::string> lines = {"        SQLIn = SQL_Abc_Body_Insert & \"values ('\" & " + value("Abcx") + kSep +
+                                      value(hinmei(1)) + kSep + value(hinmei(2)) + kSep + value(hinmei(3)) + " _"};
+    for (int k = 4; k <= body_items; k += 4) {
+        std::string line = "        & \"','\" & " + value(hinmei(k));
+        for (int j = k + 1; j <= std::min(k + 3, body_items); ++j) line += kSep + value(hinmei(j));
+        lines.push_back(line + (k + 3 < body_items ? " _" : " & \"')\""));
+    }
+    return lines;
+}
+
+// 99 body items and the key copy make 100 fragments, 25 lines: the statement
+// stands as the joiner prints it.  One item more would need a 26th line: the
+// statement ends on its 25th line and the last fragment begins a new one.
+TEST_F(Odbc, AWideBodyInsertKeepsToTwentyFourContinuations) {
+    for (const int items : {99, 100}) {
+        SCOPED_TRACE(items);
+        h.qnvb.PP.LastDe = 0;
+        h.ctx.g.outputs.clear();
+        OpenOutput(h.ctx, h.dir / "Abc.des");
+        h.a.form.G_BdC = static_cast<vb::Integer>(items);
+        for (int k = 1; k <= items; ++k) row("BD", hinmei(k), "名称", "8");
+        GenDbOdbcMdl(h.ctx, "ORDER", "Abc");
+        const std::vector<std::string> m = module();
+        std::vector<std::string> expected = {"    Case \"BD_Add\" 'DB_Abc_BD_Add"};
+        if (items == 99) {
+            const std::vector<std::string> insert = body_insert(99);
+            ASSERT_EQ(insert.size(), 25u);
+            EXPECT_EQ(insert[24], "        & \"','\" & " + value(hinmei(96)) + kSep + value(hinmei(97)) + kSep +
+                                      value(hinmei(98)) + kSep + value(hinmei(99)) + " & \"')\"");
+            expected.insert(expected.end(), insert.begin(), insert.end());
+        } else {
+            std::vector<std::string> insert = body_insert(99);
+            insert[24] = "        & \"','\" & " + value(hinmei(96)) + kSep + value(hinmei(97)) + kSep +
+                         value(hinmei(98)) + kSep + value(hinmei(99));
+            insert.push_back("        SQLIn = SQLIn & \"','\" & " + value(hinmei(100)) + " & \"')\"");
+            expected.insert(expected.end(), insert.begin(), insert.end());
+        }
+        expected.push_back("    Case \"BD_Delete\" 'DB_Abc_BD_Delete");
+        EXPECT_THAT(test_support::GenHarness::lines_between(m, expected.front(), expected.back()),
+                    ElementsAreArray(expected));
+        EXPECT_THAT(h.check({"Abc.des"}), IsEmpty());
+    }
+}
+
+// A head update over 97 columns sets 96 of them in 24 lines, and the where
+// line is the 25th.  With 98 columns the set list takes 25 lines: the
+// statement ends on the 25th and the where line appends to SQLIn.
+TEST_F(Odbc, AWideHeadUpdateKeepsToTwentyFourContinuations) {
+    for (const int columns : {97, 98}) {
+        SCOPED_TRACE(columns);
+        h.qnvb.PP.LastDe = 0;
+        h.ctx.g.outputs.clear();
+        OpenOutput(h.ctx, h.dir / "Abc.des");
+        h.a.form.G_HdC = static_cast<vb::Integer>(columns);
+        row("HD", "Abc", "数値", "6");
+        for (int k = 1; k < columns; ++k) row("HD", hinmei(k), "名称", "8");
+        GenDbOdbcMdl(h.ctx, "ORDER", "Abc");
+        const std::vector<std::string> m = module();
+        auto set = [](int k) { return hinmei(k) + " = '\" & " + value(hinmei(k)); };
+        std::vector<std::string> expected = {
+            "    Case \"HD_Update\" 'DB_Abc_HD_Update",
+            "        If Not IsNumeric(DB_Abc.Abc) Then Exit Function '数値でないキーではSQL文を作らない",
+            "        SQLIn = \"update TBL_Abc set " + set(1) + " & \"', " + set(2) + " & \"', " + set(3) + " & \"', " +
+                set(4) + " _"};
+        for (int k = 5; k <= 93; k += 4)
+            expected.push_back("        & \"', " + set(k) + " & \"', " + set(k + 1) + " & \"', " + set(k + 2) +
+                               " & \"', " + set(k + 3) + " _");
+        const std::string where = "& SQL_Head_Primary & \"= to_number(\" & Trim(DB_Abc.Abc) & \")\"";
+        if (columns == 97) {
+            ASSERT_EQ(expected.size(), 26u);  // the case, the check and 24 lines
+            expected.back() = "        & \"', " + set(93) + " & \"', " + set(94) + " & \"', " + set(95) + " & \"', " +
+                              set(96) + " & \"' \" _";
+            expected.push_back("        " + where);
+        } else {
+            expected.push_back("        & \"', " + set(97) + " & \"' \"");
+            expected.push_back("        SQLIn = SQLIn " + where);
+        }
+        expected.push_back("    Case \"HD_Lock\" 'DB_Abc_Table_Lock(ヘッド)");
+        EXPECT_THAT(test_support::GenHarness::lines_between(m, expected.front(), expected.back()),
+                    ElementsAreArray(expected));
+        EXPECT_THAT(h.check({"Abc.des"}), IsEmpty());
+    }
+}
+
+// A statement head longer than a line is built up from constants that each
+// add a piece cut after a comma; the others keep their one line.
+TEST_F(Odbc, LongStatementHeadsAreBuiltUpFromShorterConstants) {
+    h.a.form.G_HdC = 1;
+    h.a.form.G_BdC = 100;
+    row("HD", "Abc", "数値", "6");
+    for (int k = 1; k <= 100; ++k) row("BD", hinmei(k), "名称", "8");
+    GenDbOdbcMdl(h.ctx, "ORDER", "Abc");
+    const std::vector<std::string> m = module();
+    // "Select Abcx," and 87 names of 11 characters fill the first line to
+    // 1015 characters; an 88th name would make it 1026.
+    const std::vector<std::string> expected = {
+        "'条件の付いていないSQL文",
+        "Public Const SQL_Abc_Head_Read As String = \"Select Abc From TBL_Abc \"",
+        "Public Const SQL_Abc_Body_Read1 As String = \"Select Abcx," + hinmei_list(1, 87) + ",\"",
+        "Public Const SQL_Abc_Body_Read As String = SQL_Abc_Body_Read1 & \"" + hinmei_list(88, 100) + " From TBL_Hin \"",
+        "Public Const SQL_Abc_Head_Insert As String = \"Insert Into TBL_Abc (Abc) \"",
+        "Public Const SQL_Abc_Body_Insert1 As String = \"Insert Into TBL_Hin (Abcx," + hinmei_list(1, 86) + ",\"",
+        "Public Const SQL_Abc_Body_Insert As String = SQL_Abc_Body_Insert1 & \"" + hinmei_list(87, 100) + ") \"",
+        "Public Const SQL_Abc_Head_Delete As String = \"Delete From TBL_Abc \"",
+        "Public Const SQL_Abc_Body_Delete As String = \"Delete From TBL_Hin \"",
+        "'明細データ追加。",
+    };
+    EXPECT_THAT(test_support::GenHarness::lines_between(m, expected.front(), expected.back()),
+                ElementsAreArray(expected));
+    EXPECT_EQ(vb::Len(expected[2]), 1015);
+    EXPECT_THAT(h.check({"Abc.des"}), IsEmpty());
+}
+
+// A text far beyond two lines: each constant adds to the one before.
+TEST(PrintStringConst, ChainsAsManyConstantsAsTheTextNeeds) {
+    OutputSink out;
+    std::string text;
+    for (int k = 0; k < 300; ++k) text += "c" + std::to_string(1000 + k) + ",";  // 6 characters each
+    PrintStringConst(out, "SQL_X", text + "Z");
+    // "Public Const SQL_X1 As String = "" is 33 characters: 164 names (984)
+    // fill the first line to 1018, and the rest fits the last line.
+    std::string first, second;
+    for (int k = 0; k < 300; ++k) (k < 164 ? first : second) += "c" + std::to_string(1000 + k) + ",";
+    EXPECT_EQ(out.bytes(), "Public Const SQL_X1 As String = \"" + first + "\"\r\nPublic Const SQL_X As String = SQL_X1 & \"" +
+                               second + "Z\"\r\n");
+    // Twice the text: the constants in between add "SQL_X<n> & " (9 more
+    // characters) and 163 names each.
+    OutputSink three;
+    PrintStringConst(three, "SQL_X", text + text + "Z");
+    const std::vector<std::string> lines = vb::Split(three.bytes(), "\r\n");
+    ASSERT_EQ(lines.size(), 5u);  // four constants and the final line end
+    EXPECT_EQ(lines[0], "Public Const SQL_X1 As String = \"" + first + "\"");
+    EXPECT_EQ(lines[1].rfind("Public Const SQL_X2 As String = SQL_X1 & \"c1164,", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2].rfind("Public Const SQL_X3 As String = SQL_X2 & \"", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[3].rfind("Public Const SQL_X As String = SQL_X3 & \"", 0), 0u) << lines[3];
+    std::string joined;
+    for (const std::string& l : lines) {
+        EXPECT_LE(vb::Len(l), 1023) << l;
+        if (!l.empty()) joined += l.substr(l.find('"') + 1, l.size() - l.find('"') - 2);
+    }
+    EXPECT_EQ(joined, text + text + "Z");
+}
+
 TEST(PrintJoinedLine, GroupsOfFourFragments) {
     OutputSink out;
     JoinState st;
@@ -868,6 +1032,57 @@ TEST(PrintJoinedLine, GroupsOfFourFragments) {
     EXPECT_EQ(out.bytes(), "    A B C D _\r\n      E F\r\n  G _\r\n");
     EXPECT_TRUE(st.buffer.empty());
     EXPECT_EQ(st.fragments, 0);
+}
+
+// Within Visual Basic's limits: a statement that would need a 25th
+// continuation ends on its 25th line and the rest appends to SQLIn in a new
+// statement; a fragment that would make a line longer than 1023 characters
+// begins the next line.
+struct JoinCase {
+    const char* what;
+    std::vector<std::string> fragments;
+    std::vector<std::string> lines;
+};
+
+TEST(PrintJoinedLine, KeepsToVisualBasicsLimits) {
+    auto fragments = [](const std::string& first, int more, const std::string& last) {
+        std::vector<std::string> f = {first};
+        for (int i = 0; i < more; ++i) f.push_back("    & B _");
+        if (!last.empty()) f.push_back(last);
+        f.push_back("");
+        return f;
+    };
+    auto lines = [](const std::string& first, const std::string& line25, std::vector<std::string> after) {
+        std::vector<std::string> l = {first};
+        for (int i = 2; i <= 24; ++i) l.push_back("    & B & B & B & B _");
+        l.push_back(line25);
+        l.insert(l.end(), after.begin(), after.end());
+        return l;
+    };
+    std::vector<std::string> where = fragments("    S = A _", 99, "");
+    where.push_back("    & W");
+    const std::string x(300, 'x');
+    const JoinCase cases[] = {
+        {"100 fragments: 24 continuations", fragments("    S = A _", 98, "    & C"),
+         lines("    S = A & B & B & B _", "    & B & B & B & C", {})},
+        {"101 fragments", fragments("    S = A _", 99, "    & C"),
+         lines("    S = A & B & B & B _", "    & B & B & B & B", {"    SQLIn = SQLIn & C"})},
+        {"100 fragments and the where line after the flush", where,
+         lines("    S = A & B & B & B _", "    & B & B & B & B", {"    SQLIn = SQLIn & W"})},
+        {"long fragments", {"    " + x + " _", "    " + x + " _", "    " + x + " _", "    " + x + " _", "    & y", ""},
+         {"    " + x + " " + x + " " + x + " _", "    " + x + " & y"}},
+    };
+    for (const JoinCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        OutputSink out;
+        JoinState st;
+        for (const std::string& f : c.fragments) PrintJoinedLine(out, st, f);
+        std::vector<std::string> printed = vb::Split(out.bytes(), "\r\n");
+        printed.pop_back();
+        EXPECT_THAT(printed, ElementsAreArray(c.lines));
+        EXPECT_TRUE(st.buffer.empty());
+        EXPECT_EQ(st.continued, 0);
+    }
 }
 
 }  // namespace
