@@ -66,6 +66,16 @@ bool has_dated_line(const std::vector<std::string>& lines, const std::string& pr
     });
 }
 
+// What the generated-module checker finds in every module a run of the
+// example writes (the framework's routines, which the example lacks, aside).
+std::vector<std::string> example_module_problems(const fs::path& dir) {
+    std::vector<korvale::test_support::ModuleText> modules;
+    for (const char* file : {"URIAGE.FRM", "URIAGE.FPR", "URIAGE.PSI", "TOKUI.FRM", "TOKUI.FPR", "TOKUI.PSI", "TOKUI.Dxx",
+                             "TOKUI.des"})
+        modules.push_back(korvale::test_support::ReadModule(dir / file));
+    return korvale::test_support::WithoutPendingLibraryCalls(modules, {"URIAGE", "TOKUI"});
+}
+
 // The example project on a copy in a temporary folder, which is also the
 // program folder; the program runs from another folder.
 struct ExampleRun : ::testing::Test {
@@ -436,13 +446,20 @@ TEST_F(ExampleRun, TheDevelopersProceduresSurviveAndASecondRunChangesNothing) {
                                     tokui_path + ".korvale-old に残しておきます。"));
     EXPECT_NE(first.errors.find("korvale: " + tokui_form + " の 'HANDMADE のないプロシジャ Form_Load"), std::string::npos)
         << first.errors;
-    for (const std::string& line : lines) EXPECT_EQ(line.find("URIAGE.FRM のプロシジャ"), std::string::npos) << line;
+    // URIAGE's Form_KeyDown stands only inside its #If block: the generated
+    // one is left out, and the log says so (a build without USE_HELP has none).
+    const std::string uriage_form = "ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ " + (home.path / "URIAGE.FRM").string();
+    const std::string left_out = uriage_form + " のプロシジャ Form_KeyDown は、同じ名前のプロシジャが条件付きコンパイルの中にあるので、"
+                                               "生成しませんでした。";
+    EXPECT_TRUE(has_line(lines, "!0 " + left_out)) << ::testing::PrintToString(lines);
+    EXPECT_NE(first.errors.find("korvale: " + left_out), std::string::npos) << first.errors;
+    for (const std::string& line : lines) {
+        if (line != "!0 " + left_out) {
+            EXPECT_EQ(line.find("URIAGE.FRM のプロシジャ"), std::string::npos) << line;
+        }
+    }
 
-    std::vector<korvale::test_support::ModuleText> modules;
-    for (const char* file : {"URIAGE.FRM", "URIAGE.FPR", "URIAGE.PSI", "TOKUI.FRM", "TOKUI.FPR", "TOKUI.PSI", "TOKUI.Dxx",
-                             "TOKUI.des"})
-        modules.push_back(korvale::test_support::ReadModule(home.path / file));
-    const auto problems = korvale::test_support::WithoutPendingLibraryCalls(modules, {"URIAGE", "TOKUI"});
+    const auto problems = example_module_problems(home.path);
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
 
     std::vector<std::string> firsts;
@@ -452,6 +469,87 @@ TEST_F(ExampleRun, TheDevelopersProceduresSurviveAndASecondRunChangesNothing) {
     EXPECT_EQ(second.status, 0) << second.errors;
     for (std::size_t i = 0; i < std::size(files); ++i)
         EXPECT_EQ(korvale::test_support::ReadFileBytes(home.path / files[i]), firsts[i]) << files[i];
+}
+
+// The comment lines in front of a procedure go where it goes: in front of the
+// developer's procedure in the place the merge gives it, or of the generated
+// procedure that replaced it; the lines after the last procedure stay at the
+// end.  A second run changes no byte.
+TEST_F(ExampleRun, CommentLinesStayWithTheirProcedures) {
+    // The sales form does not write the key and unload events: they stay;
+    // it writes its own Form_Resize: the developer's, without a mark, is replaced.
+    const std::string added =
+        "\r\n"
+        "'F キーの処理\r\n"
+        "Private Sub Form_KeyDown(KeyCode As Integer, Shift As Integer)\r\n"
+        "    If KeyCode = vbKeyF1 Then MsgBox \"売上入力\"\r\n"
+        "End Sub\r\n"
+        "\r\n"
+        "'目的：入力チェック\r\n"
+        "Private Function CheckAll() As Boolean\r\n"
+        "    CheckAll = True\r\n"
+        "End Function\r\n"
+        "\r\n"
+        "'目的：得意先コンボボックスの作成\r\n"
+        "'作成者：山田\r\n"
+        "Private Sub MakeCombo()\r\n"
+        "    HD_TokuNm.Text = \"\"\r\n"
+        "End Sub\r\n"
+        "\r\n"
+        "Private Sub Form_QueryUnload(Cancel As Integer, UnloadMode As Integer)\r\n"
+        "    Cancel = 0\r\n"
+        "End Sub\r\n"
+        "\r\n"
+        "'画面の大きさ\r\n"
+        "Private Sub Form_Resize()\r\n"
+        "    Me.Width = 9000\r\n"
+        "End Sub\r\n"
+        "\r\n"
+        "'以上、手書きの処理\r\n";
+    std::string bytes = korvale::test_support::ReadFileBytes(home.path / "URIAGE.FRM");
+    if (bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, "\r\n") != 0) bytes += "\r\n";
+    bytes += korvale::vb::utf8_to_cp932(added);
+    std::ofstream(home.path / "URIAGE.FRM", std::ios::binary | std::ios::trunc) << bytes;
+
+    const Outcome first = run_korvale({"/make", project}, home.path, cwd);
+    ASSERT_NE(first.status, -1) << "the batch run did not end by itself";
+    EXPECT_EQ(first.status, 0) << first.errors;
+    const std::vector<std::string> lines =
+        korvale::vb::Split(korvale::vb::cp932_to_utf8(korvale::test_support::ReadFileBytes(home.path / "URIAGE.FRM")),
+                           "\r\n");
+    // Each comment block with what stands right before and after it.
+    const std::vector<std::vector<std::string>> blocks = {
+        {"End Function", "", "'F キーの処理", "Private Sub Form_KeyDown(KeyCode As Integer, Shift As Integer)",
+         "    If KeyCode = vbKeyF1 Then MsgBox \"売上入力\"", "End Sub", "", "'目的：入力チェック",
+         "Private Function CheckAll() As Boolean", "    CheckAll = True", "End Function", ""},
+        {"", "'目的：得意先コンボボックスの作成", "'作成者：山田", "Private Sub MakeCombo()", "    HD_TokuNm.Text = \"\"",
+         "End Sub", "", "Private Sub Form_QueryUnload(Cancel As Integer, UnloadMode As Integer)", "    Cancel = 0",
+         "End Sub", ""},
+        {"", "'画面の大きさ", "Private Sub Form_Resize() 'Generated."},
+        {"", "'以上、手書きの処理", "", ""},  // the end of the file
+    };
+    for (const auto& block : blocks) {
+        EXPECT_NE(std::search(lines.begin(), lines.end(), block.begin(), block.end()), lines.end())
+            << ::testing::PrintToString(block) << "\n" << ::testing::PrintToString(lines);
+    }
+    EXPECT_TRUE(std::equal(blocks.back().rbegin(), blocks.back().rend(), lines.rbegin()));
+    for (const char* comment : {"'F キーの処理", "'目的：入力チェック", "'目的：得意先コンボボックスの作成", "'作成者：山田",
+                                "'画面の大きさ", "'以上、手書きの処理"})
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), comment), 1) << comment;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Private Sub Form_Resize()"), 0);
+    EXPECT_EQ(korvale::test_support::ReadFileBytes(home.path / "URIAGE.FRM.korvale-old"), bytes);
+
+    const auto problems = example_module_problems(home.path);
+    EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+
+    std::map<std::string, std::string> before;
+    for (const auto& entry : fs::directory_iterator(home.path))
+        if (entry.is_regular_file() && entry.path().filename() != "KORVALE.LOG")
+            before[entry.path().filename().string()] = korvale::test_support::ReadFileBytes(entry.path());
+    const Outcome second = run_korvale({"/make", project}, home.path, cwd);
+    EXPECT_EQ(second.status, 0) << second.errors;
+    for (const auto& [name, old] : before)
+        EXPECT_EQ(korvale::test_support::ReadFileBytes(home.path / name), old) << name;
 }
 
 // A conditional block that a procedure leaves half way cannot be kept as it
