@@ -446,18 +446,7 @@ TEST_F(ExampleRun, TheDevelopersProceduresSurviveAndASecondRunChangesNothing) {
                                     tokui_path + ".korvale-old に残しておきます。"));
     EXPECT_NE(first.errors.find("korvale: " + tokui_form + " の 'HANDMADE のないプロシジャ Form_Load"), std::string::npos)
         << first.errors;
-    // URIAGE's Form_KeyDown stands only inside its #If block: the generated
-    // one is left out, and the log says so (a build without USE_HELP has none).
-    const std::string uriage_form = "ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ " + (home.path / "URIAGE.FRM").string();
-    const std::string left_out = uriage_form + " のプロシジャ Form_KeyDown は、同じ名前のプロシジャが条件付きコンパイルの中にあるので、"
-                                               "生成しませんでした。";
-    EXPECT_TRUE(has_line(lines, "!0 " + left_out)) << ::testing::PrintToString(lines);
-    EXPECT_NE(first.errors.find("korvale: " + left_out), std::string::npos) << first.errors;
-    for (const std::string& line : lines) {
-        if (line != "!0 " + left_out) {
-            EXPECT_EQ(line.find("URIAGE.FRM のプロシジャ"), std::string::npos) << line;
-        }
-    }
+    for (const std::string& line : lines) EXPECT_EQ(line.find("URIAGE.FRM のプロシジャ"), std::string::npos) << line;
 
     const auto problems = example_module_problems(home.path);
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
@@ -506,10 +495,26 @@ TEST_F(ExampleRun, CommentLinesStayWithTheirProcedures) {
         "End Sub\r\n"
         "\r\n"
         "'以上、手書きの処理\r\n";
-    std::string bytes = korvale::test_support::ReadFileBytes(home.path / "URIAGE.FRM");
-    if (bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, "\r\n") != 0) bytes += "\r\n";
-    bytes += korvale::vb::utf8_to_cp932(added);
-    std::ofstream(home.path / "URIAGE.FRM", std::ios::binary | std::ios::trunc) << bytes;
+    auto append = [&](const char* form, const std::string& text) {
+        std::string bytes = korvale::test_support::ReadFileBytes(home.path / form);
+        if (bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, "\r\n") != 0) bytes += "\r\n";
+        bytes += korvale::vb::utf8_to_cp932(text);
+        std::ofstream(home.path / form, std::ios::binary | std::ios::trunc) << bytes;
+        return bytes;
+    };
+    const std::string bytes = append("URIAGE.FRM", added);
+    // The customer form: a procedure marked generated that nothing writes
+    // again, and the form's load event only inside a conditional block.
+    const std::string tokui = append("TOKUI.FRM",
+                                     "Private Sub cmdExit_Click() 'Generated.\r\n"
+                                     "    Unload Me\r\n"
+                                     "End Sub\r\n"
+                                     "\r\n"
+                                     "#If DEBUG_ Then\r\n"
+                                     "Private Sub Form_Load() 'HANDMADE\r\n"
+                                     "    Debug.Print \"得意先\"\r\n"
+                                     "End Sub\r\n"
+                                     "#End If\r\n");
 
     const Outcome first = run_korvale({"/make", project}, home.path, cwd);
     ASSERT_NE(first.status, -1) << "the batch run did not end by itself";
@@ -538,6 +543,19 @@ TEST_F(ExampleRun, CommentLinesStayWithTheirProcedures) {
         EXPECT_EQ(std::count(lines.begin(), lines.end(), comment), 1) << comment;
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Private Sub Form_Resize()"), 0);
     EXPECT_EQ(korvale::test_support::ReadFileBytes(home.path / "URIAGE.FRM.korvale-old"), bytes);
+    // Both of the customer form's are named, in the log and on standard error;
+    // the old module stays beside the form.
+    const std::string tokui_path = (home.path / "./TOKUI.FRM").string();
+    const std::string tokui_form = "ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ " + tokui_path;
+    for (const std::string& message :
+         {tokui_form + " の 'Generated. の付いたプロシジャ cmdExit_Click は、生成するプロシジャがないので、削除しました。"
+                       "元のモジュールを " + tokui_path + ".korvale-old に残しておきます。",
+          tokui_form + " のプロシジャ Form_Load は、同じ名前のプロシジャが条件付きコンパイルの中にあるので、"
+                       "生成しませんでした。元のモジュールを " + tokui_path + ".korvale-old に残しておきます。"}) {
+        EXPECT_TRUE(has_line(log_lines(log), "!0 " + message)) << message;
+        EXPECT_NE(first.errors.find("korvale: " + message), std::string::npos) << first.errors;
+    }
+    EXPECT_EQ(korvale::test_support::ReadFileBytes(home.path / "TOKUI.FRM.korvale-old"), tokui);
 
     const auto problems = example_module_problems(home.path);
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);

@@ -229,10 +229,7 @@ void write_lines(GenContext& ctx, const std::vector<std::string>& raws) {
 std::vector<std::string> take_gap(GenContext& ctx, MergeState& st, bool write_blank) {
     std::size_t n = 0;
     while (n < st.gap.size() && is_blank(st.gap[n])) ++n;
-    for (std::size_t i = 0; i < n && write_blank; ++i) {
-        ctx.out().print_raw(st.gap[i]);
-        st.LastBlank = st.gap[i].empty();
-    }
+    for (std::size_t i = 0; i < n && write_blank; ++i) ctx.out().print_raw(st.gap[i]);
     std::vector<std::string> rest(st.gap.begin() + static_cast<std::ptrdiff_t>(n), st.gap.end());
     st.gap.clear();
     return rest;
@@ -272,7 +269,7 @@ bool declarations(GenContext& ctx, MergeState& st, const std::string& Prefix) {
     st.LastBlank = false;
     st.gap.clear();
     // The comment and blank lines read since the last declaration are held:
-    // those in front of the first header are its own.
+    // those right above the first header are its own.
     auto flush_gap = [&] {
         write_lines(ctx, st.gap);
         if (!st.gap.empty()) st.LastBlank = st.gap.back().empty();
@@ -286,7 +283,14 @@ bool declarations(GenContext& ctx, MergeState& st, const std::string& Prefix) {
         } else {
             st.at_block = directive_of(st.CurUpper) == Directive::If && st.blocks.count(st.CurLineNo) != 0;
             if (st.at_block || upper_head_get(st.CurUpper, st.CurHead)) {
-                st.leading = take_gap(ctx, st, true);
+                // Here only the comment lines right above the header are its
+                // own: a blank line ends the declarations' comments (and the
+                // merge writes one after the declarations).
+                std::size_t own = st.gap.size();
+                while (own > 0 && !is_blank(st.gap[own - 1])) --own;
+                st.leading.assign(st.gap.begin() + static_cast<std::ptrdiff_t>(own), st.gap.end());
+                st.gap.resize(own);
+                flush_gap();
                 if (!st.LastBlank) ctx.out().print("");
                 st.MergeState = 3;
                 return true;

@@ -17,8 +17,8 @@
 //
 // The comment lines (and blank lines among them) between a procedure's end
 // line and the next header belong to the next procedure, as the VB editor
-// shows them, and travel with it; so do those between the last declaration
-// and the first header.  The blank lines right after an end line are the
+// shows them, and travel with it; so do the comment lines right above the
+// first header (those the declarations end with up to a blank line stay).  The blank lines right after an end line are the
 // layout of the procedure before.  Lines after the last procedure stay at the
 // end of the module.
 //
