@@ -83,6 +83,14 @@ struct ExampleRun : ::testing::Test {
         fs::copy(KORVALE_EXAMPLES_DIR, home.path, fs::copy_options::recursive);
         fs::create_directories(cwd);
     }
+    // Appends the text (UTF-8) to a form of the copy; its new bytes.
+    std::string append(const char* form, const std::string& text) const {
+        std::string bytes = korvale::test_support::ReadFileBytes(home.path / form);
+        if (bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, "\r\n") != 0) bytes += "\r\n";
+        bytes += korvale::vb::utf8_to_cp932(text);
+        std::ofstream(home.path / form, std::ios::binary | std::ios::trunc) << bytes;
+        return bytes;
+    }
     Folder home;
     fs::path cwd = home.path / "cwd";
     std::string project = (home.path / "SAMPLE.VBP").string();
@@ -408,13 +416,6 @@ TEST_F(ExampleRun, TheDevelopersProceduresSurviveAndASecondRunChangesNothing) {
         "    MsgBox \"売上入力の説明\"\r\n"
         "End Sub\r\n"
         "#End If\r\n";
-    auto append = [&](const char* form, const std::string& text) {
-        std::string bytes = korvale::test_support::ReadFileBytes(home.path / form);
-        if (bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, "\r\n") != 0) bytes += "\r\n";
-        bytes += korvale::vb::utf8_to_cp932(text);
-        std::ofstream(home.path / form, std::ios::binary | std::ios::trunc) << bytes;
-        return bytes;
-    };
     const std::string tokui_old = append("TOKUI.FRM", tokui_added);
     append("URIAGE.FRM", uriage_added);
 
@@ -495,13 +496,6 @@ TEST_F(ExampleRun, CommentLinesStayWithTheirProcedures) {
         "End Sub\r\n"
         "\r\n"
         "'以上、手書きの処理\r\n";
-    auto append = [&](const char* form, const std::string& text) {
-        std::string bytes = korvale::test_support::ReadFileBytes(home.path / form);
-        if (bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, "\r\n") != 0) bytes += "\r\n";
-        bytes += korvale::vb::utf8_to_cp932(text);
-        std::ofstream(home.path / form, std::ios::binary | std::ios::trunc) << bytes;
-        return bytes;
-    };
     const std::string bytes = append("URIAGE.FRM", added);
     // The customer form: a procedure marked generated that nothing writes
     // again, and the form's load event only inside a conditional block.
