@@ -66,12 +66,30 @@ bool has_dated_line(const std::vector<std::string>& lines, const std::string& pr
     });
 }
 
+// What the generated-module checker finds in every module a run of the
+// example writes (the framework's routines, which the example lacks, aside).
+std::vector<std::string> example_module_problems(const fs::path& dir) {
+    std::vector<korvale::test_support::ModuleText> modules;
+    for (const char* file : {"URIAGE.FRM", "URIAGE.FPR", "URIAGE.PSI", "TOKUI.FRM", "TOKUI.FPR", "TOKUI.PSI", "TOKUI.Dxx",
+                             "TOKUI.des"})
+        modules.push_back(korvale::test_support::ReadModule(dir / file));
+    return korvale::test_support::WithoutPendingLibraryCalls(modules, {"URIAGE", "TOKUI"});
+}
+
 // The example project on a copy in a temporary folder, which is also the
 // program folder; the program runs from another folder.
 struct ExampleRun : ::testing::Test {
     ExampleRun() {
         fs::copy(KORVALE_EXAMPLES_DIR, home.path, fs::copy_options::recursive);
         fs::create_directories(cwd);
+    }
+    // Appends the text (UTF-8) to a form of the copy; its new bytes.
+    std::string append(const char* form, const std::string& text) const {
+        std::string bytes = korvale::test_support::ReadFileBytes(home.path / form);
+        if (bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, "\r\n") != 0) bytes += "\r\n";
+        bytes += korvale::vb::utf8_to_cp932(text);
+        std::ofstream(home.path / form, std::ios::binary | std::ios::trunc) << bytes;
+        return bytes;
     }
     Folder home;
     fs::path cwd = home.path / "cwd";
@@ -398,13 +416,6 @@ TEST_F(ExampleRun, TheDevelopersProceduresSurviveAndASecondRunChangesNothing) {
         "    MsgBox \"売上入力の説明\"\r\n"
         "End Sub\r\n"
         "#End If\r\n";
-    auto append = [&](const char* form, const std::string& text) {
-        std::string bytes = korvale::test_support::ReadFileBytes(home.path / form);
-        if (bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, "\r\n") != 0) bytes += "\r\n";
-        bytes += korvale::vb::utf8_to_cp932(text);
-        std::ofstream(home.path / form, std::ios::binary | std::ios::trunc) << bytes;
-        return bytes;
-    };
     const std::string tokui_old = append("TOKUI.FRM", tokui_added);
     append("URIAGE.FRM", uriage_added);
 
@@ -438,11 +449,7 @@ TEST_F(ExampleRun, TheDevelopersProceduresSurviveAndASecondRunChangesNothing) {
         << first.errors;
     for (const std::string& line : lines) EXPECT_EQ(line.find("URIAGE.FRM のプロシジャ"), std::string::npos) << line;
 
-    std::vector<korvale::test_support::ModuleText> modules;
-    for (const char* file : {"URIAGE.FRM", "URIAGE.FPR", "URIAGE.PSI", "TOKUI.FRM", "TOKUI.FPR", "TOKUI.PSI", "TOKUI.Dxx",
-                             "TOKUI.des"})
-        modules.push_back(korvale::test_support::ReadModule(home.path / file));
-    const auto problems = korvale::test_support::WithoutPendingLibraryCalls(modules, {"URIAGE", "TOKUI"});
+    const auto problems = example_module_problems(home.path);
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
 
     std::vector<std::string> firsts;
@@ -452,6 +459,109 @@ TEST_F(ExampleRun, TheDevelopersProceduresSurviveAndASecondRunChangesNothing) {
     EXPECT_EQ(second.status, 0) << second.errors;
     for (std::size_t i = 0; i < std::size(files); ++i)
         EXPECT_EQ(korvale::test_support::ReadFileBytes(home.path / files[i]), firsts[i]) << files[i];
+}
+
+// The comment lines in front of a procedure go where it goes: in front of the
+// developer's procedure in the place the merge gives it, or of the generated
+// procedure that replaced it; the lines after the last procedure stay at the
+// end.  A second run changes no byte.
+TEST_F(ExampleRun, CommentLinesStayWithTheirProcedures) {
+    // The sales form does not write the key and unload events: they stay;
+    // it writes its own Form_Resize: the developer's, without a mark, is replaced.
+    const std::string added =
+        "\r\n"
+        "'F キーの処理\r\n"
+        "Private Sub Form_KeyDown(KeyCode As Integer, Shift As Integer)\r\n"
+        "    If KeyCode = vbKeyF1 Then MsgBox \"売上入力\"\r\n"
+        "End Sub\r\n"
+        "\r\n"
+        "'目的：入力チェック\r\n"
+        "Private Function CheckAll() As Boolean\r\n"
+        "    CheckAll = True\r\n"
+        "End Function\r\n"
+        "\r\n"
+        "'目的：得意先コンボボックスの作成\r\n"
+        "'作成者：山田\r\n"
+        "Private Sub MakeCombo()\r\n"
+        "    HD_TokuNm.Text = \"\"\r\n"
+        "End Sub\r\n"
+        "\r\n"
+        "Private Sub Form_QueryUnload(Cancel As Integer, UnloadMode As Integer)\r\n"
+        "    Cancel = 0\r\n"
+        "End Sub\r\n"
+        "\r\n"
+        "'画面の大きさ\r\n"
+        "Private Sub Form_Resize()\r\n"
+        "    Me.Width = 9000\r\n"
+        "End Sub\r\n"
+        "\r\n"
+        "'以上、手書きの処理\r\n";
+    const std::string bytes = append("URIAGE.FRM", added);
+    // The customer form: a procedure marked generated that nothing writes
+    // again, and the form's load event only inside a conditional block.
+    const std::string tokui = append("TOKUI.FRM",
+                                     "Private Sub cmdExit_Click() 'Generated.\r\n"
+                                     "    Unload Me\r\n"
+                                     "End Sub\r\n"
+                                     "\r\n"
+                                     "#If DEBUG_ Then\r\n"
+                                     "Private Sub Form_Load() 'HANDMADE\r\n"
+                                     "    Debug.Print \"得意先\"\r\n"
+                                     "End Sub\r\n"
+                                     "#End If\r\n");
+
+    const Outcome first = run_korvale({"/make", project}, home.path, cwd);
+    ASSERT_NE(first.status, -1) << "the batch run did not end by itself";
+    EXPECT_EQ(first.status, 0) << first.errors;
+    const std::vector<std::string> lines =
+        korvale::vb::Split(korvale::vb::cp932_to_utf8(korvale::test_support::ReadFileBytes(home.path / "URIAGE.FRM")),
+                           "\r\n");
+    // Each comment block with what stands right before and after it.
+    const std::vector<std::vector<std::string>> blocks = {
+        {"End Function", "", "'F キーの処理", "Private Sub Form_KeyDown(KeyCode As Integer, Shift As Integer)",
+         "    If KeyCode = vbKeyF1 Then MsgBox \"売上入力\"", "End Sub", "", "'目的：入力チェック",
+         "Private Function CheckAll() As Boolean", "    CheckAll = True", "End Function", ""},
+        {"", "'目的：得意先コンボボックスの作成", "'作成者：山田", "Private Sub MakeCombo()", "    HD_TokuNm.Text = \"\"",
+         "End Sub", "", "Private Sub Form_QueryUnload(Cancel As Integer, UnloadMode As Integer)", "    Cancel = 0",
+         "End Sub", ""},
+        {"", "'画面の大きさ", "Private Sub Form_Resize() 'Generated."},
+        {"", "'以上、手書きの処理", "", ""},  // the end of the file
+    };
+    for (const auto& block : blocks) {
+        EXPECT_NE(std::search(lines.begin(), lines.end(), block.begin(), block.end()), lines.end())
+            << ::testing::PrintToString(block) << "\n" << ::testing::PrintToString(lines);
+    }
+    EXPECT_TRUE(std::equal(blocks.back().rbegin(), blocks.back().rend(), lines.rbegin()));
+    for (const char* comment : {"'F キーの処理", "'目的：入力チェック", "'目的：得意先コンボボックスの作成", "'作成者：山田",
+                                "'画面の大きさ", "'以上、手書きの処理"})
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), comment), 1) << comment;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Private Sub Form_Resize()"), 0);
+    EXPECT_EQ(korvale::test_support::ReadFileBytes(home.path / "URIAGE.FRM.korvale-old"), bytes);
+    // Both of the customer form's are named, in the log and on standard error;
+    // the old module stays beside the form.
+    const std::string tokui_path = (home.path / "./TOKUI.FRM").string();
+    const std::string tokui_form = "ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ " + tokui_path;
+    for (const std::string& message :
+         {tokui_form + " の 'Generated. の付いたプロシジャ cmdExit_Click は、生成するプロシジャがないので、削除しました。"
+                       "元のモジュールを " + tokui_path + ".korvale-old に残しておきます。",
+          tokui_form + " のプロシジャ Form_Load は、同じ名前のプロシジャが条件付きコンパイルの中にあるので、"
+                       "生成しませんでした。元のモジュールを " + tokui_path + ".korvale-old に残しておきます。"}) {
+        EXPECT_TRUE(has_line(log_lines(log), "!0 " + message)) << message;
+        EXPECT_NE(first.errors.find("korvale: " + message), std::string::npos) << first.errors;
+    }
+    EXPECT_EQ(korvale::test_support::ReadFileBytes(home.path / "TOKUI.FRM.korvale-old"), tokui);
+
+    const auto problems = example_module_problems(home.path);
+    EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+
+    std::map<std::string, std::string> before;
+    for (const auto& entry : fs::directory_iterator(home.path))
+        if (entry.is_regular_file() && entry.path().filename() != "KORVALE.LOG")
+            before[entry.path().filename().string()] = korvale::test_support::ReadFileBytes(entry.path());
+    const Outcome second = run_korvale({"/make", project}, home.path, cwd);
+    EXPECT_EQ(second.status, 0) << second.errors;
+    for (const auto& [name, old] : before)
+        EXPECT_EQ(korvale::test_support::ReadFileBytes(home.path / name), old) << name;
 }
 
 // A conditional block that a procedure leaves half way cannot be kept as it

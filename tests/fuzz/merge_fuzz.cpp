@@ -55,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ctx.out().print("");
             for (const char* prefix : {"HD_", "Zz_", "___"}) generate::form::CpyDecSubFun(ctx, st, prefix);
             generate::form::DropShadowedProcedures(ctx.out());
+            generate::form::PlaceDroppedComments(ctx.out(), st.dropped);
         } catch (const vb::FileError& e) {
             if (e.path() != path || e.line() < 1) fuzz::fail(std::string("fault names no file and line: ") + e.what());
             return;

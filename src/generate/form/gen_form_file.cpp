@@ -1,5 +1,6 @@
 #include "generate/form/gen_form_file.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <tuple>
@@ -113,7 +114,7 @@ public:
         env_.project_file(ctx_, a_.settings.G_TitleStr);
 
         if (!commit()) return false;
-        if (!form_kept) report_unmarked();
+        if (!form_kept) report_merge();
         if (!form_kept && ctx_.g.G_DocCopy) documentation_copies();
         // The documentation describes the form as generated.
         if (!form_kept && vb::Left(a_.settings.G_CheckOpt, 1) == "1") env_.DocWrite(ctx_.g.controls);
@@ -284,10 +285,20 @@ private:
             read_write_exit(e);
             return false;
         }
-        DropShadowedProcedures(out);
-        if (!merge_.replaced.empty()) {
-            // The developer's code that the generation replaced stays at hand:
-            // the old module beside the form, replaced with it.
+        left_out_ = DropShadowedProcedures(out);
+        gone_.clear();
+        bool old_gone = false;  // a procedure the old module showed is gone
+        for (const std::string& name : PlaceDroppedComments(out, merge_.dropped)) {
+            old_gone = true;
+            // One left out in favour of a conditional one is named once, as such.
+            const bool named = std::any_of(left_out_.begin(), left_out_.end(),
+                                           [&](const std::string& l) { return vb::UCase(l) == vb::UCase(name); });
+            if (!named) gone_.push_back(name);
+        }
+        backup_ = !merge_.replaced.empty() || old_gone;
+        if (backup_) {
+            // The developer's code that the generation replaced or dropped
+            // stays at hand: the old module beside the form, replaced with it.
             try {
                 auto old = std::make_unique<OutputSink>(host_ + kOldModuleSuffix);
                 old->replace_bytes(vb::read_binary_file(host_));
@@ -300,9 +311,9 @@ private:
         return true;
     }
 
-    // What the merge did with the procedures without a mark, told once the
-    // form is replaced.
-    void report_unmarked() {
+    // What the merge replaced, kept without a mark, dropped or left out,
+    // told once the form is replaced.
+    void report_merge() {
         auto joined = [](const std::vector<std::string>& names) {
             std::string text;
             for (const std::string& name : names) text += (text.empty() ? "" : "、") + name;
@@ -314,11 +325,24 @@ private:
                                     " は、生成するプロシジャがないので、そのまま残しました。",
                                 64, true);
         }
+        const std::string kept_old = "元のモジュールを " + path_ + kOldModuleSuffix + " に残しておきます。";
         if (!merge_.replaced.empty()) {
             analysis::MsgBoxLog(env_.messages,
                                 kFormModule + path_ + " の 'HANDMADE のないプロシジャ " + joined(merge_.replaced) +
-                                    " を生成したプロシジャに置き換えました。元のモジュールを " + path_ +
-                                    kOldModuleSuffix + " に残しておきます。",
+                                    " を生成したプロシジャに置き換えました。" + kept_old,
+                                48, true);
+        }
+        if (!gone_.empty()) {
+            analysis::MsgBoxLog(env_.messages,
+                                kFormModule + path_ + " の 'Generated. の付いたプロシジャ " + joined(gone_) +
+                                    " は、生成するプロシジャがないので、削除しました。" + kept_old,
+                                48, true);
+        }
+        if (!left_out_.empty()) {
+            analysis::MsgBoxLog(env_.messages,
+                                kFormModule + path_ + " のプロシジャ " + joined(left_out_) +
+                                    " は、同じ名前のプロシジャが条件付きコンパイルの中にあるので、生成しませんでした。" +
+                                    (backup_ ? kept_old : ""),
                                 48, true);
         }
     }
@@ -453,6 +477,11 @@ private:
     GenProgress progress_;
     GenContext ctx_;
     MergeState merge_;
+    // What the merge left out, named once the form is replaced: the old
+    // procedures dropped with nothing of their name in their place, and the
+    // generated ones left out for a conditional one of their name.
+    std::vector<std::string> gone_, left_out_;
+    bool backup_ = false;  // the old module is kept beside the form
     std::tuple<bool, bool, bool> listed_before_;  // the framework modules the project file listed
     const std::string named_;  // "<project>(<form file>)"
     const std::string path_;   // the form module as the project names it

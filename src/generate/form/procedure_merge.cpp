@@ -1,5 +1,7 @@
 #include "generate/form/procedure_merge.h"
 
+#include <algorithm>
+
 #include "analysis/form_reader.h"
 #include "runtime/message_library.h"
 #include "runtime/system_error.h"
@@ -209,22 +211,36 @@ void scan_conditionals(analysis::LineReader in, MergeState& st) {
     if (!open.empty()) fault(open.back().line);
 }
 
-// Lines held after a dropped procedure, from the first that is not empty on
-// (the blank lines belonged to the dropped procedure's layout).
-void write_held(GenContext& ctx, MergeState& st) {
-    bool started = false;
-    for (const std::string& raw : st.held) {
-        started = started || !raw.empty();
-        if (started) ctx.out().print_raw(raw);
-    }
-    st.held.clear();
+// A line of nothing but blanks (its own bytes).
+bool is_blank(std::string_view raw) { return raw.find_first_not_of(" \t") == std::string_view::npos; }
+
+// A comment line (trimmed, upper case).
+bool is_comment(const std::string& upper) {
+    return starts_with(upper, "'") || upper == "REM" || starts_with(upper, "REM ") || starts_with(upper, "REM\t");
+}
+
+void write_lines(GenContext& ctx, const std::vector<std::string>& raws) {
+    for (const std::string& raw : raws) ctx.out().print_raw(raw);
+}
+
+// Splits the lines read after an end line: the blank lines right after it are
+// the layout of the item before (written when that is kept); the rest, from
+// the first line that is not blank, belongs to what follows and is returned.
+std::vector<std::string> take_gap(GenContext& ctx, MergeState& st, bool write_blank) {
+    std::size_t n = 0;
+    while (n < st.gap.size() && is_blank(st.gap[n])) ++n;
+    for (std::size_t i = 0; i < n && write_blank; ++i) ctx.out().print_raw(st.gap[i]);
+    std::vector<std::string> rest(st.gap.begin() + static_cast<std::ptrdiff_t>(n), st.gap.end());
+    st.gap.clear();
+    return rest;
 }
 
 void end_of_module(GenContext& ctx, MergeState& st, const std::string& Prefix) {
     GenUDocFriend(ctx, st.friends, vb::UCase(Prefix));
     st.EndPrefix = Prefix;
     if (Prefix == "___") {
-        write_held(ctx, st);
+        write_lines(ctx, st.tail);
+        st.tail.clear();
         ctx.out().print("");
         st.MergeState = 0;
     }
@@ -247,28 +263,54 @@ bool driver_line(const GenContext& ctx, const std::string& u) {
 }
 
 // Copies the declarations; true when a procedure header ends them (it is left
-// in CurLine), false at the end of the old module.
+// in CurLine, the comment lines in front of it in leading), false at the end
+// of the old module.
 bool declarations(GenContext& ctx, MergeState& st, const std::string& Prefix) {
     st.LastBlank = false;
+    st.gap.clear();
+    // The comment and blank lines read since the last declaration are held:
+    // those right above the first header are its own.
+    auto flush_gap = [&] {
+        write_lines(ctx, st.gap);
+        if (!st.gap.empty()) st.LastBlank = st.gap.back().empty();
+        st.gap.clear();
+    };
     while (st.has_line) {
         st.CurUpper = upper_trimmed(st.CurLine);
-        if (!driver_line(ctx, st.CurUpper)) {
+        if (driver_line(ctx, st.CurUpper)) {
+            flush_gap();
+            st.LastBlank = st.CurLine.empty();
+        } else {
             st.at_block = directive_of(st.CurUpper) == Directive::If && st.blocks.count(st.CurLineNo) != 0;
             if (st.at_block || upper_head_get(st.CurUpper, st.CurHead)) {
+                // Here only the comment lines right above the header are its
+                // own: a blank line ends the declarations' comments (and the
+                // merge writes one after the declarations).
+                std::size_t own = st.gap.size();
+                while (own > 0 && !is_blank(st.gap[own - 1])) --own;
+                st.leading.assign(st.gap.begin() + static_cast<std::ptrdiff_t>(own), st.gap.end());
+                st.gap.resize(own);
+                flush_gap();
                 if (!st.LastBlank) ctx.out().print("");
                 st.MergeState = 3;
                 return true;
             }
-            if (starts_with(st.CurUpper, "ATTRIBUTE ")) {
-                runtime::QN_MsgBox(ctx.messages.box, "VB5 形式認識エラー 1", 16, ctx.shell.QN_Title);
+            if (st.CurUpper.empty() || is_comment(st.CurUpper)) {
+                st.gap.push_back(st.CurRaw);
+            } else {
+                flush_gap();
+                if (starts_with(st.CurUpper, "ATTRIBUTE ")) {
+                    runtime::QN_MsgBox(ctx.messages.box, "VB5 形式認識エラー 1", 16, ctx.shell.QN_Title);
+                }
+                ctx.out().print_raw(st.CurRaw);
+                st.LastBlank = st.CurLine.empty();
             }
-            ctx.out().print_raw(st.CurRaw);
         }
-        st.LastBlank = st.CurLine.empty();
         read_line(st);
     }
     // A module of declarations only: they are done, and end like those before
     // a procedure do.
+    flush_gap();
     if (!st.LastBlank) ctx.out().print("");
     st.MergeState = 3;
     end_of_module(ctx, st, Prefix);
@@ -286,38 +328,45 @@ std::string name_as_written(const std::string& line, const std::string& upper_na
 }
 
 // The lines after a header or a block, up to the next header or conditional
-// line between procedures; kept ones are written, those after the end line of
-// a dropped procedure held.  False when the old module ended.
+// line between procedures: those up to the end line are written when kept;
+// the blank lines after it too, while the comment lines from there on go to
+// the next item (or to the end of the module).  False when the old module
+// ended.
 bool follow(GenContext& ctx, MergeState& st, bool kept, const std::string& Prefix) {
     for (;;) {
         if (!read_line(st)) {
             st.at_block = false;
+            st.tail = take_gap(ctx, st, kept);
             end_of_module(ctx, st, Prefix);
             return false;
         }
         st.CurUpper = upper_trimmed(st.CurLine);
         if (upper_head_get(st.CurUpper, st.CurHead)) {
             st.at_block = false;
+            st.leading = take_gap(ctx, st, kept);
             return true;
         }
         if (st.past_end_line && directive_of(st.CurUpper) != Directive::None) {
             st.at_block = true;
+            st.leading = take_gap(ctx, st, kept);
             return true;
         }
-        if (kept) {
+        if (st.past_end_line) {
+            st.gap.push_back(st.CurRaw);
+        } else if (kept) {
             ctx.out().print_raw(st.CurRaw);
-        } else if (st.past_end_line) {
-            st.held.push_back(st.CurRaw);
         }
         st.past_end_line = st.past_end_line || is_end_line(st.CurUpper);
     }
 }
 
 // A conditional block between procedures (from its #If to its #End If, or a
-// single #Const line) is kept whole where it stands, with the lines after it.
+// single #Const line) is kept whole where it stands, with the comment lines in
+// front of it.
 bool conditional_block(GenContext& ctx, MergeState& st, const std::string& Prefix) {
     st.MergeState = 3;
-    write_held(ctx, st);
+    write_lines(ctx, st.leading);
+    st.leading.clear();
     int depth = 0;
     for (;;) {
         const Directive d = directive_of(st.CurUpper);
@@ -359,10 +408,14 @@ void procedures(GenContext& ctx, MergeState& st, const std::string& Prefix) {
             return;  // belongs before a later group
         }
         if (kept) {
-            write_held(ctx, st);
+            write_lines(ctx, st.leading);
             ctx.out().print_raw(st.CurRaw);
+        } else {
+            std::string rest;
+            const std::string keyword(head_keyword(st.CurUpper, rest));
+            st.dropped.push_back({name, name_as_written(st.CurLine, name), keyword, std::move(st.leading)});
         }
-        st.held.clear();
+        st.leading.clear();
         st.past_end_line = false;
         if (!follow(ctx, st, kept, Prefix)) return;
     }
@@ -384,6 +437,10 @@ void CpyDecSubFun(GenContext& ctx, MergeState& st, const std::string& Prefix) {
         st.blocks.clear();
         st.kept_unmarked.clear();
         st.replaced.clear();
+        st.dropped.clear();
+        st.gap.clear();
+        st.leading.clear();
+        st.tail.clear();
         st.at_block = false;
         scan_conditionals(*st.G_InNo, st);
         read_line(st);
@@ -398,28 +455,41 @@ void CpyDecSubFun(GenContext& ctx, MergeState& st, const std::string& Prefix) {
     procedures(ctx, st, Prefix);
 }
 
-void DropShadowedProcedures(OutputSink& out) {
-    const std::string& bytes = out.bytes();
-    // Lines as byte ranges (code page 932 never holds CR or LF inside a character).
-    std::vector<std::string_view> lines;
-    for (std::size_t at = 0; at < bytes.size();) {
-        const std::size_t end = bytes.find("\r\n", at);
-        if (end == std::string::npos) {
-            lines.push_back(std::string_view(bytes).substr(at));
-            break;
-        }
-        lines.push_back(std::string_view(bytes).substr(at, end - at));
-        at = end + 2;
-    }
-    const bool open_last = !bytes.empty() && (bytes.size() < 2 || bytes.compare(bytes.size() - 2, 2, "\r\n") != 0);
+namespace {
 
-    struct Proc {
-        std::size_t first, last;  // lines of the procedure, its empty line after it included
-        std::string name, keyword;
-        bool generated;
-    };
-    std::vector<Proc> procs;
-    std::size_t code = lines.size();
+// A finished module as lines of bytes (code page 932 never holds CR or LF
+// inside a character).
+struct ModuleLines {
+    explicit ModuleLines(const std::string& bytes) {
+        for (std::size_t at = 0; at < bytes.size();) {
+            const std::size_t end = bytes.find("\r\n", at);
+            if (end == std::string::npos) {
+                lines.push_back(std::string_view(bytes).substr(at));
+                break;
+            }
+            lines.push_back(std::string_view(bytes).substr(at, end - at));
+            at = end + 2;
+        }
+        open_last = !bytes.empty() && (bytes.size() < 2 || bytes.compare(bytes.size() - 2, 2, "\r\n") != 0);
+    }
+    std::vector<std::string_view> lines;
+    bool open_last = false;  // the last line has no CR LF
+};
+
+// A procedure of a finished module.
+struct ProcSpan {
+    std::size_t first, last;  // its lines, the empty line after its end line included
+    std::string name, keyword;
+    int depth;              // the conditional blocks around it
+    vb::Integer mark;       // 1 hand-made, -1 generated, 0 none
+};
+
+// The procedures of the code section (from its "Attribute VB_Name" line on;
+// a text without one is all code).
+std::vector<ProcSpan> procedures_of(const ModuleLines& m) {
+    const std::vector<std::string_view>& lines = m.lines;
+    std::vector<ProcSpan> procs;
+    std::size_t code = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (vb::StartsUpper(lines[i], "ATTRIBUTE VB_NAME")) {
             code = i;
@@ -435,7 +505,6 @@ void DropShadowedProcedures(OutputSink& out) {
             return std::string();
         }
     };
-    // A procedure inside a conditional block is the developer's, whatever its mark.
     int depth = 0;
     for (std::size_t i = code; i < lines.size(); ++i) {
         std::string rest;
@@ -447,7 +516,7 @@ void DropShadowedProcedures(OutputSink& out) {
             if (d == Directive::EndIf && depth > 0) --depth;
             continue;
         }
-        Proc p{i, i, proc_name(rest), std::string(keyword), depth == 0 && hand_made_mark(rest) == -1};
+        ProcSpan p{i, i, proc_name(rest), std::string(keyword), depth, hand_made_mark(rest)};
         std::size_t j = i + 1;
         for (; j < lines.size(); ++j) {
             std::string next_rest;
@@ -465,34 +534,88 @@ void DropShadowedProcedures(OutputSink& out) {
         procs.push_back(p);
         i = p.last;
     }
+    return procs;
+}
 
-    // Sub and Function names clash with any procedure of the name; a
-    // property's Get, Let and Set may stand side by side.
-    auto clash = [](const Proc& a, const Proc& b) {
-        if (a.name != b.name) return false;
-        const bool pa = starts_with(a.keyword, "PROPERTY"), pb = starts_with(b.keyword, "PROPERTY");
-        return !pa || !pb || a.keyword == b.keyword;
-    };
-    std::vector<bool> drop(lines.size(), false);
-    bool any = false;
-    for (const Proc& g : procs) {
-        if (!g.generated) continue;
-        for (const Proc& k : procs) {
-            if (k.generated || !clash(g, k)) continue;
-            for (std::size_t i = g.first; i <= g.last; ++i) drop[i] = true;
-            any = true;
-            break;
-        }
+// Sub and Function names clash with any procedure of the name; a property's
+// Get, Let and Set may stand side by side.
+bool same_slot(const std::string& name_a, const std::string& keyword_a, const std::string& name_b,
+               const std::string& keyword_b) {
+    if (name_a != name_b) return false;
+    const bool pa = starts_with(keyword_a, "PROPERTY"), pb = starts_with(keyword_b, "PROPERTY");
+    return !pa || !pb || keyword_a == keyword_b;
+}
+
+// The name of a header line of bytes as it writes it.
+std::string name_in_line(std::string_view raw, const std::string& upper_name) {
+    try {
+        return name_as_written(vb::cp932_to_utf8(raw), upper_name);
+    } catch (const vb::Cp932Error&) {
+        return upper_name;
     }
-    if (!any) return;
+}
+
+}  // namespace
+
+std::vector<std::string> DropShadowedProcedures(OutputSink& out) {
+    const ModuleLines m(out.bytes());
+    const std::vector<ProcSpan> procs = procedures_of(m);
+    // A procedure inside a conditional block is the developer's, whatever its mark.
+    auto generated = [](const ProcSpan& p) { return p.depth == 0 && p.mark == -1; };
+    std::vector<bool> drop(m.lines.size(), false);
+    std::vector<std::string> left_out;
+    for (const ProcSpan& g : procs) {
+        if (!generated(g)) continue;
+        bool shadowed = false, unconditional = false;
+        for (const ProcSpan& k : procs) {
+            if (generated(k) || !same_slot(g.name, g.keyword, k.name, k.keyword)) continue;
+            shadowed = true;
+            unconditional = unconditional || k.depth == 0;
+        }
+        if (!shadowed) continue;
+        for (std::size_t i = g.first; i <= g.last; ++i) drop[i] = true;
+        if (!unconditional) left_out.push_back(name_in_line(m.lines[g.first], g.name));
+    }
+    if (std::find(drop.begin(), drop.end(), true) == drop.end()) return left_out;
     std::string kept;
-    kept.reserve(bytes.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    kept.reserve(out.bytes().size());
+    for (std::size_t i = 0; i < m.lines.size(); ++i) {
         if (drop[i]) continue;
-        kept.append(lines[i]);
-        if (i + 1 < lines.size() || !open_last) kept += "\r\n";
+        kept.append(m.lines[i]);
+        if (i + 1 < m.lines.size() || !m.open_last) kept += "\r\n";
     }
     out.replace_bytes(std::move(kept));
+    return left_out;
+}
+
+std::vector<std::string> PlaceDroppedComments(OutputSink& out, const std::vector<DroppedProcedure>& dropped) {
+    const ModuleLines m(out.bytes());
+    const std::vector<ProcSpan> procs = procedures_of(m);
+    std::vector<std::vector<std::string>> before(m.lines.size());
+    std::vector<std::string> gone;
+    bool any = false;
+    for (const DroppedProcedure& d : dropped) {
+        const auto target = std::find_if(procs.begin(), procs.end(), [&](const ProcSpan& p) {
+            return p.depth == 0 && same_slot(d.name, d.keyword, p.name, p.keyword);
+        });
+        if (target == procs.end()) {
+            if (std::find(gone.begin(), gone.end(), d.as_written) == gone.end()) gone.push_back(d.as_written);
+            continue;
+        }
+        std::vector<std::string>& lines = before[target->first];
+        lines.insert(lines.end(), d.leading.begin(), d.leading.end());
+        any = any || !d.leading.empty();
+    }
+    if (!any) return gone;
+    std::string text;
+    text.reserve(out.bytes().size());
+    for (std::size_t i = 0; i < m.lines.size(); ++i) {
+        for (const std::string& raw : before[i]) text.append(raw).append("\r\n");
+        text.append(m.lines[i]);
+        if (i + 1 < m.lines.size() || !m.open_last) text += "\r\n";
+    }
+    out.replace_bytes(std::move(text));
+    return gone;
 }
 
 std::set<std::string> ProcedureNames(const std::string& text) {

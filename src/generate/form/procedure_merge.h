@@ -15,6 +15,13 @@
 // without a mark whose name the generation writes, are dropped: the emitters
 // write them anew.  Copied lines keep their own bytes.
 //
+// The comment lines (and blank lines among them) between a procedure's end
+// line and the next header belong to the next procedure, as the VB editor
+// shows them, and travel with it; so do the comment lines right above the
+// first header (those the declarations end with up to a blank line stay).  The blank lines right after an end line are the
+// layout of the procedure before.  Lines after the last procedure stay at the
+// end of the module.
+//
 // The generated name space: names that begin "Form_" or "UserDocument_", or
 // have the shape of a control-name prefix (a letter, a character other than
 // "_", then "_").  Names are compared with the prefixes in upper case,
@@ -43,6 +50,14 @@ bool IsNoticeComment(const std::string& upper_line);
 // upper-cased (name, parameters and trailing comment), else "".
 bool ProcHeadGet(const std::string& line, std::string& rest);
 
+// An old procedure that the merge did not copy.
+struct DroppedProcedure {
+    std::string name;        // upper case
+    std::string as_written;  // as the old header writes it
+    std::string keyword;     // "SUB", "FUNCTION", "PROPERTY GET", ...
+    std::vector<std::string> leading;  // the comment lines in front of it, their own bytes
+};
+
 // The merge's state for one form module.
 struct MergeState {
     analysis::LineReader* G_InNo = nullptr;  // the old module, past its description
@@ -55,10 +70,14 @@ struct MergeState {
     std::string CurHead;  // the rest of the header met last, upper case
     vb::Integer HandMade = 0;  // 1 hand-made, -1 generated, 0 no mark
     bool LastBlank = false;
-    // Lines that follow the end line of a dropped procedure (blank lines and
-    // comments): they belong to the procedure after them and are written with
-    // it when it is kept.
-    std::vector<std::string> held;
+    // The lines read after the last end line (or declaration) and not yet
+    // given to the item before or after them.
+    std::vector<std::string> gap;
+    // The comment lines in front of the header (or conditional block) in
+    // CurLine, written with it.
+    std::vector<std::string> leading;
+    // The lines after the last procedure, written at the end of the module.
+    std::vector<std::string> tail;
     bool past_end_line = false;
     UDocFriendFlags friends{};
 
@@ -70,6 +89,10 @@ struct MergeState {
     // those the generation replaced.
     std::vector<std::string> kept_unmarked;
     std::vector<std::string> replaced;
+    // Every old procedure the merge dropped, with the comment lines in front
+    // of it: they go in front of the procedure of its name that the module
+    // ends up with (PlaceDroppedComments).
+    std::vector<DroppedProcedure> dropped;
 
     // Set by the start call: the first line of conditional compilation that
     // the merge cannot keep as it stands (an #If without its #End If, a
@@ -91,8 +114,17 @@ void CpyDecSubFun(GenContext& ctx, MergeState& st, const std::string& Prefix);
 // A kept procedure (hand-made, the developer's own, or one inside a
 // conditional block) whose name the generator also wrote would stand twice:
 // the generated one is taken out of the module (its header to its end line and
-// the empty line after it).
-void DropShadowedProcedures(OutputSink& out);
+// the empty line after it).  The result names (as generated) those taken out
+// whose name no procedure outside a conditional block keeps: a build without
+// the block's constant has none of that name.
+std::vector<std::string> DropShadowedProcedures(OutputSink& out);
+
+// Puts the comment lines of each dropped procedure in front of the procedure
+// of its name (and kind) that stands outside conditional blocks in the
+// finished module, the one that replaced it.  The result names (as the old
+// module wrote them) the dropped procedures that nothing of their name
+// replaced: they and their comment lines are gone from the module.
+std::vector<std::string> PlaceDroppedComments(OutputSink& out, const std::vector<DroppedProcedure>& dropped);
 
 // The upper-case names of the procedures whose headers text (code page 932
 // lines, CR LF) holds.

@@ -98,8 +98,8 @@ struct OrderForm : GenWorld {
 
 const std::vector<std::string> kOrderCode = testing::Lines({testing::FormAttributes("FR_Order"), {
     "'KORVALE 生成モジュール Copyright (C) KORVALE",
-    "'受注画面",
     "",
+    "'受注画面",  // the comment line in front of the first procedure goes with it
     "Private Sub BD_CODE_Change() 'Generated.",
     "   'TEXTBOX",
     "End Sub",
@@ -311,6 +311,60 @@ TEST(GenFormFile, UnmarkedProceduresReplacedAreLoggedAndTheOldModuleKept) {
     GenFormFile(w.env);
     EXPECT_EQ(w.bytes("FORM1.FRM"), first);
     EXPECT_EQ(w.bytes("FORM1.FRM.korvale-old"), old);
+}
+
+// Procedures the merge drops with nothing of their name in their place, or
+// leaves out for a conditional one of their name, are named in the log; the
+// old module stays beside the form when one the developer saw is gone.
+TEST(GenFormFile, ProceduresDroppedOrLeftOutAreNamed) {
+    const std::string kBackup = "元のモジュールを %.korvale-old に残しておきます。";
+    struct Case {
+        const char* what;
+        std::vector<std::string> code;
+        std::string message;  // after "ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ <form> "; % stands for the form
+        bool backup;
+    } cases[] = {
+        {"marked generated outside the generated name space, its control still there",
+         {"'終了", "Private Sub cmdExit_Click() 'Generated.", "   Unload Me", "End Sub", ""},
+         "の 'Generated. の付いたプロシジャ cmdExit_Click は、生成するプロシジャがないので、削除しました。" + kBackup, true},
+        {"shadowed by a conditional one",
+         {"#If DEBUG_ Then", "Private Sub Form_Load() 'HANDMADE", "End Sub", "#End If", ""},
+         "のプロシジャ Form_Load は、同じ名前のプロシジャが条件付きコンパイルの中にあるので、生成しませんでした。", false},
+        {"shadowed by a conditional one, the old module showing a generated one",
+         {"#If DEBUG_ Then", "Private Sub Form_Load() 'HANDMADE", "End Sub", "#End If", "",
+          "Private Sub Form_Load() 'Generated.", "End Sub", ""},
+         "のプロシジャ Form_Load は、同じ名前のプロシジャが条件付きコンパイルの中にあるので、生成しませんでした。" + kBackup,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OrderForm w;
+        w.control("cmdExit", "COMMANDBUTTON");
+        w.write("FORM1.FRM", testing::Lines({kDescription, testing::FormAttributes("FR_Order"), c.code}));
+        const std::string old = w.bytes("FORM1.FRM");
+        GenFormFile(w.env);
+        EXPECT_FALSE(w.a.messages.output_failed);
+        std::string message = "!0 ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ " + w.a.project.G_FormPath + " " + c.message;
+        if (const std::size_t at = message.find('%'); at != std::string::npos) {
+            message.replace(at, 1, w.a.project.G_FormPath);
+        }
+        const std::vector<std::string> log = w.log_lines();
+        EXPECT_EQ(std::count(log.begin(), log.end(), message), 1) << ::testing::PrintToString(log);
+        EXPECT_EQ(std::filesystem::exists(w.dir / "FORM1.FRM.korvale-old"), c.backup);
+        if (c.backup) {
+            EXPECT_EQ(w.bytes("FORM1.FRM.korvale-old"), old);
+        }
+        const auto problems = test_support::CheckGeneratedModules({test_support::ReadModule(w.dir / "FORM1.FRM")}, {});
+        EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+
+        // The next generation changes no byte.
+        const std::string first = w.bytes("FORM1.FRM");
+        GenFormFile(w.env);
+        EXPECT_EQ(w.bytes("FORM1.FRM"), first);
+        if (c.backup) {
+            EXPECT_EQ(w.bytes("FORM1.FRM.korvale-old"), old);
+        }
+    }
 }
 
 TEST(GenFormFile, AConditionalBlockThatCannotBeKeptLeavesTheFormAsItWas) {

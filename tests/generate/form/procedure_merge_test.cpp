@@ -42,6 +42,15 @@ struct Merge {
         }
         return printed();
     }
+    // The passes over the finished module (as the driver makes them): the
+    // generated procedures a kept one shadows go, and the dropped ones'
+    // comment lines go in front of the procedures of their names.
+    std::vector<std::string> finish() {
+        left_out = DropShadowedProcedures(ctx.out());
+        gone = PlaceDroppedComments(ctx.out(), st.dropped);
+        return printed();
+    }
+    std::vector<std::string> left_out, gone;
     std::vector<std::string> printed() const {
         std::vector<std::string> lines = vb::Split(vb::cp932_to_utf8(ctx.out().bytes()), "\r\n");
         if (!lines.empty() && lines.back().empty()) lines.pop_back();  // after the last CR LF
@@ -144,6 +153,111 @@ TEST(CpyDecSubFun, CommentsInFrontOfAKeptProcedureSurviveTheDroppedOneBeforeIt) 
     EXPECT_EQ(m.run({"", "BD_", "+'BD group", "___"}),
               (std::vector<std::string>{"", "'BD group", "'計算する", "'（二行目）", "Private Function Calc()",
                                         "End Function", ""}));
+}
+
+// The comment lines between a procedure's end line and the next header (and
+// the blank lines among them) are the next procedure's, as the VB editor shows
+// them: they go where it goes, kept or replaced.  The blank lines right after
+// an end line are the layout of the procedure before; the lines after the last
+// procedure stay at the end.
+TEST(CpyDecSubFun, CommentLinesTravelWithTheProcedureBelowThem) {
+    const std::vector<std::string> kBdGroup = {"Private Sub BD_A_Change() 'Generated.", "End Sub", ""};
+    const std::vector<std::string> kCmGroup = {"Private Sub CM_OK_Click() 'Generated.", "End Sub", ""};
+    const std::vector<std::string> kKeyDown = {"Private Sub Form_KeyDown(KeyCode As Integer, Shift As Integer) 'Generated.",
+                                               "End Sub", ""};
+    std::vector<std::string> steps = {"", "BD_"};
+    for (const std::string& line : kBdGroup) steps.push_back("+" + line);
+    steps.push_back("CM_");
+    for (const std::string& line : kCmGroup) steps.push_back("+" + line);
+    steps.push_back("Form_");
+    for (const std::string& line : kKeyDown) steps.push_back("+" + line);
+    steps.insert(steps.end(), {"Zz_", "___"});
+    struct Case {
+        const char* what;
+        std::vector<std::string> old, want, gone;
+    } cases[] = {
+        {"kept procedures that land before later groups take their comments along",
+         {"Private Sub Form_KeyDown(KeyCode As Integer, Shift As Integer) 'Generated.", "End Sub", "", "'目的：入力チェック",
+          "Private Function CheckAll() As Boolean", "End Function", "", "'目的：得意先コンボボックスの作成", "'作成者：山田",
+          "Private Sub MakeCombo()", "End Sub", ""},
+         testing::Lines({{""}, kBdGroup, {"'目的：入力チェック", "Private Function CheckAll() As Boolean", "End Function", ""},
+                         kCmGroup, kKeyDown,
+                         {"'目的：得意先コンボボックスの作成", "'作成者：山田", "Private Sub MakeCombo()", "End Sub", ""}}),
+         {}},
+        {"the comments of a replaced procedure without a mark go in front of the generated one",
+         {"'F1 でヘルプ", "Private Sub Form_KeyDown(KeyCode As Integer, Shift As Integer)", "   Beep", "End Sub", "",
+          "'目的：計算", "Private Sub Calc()", "End Sub"},
+         testing::Lines({{""}, kBdGroup, {"'目的：計算", "Private Sub Calc()", "End Sub"}, kCmGroup, {"'F1 でヘルプ"},
+                         kKeyDown, {""}}),
+         {}},
+        {"and stay there in the next run",
+         testing::Lines({kBdGroup, {"'目的：計算", "Private Sub Calc()", "End Sub"}, kCmGroup, {"'F1 でヘルプ"}, kKeyDown}),
+         testing::Lines({{""}, kBdGroup, {"'目的：計算", "Private Sub Calc()", "End Sub"}, kCmGroup, {"'F1 でヘルプ"},
+                         kKeyDown, {""}}),
+         {}},
+        {"blank lines among the comments travel; those right after the end line stay behind",
+         {"Private Function Calc()", "End Function", "", "", "'目的：Zebra", "", "'（続き）", "Private Sub Zebra()",
+          "End Sub", "", "Private Sub BD_A_Change() 'Generated.", "End Sub", "", "", "'目的：Check", "",
+          "Private Sub Check()", "End Sub"},
+         testing::Lines({{""}, kBdGroup, {"Private Function Calc()", "End Function", "", ""}, kCmGroup, kKeyDown,
+                         {"'目的：Zebra", "", "'（続き）", "Private Sub Zebra()", "End Sub", "", "'目的：Check", "",
+                          "Private Sub Check()", "End Sub", ""}}),
+         {}},
+        {"lines after the last procedure stay at the end, it kept or not",
+         {"Private Sub Calc()", "End Sub", "", "'以上", "", "'売上伝票"},
+         testing::Lines({{""}, kBdGroup, {"Private Sub Calc()", "End Sub", ""}, kCmGroup, kKeyDown,
+                         {"'以上", "", "'売上伝票", ""}}),
+         {}},
+        {"lines after a dropped last procedure",
+         {"Private Sub BD_A_Change() 'Generated.", "End Sub", "", "'以上"},
+         testing::Lines({{""}, kBdGroup, kCmGroup, kKeyDown, {"'以上", ""}}),
+         {}},
+        {"the comment lines in front of the first procedure are its own",
+         {"Dim X As Integer", "'目的：Zebra", "Private Sub Zebra()", "End Sub", "", "'生成",
+          "Private Sub BD_A_Change() 'Generated.", "End Sub"},
+         testing::Lines({{"Dim X As Integer", "", "'生成"}, kBdGroup, kCmGroup, kKeyDown,
+                         {"'目的：Zebra", "Private Sub Zebra()", "End Sub", "", ""}}),
+         {}},
+        {"a blank line ends the declarations' comment lines",
+         {"Dim X As Integer", "'モジュールの説明", "", "'目的：Zebra", "Private Sub Zebra()", "End Sub"},
+         testing::Lines({{"Dim X As Integer", "'モジュールの説明", ""}, kBdGroup, kCmGroup, kKeyDown,
+                         {"'目的：Zebra", "Private Sub Zebra()", "End Sub", ""}}),
+         {}},
+        {"a module of a comment only",
+         {"'得意先マスタ保守画面"},
+         testing::Lines({{"'得意先マスタ保守画面", ""}, kBdGroup, kCmGroup, kKeyDown, {""}}),
+         {}},
+        {"and in the next run",
+         testing::Lines({{"'得意先マスタ保守画面", ""}, kBdGroup, kCmGroup, kKeyDown}),
+         testing::Lines({{"'得意先マスタ保守画面", ""}, kBdGroup, kCmGroup, kKeyDown, {""}}),
+         {}},
+        {"a procedure dropped with nothing of its name in its place goes with its comment lines",
+         {"Private Sub Calc()", "End Sub", "", "'終了ボタン", "Private Sub cmdExit_Click() 'Generated.", "   Unload Me",
+          "End Sub", "", "'目的：Zebra", "Private Sub Zebra()", "End Sub"},
+         testing::Lines({{""}, kBdGroup, {"Private Sub Calc()", "End Sub", ""}, kCmGroup, kKeyDown,
+                         {"'目的：Zebra", "Private Sub Zebra()", "End Sub", ""}}),
+         {"cmdExit_Click"}},
+        {"so does a generated one whose control is gone",
+         {"'旧ボタン", "Private Sub CM_Old_Click() 'Generated.", "End Sub"},
+         testing::Lines({{""}, kBdGroup, kCmGroup, kKeyDown, {""}}),
+         {"CM_Old_Click"}},
+        {"the comment lines in front of a conditional block stay with it",
+         {"Private Sub BD_A_Change() 'Generated.", "End Sub", "", "'ヘルプ", "#If USE_HELP Then", "Private Sub ShowHelp()",
+          "End Sub", "#End If", "", "'目的：Zebra", "Private Sub Zebra()", "End Sub"},
+         testing::Lines({{"", "'ヘルプ", "#If USE_HELP Then", "Private Sub ShowHelp()", "End Sub", "#End If", ""},
+                         kBdGroup, kCmGroup, kKeyDown, {"'目的：Zebra", "Private Sub Zebra()", "End Sub", ""}}),
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GenWorld w;
+        Merge m(w, c.old);
+        m.run(steps);
+        EXPECT_EQ(m.finish(), c.want);
+        EXPECT_EQ(m.gone, c.gone);
+        EXPECT_EQ(m.left_out, std::vector<std::string>{});
+        EXPECT_TRUE(m.in->at_end());
+    }
 }
 
 TEST(CpyDecSubFun, TheOldModulesLastLineIsKeptUnlessItIsTheClosingEmptyLine) {
@@ -394,7 +508,8 @@ TEST(DropShadowedProcedures, AProcedureInAConditionalBlockIsTheDevelopers) {
                           "Private Sub Form_Resize() 'Generated.", "   Wk_Int = 1", "End Sub", ""}) {
         out.print(l);
     }
-    DropShadowedProcedures(out);
+    // A build without the block's constant has none of the name: it is named.
+    EXPECT_EQ(DropShadowedProcedures(out), std::vector<std::string>{"Form_Resize"});
     EXPECT_EQ(vb::cp932_to_utf8(out.bytes()),
               "Attribute VB_Name = \"FR_Order\"\r\nOption Explicit\r\n\r\n#If 0 Then\r\n"
               "Private Sub Form_Resize() 'Generated.\r\nEnd Sub\r\n#End If\r\n\r\n");
@@ -411,7 +526,7 @@ TEST(DropShadowedProcedures, AKeptProcedureWinsOverTheGeneratedOneOfItsName) {
                           "Private Sub CM_End_Click() 'Generated.", "End Sub", ""}) {
         out.print(l);
     }
-    DropShadowedProcedures(out);
+    EXPECT_EQ(DropShadowedProcedures(out), std::vector<std::string>{});
     EXPECT_EQ(vb::cp932_to_utf8(out.bytes()),
               "VERSION 5.00\r\nAttribute VB_Name = \"FR_Order\"\r\nOption Explicit\r\n\r\n"
               "Private Sub CM_OK_Click() 'HANDMADE\r\n   MsgBox 1\r\nEnd Sub\r\n\r\n"
