@@ -110,10 +110,12 @@ TEST(BodyColumnHandlers, TabAfterAnEntryMovesOnUnlessTheCheckRefusesIt) {
         const char* typed;
         bool backwards;
         bool refused;
+        bool composed = false;  // committed by the input method, no key presses
     };
     const Case cases[] = {
         {"length taken", 5, "12", false, false},
         {"length taken, Shift+Tab", 5, "12", true, false},
+        {"length composed", 5, "12", false, false, true},
         {"in/out incomplete", 3, "221", false, true},
     };
     for (const Case& c : cases) {
@@ -126,7 +128,8 @@ TEST(BodyColumnHandlers, TabAfterAnEntryMovesOnUnlessTheCheckRefusesIt) {
         ASSERT_NE(next, f.body(5, c.column).display_name()) << c.what;
 
         f.focus(f.body(5, c.column));
-        f.keyboard.type(c.typed);
+        if (c.composed) f.keyboard.ime_commit(c.typed);
+        else f.keyboard.type(c.typed);
         ASSERT_EQ(f.cell(EditingSession::body_px(5, c.column)).StatusC, runtime::Cn_Status1) << c.what;
         f.keyboard.press(platform::vbKeyTab, shift);
         EXPECT_EQ(f.focused_name(), c.refused ? f.body(5, c.column).display_name() : next) << c.what;
