@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QLocale>
@@ -141,7 +143,9 @@ TEST(ScreenDetails, TheFunctionKeyScreensMenusEscAndTheTitleOfLaterBoxes) {
     script.when("the box answered", [] { return testing::shown_message_box() == nullptr; }, [&] {
         seen.push_back("after the box: " + w.focus_and_text());
     });
-    script.when("a moment", settled(), [&] { testing::post_key(w.key_target(), Qt::Key_Escape); });
+    // Esc where a person's key goes: the window the window manager made active.
+    script.when("the screen's window active", [&] { return QApplication::activeWindow() == w.window(keys.form()); },
+                [&] { testing::post_key(QApplication::activeWindow(), Qt::Key_Escape); });
     script.when("one Esc", settled(), [&] {
         seen.push_back(std::string("after one Esc: the screen ") + (keys.form().Visible() ? "open" : "closed"));
         if (keys.form().Visible()) testing::post_key(w.key_target(), Qt::Key_Escape);
@@ -282,6 +286,45 @@ TEST(ScreenDetails, ToolbarTooltipsAndAMainWindowThatCanBeMadeSmaller) {
     EXPECT_EQ(status, 1);
     EXPECT_THAT(tips, ElementsAre("ﾌﾟﾛｼﾞｪｸﾄ選択", "ﾒﾆｭｰ置換", "ﾌﾟﾛｸﾞﾗﾑ生成", "ﾌﾟﾛｼﾞｪｸﾄの各画面の設定"));
     EXPECT_THAT(seen, ElementsAre("largest is the design: yes", "smaller by 200x150", "larger than the design: no"));
+    EXPECT_THAT(cut, IsEmpty());
+}
+
+// The settings dialog's font list is as wide as the longest font name,
+// however narrow its box.
+TEST(ScreenDetails, TheFontListShowsWholeNames) {
+    ManagedRun m;
+    WindowRun& w = m.w;
+    Script script(w.front);
+    std::vector<std::string> layout, cut;
+    tools::OptionFDialog& settings = w.s().tool_screens.option_f;
+    choose_first_form(w, script, layout);
+    script.when("the main screen", [&w] { return main_screen_ready(w); },
+                [&] { testing::post_key(w.key_target(), Qt::Key_F7); });
+    auto* combo = static_cast<QComboBox*>(nullptr);
+    script.when("the settings dialog", [&] { return settings.form().Visible() && w.s().desktop.ActiveForm() == &settings.form(); }, [&] {
+        combo = qobject_cast<QComboBox*>(w.widget(settings.control("FontN")));
+        combo->showPopup();
+    });
+    script.when("the font list", [&] { return combo->view()->isVisible(); }, [&] {
+        QAbstractItemView* list = combo->view();
+        const QFontMetrics metrics(list->font());
+        for (int i = 0; i < combo->count(); ++i) {
+            if (metrics.horizontalAdvance(combo->itemText(i)) > list->viewport()->width()) {
+                cut.push_back(combo->itemText(i).toStdString());
+            }
+        }
+        testing::screenshot(list->window(), "font_list");
+        combo->hidePopup();
+    });
+    script.when("the list closed", [&] { return !combo->view()->isVisible(); },
+                [&] { testing::post_click(w.widget(settings.control("cmdNoSelect"))); });
+    script.when("the main screen again", [&] { return !settings.form().Visible() && main_screen_ready(w); }, [] {});
+    close_the_run(w, script);
+    const int status = w.run();
+
+    EXPECT_EQ(script.failure(), "");
+    EXPECT_TRUE(script.done()) << "stopped before: " << script.next_step();
+    EXPECT_EQ(status, 1);
     EXPECT_THAT(cut, IsEmpty());
 }
 
