@@ -98,6 +98,12 @@ void HelpWindow::hide() { form_.Hide(); }
 
 void HelpWindow::HelpMsgShow(const std::string& Text, const std::string& Caption) {
     if (Text.empty()) {
+        // A text still waiting to be shown is withdrawn with it: the window
+        // must not come back later with a finished step's text.
+        if (state_.G_HelpWorkId == kHelpWorkShow) {
+            state_.G_HelpWorkId = 0;
+            timer_->Enabled(false);
+        }
         hide();
         return;
     }

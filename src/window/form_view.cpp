@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QEventLoop>
@@ -218,6 +219,27 @@ QString menu_text(const Control& c) {
     return text;
 }
 
+// A pull-down menu as wide as its longest entry with its key, so that no
+// entry is cut short.
+void fit_menu(QMenu& menu) {
+    const QFontMetrics m(menu.font());
+    int widest = 0;
+    for (QAction* a : menu.actions()) {
+        if (a->isSeparator() || !a->isVisible()) continue;
+        const QString text = a->text();
+        const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+        const int caption = m.horizontalAdvance(tab < 0 ? text : text.left(tab));
+        const int keys = tab < 0 ? 0 : m.horizontalAdvance(text.mid(tab + 1)) + 4 * m.averageCharWidth();
+        widest = std::max(widest, caption + keys);
+    }
+    const QStyle* style = menu.style();
+    const int frame = 2 * (style->pixelMetric(QStyle::PM_MenuHMargin, nullptr, &menu) +
+                           style->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, &menu));
+    // The check mark's column at the left and a little room at the right.
+    const int columns = style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &menu) + 4 * m.averageCharWidth();
+    menu.setMinimumWidth(widest + frame + columns);
+}
+
 // A combo box that tells when its list closes.
 class ComboWidget : public QComboBox {
 public:
@@ -242,6 +264,9 @@ struct FormView::Window {
     std::map<const Control*, QAction*> actions;
     std::map<const Control*, QMenu*> submenus;  // the menus of the bar
     std::map<const QObject*, Control*> controls;
+    // The text box that shows its selection: the form's ActiveControl.  A
+    // VB text box hides its selection while another control has the focus.
+    Control* selecting = nullptr;
 };
 
 FormView::FormView(platform::Desktop& desktop, ViewHost host)
@@ -323,6 +348,7 @@ void FormView::make_widget(Window& w, Control& c) {
             w.submenus[&c] = menu;
             w.actions[&c] = menu->menuAction();
             QObject::connect(menu, &QMenu::aboutToShow, this, click);
+            QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] { fit_menu(*menu); });
         }
         return;
     }
@@ -417,6 +443,7 @@ void FormView::make_widget(Window& w, Control& c) {
     }
     widget->setObjectName(q(c.display_name()));
     widget->setFocusPolicy(Qt::ClickFocus);
+    if (!c.ToolTipText().empty()) widget->setToolTip(q(c.ToolTipText()));
     w.widgets[&c] = widget;
     w.controls[widget] = &c;
 }
@@ -524,7 +551,9 @@ void FormView::sync(Window& w, Control& c, ViewChange what) {
             if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
                 const QString text = q(c.Text());
                 if (edit->text() != text) edit->setText(text);
-                if (c.SelLength() > 0) edit->setSelection(c.SelStart(), c.SelLength());
+                const bool focused = w.form->ActiveControl() == &c;
+                if (focused) w.selecting = &c;
+                if (focused && c.SelLength() > 0) edit->setSelection(c.SelStart(), c.SelLength());
                 else edit->setCursorPosition(c.SelStart());
             } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
                 const QString text = q(vb::Replace(c.Text(), "\r\n", "\n"));
@@ -551,6 +580,10 @@ void FormView::sync(Window& w, Control& c, ViewChange what) {
                     const QSignalBlocker quiet(combo);
                     combo->clear();
                     combo->addItems(items);
+                    // The list as wide as its longest entry (a font's name), however narrow the box.
+                    combo->view()->setTextElideMode(Qt::ElideNone);
+                    combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) +
+                                                   combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8);
                 }
                 combo->setCurrentIndex(c.ListIndex());
                 if (editable && combo->lineEdit()->text() != q(c.Text())) combo->lineEdit()->setText(q(c.Text()));
@@ -616,7 +649,16 @@ void FormView::sync_form(Window& w, ViewChange what) {
             const int height = std::max(1, to_pixels(form.Height()));
             if (w.menu) w.menu->setGeometry(0, 0, width, menu_height);
             w.client->setGeometry(0, menu_height, width, height);
-            w.top->setFixedSize(width, height + menu_height);
+            if (form.Resize) {
+                // A form that looks after its own size (its Resize handler) is
+                // a sizable window: made smaller, it shows less of itself;
+                // never larger than the form.
+                w.top->setMinimumSize(1, 1);
+                w.top->setMaximumSize(width, height + menu_height);
+                w.top->resize(width, height + menu_height);
+            } else {
+                w.top->setFixedSize(width, height + menu_height);
+            }
             break;
         }
         case ViewChange::Enabled: w.client->setEnabled(form.Enabled()); break;
@@ -639,7 +681,13 @@ void FormView::sync_form(Window& w, ViewChange what) {
                 if (host_.form_hidden) host_.form_hidden(form);
             }
             break;
-        case ViewChange::Focus: show_focus(w); break;
+        case ViewChange::Focus:
+            if (Control* left = w.selecting; left && left != form.ActiveControl()) {
+                w.selecting = nullptr;
+                sync(w, *left, ViewChange::Selection);
+            }
+            show_focus(w);
+            break;
         case ViewChange::ImeMode: apply_input_mode(w); break;
         case ViewChange::Pointer:
             if (form.MousePointer() == platform::vbHourglass) w.top->setCursor(Qt::WaitCursor);
@@ -656,7 +704,10 @@ void FormView::show_focus(Window& w) {
         w.top->activateWindow();
     }
     if (Control* active = w.form->ActiveControl()) {
-        if (auto it = w.widgets.find(active); it != w.widgets.end()) it->second->setFocus(Qt::OtherFocusReason);
+        if (auto it = w.widgets.find(active); it != w.widgets.end()) {
+            it->second->setFocus(Qt::OtherFocusReason);
+            sync(w, *active, ViewChange::Selection);
+        }
     }
     apply_input_mode(w);
 }

@@ -3,8 +3,12 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTimer>
+#include <QTranslator>
 #include <QWidget>
+#include <cstdio>
 
 #include "window/form_view.h"
 #include "window/window_services.h"
@@ -16,11 +20,25 @@ namespace {
 // How often the platform's queue and timers are looked at (their resolution).
 constexpr int kPumpIntervalMs = 10;
 
+// Qt's messages, less those of the sound system's server when the machine
+// has none: the sound service says that once, in the program's words.
+void qt_messages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QLatin1String("PulseAudioService:"))) return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
 }  // namespace
 
 FrontEnd::FrontEnd(int argc, char** argv) : argc_(argc) {
+    qInstallMessageHandler(qt_messages);
     app_ = std::make_unique<QApplication>(argc_, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's own dialogs (the open dialog, the log viewer) in the desktop's language.
+    auto* translator = new QTranslator(app_.get());
+    if (translator->load(QLocale(), QStringLiteral("qt"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+    }
     // The desktop's Japanese font; a font a form names is looked for first (form_view.cpp).
     QFont font(QStringLiteral("IPAPGothic"), 9);
     font.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});

@@ -34,7 +34,10 @@ public:
     explicit QtMessageBox(std::function<bool()> ending) : ending_(std::move(ending)) {}
     int Show(const std::string& prompt, int style, const std::string& caption) override {
         if (ending_()) return platform::message_box_default_answer(style);
-        QMessageBox box(QApplication::activeWindow());
+        // Over the modal form when one is up, so that closing the box gives the
+        // keyboard back to that form's window whatever the window manager does.
+        QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+        QMessageBox box(owner);
         box.setWindowTitle(q(caption));
         box.setText(q(vb::Replace(prompt, "\r\n", "\n")));
         switch (style & 0x70) {
@@ -55,6 +58,10 @@ public:
             if (answer == platform::vbCancel || answers.size() == 1) box.setEscapeButton(b);
         }
         box.exec();
+        if (owner && owner->isVisible()) {
+            owner->raise();
+            owner->activateWindow();
+        }
         auto it = answer_of.find(box.clickedButton());
         return it != answer_of.end() ? it->second : default_answer;
     }

@@ -104,6 +104,19 @@ TEST_F(HelpWindowTest, LaterTextsComeBackHalfASecondLaterAndEmptyTextHides) {
     EXPECT_FALSE(help.timer().timer_running());
 }
 
+// A progress text withdrawn before its half second is up does not come back:
+// the next step (the next form's analysis) starts with the window hidden.
+TEST_F(HelpWindowTest, AnEmptyTextWithdrawsATextWaitingToBeShown) {
+    help.HelpMsgShow("URIAGE の構成要素を生成しています。", "KORVALE");
+    help.HelpMsgShow("", "");
+    help.HelpMsgShow("TOKUI の構成要素を生成しています。", "KORVALE");
+    help.HelpMsgShow("", "");
+    EXPECT_EQ(help_state.G_HelpWorkId, 0);
+    EXPECT_FALSE(help.timer().timer_running());
+    desktop.pump().advance(600);
+    EXPECT_FALSE(help.form().Visible());
+}
+
 TEST_F(HelpWindowTest, KeysOfTheHelpModeOnly) {
     // Message mode: keys are left alone.
     help.HelpMsgShow("処理中", "uxa KORVALE");

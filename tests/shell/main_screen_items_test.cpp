@@ -101,6 +101,45 @@ TEST(BodyColumnHandlers, LeavingAChangedCellChecksIt) {
     EXPECT_EQ(cell.CuVal, vb::Variant("2202"));
 }
 
+// Tab after typing leaves the cell at once when its check takes the value,
+// as Tab from an untouched cell does; only a refused value keeps the cursor.
+TEST(BodyColumnHandlers, TabAfterAnEntryMovesOnUnlessTheCheckRefusesIt) {
+    struct Case {
+        const char* what;
+        int column;
+        const char* typed;
+        bool backwards;
+        bool refused;
+        bool composed = false;  // committed by the input method, no key presses
+    };
+    const Case cases[] = {
+        {"length taken", 5, "12", false, false},
+        {"length taken, Shift+Tab", 5, "12", true, false},
+        {"length composed", 5, "12", false, false, true},
+        {"in/out incomplete", 3, "221", false, true},
+    };
+    for (const Case& c : cases) {
+        EditingSession f;
+        const int shift = c.backwards ? platform::vbShiftMask : 0;
+        // Where Tab goes from the cell untouched.
+        f.focus(f.body(5, c.column));
+        f.keyboard.press(platform::vbKeyTab, shift);
+        const std::string next = f.focused_name();
+        ASSERT_NE(next, f.body(5, c.column).display_name()) << c.what;
+
+        f.focus(f.body(5, c.column));
+        if (c.composed) f.keyboard.ime_commit(c.typed);
+        else f.keyboard.type(c.typed);
+        ASSERT_EQ(f.cell(EditingSession::body_px(5, c.column)).StatusC, runtime::Cn_Status1) << c.what;
+        f.keyboard.press(platform::vbKeyTab, shift);
+        EXPECT_EQ(f.focused_name(), c.refused ? f.body(5, c.column).display_name() : next) << c.what;
+        EXPECT_EQ(f.message_red(), c.refused) << c.what;
+        if (!c.refused) {
+            EXPECT_EQ(f.cell(EditingSession::body_px(5, c.column)).StatusC, runtime::Cn_Status6) << c.what;
+        }
+    }
+}
+
 TEST(BodyColumnHandlers, NoCheckOnLeavingAfterAScrollOrWhileChecksAreNeglected) {
     struct Case {
         const char* what;

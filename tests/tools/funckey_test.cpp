@@ -245,6 +245,7 @@ protected:
 };
 
 TEST_F(FuncDefScreenTest, StartUpShowsTheTableInUpdateModeWithTheCursorOnTheFirstName) {
+    shell.QN_Title = "KORVALE";  // as the start-up settled it for the standard edition
     show([this] {
         EXPECT_TRUE(fd.pp().Operable);
         EXPECT_EQ(fd.pp().Mode, runtime::Cn_Mode4);
@@ -257,7 +258,7 @@ TEST_F(FuncDefScreenTest, StartUpShowsTheTableInUpdateModeWithTheCursorOnTheFirs
         EXPECT_EQ(fd.event_list().ListCount(), 30);
         EXPECT_EQ(fd.event_list().List(0), "AppendC");
     });
-    EXPECT_EQ(shell.QN_Title, "uxa KORVALE");
+    EXPECT_EQ(shell.QN_Title, "KORVALE");  // later message boxes keep the edition's title
     EXPECT_EQ(fd.pp().MainForm, "FUNCDEF");
     // The Alt-key filter: purged, both buttons registered, purged at the unload.
     ASSERT_EQ(support.calls().size(), 4u);
@@ -422,6 +423,40 @@ TEST_F(FuncDefScreenTest, CutCopyAndPasteWorkOnTheCurrentName) {
         fd.menu("MN_Cut").raise_click();
         EXPECT_EQ(clipboard.GetText(), "Help    ");
         EXPECT_EQ(row_value(0), "-");
+    });
+}
+
+// The bar's two menus hold their entries, each with its Ctrl key.  A key
+// whose entry its menu last showed disabled acts when the menu, opened now,
+// would offer it.
+TEST_F(FuncDefScreenTest, TheMenusHoldTheirEntriesAndAKeyActsAsTheMenuWouldOfferIt) {
+    struct Case {
+        const char* entry;
+        const char* menu;
+        char key;
+    };
+    const Case cases[] = {{"MN_SetVal", "MN_DeFTitle", 'S'}, {"MN_Cancel", "MN_DeFTitle", 'R'},
+                          {"MN_ClearItm", "MN_EditMn", 'I'}, {"MN_UnDoItem", "MN_EditMn", 'Z'},
+                          {"MN_Cut", "MN_EditMn", 'X'},      {"MN_Copy", "MN_EditMn", 'C'},
+                          {"MN_Paste", "MN_EditMn", 'V'}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(fd.menu(c.entry).Container(), &fd.menu(c.menu)) << c.entry;
+        EXPECT_EQ(fd.menu(c.entry).ShortcutKey(), platform::vbKeyA + (c.key - 'A')) << c.entry;
+        EXPECT_EQ(fd.menu(c.entry).ShortcutShift(), platform::vbCtrlMask) << c.entry;
+    }
+    EXPECT_EQ(fd.menu("MN_DeFTitle").Container(), nullptr);
+    EXPECT_EQ(fd.menu("MN_EditMn").Container(), nullptr);
+    show([this] {
+        platform::Control& name = fd.eventnm(0);
+        name.SelStart(0);
+        name.SelLength(0);
+        fd.menu("MN_EditMn").raise_click();  // opened with nothing selected: コピー off
+        ASSERT_FALSE(fd.menu("MN_Copy").Enabled());
+        name.SelLength(4);
+        clipboard.SetText("before");
+        keyboard.press(platform::vbKeyA + ('C' - 'A'), platform::vbCtrlMask);
+        EXPECT_EQ(clipboard.GetText(), "Help");
+        EXPECT_TRUE(fd.menu("MN_Copy").Enabled());
     });
 }
 

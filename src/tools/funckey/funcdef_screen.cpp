@@ -157,16 +157,26 @@ void FuncDefScreen::build_controls() {
     timer_->Enabled(false);
     timer_->Interval(1);
 
+    // The two menus of the bar, each entry's Container its menu.
     struct MenuEntry {
         const char* name;
         const char* caption;
+        char key;  // with Ctrl; 0: a menu of the bar
     };
-    for (const MenuEntry& m : {MenuEntry{"MN_DeFTitle", "標準値(&N&ﾋ)"}, MenuEntry{"MN_SetVal", "セット(&S&ｾ)"},
-                               MenuEntry{"MN_Cancel", "リセット(&R&ﾘ)"}, MenuEntry{"MN_EditMn", "編集(&E&ﾍ)"},
-                               MenuEntry{"MN_ClearItm", "項目初期化(&I&ｺ)"}, MenuEntry{"MN_UnDoItem", "項目復元(&F&ﾌ)"},
-                               MenuEntry{"MN_Cut", "切り取り(&T&ｷ)"}, MenuEntry{"MN_Copy", "コピー(&C&ｺ)"},
-                               MenuEntry{"MN_Paste", "貼り付け(&P&ﾊ)"}}) {
-        form_.add(ControlKind::Menu, m.name).Caption(m.caption);
+    Control* bar_menu = nullptr;
+    for (const MenuEntry& m : {MenuEntry{"MN_DeFTitle", "標準値(&N&ﾋ)", 0}, MenuEntry{"MN_SetVal", "セット(&S&ｾ)", 'S'},
+                               MenuEntry{"MN_Cancel", "リセット(&R&ﾘ)", 'R'}, MenuEntry{"MN_EditMn", "編集(&E&ﾍ)", 0},
+                               MenuEntry{"MN_ClearItm", "項目初期化(&I&ｺ)", 'I'},
+                               MenuEntry{"MN_UnDoItem", "項目復元(&F&ﾌ)", 'Z'}, MenuEntry{"MN_Cut", "切り取り(&T&ｷ)", 'X'},
+                               MenuEntry{"MN_Copy", "コピー(&C&ｺ)", 'C'}, MenuEntry{"MN_Paste", "貼り付け(&P&ﾊ)", 'V'}}) {
+        Control& c = form_.add(ControlKind::Menu, m.name);
+        c.Caption(m.caption);
+        if (m.key == 0) {
+            bar_menu = &c;
+            continue;
+        }
+        c.Container(bar_menu);
+        c.Shortcut(platform::vbKeyA + (m.key - 'A'), platform::vbCtrlMask);
     }
 }
 
@@ -287,8 +297,9 @@ void FuncDefScreen::load_rows() {
 
 void FuncDefScreen::Form_Load() {
     QN_PP& p = pp();
-    // 1.
-    env_.shell.QN_Title = "uxa KORVALE";
+    // 1. The message boxes keep the title of the edition that the start-up
+    // settled ("KORVALE" in the standard edition): the screen does not put
+    // another edition's name on every later box of the run.
     // 2 - 5.
     set_load_values(env_.screen);
     // The rows' boxes exist before the registration; their design texts are
@@ -577,26 +588,17 @@ void FuncDefScreen::form_key_down(int& keycode, int shift) {
         if (exit_->Enabled() && exit_->Visible()) exit_->raise_click();
         return;
     }
-    if (shift != platform::vbCtrlMask) return;
-    struct Shortcut {
-        int key;
-        const char* menu;
-    };
-    static constexpr std::array<Shortcut, 7> kShortcuts = {{{'S', "MN_SetVal"},
-                                                            {'R', "MN_Cancel"},
-                                                            {'I', "MN_ClearItm"},
-                                                            {'Z', "MN_UnDoItem"},
-                                                            {'X', "MN_Cut"},
-                                                            {'C', "MN_Copy"},
-                                                            {'V', "MN_Paste"}}};
-    for (const Shortcut& s : kShortcuts) {
-        if (keycode != s.key) continue;
+    // An entry's shortcut key reaches the entry first while the entry is
+    // enabled as its menu last showed it.  One shown disabled comes here: it
+    // acts when its menu, opened now, would offer it.
+    if (keycode == 0 || shift == 0) return;
+    for (Control* entry : form_.controls()) {
+        if (entry->Kind() != ControlKind::Menu || entry->ShortcutKey() != keycode || entry->ShortcutShift() != shift) {
+            continue;
+        }
         keycode = 0;
-        // The entry's enabled state is the one the menu had when it last opened.
-        Control& entry = menu(s.menu);
-        if (std::string_view(s.menu) == "MN_Cancel") FuncDefCancelMenuUpd();
-        if (std::string_view(s.menu) != "MN_SetVal" && std::string_view(s.menu) != "MN_Cancel") edit_menu_open();
-        if (entry.Enabled()) entry.raise_click();
+        if (Control* title = entry->Container()) title->raise_click();
+        if (entry->Enabled()) entry->raise_click();
         return;
     }
 }

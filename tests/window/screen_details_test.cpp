@@ -1,0 +1,357 @@
+// Details of the screens that a person sees at once: the function-key
+// screen's two menus, a selection shown only in the cell with the focus, Tab
+// after an entry, the toolbar's tooltips, the message boxes' title, a main
+// window that can be made smaller, Qt's own dialogs in the desktop's
+// language.  Under a window manager where the machine has one (openbox).
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <chrono>
+#include <thread>
+
+#include "window_run.h"
+
+namespace korvale::window {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// openbox on the test's display for the length of a test, where the machine has it.
+class WindowManager {
+public:
+    WindowManager() {
+        if (std::system("command -v openbox >/dev/null 2>&1") != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            ::execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));  // managing the screen by then
+    }
+    ~WindowManager() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// A run at the window with a window manager on its display.
+struct ManagedRun {
+    explicit ManagedRun(bool tool = true) : w(tool) {}
+    testing::VirtualDisplay& x = display();
+    WindowManager manager;
+    WindowRun w;
+};
+
+QMenuBar* menu_bar(QWidget* window) { return window->findChild<QMenuBar*>(); }
+
+// The bar's menus and their entries as a person reads them: "標準値(&N&ﾋ): セット(&S&ｾ)\tCtrl+S, ...".
+std::vector<std::string> menus_of(QMenuBar* bar) {
+    std::vector<std::string> out;
+    for (QAction* a : bar->actions()) {
+        std::string line = a->text().toStdString() + ":";
+        if (QMenu* m = a->menu()) {
+            for (QAction* entry : m->actions()) line += " " + entry->text().toStdString() + ",";
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
+// The bar's entries it cannot show (pushed behind its overflow button).
+std::vector<std::string> hidden_in_bar(QMenuBar* bar) {
+    std::vector<std::string> out;
+    auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+    if (more && more->isVisible()) out.push_back("overflow button shown");
+    for (QAction* a : bar->actions()) {
+        if (!bar->rect().contains(bar->actionGeometry(a))) out.push_back(a->text().toStdString());
+    }
+    return out;
+}
+
+// Entries of a menu whose text the menu would cut.
+std::vector<std::string> cut_entries(QMenu* menu) {
+    std::vector<std::string> out;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator()) continue;
+        const QString text = a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+        if (QFontMetrics(menu->font()).horizontalAdvance(text) > menu->actionGeometry(a).width()) {
+            out.push_back(a->text().toStdString());
+        }
+    }
+    return out;
+}
+
+// F8 opens the function-key screen: its bar holds 標準値 and 編集 with their
+// entries; Alt+E opens 編集.  A refused name's message box answered, the first
+// Esc closes the screen; every later message box bears this edition's title.
+TEST(ScreenDetails, TheFunctionKeyScreensMenusEscAndTheTitleOfLaterBoxes) {
+    ManagedRun m;
+    WindowRun& w = m.w;
+    Script script(w.front);
+    std::vector<std::string> layout, menus, hidden, popup, cut, seen;
+    tools::FuncDefScreen& keys = w.s().tool_screens.funcdef_screen;
+    choose_first_form(w, script, layout);
+    script.when("the main screen", [&w] { return main_screen_ready(w); },
+                [&] { testing::post_key(w.key_target(), Qt::Key_F8); });
+    script.when("the function-key screen", [&] { return keys.form().Visible() && w.s().desktop.ActiveForm() == &keys.form() &&
+                                                        keys.funcnum(0).Text().rfind("F1", 0) == 0; }, [&] {
+        QMenuBar* bar = menu_bar(w.window(keys.form()));
+        menus = menus_of(bar);
+        hidden = hidden_in_bar(bar);
+        testing::screenshot(w.window(keys.form()), "function_key_screen_menus");
+        testing::post_key(w.key_target(), Qt::Key_E, QStringLiteral("e"), Qt::AltModifier);
+    });
+    script.when("the edit menu", [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        for (QAction* a : menu->actions()) popup.push_back(a->text().toStdString());
+        cut = cut_entries(menu);
+        testing::screenshot(menu, "function_key_screen_edit_menu");
+        testing::post_key(menu, Qt::Key_Escape);
+    });
+    // A name the check refuses: its message box, answered with Enter.
+    script.when("the menu closed", [] { return QApplication::activePopupWidget() == nullptr; }, [&] {
+        seen.push_back("after the menu: " + w.focus_name());
+        testing::post_text(w.key_target(), QStringLiteral("1ab"));
+        testing::post_key(w.key_target(), Qt::Key_Return, QStringLiteral("\r"));
+    });
+    script.when("the refusal", [] { return testing::shown_message_box() != nullptr; }, [&] {
+        QMessageBox* box = testing::shown_message_box();
+        seen.push_back("box: " + box->windowTitle().toStdString() + " / " + box->text().toStdString());
+        testing::screenshot(box, "function_key_screen_refusal");
+        testing::post_key(box, Qt::Key_Return, QStringLiteral("\r"));
+    });
+    script.when("the box answered", [] { return testing::shown_message_box() == nullptr; }, [&] {
+        seen.push_back("after the box: " + w.focus_and_text());
+    });
+    // Esc where a person's key goes: the window the window manager made active.
+    script.when("the screen's window active", [&] { return QApplication::activeWindow() == w.window(keys.form()); },
+                [&] { testing::post_key(QApplication::activeWindow(), Qt::Key_Escape); });
+    script.when("one Esc", settled(), [&] {
+        seen.push_back(std::string("after one Esc: the screen ") + (keys.form().Visible() ? "open" : "closed"));
+        if (keys.form().Visible()) testing::post_key(w.key_target(), Qt::Key_Escape);
+    });
+    script.when("the main screen again", [&w, &keys] { return !keys.form().Visible() && main_screen_ready(w); },
+                [&] { QApplication::postEvent(w.window(w.s().main_screen.form()), new QCloseEvent()); });
+    script.when("the end's question", [] { return testing::shown_message_box() != nullptr; }, [&] {
+        seen.push_back("end's question titled: " + testing::shown_message_box()->windowTitle().toStdString());
+        testing::answer_box(QStringLiteral("OK"));
+    });
+    script.when("the log", [] { return QApplication::activeModalWidget() && !testing::shown_message_box(); },
+                [] { QApplication::activeModalWidget()->close(); });
+    const int status = w.run();
+
+    EXPECT_EQ(script.failure(), "");
+    EXPECT_TRUE(script.done()) << "stopped before: " << script.next_step();
+    EXPECT_EQ(status, 1);
+    EXPECT_THAT(menus, ElementsAre("標準値(&N&ﾋ): セット(&S&ｾ)\tCtrl+S, リセット(&R&ﾘ)\tCtrl+R,",
+                                   "編集(&E&ﾍ): 項目初期化(&I&ｺ)\tCtrl+I, 項目復元(&F&ﾌ)\tCtrl+Z, 切り取り(&T&ｷ)\tCtrl+X, "
+                                   "コピー(&C&ｺ)\tCtrl+C, 貼り付け(&P&ﾊ)\tCtrl+V,"));
+    EXPECT_THAT(hidden, IsEmpty());
+    EXPECT_THAT(popup, ElementsAre("項目初期化(&I&ｺ)\tCtrl+I", "項目復元(&F&ﾌ)\tCtrl+Z", "切り取り(&T&ｷ)\tCtrl+X",
+                                   "コピー(&C&ｺ)\tCtrl+C", "貼り付け(&P&ﾊ)\tCtrl+V"));
+    EXPECT_THAT(cut, IsEmpty());
+    EXPECT_THAT(seen, ElementsAre("after the menu: BD_EventNm(0)", "box: ﾌｧﾝｸｼｮﾝｷｰの設定 / イベント名に誤りがあります。",
+                                  "after the box: BD_EventNm(0) [1ab     ]", "after one Esc: the screen closed",
+                                  "end's question titled: KORVALE"));
+}
+
+// F5 selects the name cells' first characters: only the cell with the focus
+// shows its selection.  Tab after a length typed into its cell goes on at once.
+TEST(ScreenDetails, OnlyTheCellWithTheFocusShowsItsSelectionAndTabMovesOnAtOnce) {
+    ManagedRun m;
+    WindowRun& w = m.w;
+    Script script(w.front);
+    std::vector<std::string> layout, seen;
+    platform::Form& main = w.s().main_screen.form();
+    // The cells that show a selection without the focus.
+    auto selections = [&] {
+        std::string out;
+        for (platform::Control* c : main.controls()) {
+            auto* edit = qobject_cast<QLineEdit*>(w.widget(*c));
+            if (!edit || !edit->isVisible() || !edit->hasSelectedText() || c == main.ActiveControl()) continue;
+            out += " " + c->display_name();
+        }
+        return "selected without the focus:" + (out.empty() ? std::string(" none") : out);
+    };
+    choose_first_form(w, script, layout);
+    script.when("the main screen", [&w] { return main_screen_ready(w); }, [&] {
+        testing::post_key(w.key_target(), Qt::Key_F5);
+    });
+    script.when("the names shown whole", settled(), [&] {
+        seen.push_back("F5: " + selections());
+        testing::screenshot(w.window(main), "selection_after_f5");
+        testing::post_click(w.widget(w.s().main_screen.body(2, 1)));
+    });
+    script.when("a name clicked", settled(), [&] {
+        seen.push_back("click: " + selections());
+        testing::post_key(w.key_target(), Qt::Key_F5);
+    });
+    // To the length of the first row: its type, then its length.
+    script.when("the names narrow again", settled(), [&] { w.front.guarded([&] { w.s().main_screen.body(0, 4).SetFocus(); }); });
+    script.when("the type", [&w] { return w.focus_name() == "BD_TypeNm(0)"; },
+                [&] { testing::post_key(w.key_target(), Qt::Key_Return, QStringLiteral("\r")); });
+    script.when("the length", [&w] { return w.focus_name() == "BD_Length1(0)"; },
+                [&] { testing::post_text(w.key_target(), QStringLiteral("12")); });
+    script.when("typed", settled(), [&] {
+        seen.push_back("typed: " + w.focus_and_text());
+        testing::post_key(w.key_target(), Qt::Key_Tab);
+    });
+    script.when("one Tab", settled(), [&] {
+        seen.push_back("one Tab: " + w.focus_name() + ", length [" + w.s().main_screen.body(0, 5).Text() + "], " +
+                       selections());
+        testing::screenshot(w.window(main), "tab_after_entry");
+    });
+    close_the_run(w, script);
+    const int status = w.run();
+
+    EXPECT_EQ(script.failure(), "");
+    EXPECT_TRUE(script.done()) << "stopped before: " << script.next_step();
+    EXPECT_EQ(status, 1);
+    EXPECT_THAT(seen, ElementsAre("F5: selected without the focus: none", "click: selected without the focus: none",
+                                  "typed: BD_Length1(0) [  12]",
+                                  "one Tab: BD_Length2(0), length [  12], selected without the focus: none"));
+}
+
+// The toolbar's pictures name what they do; the main window can be made
+// smaller than its design, not larger.
+TEST(ScreenDetails, ToolbarTooltipsAndAMainWindowThatCanBeMadeSmaller) {
+    ManagedRun m;
+    WindowRun& w = m.w;
+    Script script(w.front);
+    std::vector<std::string> layout, tips, seen, cut;
+    platform::Form& main = w.s().main_screen.form();
+    choose_first_form(w, script, layout);
+    QSize design;
+    script.when("the main screen", [&w] { return main_screen_ready(w); }, [&] {
+        for (const char* name : {"CM_SelectCm", "CM_MenuRepl", "CM_Execute", "CM_OptForm"}) {
+            tips.push_back(w.widget(main.control(name))->toolTip().toStdString());
+        }
+        QWidget* window = w.window(main);
+        design = window->size();
+        seen.push_back(std::string("largest is the design: ") + (window->maximumSize() == design ? "yes" : "no"));
+        window->resize(design.width() - 200, design.height() - 150);
+    });
+    script.when("made smaller", [&] { return w.window(main)->width() < design.width(); }, [&] {
+        QWidget* window = w.window(main);
+        seen.push_back("smaller by " + std::to_string(design.width() - window->width()) + "x" +
+                       std::to_string(design.height() - window->height()));
+        testing::screenshot(window, "main_screen_smaller");
+        window->resize(design.width() + 100, design.height() + 100);
+    });
+    script.when("a larger size asked for", settled(), [&] {
+        const QSize now = w.window(main)->size();
+        seen.push_back(std::string("larger than the design: ") +
+                       (now.width() > design.width() || now.height() > design.height() ? "yes" : "no"));
+        w.window(main)->resize(design);
+    });
+    // The entries of the options and help menus are whole.
+    for (const auto& [letter, name] : {std::pair{Qt::Key_T, "options_menu"}, std::pair{Qt::Key_H, "help_menu"}}) {
+        script.when("the design size again", settled(), [&w, letter] {
+            testing::post_key(w.key_target(), letter, QString(QChar(letter).toLower()), Qt::AltModifier);
+        });
+        script.when(name, [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }, [&, name] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            std::vector<std::string> more = cut_entries(menu);
+            cut.insert(cut.end(), more.begin(), more.end());
+            testing::screenshot(menu, name);
+            testing::post_key(menu, Qt::Key_Escape);
+        });
+        script.when("the menu closed", [] { return QApplication::activePopupWidget() == nullptr; }, [] {});
+    }
+    close_the_run(w, script);
+    const int status = w.run();
+
+    EXPECT_EQ(script.failure(), "");
+    EXPECT_TRUE(script.done()) << "stopped before: " << script.next_step();
+    EXPECT_EQ(status, 1);
+    EXPECT_THAT(tips, ElementsAre("ﾌﾟﾛｼﾞｪｸﾄ選択", "ﾒﾆｭｰ置換", "ﾌﾟﾛｸﾞﾗﾑ生成", "ﾌﾟﾛｼﾞｪｸﾄの各画面の設定"));
+    EXPECT_THAT(seen, ElementsAre("largest is the design: yes", "smaller by 200x150", "larger than the design: no"));
+    EXPECT_THAT(cut, IsEmpty());
+}
+
+// The settings dialog's font list is as wide as the longest font name,
+// however narrow its box.
+TEST(ScreenDetails, TheFontListShowsWholeNames) {
+    ManagedRun m;
+    WindowRun& w = m.w;
+    Script script(w.front);
+    std::vector<std::string> layout, cut;
+    tools::OptionFDialog& settings = w.s().tool_screens.option_f;
+    choose_first_form(w, script, layout);
+    script.when("the main screen", [&w] { return main_screen_ready(w); },
+                [&] { testing::post_key(w.key_target(), Qt::Key_F7); });
+    auto* combo = static_cast<QComboBox*>(nullptr);
+    script.when("the settings dialog", [&] { return settings.form().Visible() && w.s().desktop.ActiveForm() == &settings.form(); }, [&] {
+        combo = qobject_cast<QComboBox*>(w.widget(settings.control("FontN")));
+        combo->showPopup();
+    });
+    script.when("the font list", [&] { return combo->view()->isVisible(); }, [&] {
+        QAbstractItemView* list = combo->view();
+        const QFontMetrics metrics(list->font());
+        for (int i = 0; i < combo->count(); ++i) {
+            if (metrics.horizontalAdvance(combo->itemText(i)) > list->viewport()->width()) {
+                cut.push_back(combo->itemText(i).toStdString());
+            }
+        }
+        testing::screenshot(list->window(), "font_list");
+        combo->hidePopup();
+    });
+    script.when("the list closed", [&] { return !combo->view()->isVisible(); },
+                [&] { testing::post_click(w.widget(settings.control("cmdNoSelect"))); });
+    script.when("the main screen again", [&] { return !settings.form().Visible() && main_screen_ready(w); }, [] {});
+    close_the_run(w, script);
+    const int status = w.run();
+
+    EXPECT_EQ(script.failure(), "");
+    EXPECT_TRUE(script.done()) << "stopped before: " << script.next_step();
+    EXPECT_EQ(status, 1);
+    EXPECT_THAT(cut, IsEmpty());
+}
+
+// Under a Japanese locale Qt's own buttons and dialogs speak Japanese.
+TEST(ScreenDetails, QtsOwnDialogsSpeakTheDesktopsLanguage) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    {
+        WindowRun w(false);
+        QDialogButtonBox buttons(QDialogButtonBox::Close | QDialogButtonBox::Open);
+        EXPECT_EQ(buttons.button(QDialogButtonBox::Close)->text().toStdString(), "閉じる");
+        EXPECT_EQ(buttons.button(QDialogButtonBox::Open)->text().toStdString(), "開く");
+    }
+    QLocale::setDefault(before);
+}
+
+// Qt's sound system's complaint about a missing server is not passed on (the
+// sound service says it once, in the program's words); Qt's other messages are.
+TEST(ScreenDetails, QtsSoundServerMessageIsLeftToTheProgram) {
+    WindowRun w(false);
+    ::testing::internal::CaptureStderr();
+    qWarning("PulseAudioService: pa_context_connect() failed");
+    qWarning("another message of Qt's");
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("PulseAudio"), std::string::npos) << said;
+    EXPECT_NE(said.find("another message of Qt's"), std::string::npos) << said;
+}
+
+}  // namespace
+}  // namespace korvale::window
