@@ -199,19 +199,23 @@ void Form::Show(int modal) {
     if (!loaded_) return;  // the Load handler unloaded the form
     if (!visible_) {
         visible_ = true;
+        // A view shows a modal form as modal from its first appearance.
+        if (modal == vbModal) modal_ = true;
         changed(ViewChange::Visible);
     }
     if (!shown_since_load_) {
         shown_since_load_ = true;
         call(Resize);
-        if (!loaded_ || !visible_) return;
+        if (!loaded_ || !visible_) {
+            if (modal == vbModal) modal_ = false;
+            return;
+        }
     }
     desktop_.activate(*this);
     if (!active_ && loaded_ && visible_) focus_first();
-    if (modal == vbModal && loaded_ && visible_) {
-        modal_ = true;
+    if (modal == vbModal) {
         try {
-            desktop_.run_modal(*this);
+            if (loaded_ && visible_) desktop_.run_modal(*this);
         } catch (...) {
             modal_ = false;
             throw;

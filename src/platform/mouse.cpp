@@ -51,9 +51,9 @@ void Mouse::press(Control& c, int button, int shift, float x, float y) {
 
 void Mouse::release(int button, int shift, float x, float y) {
     if (drag_source_) {
-        // The drop lands where the drag began.
-        Control* source = drag_source_;
-        drop(source, x, y);
+        // The drop lands where the pointer was last seen.
+        if (drag_outside_) cancel_drag();
+        else drop(drag_target_, drag_x_, drag_y_);
         return;
     }
     Control* c = pressed_;
@@ -84,6 +84,11 @@ void Mouse::click_at(Control& c, int caret, int button, int shift) {
 }
 
 void Mouse::press_at(Control& c, int caret, int button, int shift) {
+    if (c.DragMode() == vbAutomatic && button == 1) {
+        pressed_ = nullptr;
+        begin_drag(c);
+        return;
+    }
     if (!press_on(c)) return;
     pressed_ = &c;
     c.SelStart(std::max(0, caret));
@@ -161,6 +166,7 @@ void Mouse::begin_drag(Control& source, float x, float y) {
     if (source.DragMode() != vbAutomatic || !reachable(source)) return;
     drag_source_ = &source;
     drag_target_ = &source;
+    drag_outside_ = false;
     drag_x_ = x;
     drag_y_ = y;
     raise_drag_over(&source, x, y, vbEnter);
@@ -168,6 +174,14 @@ void Mouse::begin_drag(Control& source, float x, float y) {
 
 void Mouse::drag_over(Control* target, float x, float y) {
     if (!drag_source_) return;
+    if (drag_outside_) {
+        drag_outside_ = false;
+        drag_target_ = target;
+        drag_x_ = x;
+        drag_y_ = y;
+        raise_drag_over(target, x, y, vbEnter);
+        return;
+    }
     if (target == drag_target_) {
         drag_x_ = x;
         drag_y_ = y;
@@ -182,11 +196,29 @@ void Mouse::drag_over(Control* target, float x, float y) {
     raise_drag_over(target, x, y, vbEnter);
 }
 
+void Mouse::drag_outside() {
+    if (!drag_source_ || drag_outside_) return;
+    raise_drag_over(drag_target_, drag_x_, drag_y_, vbLeave);
+    drag_outside_ = true;
+    drag_target_ = nullptr;
+}
+
+void Mouse::cancel_drag() {
+    if (!drag_source_) return;
+    drag_outside();
+    Control& source = *drag_source_;
+    drag_source_ = nullptr;
+    drag_outside_ = false;
+    Form* form = source.Parent();
+    if (form && form->MouseMove) form->MouseMove(0, 0, drag_x_, drag_y_);
+}
+
 void Mouse::drop(Control* target, float x, float y) {
     if (!drag_source_) return;
     Control& source = *drag_source_;
     drag_source_ = nullptr;
     drag_target_ = nullptr;
+    drag_outside_ = false;
     if (target) {
         if (target->DragDrop) target->DragDrop(source, x, y);
         return;

@@ -3,8 +3,9 @@
 // GotFocus), then raises MouseDown, MouseUp and Click; a check box toggles and
 // an option button is selected as part of the click.  A double click adds
 // DblClick and a second MouseUp.  Disabled or invisible controls ignore the
-// mouse.  A click on a control whose DragMode is automatic is a drag dropped
-// where it began (no focus move, no mouse or click events).
+// mouse.  A press on a control whose DragMode is automatic starts a drag (no
+// focus move, no mouse or click events); the release drops it where the
+// pointer was last seen (where it began when it never moved).
 #pragma once
 
 namespace korvale::platform {
@@ -26,7 +27,8 @@ public:
     void release(int button = 1, int shift = 0, float x = 0, float y = 0);
     // A click into a text box that leaves the caret at character position caret.
     void click_at(Control& text_box, int caret, int button = 1, int shift = 0);
-    // The press of such a click (release() ends it).
+    // The press of such a click (release() ends it); on a text box whose
+    // DragMode is automatic it starts a drag, as press() does.
     void press_at(Control& text_box, int caret, int button = 1, int shift = 0);
     void double_click(Control& control, int button = 1, int shift = 0, float x = 0, float y = 0);
     // Picks entry index of a list box, or of a combo box through its
@@ -53,10 +55,19 @@ public:
     // (null: the bare form of the source) raises DragOver leave at the last
     // target (at the place it last saw) and enter at the new one, or over
     // when it stays; the drop raises DragDrop at the target and ends the
-    // drag.  x, y are in the target's own coordinates.
+    // drag.  x, y are in the target's own coordinates.  release() drops on
+    // the last target at the place it last saw.
     void begin_drag(Control& source, float x = 0, float y = 0);
     void drag_over(Control* target, float x, float y);
     void drop(Control* target, float x, float y);
+    // The pointer has left the source's window (DragOver leave at the last
+    // target); drag_over() brings it back.  A release out there drops nothing.
+    void drag_outside();
+    // Ends the drag with no drop (Esc, or a release outside the window): the
+    // last target hears DragOver leave unless the pointer is outside, and the
+    // source's form a MouseMove, by which a screen learns that the drag ended
+    // where nothing took it.
+    void cancel_drag();
     bool dragging() const { return drag_source_ != nullptr; }
     // The pointer moves over the bare form (MouseMove of the form).
     void move_over(Form& form, float x, float y);
@@ -71,6 +82,7 @@ private:
     Control* pressed_ = nullptr;  // the control under a held button
     Control* drag_source_ = nullptr;
     Control* drag_target_ = nullptr;  // null: the bare form
+    bool drag_outside_ = false;        // the pointer is outside the source's window
     float drag_x_ = 0;                 // where the target last saw the pointer
     float drag_y_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCursor>
 #include <QEvent>
 #include <QEventLoop>
 #include <QFontMetricsF>
@@ -277,9 +278,13 @@ FormView::FormView(platform::Desktop& desktop, ViewHost host)
     }
     qApp->installEventFilter(this);
     desktop_.set_view(this);
+    function_keys_ = std::make_unique<FunctionKeys>([this](int key, Qt::KeyboardModifiers modifiers, bool press, bool repeat) {
+        return take_function_key(key, modifiers, press, repeat);
+    });
 }
 
 FormView::~FormView() {
+    function_keys_.reset();
     qApp->removeEventFilter(this);
     for (auto& [form, w] : windows_) delete w->top;
 }
@@ -317,6 +322,8 @@ FormView::Window& FormView::make_window(Form& form) {
     w.top->setObjectName(q(form.Name()));
     w.client = new QWidget(w.top);
     w.client->setObjectName(QStringLiteral("client"));
+    // The form hears the pointer move over its bare surface (MouseMove).
+    w.client->setMouseTracking(true);
     for (Control* c : form.controls()) make_widget(w, *c);
     for (Control* c : form.controls()) sync_all(w, *c);
     restack(w);
@@ -665,6 +672,8 @@ void FormView::sync_form(Window& w, ViewChange what) {
         case ViewChange::Visible:
             if (form.Visible()) {
                 if (!w.top->isVisible()) {
+                    // Modal or not is the window's from its first mapping on.
+                    w.top->setWindowModality(form.shown_modally() ? Qt::ApplicationModal : Qt::NonModal);
                     if (form.Left() == 0 && form.Top() == 0) {
                         if (QScreen* screen = QGuiApplication::primaryScreen()) {
                             const QRect area = screen->availableGeometry();
@@ -703,6 +712,8 @@ void FormView::show_focus(Window& w) {
         w.top->raise();
         w.top->activateWindow();
     }
+    // The cell's input-method state first: the input method looks at it as the focus arrives.
+    apply_input_mode(w);
     if (Control* active = w.form->ActiveControl()) {
         if (auto it = w.widgets.find(active); it != w.widgets.end()) {
             it->second->setFocus(Qt::OtherFocusReason);
@@ -720,10 +731,13 @@ void FormView::apply_input_mode(Window& w) {
     const int mode = desktop_.IMEMode();
     const bool takes_text = active->Kind() == ControlKind::TextBox ||
                             (active->Kind() == ControlKind::ComboBox && active->Style() != platform::vbComboDropdownList);
-    // Disable keeps the input method away; the closed and alphanumeric modes
-    // ask it for Latin letters.  Qt tells an input method no kana mode: on,
-    // hiragana and katakana leave it as the person set it.
-    widget->setAttribute(Qt::WA_InputMethodEnabled, takes_text && mode != platform::vbIMEDisable);
+    // The off, disabled and alphanumeric modes keep the input method away (no
+    // composition: the keys type as they are) and ask for Latin letters.  Qt
+    // tells an input method no kana mode: on, hiragana and katakana leave it
+    // as the person set it.
+    const bool composes = takes_text && mode != platform::vbIMEOff && mode != platform::vbIMEDisable &&
+                          mode != platform::vbIMEAlphaSng && mode != platform::vbIMEAlphaDbl;
+    widget->setAttribute(Qt::WA_InputMethodEnabled, composes);
     Qt::InputMethodHints hints = Qt::ImhNone;
     if (mode == platform::vbIMEOff || mode == platform::vbIMEAlphaSng || mode == platform::vbIMEAlphaDbl) {
         hints |= Qt::ImhPreferLatin;
@@ -731,6 +745,7 @@ void FormView::apply_input_mode(Window& w) {
     if (mode == platform::vbIMEDisable) hints |= Qt::ImhLatinOnly;
     widget->setInputMethodHints(hints);
     if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit()) {
+        combo->lineEdit()->setAttribute(Qt::WA_InputMethodEnabled, composes);
         combo->lineEdit()->setInputMethodHints(hints);
     }
     if (widget->hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImEnabled | Qt::ImHints);
@@ -808,6 +823,7 @@ void FormView::form_removed(Form& form) {
 
 void FormView::screen_pointer_changed() {
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    drag_picture_ = false;  // the screen's pointer from now on
     if (desktop_.MousePointer() == platform::vbHourglass) QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
@@ -831,6 +847,7 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
                      type == QEvent::InputMethod;
     const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
                        type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
+    if (type == QEvent::InputMethodQuery && !forwarding_) return input_method_query(watched, event);
     if (!key && !mouse && type != QEvent::Close && type != QEvent::Wheel) return false;
     if (forwarding_) return false;
     if (!watched->isWidgetType()) return false;
@@ -855,7 +872,18 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
     if (key) return key_event(*w, event);
     Window* owner = nullptr;
     Control* c = control_at(watched, &owner);
-    if (!c || owner != w) return false;  // the menu bar or the form's own surface
+    if (!c || owner != w) {
+        if (widget == w->client && type == QEvent::MouseMove && !mouse_.dragging()) {
+            // The pointer over the form's own surface.
+            const QPointF at = static_cast<QMouseEvent*>(event)->position();
+            const float x = static_cast<float>(at.x() * tpp_);
+            const float y = static_cast<float>(at.y() * tpp_);
+            Form* form = w->form;
+            run([this, form, x, y] { mouse_.move_over(*form, x, y); });
+            return true;
+        }
+        return false;  // the menu bar
+    }
     return mouse_event(*w, *c, widget, event);
 }
 
@@ -881,6 +909,14 @@ bool FormView::key_event(Window& w, QEvent* event) {
     }
     const int shift = vb_shift_state(k->modifiers());
     const int code = vb_key_code(k->key());
+    if (mouse_.dragging()) {
+        // Esc ends a drag with no drop; other keys wait for its end.
+        if (code == platform::vbKeyEscape) {
+            run([this] { mouse_.cancel_drag(); });
+            end_drag_picture();
+        }
+        return true;
+    }
     const QString text = k->text();
     const bool typed = !text.isEmpty() && text.at(0).isPrint() && (shift & (platform::vbCtrlMask | platform::vbAltMask)) == 0;
     // Alt with a menu's letter opens that menu; the arrow keys, Enter and Esc are the menu's then.
@@ -906,6 +942,36 @@ bool FormView::key_event(Window& w, QEvent* event) {
         if (typed) keyboard_.type_down(chars);
         else if (code != 0) keyboard_.down(code, shift);
     });
+    return true;
+}
+
+bool FormView::input_method_query(QObject* watched, QEvent* event) {
+    auto* query = static_cast<QInputMethodQueryEvent*>(event);
+    if (!(query->queries() & Qt::ImEnabled) || !watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget->testAttribute(Qt::WA_InputMethodEnabled)) return false;
+    Window* owner = nullptr;
+    if (!control_at(widget, &owner)) return false;
+    // A line edit says it takes the input method whenever it is editable; a
+    // cell whose mode keeps the input method away says no, so that none
+    // composes there (IBus asks this before it takes each key).
+    forwarding_ = true;
+    QCoreApplication::sendEvent(widget, query);
+    forwarding_ = false;
+    query->setValue(Qt::ImEnabled, false);
+    return true;
+}
+
+bool FormView::take_function_key(int qt_key, Qt::KeyboardModifiers modifiers, bool press, bool auto_repeat) {
+    if (QApplication::activePopupWidget()) return false;  // an open menu or list takes the keys
+    QWidget* active = QApplication::activeWindow();
+    bool ours = false;
+    for (const auto& [form, w] : windows_) ours = ours || (active && w->top == active);
+    if (!ours) return false;  // a dialog of Qt's own
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* to = focus && focus->window() == active ? focus : active;
+    QCoreApplication::postEvent(to, new QKeyEvent(press ? QEvent::KeyPress : QEvent::KeyRelease, qt_key, modifiers,
+                                                  QString(), auto_repeat));
     return true;
 }
 
@@ -953,8 +1019,13 @@ bool FormView::mouse_event(Window& w, Control& c, QWidget* target, QEvent* event
             return type == QEvent::MouseButtonDblClick;
         default: break;
     }
-    if (type == QEvent::Wheel || type == QEvent::MouseMove) return true;
+    if (type == QEvent::Wheel) return true;
     auto* m = static_cast<QMouseEvent*>(event);
+    if (type == QEvent::MouseMove) {
+        // Qt sends the moves of a held button to the control that took the press.
+        if (mouse_.dragging()) drag_to(w, m->globalPosition());
+        return true;
+    }
     const int button = m->button() == Qt::RightButton ? platform::vbRightButton
                        : m->button() == Qt::MiddleButton ? platform::vbMiddleButton
                                                           : platform::vbLeftButton;
@@ -963,6 +1034,13 @@ bool FormView::mouse_event(Window& w, Control& c, QWidget* target, QEvent* event
     const float x = static_cast<float>(at.x() * tpp_);
     const float y = static_cast<float>(at.y() * tpp_);
     if (type == QEvent::MouseButtonRelease) {
+        // A drag drops where the pointer is now.
+        if (mouse_.dragging()) {
+            drag_to(w, m->globalPosition());
+            run([this, button, shift, x, y] { mouse_.release(button, shift, x, y); });
+            end_drag_picture();
+            return true;
+        }
         // The release goes where the press went (Qt holds the mouse for it).
         if (QPushButton* down = pressed_button_) {
             pressed_button_ = nullptr;
@@ -985,6 +1063,7 @@ bool FormView::mouse_event(Window& w, Control& c, QWidget* target, QEvent* event
     if (auto* edit = qobject_cast<QLineEdit*>(target)) {
         const int caret = edit->cursorPositionAt(at);
         run([this, control, caret, button, shift] { mouse_.press_at(*control, caret, button, shift); });
+        if (mouse_.dragging()) show_drag_picture(edit, at);
         return true;
     }
     if (auto* list = qobject_cast<QListWidget*>(target->parentWidget())) {
@@ -1001,7 +1080,52 @@ bool FormView::mouse_event(Window& w, Control& c, QWidget* target, QEvent* event
         show_button_picture(*push, c, true);
     }
     run([this, control, button, shift, x, y] { mouse_.press(*control, button, shift, x, y); });
+    if (mouse_.dragging()) show_drag_picture(target, at);
     return true;
+}
+
+void FormView::drag_to(Window& w, QPointF global) {
+    const QPoint point = global.toPoint();
+    QWidget* under = QApplication::widgetAt(point);
+    Window* owner = nullptr;
+    Control* target = under ? control_at(under, &owner) : nullptr;
+    if (target && owner == &w) {
+        const QPointF at = widget_of(*target)->mapFromGlobal(global);
+        const float x = static_cast<float>(at.x() * tpp_);
+        const float y = static_cast<float>(at.y() * tpp_);
+        run([this, target, x, y] { mouse_.drag_over(target, x, y); });
+    } else if (under == w.client) {
+        const QPointF at = w.client->mapFromGlobal(global);
+        const float x = static_cast<float>(at.x() * tpp_);
+        const float y = static_cast<float>(at.y() * tpp_);
+        run([this, x, y] { mouse_.drag_over(nullptr, x, y); });
+    } else {
+        run([this] { mouse_.drag_outside(); });  // another window, the menu bar, the desktop
+    }
+    if (!mouse_.dragging()) end_drag_picture();
+}
+
+void FormView::show_drag_picture(QWidget* source, QPoint hot_spot) {
+    // As the desktop draws a dragged control: its outline, following the pointer.
+    const QSize size = source->size().boundedTo(QSize(256, 64));
+    QPixmap outline(size);
+    outline.fill(Qt::transparent);
+    QPainter painter(&outline);
+    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    painter.drawRect(0, 0, size.width() - 1, size.height() - 1);
+    painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
+    painter.drawRect(1, 1, size.width() - 3, size.height() - 3);
+    painter.end();
+    end_drag_picture();
+    QApplication::setOverrideCursor(QCursor(outline, std::min(hot_spot.x(), size.width() - 1),
+                                            std::min(hot_spot.y(), size.height() - 1)));
+    drag_picture_ = true;
+}
+
+void FormView::end_drag_picture() {
+    if (!drag_picture_) return;
+    drag_picture_ = false;
+    QApplication::restoreOverrideCursor();
 }
 
 }  // namespace korvale::window

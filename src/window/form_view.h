@@ -17,12 +17,15 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/view.h"
+#include "window/function_keys.h"
 
 class QWidget;
 class QMenuBar;
 class QAction;
 class QInputMethodEvent;
 class QPushButton;
+class QPointF;
+class QPoint;
 
 namespace korvale::window {
 
@@ -87,10 +90,20 @@ private:
     void fit_caption(Window& w, platform::Control& c);
     void show_button_picture(QPushButton& button, const platform::Control& c, bool pressed);
     bool input_method_event(Window& w, QInputMethodEvent* event);
+    // What the input method asks a cell: it says no composition where its mode keeps the input method away.
+    bool input_method_query(QObject* watched, QEvent* event);
     // The control under a widget of one of the windows (the widget itself or its parents).
     platform::Control* control_at(QObject* object, Window** window) const;
     bool key_event(Window& w, QEvent* event);
+    // A function key taken before the input method: posted to the screen with the focus.
+    bool take_function_key(int qt_key, Qt::KeyboardModifiers modifiers, bool press, bool auto_repeat);
     bool mouse_event(Window& w, platform::Control& c, QWidget* target, QEvent* event);
+    // A drag under way: the pointer at global (screen pixels) is over a
+    // control of w, its bare surface, or outside it.
+    void drag_to(Window& w, QPointF global);
+    // The drag picture, an outline of the dragged control, while a drag lasts.
+    void show_drag_picture(QWidget* source, QPoint hot_spot);
+    void end_drag_picture();
     void run(const std::function<void()>& f) { host_.guarded(f); }
 
     platform::Desktop& desktop_;
@@ -102,8 +115,10 @@ private:
     // Keys held down: the key code and shift state their KeyUp gets.
     std::map<int, std::pair<int, int>> held_keys_;
     QPushButton* pressed_button_ = nullptr;  // shown down while the mouse holds it
+    bool drag_picture_ = false;              // the drag picture is the pointer
     bool updating_ = false;    // in update_screen
     bool forwarding_ = false;  // an input-method event on its way to a cell's editor
+    std::unique_ptr<FunctionKeys> function_keys_;  // F1-F12 before the input method
 };
 
 }  // namespace korvale::window

@@ -103,18 +103,14 @@ void FrontEnd::run() {
 
 void FrontEnd::modal(platform::Form& form) {
     if (pending_) rethrow();
-    QWidget* window = view_->window_of(form);
-    window->hide();
-    window->setWindowModality(Qt::ApplicationModal);
-    window->show();
+    // The view showed the form as modal when it became visible: the window is
+    // not hidden and shown again here, which a window manager may never map.
+    view_->window_of(form);
     view_->form_changed(form, platform::ViewChange::Focus);
     QEventLoop loop;
     modal_loops_[&form] = &loop;
     while (form.Visible() && !pending_) loop.exec();
     modal_loops_.erase(&form);
-    window->hide();
-    window->setWindowModality(Qt::NonModal);
-    if (form.Visible()) window->show();
     if (pending_) rethrow();
 }
 

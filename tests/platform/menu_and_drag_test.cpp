@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,81 @@ TEST(DragAndDrop, EnterLeaveOverAndDropInTheirOrder) {
                                  "form over TX_Source 120 2", "form over TX_Source 120 1", "target over TX_Source 7 0",
                                  "target drop TX_Source"));
     EXPECT_FALSE(mouse.dragging());
+}
+
+// A person's drag: the press on the text box starts it, the release drops
+// where the pointer was last seen; a release outside the window, or a
+// cancel, drops nothing and tells the form by a MouseMove.
+TEST(DragAndDrop, PressAndReleaseDropWhereThePointerWasLastSeen) {
+    Desktop desktop;
+    Form form(desktop, "FR_Drag");
+    Control& source = form.add(ControlKind::TextBox, "TX_Source");
+    Control& target = form.add(ControlKind::TextBox, "TX_Target");
+    Control& other = form.add(ControlKind::TextBox, "TX_Other");
+    std::vector<std::string> log;
+    auto over = [&log](const char* who) {
+        return [&log, who](Control&, float, float y, int state) {
+            log.push_back(std::string(who) + " over " + std::to_string(static_cast<int>(y)) + " " + std::to_string(state));
+        };
+    };
+    auto dropped = [&log](const char* who) {
+        return [&log, who](Control&, float, float y) { log.push_back(std::string(who) + " drop " + std::to_string(static_cast<int>(y))); };
+    };
+    source.DragOver = over("source");
+    target.DragOver = over("target");
+    source.DragDrop = dropped("source");
+    target.DragDrop = dropped("target");
+    form.DragDrop = dropped("form");
+    source.MouseDown = [&log](int, int, float, float) { log.push_back("source down"); };
+    form.MouseMove = [&log](int, int, float, float) { log.push_back("form move"); };
+    source.DragMode(vbAutomatic);
+    form.Show();
+    form.set_focus(other);
+    Mouse mouse(desktop);
+
+    struct Case {
+        const char* what;
+        std::function<void()> between;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"no move: dropped on the source", [] {}, {"source over 0 0", "source drop 0"}},
+        {"onto the target",
+         [&] {
+             mouse.drag_over(&target, 0, 30);
+             mouse.drag_over(&target, 0, 40);
+         },
+         {"source over 0 0", "source over 0 1", "target over 30 0", "target over 40 2", "target drop 40"}},
+        {"out of the window",
+         [&] {
+             mouse.drag_over(&target, 0, 30);
+             mouse.drag_outside();
+         },
+         {"source over 0 0", "source over 0 1", "target over 30 0", "target over 30 1", "form move"}},
+        {"out and back onto the target",
+         [&] {
+             mouse.drag_outside();
+             mouse.drag_over(&target, 0, 50);
+         },
+         {"source over 0 0", "source over 0 1", "target over 50 0", "target drop 50"}},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        mouse.press_at(source, 2);
+        c.between();
+        mouse.release();
+        EXPECT_EQ(log, c.expected) << c.what;
+        EXPECT_FALSE(mouse.dragging()) << c.what;
+        EXPECT_EQ(form.ActiveControl(), &other) << c.what;  // the focus stays where it was
+    }
+
+    log.clear();
+    mouse.press_at(source, 0);
+    mouse.drag_over(&target, 0, 30);
+    mouse.cancel_drag();  // Esc
+    mouse.release();
+    EXPECT_EQ(log, (std::vector<std::string>{"source over 0 0", "source over 0 1", "target over 30 0", "target over 30 1",
+                                             "form move"}));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "vb/errors.h"
 #include "vb/text_file.h"
 #include "window_harness.h"
+#include "x_display.h"
 
 namespace korvale::window {
 
@@ -31,6 +32,14 @@ using testing::Script;
 inline testing::VirtualDisplay& display() {
     static testing::VirtualDisplay d;
     return d;
+}
+
+// The test's display with a window manager (openbox) on it, where the
+// machine has one: the windows are mapped, framed and focused as on a desktop.
+inline bool window_manager() {
+    display();
+    static testing::WindowManager manager;
+    return manager.running();
 }
 
 // korvale /tool SAMPLE.VBP on a copy of the example project, at a window.
@@ -75,7 +84,7 @@ struct WindowRun {
     static inline char arg0[] = "window_tests";
     static inline char* argv[] = {arg0, nullptr};
 
-    testing::VirtualDisplay& x = display();  // before the front end connects to it
+    bool managed = window_manager();  // the display, before the front end connects to it
     TempFolder project;
     TempFolder home;
     std::ostringstream diagnostics;

@@ -1,0 +1,74 @@
+#include "window/function_keys.h"
+
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+#include <cstdlib>
+
+namespace korvale::window {
+
+namespace {
+
+constexpr std::uint32_t kKeysymF1 = 0xffbe;  // XK_F1; XK_F12 is XK_F1 + 11
+
+}  // namespace
+
+FunctionKeys::FunctionKeys(Take take) : take_(std::move(take)) {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11) return;
+    connection_ = x11->connection();
+    read_keyboard_map();
+    qGuiApp->installNativeEventFilter(this);
+}
+
+FunctionKeys::~FunctionKeys() {
+    if (connection_ && qGuiApp) qGuiApp->removeNativeEventFilter(this);
+}
+
+void FunctionKeys::read_keyboard_map() {
+    auto* c = static_cast<xcb_connection_t*>(connection_);
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    auto* reply = xcb_get_keyboard_mapping_reply(
+        c, xcb_get_keyboard_mapping(c, setup->min_keycode, static_cast<std::uint8_t>(count)), nullptr);
+    keys_.clear();
+    if (!reply) return;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
+    const int per = reply->keysyms_per_keycode;
+    for (int i = 0; per > 0 && i < count; ++i) {
+        const xcb_keysym_t sym = syms[i * per];
+        if (sym >= kKeysymF1 && sym < kKeysymF1 + 12) {
+            keys_[static_cast<std::uint8_t>(setup->min_keycode + i)] = Qt::Key_F1 + static_cast<int>(sym - kKeysymF1);
+        }
+    }
+    std::free(reply);
+}
+
+bool FunctionKeys::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
+    if (type != "xcb_generic_event_t") return false;
+    auto* event = static_cast<xcb_generic_event_t*>(message);
+    const std::uint8_t kind = event->response_type & 0x7f;
+    if (kind == XCB_MAPPING_NOTIFY) {
+        read_keyboard_map();
+        return false;
+    }
+    if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
+    auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
+    auto found = keys_.find(key->detail);
+    if (found == keys_.end()) return false;
+    // With Ctrl, Alt or the logo key it is not one of the screen's keys.
+    if (key->state & (XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4)) return false;
+    const Qt::KeyboardModifiers modifiers = (key->state & XCB_MOD_MASK_SHIFT) ? Qt::ShiftModifier : Qt::NoModifier;
+    if (kind == XCB_KEY_PRESS) {
+        const bool repeat = held_.count(key->detail) > 0;
+        if (!take_(found->second, modifiers, true, repeat)) return false;
+        held_.insert(key->detail);
+        return true;
+    }
+    if (held_.erase(key->detail) == 0) return false;  // its press went the usual way
+    take_(found->second, modifiers, false, false);
+    return true;
+}
+
+}  // namespace korvale::window

@@ -1,0 +1,133 @@
+// Row drag on the main screen as a person does it: the button pressed on a
+// row's name cell, the pointer moved with it held, and let go on another row,
+// under a window manager where the machine has one.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QMouseEvent>
+#include <string>
+#include <vector>
+
+#include "shell/rule_context.h"
+#include "window_run.h"
+
+namespace korvale::window {
+namespace {
+
+using testing::Script;
+
+constexpr long kBlue = 0xFF0000;
+constexpr const char* kDragMessage = " をドラッグアンドドロップ操作で移動しています。";
+
+// The held left button moving to a point of the screen, as Qt sends it to the
+// widget that took the press.
+void post_move(QWidget* grabber, QPoint global) {
+    const QPointF local(grabber->mapFromGlobal(global));
+    QApplication::postEvent(grabber, new QMouseEvent(QEvent::MouseMove, local, QPointF(global), Qt::NoButton,
+                                                     Qt::LeftButton, Qt::NoModifier));
+}
+
+void post_release(QWidget* grabber, QPoint global) {
+    const QPointF local(grabber->mapFromGlobal(global));
+    QApplication::postEvent(grabber, new QMouseEvent(QEvent::MouseButtonRelease, local, QPointF(global), Qt::LeftButton,
+                                                     Qt::NoButton, Qt::NoModifier));
+}
+
+struct Drag {
+    WindowRun& w;
+    platform::Control& name_cell(int row) { return w.s().main_screen.body(row, shell::kBD_ObjAbbr); }
+    QWidget* cell(int row) { return w.widget(name_cell(row)); }
+    QPoint middle_of(int row) { return cell(row)->mapToGlobal(cell(row)->rect().center()); }
+    std::vector<std::string> names() {
+        std::vector<std::string> out;
+        for (int row = 4; row <= 9; ++row) out.push_back(vb::Trim(name_cell(row).Text()));
+        return out;
+    }
+    std::string message() { return w.s().main_screen.message().Caption(); }
+    // What a person sees while dragging: the dragged row's cell highlighted and the message.
+    std::string seen(int row) {
+        platform::Control& c = name_cell(row);
+        const bool highlighted = c.BackColor() == kBlue && c.ForeColor() == 0xFFFFFF;
+        // Once the drag is over the message line tells of the current item again.
+        const bool dragging = message().find(kDragMessage) != std::string::npos;
+        return std::string(highlighted ? "highlighted" : "plain") + "," + (dragging ? message() : " no drag message");
+    }
+};
+
+TEST(WindowRowDrag, PressMoveAndReleaseOnAnotherRowMovesTheRow) {
+    WindowRun w;
+    Drag d{w};
+    Script script(w.front);
+    std::vector<std::string> layout, questions, seen;
+    std::vector<std::string> before;
+    choose_first_form(w, script, layout);
+    script.when("the main screen", [&w] { return main_screen_ready(w); }, [] {});
+    // The window manager places and frames the window after it is shown: the
+    // pointer's points are taken once it stays where it is.
+    script.when("the window in its place", [&w, last = std::make_shared<std::pair<QPoint, int>>()] {
+        const QPoint at = w.window(w.s().main_screen.form())->mapToGlobal(QPoint(0, 0));
+        last->second = at == last->first ? last->second + 1 : 0;
+        last->first = at;
+        return last->second >= 10;
+    }, [&] {
+        before = d.names();
+        // Pressed on the name cell of row 6 and taken over row 5 to row 4.
+        testing::post_button(d.cell(6), true);
+        post_move(d.cell(6), d.middle_of(5));
+        post_move(d.cell(6), d.middle_of(4));
+    });
+    script.when("over row 4", settled(), [&] {
+        seen.push_back("over row 4: " + d.seen(6));
+        testing::screenshot(w.window(w.s().main_screen.form()), "row_drag");
+        post_release(d.cell(6), d.middle_of(4));
+    });
+    script.when("the question", [] { return testing::shown_message_box() != nullptr; }, [&] {
+        questions.push_back(testing::shown_message_box()->text().toStdString());
+        testing::answer_box(QStringLiteral("はい"));
+    });
+    script.when("the move", settled(), [&] {
+        seen.push_back("moved: " + d.seen(4));
+        seen.push_back(d.names()[0] + " " + d.names()[1] + " " + d.names()[2]);
+        // Esc while dragging: no drop.
+        testing::post_button(d.cell(5), true);
+        post_move(d.cell(5), d.middle_of(7));
+    });
+    script.when("over row 7", settled(), [&] {
+        seen.push_back("over row 7: " + d.seen(5));
+        testing::post_key(d.cell(5)->window(), Qt::Key_Escape);
+    });
+    script.when("Esc taken", settled(), [&] {
+        seen.push_back("Esc: " + d.seen(5));
+        post_release(d.cell(5), d.middle_of(7));
+        // Let go outside the window: no drop either.
+        testing::post_button(d.cell(5), true);
+        post_move(d.cell(5), d.middle_of(8));
+    });
+    script.when("over row 8", settled(), [&] {
+        QWidget* window = w.window(w.s().main_screen.form());
+        const QPoint outside = window->mapToGlobal(QPoint(window->width() + 40, window->height() / 2));
+        post_move(d.cell(5), outside);
+        post_release(d.cell(5), outside);
+    });
+    script.when("the drop outside", settled(), [&] {
+        seen.push_back("outside: " + d.seen(5));
+        seen.push_back(d.names()[0] + " " + d.names()[1] + " " + d.names()[2] + " " + d.names()[3] + " " +
+                       d.names()[4]);
+    });
+    close_the_run(w, script);
+    w.run();
+
+    EXPECT_EQ(script.failure(), "");
+    EXPECT_TRUE(script.done()) << "stopped before: " << script.next_step();
+    ASSERT_EQ(before.size(), 6u);
+    const std::string A = before[0], B = before[1], C = before[2], D = before[3], E = before[4];
+    EXPECT_THAT(questions, ::testing::ElementsAre(C + " を " + A + " の直前に移動しますか？"));
+    EXPECT_THAT(seen, ::testing::ElementsAre(
+                          "over row 4: highlighted, " + C + kDragMessage, "moved: plain, no drag message",
+                          C + " " + A + " " + B, "over row 7: highlighted, " + A + kDragMessage,
+                          "Esc: plain, no drag message", "outside: plain, no drag message",
+                          C + " " + A + " " + B + " " + D + " " + E));
+}
+
+}  // namespace
+}  // namespace korvale::window

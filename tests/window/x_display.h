@@ -1,0 +1,166 @@
+// The X server as the window tests see it from outside the program: a window
+// manager (openbox) started on the test's display, and the windows that it
+// manages, read straight from the server (so a window that the program made
+// but the manager never mapped shows as missing).
+#pragma once
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <fcntl.h>
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace korvale::window::testing {
+
+// A connection of the test's own to the display named by DISPLAY.
+class XConnection {
+public:
+    XConnection() {
+        c_ = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(c_)) return;
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+    }
+    ~XConnection() { xcb_disconnect(c_); }
+    XConnection(const XConnection&) = delete;
+    XConnection& operator=(const XConnection&) = delete;
+    bool ok() const { return root_ != 0; }
+
+    xcb_atom_t atom(const char* name) {
+        auto* reply = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = reply ? reply->atom : 0;
+        std::free(reply);
+        return a;
+    }
+    // A property's bytes ("" when the window has none).
+    std::string property(xcb_window_t w, xcb_atom_t name) {
+        auto* reply = xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 4096), nullptr);
+        std::string out;
+        if (reply) {
+            const int length = xcb_get_property_value_length(reply);
+            out.assign(static_cast<const char*>(xcb_get_property_value(reply)), static_cast<std::size_t>(std::max(0, length)));
+        }
+        std::free(reply);
+        return out;
+    }
+    std::vector<uint32_t> cardinals(xcb_window_t w, const char* name) {
+        const std::string bytes = property(w, atom(name));
+        std::vector<uint32_t> out(bytes.size() / 4);
+        if (!out.empty()) std::memcpy(out.data(), bytes.data(), out.size() * 4);
+        return out;
+    }
+    bool viewable(xcb_window_t w) {
+        auto* reply = xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr);
+        const bool v = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(reply);
+        return v;
+    }
+    // The window manager has said it runs (its check window on the root).
+    bool managed() { return !cardinals(root_, "_NET_SUPPORTING_WM_CHECK").empty(); }
+    // The windows that the manager manages and shows, of process pid, with their titles.
+    std::vector<std::string> shown_titles(pid_t pid) {
+        std::vector<std::string> out;
+        const xcb_atom_t name = atom("_NET_WM_NAME");
+        for (uint32_t w : cardinals(root_, "_NET_CLIENT_LIST")) {
+            const std::vector<uint32_t> owner = cardinals(w, "_NET_WM_PID");
+            if (owner.empty() || owner[0] != static_cast<uint32_t>(pid) || !viewable(w)) continue;
+            out.push_back(property(w, name));
+        }
+        return out;
+    }
+
+    // A key as the X server sends it to window (a synthetic event, which Qt
+    // takes as it takes the keyboard's, through its input method first).
+    // keysym: a Latin-1 character or an X key symbol (0xffc9 is F12).
+    bool send_key(uint32_t window, uint32_t keysym, bool press, uint16_t state = 0) {
+        const uint8_t code = keycode(keysym);
+        if (code == 0) return false;
+        xcb_key_press_event_t e{};
+        e.response_type = press ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
+        e.detail = code;
+        e.time = XCB_CURRENT_TIME;
+        e.root = root_;
+        e.event = window;
+        e.child = XCB_NONE;
+        e.state = state;
+        e.same_screen = 1;
+        xcb_send_event(c_, 0, window, press ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
+                       reinterpret_cast<const char*>(&e));
+        xcb_flush(c_);
+        return true;
+    }
+    uint8_t keycode(uint32_t keysym) {
+        const xcb_setup_t* setup = xcb_get_setup(c_);
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        auto* reply = xcb_get_keyboard_mapping_reply(
+            c_, xcb_get_keyboard_mapping(c_, setup->min_keycode, static_cast<uint8_t>(count)), nullptr);
+        uint8_t found = 0;
+        if (reply) {
+            const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
+            for (int i = 0; i < count && found == 0; ++i) {
+                if (syms[i * reply->keysyms_per_keycode] == keysym) found = static_cast<uint8_t>(setup->min_keycode + i);
+            }
+        }
+        std::free(reply);
+        return found;
+    }
+
+private:
+    xcb_connection_t* c_ = nullptr;
+    xcb_window_t root_ = 0;
+};
+
+// openbox on the display named by DISPLAY, for as long as the object lives;
+// running() is false where the machine has none.
+class WindowManager {
+public:
+    WindowManager() {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            const int null = ::open("/dev/null", O_RDWR);
+            ::dup2(null, 0);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            ::execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        XConnection x;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (x.ok() && std::chrono::steady_clock::now() < until) {
+            if (x.managed()) {
+                running_ = true;
+                return;
+            }
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;  // no openbox here
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    ~WindowManager() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+    bool running() const { return running_; }
+
+private:
+    pid_t pid_ = -1;
+    bool running_ = false;
+};
+
+}  // namespace korvale::window::testing
