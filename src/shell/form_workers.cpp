@@ -154,7 +154,8 @@ constexpr std::uint64_t kFormEnd = 0x4b4f5256414c45ULL;
 std::string EncodeFormAhead(const FormAhead& f) {
     Writer w;
     w.num(static_cast<std::uint64_t>(f.form));
-    for (const std::string* t : {&f.start, &f.start_checks, &f.end, &f.end_checks, &f.log, &f.errors}) w.text(*t);
+    for (const std::string* t : {&f.start, &f.start_checks, &f.end, &f.end_checks, &f.log, &f.errors, &f.run_messages})
+        w.text(*t);
     w.num(f.calls.size());
     for (const vb::ReplaceCall& call : f.calls) put_call(w, call);
     w.num(f.docs.size());
@@ -201,7 +202,7 @@ bool DecodeFormAhead(std::string_view frame, FormAhead& f, bool start_only) {
     f.start = r.text();
     f.start_checks = r.text();
     if (start_only) return r.ok;
-    for (std::string* t : {&f.end, &f.end_checks, &f.log, &f.errors}) *t = r.text();
+    for (std::string* t : {&f.end, &f.end_checks, &f.log, &f.errors, &f.run_messages}) *t = r.text();
     const std::uint64_t calls = r.num();
     for (std::uint64_t i = 0; i < calls && r.ok; ++i) f.calls.push_back(get_call(r));
     const std::uint64_t docs = r.num();
@@ -255,6 +256,7 @@ void visit_carried(Session& s, Visit&& v) {
     v(m.G_SpecVarnok);
     v(m.G_OpenErrQuiet);
     v(m.output_failed);
+    v(m.member_skipped);
     v(m.missing_modules_told);
     analysis::IniFolders& d = a.folders;
     for (std::string* t : {&d.G_ModPath, &d.G_MdlPath, &d.G_SmrPath, &d.G_DocPath, &d.G_DocVbpPath, &d.G_SkltnPath})
@@ -551,6 +553,7 @@ bool FormWorkers::take(const FormAhead& f) {
         write_all(2, f.errors);
     }
     for (const tools::DocFile& d : f.docs) s_.docs_pending.push_back(d);
+    analysis::RunMessagesTake(s_.a.messages, f.run_messages);
     vb::Integer& level = s_.a.messages.G_MinMsgLevel;
     if (f.min_level < level) level = static_cast<vb::Integer>(f.min_level);
     s_.open.G_NextFormIdx = static_cast<vb::Integer>(f.form);
@@ -620,6 +623,7 @@ void FormWorkers::record_form() {
     std::cerr.flush();
     f.errors = bytes_from(error_capture_, errors_seen_);
     errors_seen_ += f.errors.size();
+    f.run_messages = analysis::RunMessagesOfForm(s_.a.messages);
     f.calls = vb::take_replace_calls();
     f.reads = vb::take_held_reads();
     for (const vb::ReplaceCall& call : f.calls) f.taken_whole = f.taken_whole && !call.failed;

@@ -54,6 +54,7 @@ struct FormAhead {
     std::string start, start_checks;  // the carried state it began in
     std::string end, end_checks;      // and the one it left
     std::string log, errors;          // its run-log and standard-error bytes
+    std::string run_messages;         // the messages said at the run's end that it met
     std::vector<vb::ReplaceCall> calls;
     std::vector<vb::HeldRead> reads;  // what it read of the run's held texts
     std::vector<tools::DocFile> docs;

@@ -42,6 +42,7 @@ FormAhead sample(int form) {
     f.end_checks = "end checks";
     f.log = "log line\r\n";
     f.errors = "korvale: error\n";
+    f.run_messages = std::string("48\tモジュール /p/BAD.BAS がオープンできません。\0", 64);
     korvale::vb::ReplaceCall call;
     call.texts.push_back({"/p/A.FRM", "new bytes", "", true});
     call.texts.push_back({"/p/A.FPR", "the bytes it had", "/p/A.F~M"});
@@ -72,6 +73,7 @@ TEST(FormRecords, ReadBackWholeWithTheTextsAFileHadLeftOut) {
     EXPECT_EQ(f.end_checks, want.end_checks);
     EXPECT_EQ(f.log, want.log);
     EXPECT_EQ(f.errors, want.errors);
+    EXPECT_EQ(f.run_messages, want.run_messages);
     EXPECT_EQ(f.min_level, 48);
     ASSERT_EQ(f.calls.size(), 2u);
     ASSERT_EQ(f.calls[0].texts.size(), 2u);

@@ -366,6 +366,8 @@ TEST_F(ProjectFile, AReadOnlyProjectIsReportedAndLeft) {
     EXPECT_THAT(h.ctx.g.outputs, IsEmpty());
     EXPECT_THAT(h.log_lines(), ElementsAre("!0 プロジェクトファイル " + h.a.project.G_ProjPath + " がオープンできません。",
                                            "(書き込みできません。)"));
+    // The forms' module lines are missing: the run cannot end as a success.
+    EXPECT_TRUE(h.a.messages.output_failed);
 }
 
 TEST_F(ProjectFile, OldFormatGetsTheTwoPathsAndAMessage) {
