@@ -98,6 +98,8 @@ int run_program(int argc, char** argv) {
         // The message, if any, was shown and logged on the way.
         int status = end.status();
         if (session) {
+            // Messages kept for the run's end that no end of the session said.
+            analysis::RunMessagesSay(session->messages);
             // Files that could not be replaced are a serious error of a run
             // that went to its end.
             if (!session->commit_held_files() && status == 0) status = shell::kExitSeriousError;
@@ -113,6 +115,7 @@ int run_program(int argc, char** argv) {
         return status;
     } catch (const vb::SystemError& error) {
         if (session) {
+            analysis::RunMessagesSay(session->messages);
             session->commit_held_files();
             analysis::report_system_error(session->messages, error, std::cerr);
         } else {
@@ -122,6 +125,7 @@ int run_program(int argc, char** argv) {
     } catch (const std::exception& e) {
         std::cerr << "korvale: " << e.what() << "\n";
         if (session) {
+            analysis::RunMessagesSay(session->messages);
             session->commit_held_files();
             session->close_log();
         }

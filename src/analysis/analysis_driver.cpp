@@ -186,6 +186,8 @@ private:
                                        "(対象となるのは、オブジェクト名が FR_ で始まるフォームとユーザドキュメントです)。" +
                                        crlf + passed;
             }
+            // The messages about them come first.
+            RunMessagesSay(env_.messages);
             box(a_.err.G_RunErrText, 48);
             if (batch() || later_mode()) end_run();
             return false;
@@ -203,6 +205,7 @@ private:
         a_.controls.clear();
         a_.catalogue.clear();
         env_.messages.state.G_MsgMode = shell().G_Spec == "pqm" ? shell().G_Spec : "";
+        RunMessagesFormStart(env_.messages.state);
 
         p.G_FormPath = env_.hooks.FormSlctGetItem(env_.G_NextFormIdx);
         p.G_FormPathNoExt = PathExtCut(p.G_FormPath);
@@ -458,8 +461,11 @@ private:
             ModuleRead(scan, path, file);
         }
         if (a_.err.failed()) {
+            // Every form's analysis meets the module again.  One that could not
+            // be read at all is a member the run passed over.
             leave_busy_clear();
-            box(a_.err.G_RunErrText, 48);
+            if (a_.err.G_RunErr == kErrModuleOpen) env_.messages.state.member_skipped = true;
+            MsgOncePerRun(env_.messages, a_.err.G_RunErrText, 48);
             enter_busy();
             progress_help();
             status_step(44, a_.project.G_FormFile);

@@ -611,31 +611,36 @@ void FormRead(FormState& form, ControlTable& table, const ProjectState& proj, Ru
 
 std::string FormObjNameGet(const std::string& path, FormState& form, const ProjectState& proj, MessageLog& m,
                            runtime::ShellHooks& hooks, const std::function<void(const std::string&)>& status_out,
-                           std::string* why) {
+                           std::string* why, bool refuse_mdi) {
     auto none = [&](const std::string& reason) {
         if (why) *why = reason;
         return std::string();
     };
-    auto report = [&](const std::string& text) {
-        if (why) *why = "読めません (前のメッセージを参照)";
+    // A member of the project passed over with a message: every form's
+    // processing that reads the member meets it again, and the run cannot be
+    // told a success.
+    auto report = [&](const std::string& text, const std::string& reason) {
+        if (why) *why = reason;
+        m.state.member_skipped = true;
         hooks.HelpMsgShow("", "");
-        MsgBoxLog(m, text, 48);
+        MsgOncePerRun(m, text, 48);
         if (status_out) status_out(proj.G_ProjPath + " の解析中です(10)。");
         hooks.HelpMsgShow(proj.G_ProjPath + "(" + proj.G_FormFile + ") の構成要素を解析しています。", m.shell.QN_Title);
         return std::string();
     };
+    const std::string unread = "読めません (前のメッセージを参照)";
 
     std::optional<LineReader> reader;
     try {
         reader.emplace(resolve_path(path));
     } catch (const vb::FileError& e) {
-        return report(kFormModule + path + " がオープンできません。" + kCrLf + "(" + e.reason() + ")");
+        return report(kFormModule + path + " がオープンできません。" + kCrLf + "(" + e.reason() + ")", unread);
     }
     const std::string& vb_ver = m.shell.G_VbVer;
     std::string line;
     try {
         if (!reader->next(line) || (form.G_FormVbVer = form_version(line, vb_ver)).empty())
-            return report(kFormModule + path + " が Visual Basic " + vb_ver + ".0 の形式に合っていません｡ ");
+            return report(kFormModule + path + " が Visual Basic " + vb_ver + ".0 の形式に合っていません｡ ", unread);
         while (reader->next(line)) {
             const std::string trimmed = vb::Trim(line);
             if (!starts_with(upper(trimmed), "BEGIN ")) continue;
@@ -645,13 +650,21 @@ std::string FormObjNameGet(const std::string& path, FormState& form, const Proje
             if (cls != "FORM" && cls != "USERDOCUMENT" && cls != "MDIFORM")
                 return none("フォームでもユーザドキュメントでもありません (" + cls + ")");
             if (upper(vb::Left(name, 3)) != "FR_") return none("オブジェクト名 " + name + " が FR_ で始まっていません");
+            // The form reader knows no MDI form: one offered for generation
+            // would end the run at its analysis, before the forms after it.
+            if (cls == "MDIFORM" && refuse_mdi)
+                return report(kFormModule + path + " のオブジェクト " + name +
+                                  " は MDI フォーム (Begin VB.MDIForm) です。" + kCrLf +
+                                  "MDI フォームは生成の対象にならないため、このﾌｫｰﾑ系ﾓｼﾞｭｰﾙは生成しません。",
+                              "MDI フォームです (前のメッセージを参照)");
             return name;
         }
     } catch (const vb::FileError& e) {
         return report(kFormModule + path + " の " + std::to_string(e.line()) + " 行目を読めません。" + kCrLf + "(" +
-                      e.reason() + ")");
+                          e.reason() + ")",
+                      unread);
     }
-    return report(kFormModule + path + " の内容が異常です。(ﾌｫｰﾑ系のオブジェクトが含まれていません)");
+    return report(kFormModule + path + " の内容が異常です。(ﾌｫｰﾑ系のオブジェクトが含まれていません)", unread);
 }
 
 }  // namespace korvale::analysis

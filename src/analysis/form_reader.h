@@ -67,11 +67,15 @@ void FormRead(FormState& form, ControlTable& table, const ProjectState& proj, Ru
 // which is reported).  Sets form.G_FormVbVer.  While a box is shown the help
 // window is hidden; afterwards the progress texts are shown again, the status
 // line through status_out when given.  When the answer is "", why (when
-// given) receives the reason in a few words.
+// given) receives the reason in a few words.  A module that cannot be read
+// (or is of another form) is reported once per batch run (MsgOncePerRun) and
+// marks the run as one that passed over a member.  refuse_mdi (the form
+// selection): an MDI form is passed over the same way, with a message naming
+// it; otherwise its name is the answer.
 std::string FormObjNameGet(const std::string& path, FormState& form, const ProjectState& proj, MessageLog& m,
                            runtime::ShellHooks& hooks,
                            const std::function<void(const std::string&)>& status_out = {},
-                           std::string* why = nullptr);
+                           std::string* why = nullptr, bool refuse_mdi = false);
 
 // The key of a property line.
 std::string KeyPartGet(std::string_view line);

@@ -1,5 +1,7 @@
 #include "analysis/message_log.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <ostream>
 
 namespace korvale::analysis {
@@ -54,6 +56,7 @@ void LogPrint(MessageLog& m, std::string_view line) { LogPrint(m.log, m.shell, l
 std::string AbortLine(const std::string& G_ProjPath) { return "● " + G_ProjPath + " に関する処理が中断されました。"; }
 
 void LogAbort(MessageLog& m, const std::string& G_ProjPath) {
+    RunMessagesSay(m);
     const std::string line = AbortLine(G_ProjPath);
     LogPrint(m, line);
     tell_batch(m, line);
@@ -73,6 +76,65 @@ Integer MsgBoxLog(MessageLog& m, const std::string& text, Integer style, bool lo
     if (information_quiet || m.shell.G_Batch || log_only) return 6;
     if (m.state.G_MsgMode != "Msg" && m.state.G_SpecVarnok && level >= 32) return 6;
     return static_cast<Integer>(m.box.Show(text, style, m.shell.QN_Title));
+}
+
+namespace {
+
+void note_run_message(MessageState& s, const std::string& text, Integer style) {
+    auto at = std::find_if(s.run_messages.begin(), s.run_messages.end(),
+                           [&](const RunMessage& r) { return r.text == text; });
+    if (at == s.run_messages.end()) at = s.run_messages.insert(at, RunMessage{text, style, 0});
+    const auto index = static_cast<std::size_t>(at - s.run_messages.begin());
+    if (!s.in_form || std::find(s.form_met.begin(), s.form_met.end(), index) != s.form_met.end()) return;
+    s.form_met.push_back(index);
+    ++at->forms;
+}
+
+}  // namespace
+
+Integer MsgOncePerRun(MessageLog& m, const std::string& text, Integer style) {
+    if (!m.shell.G_Batch) return MsgBoxLog(m, text, style);
+    note_run_message(m.state, text, style);
+    return 6;
+}
+
+void RunMessagesFormStart(MessageState& state) {
+    state.form_met.clear();
+    state.in_form = true;
+}
+
+void RunMessagesSay(MessageLog& m) {
+    std::vector<RunMessage> said;
+    said.swap(m.state.run_messages);
+    m.state.form_met.clear();
+    for (const RunMessage& r : said) {
+        std::string text = r.text;
+        if (r.forms > 0)
+            text += "\r\n(このメッセージは " + std::to_string(r.forms) + " 個のﾌｫｰﾑ系ﾓｼﾞｭｰﾙの処理に関わります)";
+        MsgBoxLog(m, text, r.style);
+    }
+}
+
+// Each message: its style, a tab, its text and a NUL.
+std::string RunMessagesOfForm(const MessageState& state) {
+    std::string out;
+    for (const std::size_t i : state.form_met) {
+        const RunMessage& r = state.run_messages[i];
+        out += std::to_string(r.style) + '\t' + r.text + '\0';
+    }
+    return out;
+}
+
+void RunMessagesTake(MessageState& state, std::string_view of_form) {
+    RunMessagesFormStart(state);
+    while (!of_form.empty()) {
+        const std::size_t tab = of_form.find('\t');
+        const std::size_t end = of_form.find('\0');
+        if (tab == std::string_view::npos || end == std::string_view::npos || tab > end) return;
+        const auto style = static_cast<Integer>(std::atoi(std::string(of_form.substr(0, tab)).c_str()));
+        note_run_message(state, std::string(of_form.substr(tab + 1, end - tab - 1)), style);
+        of_form.remove_prefix(end + 1);
+    }
 }
 
 platform::BatchMessageBox::Sink batch_box_sink(MessageLog m) {

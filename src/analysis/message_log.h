@@ -24,6 +24,15 @@ namespace korvale::analysis {
 using vb::Boolean;
 using vb::Integer;
 
+// A message of a batch run said once, at the end of the run: the same fault
+// of the project (a member that cannot be read, the project file that cannot
+// be written) that every form's processing meets again.
+struct RunMessage {
+    std::string text;
+    Integer style = 48;
+    int forms = 0;  // the forms whose processing met it
+};
+
 // The analysis's message state, one per run.
 struct MessageState {
     // Lowest message level (style mod 128) since the last project start; the
@@ -43,6 +52,15 @@ struct MessageState {
     // The framework modules (program folder path) the run found missing and
     // said so: each is told once.
     std::vector<std::string> missing_modules_told;
+    // A member the project lists was passed over (it cannot be read, or it is
+    // a form the tool cannot generate): it was reported, and the run ends
+    // with the serious-error status.
+    Boolean member_skipped = false;
+    // The messages a batch run says once, at its end (MsgOncePerRun), and the
+    // ones the current form met (indexes into run_messages).
+    std::vector<RunMessage> run_messages;
+    std::vector<std::size_t> form_met;
+    Boolean in_form = false;  // a form's processing has begun
 };
 
 // What MsgBoxLog and LogPrint reach.
@@ -61,6 +79,22 @@ std::string MsgLogLine(std::string_view text, Integer style);
 Integer MsgBoxLog(MessageLog& m, const std::string& text, Integer style, bool log_only = false);
 
 void LogPrint(MessageLog& m, std::string_view line);
+
+// A fault of the project that every form meets again.  Outside a batch run it
+// is MsgBoxLog.  A batch run says it once, as the run ends (RunMessagesSay),
+// with a second line that counts the forms whose processing met it: the
+// message as it stands, then "(このメッセージは N 個のﾌｫｰﾑ系ﾓｼﾞｭｰﾙの処理に関わります)"
+// (no such line when it was met only while the project was read).
+Integer MsgOncePerRun(MessageLog& m, const std::string& text, Integer style);
+// A form's processing begins: what it meets counts for it.
+void RunMessagesFormStart(MessageState& state);
+// Says the messages kept for the end of the run (idempotent).  The ends of a
+// run call it: the abort line and the end of the session.
+void RunMessagesSay(MessageLog& m);
+// The messages the current form met, as a worker process hands them over,
+// and the same taken by the run as those of a form of its own.
+std::string RunMessagesOfForm(const MessageState& state);
+void RunMessagesTake(MessageState& state, std::string_view of_form);
 
 // "● " + project + " に関する処理が中断されました。"
 std::string AbortLine(const std::string& G_ProjPath);

@@ -21,11 +21,12 @@ bool has_value(const Variant& v) { return !vb::IsNull(v) && !vb::IsEmpty(v); }
 
 std::string text_of(const Variant& v) { return has_value(v) ? vb::CStr(v) : std::string(); }
 
-// The status the run ends with when nothing aborted it: a serious error, or a
-// side output (the documentation file) that could not be written, makes it
-// non-zero.
+// The status the run ends with when nothing aborted it: a serious error, a
+// side output (the documentation file, the project file) that could not be
+// written, or a member of the project passed over makes it non-zero.
 int finished_status(const GenExecuteEnv& env) {
-    return env.a.G_SeriousErr || env.messages.state.output_failed ? kExitSeriousError : 0;
+    const analysis::MessageState& m = env.messages.state;
+    return env.a.G_SeriousErr || m.output_failed || m.member_skipped ? kExitSeriousError : 0;
 }
 
 [[noreturn]] void end_program(int status) { throw vb::ProgramEnd(status); }

@@ -156,7 +156,7 @@ Session::Session(SessionOptions options_, platform::Services services_)
                                          [this](const std::string& text) {
                                              runtime::QN_StatusOut(rsmr, qnvb.PP, text, 0);
                                          },
-                                         &why);
+                                         &why, true);
                                  },
                                  [this] { qnvb.PP.Operable = a.saved_operable; },
                                  [this] { return main_screen.banner_visible(); }},

@@ -198,6 +198,7 @@ bool CommitHeldFiles(RunEnd& end, std::vector<std::size_t>* failed_groups) {
 }
 
 void SessionFinish(RunEnd& end, vb::Boolean ShowLog) {
+    analysis::RunMessagesSay(end.log);
     CommitHeldFiles(end);
     analysis::LogPrint(end.log, std::string(80, '-'));
 

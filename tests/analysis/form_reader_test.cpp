@@ -483,6 +483,7 @@ TEST_F(FormReaderTest, FormObjectName) {
                              proj, m, hooks),
               "");
     EXPECT_TRUE(shown().empty());
+    EXPECT_FALSE(state.member_skipped);  // a module of another kind is no fault
 
     // Why a module yields no name, for the report of the forms passed over.
     std::string why;
@@ -493,6 +494,20 @@ TEST_F(FormReaderTest, FormObjectName) {
     EXPECT_EQ(why, "フォームでもユーザドキュメントでもありません (CLASS)");
     EXPECT_EQ(FormObjNameGet((scratch / "none.frm").string(), form, proj, m, hooks, {}, &why), "");
     EXPECT_EQ(why, "読めません (前のメッセージを参照)");
+    box.clear_shown();
+
+    // The form selection passes an MDI form over with a message naming it: the
+    // form reader could not read it.  A module passed over with a message
+    // marks the run.
+    state.member_skipped = false;
+    EXPECT_EQ(FormObjNameGet((scratch / "M.frm").string(), form, proj, m, hooks, {}, &why, true), "");
+    EXPECT_EQ(why, "MDI フォームです (前のメッセージを参照)");
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].style, 48);
+    EXPECT_EQ(shown()[0].prompt, "ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ " + (scratch / "M.frm").string() +
+                                     " のオブジェクト fr_Main は MDI フォーム (Begin VB.MDIForm) です。\r\n"
+                                     "MDI フォームは生成の対象にならないため、このﾌｫｰﾑ系ﾓｼﾞｭｰﾙは生成しません。");
+    EXPECT_TRUE(state.member_skipped);
     box.clear_shown();
 
     const fs::path bad_bytes = scratch / "Bad.frm";

@@ -233,6 +233,52 @@ TEST_F(MessageLogTest, BatchRunTellsItsSeriousMessagesAndTheAbortOnStandardError
     EXPECT_EQ(diagnostics.str(), "");
 }
 
+// A fault of the project that every form meets again: a batch run says it
+// once, at its end (or before its abort line), with the number of forms whose
+// processing met it; a form that meets it twice counts once; met only while
+// the project was read, it has no count.  A form a worker process generated
+// hands its messages over to the run, as a form of its own.  A run with a
+// person shows it as any message.
+TEST_F(MessageLogTest, AMessageEveryFormMeetsIsSaidOncePerBatchRunWithItsCount) {
+    shell.G_Batch = true;
+    const std::string module = "モジュール /p/BAD.BAS がオープンできません。\r\n(読めません)";
+    const std::string form = "ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ /p/GONE.FRM がオープンできません。\r\n(ファイルが見つかりません)";
+    EXPECT_EQ(MsgOncePerRun(m, form, 48), 6);  // while the project is read
+    for (int i = 0; i < 3; ++i) {
+        RunMessagesFormStart(state);
+        MsgOncePerRun(m, module, 48);
+        MsgOncePerRun(m, module, 48);  // the quiet analysis again
+    }
+    MessageState worker = state;
+    MessageLog in_worker{shell, log, worker, box};
+    RunMessagesFormStart(worker);
+    MsgOncePerRun(in_worker, module, 48);
+    RunMessagesTake(state, RunMessagesOfForm(worker));
+    LogPrint(m, "◎ 進行");
+    EXPECT_EQ(diagnostics.str(), "");
+    LogAbort(m, "/p/A.VBP");
+    LogAbort(m, "/p/A.VBP");  // said once
+    EXPECT_EQ(diagnostics.str(),
+              "korvale: ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ /p/GONE.FRM がオープンできません。\nkorvale: (ファイルが見つかりません)\n"
+              "korvale: モジュール /p/BAD.BAS がオープンできません。\nkorvale: (読めません)\n"
+              "korvale: (このメッセージは 4 個のﾌｫｰﾑ系ﾓｼﾞｭｰﾙの処理に関わります)\n"
+              "korvale: ● /p/A.VBP に関する処理が中断されました。\n"
+              "korvale: ● /p/A.VBP に関する処理が中断されました。\n");
+    LogClose(log);
+    EXPECT_EQ(log_bytes(), sjis_lines({"◎ 進行", "!0 ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ /p/GONE.FRM がオープンできません。",
+                                       "(ファイルが見つかりません)", "!0 モジュール /p/BAD.BAS がオープンできません。",
+                                       "(読めません)", "(このメッセージは 4 個のﾌｫｰﾑ系ﾓｼﾞｭｰﾙの処理に関わります)",
+                                       "● /p/A.VBP に関する処理が中断されました。",
+                                       "● /p/A.VBP に関する処理が中断されました。"}));
+    EXPECT_TRUE(box.shown().empty());
+
+    shell.G_Batch = false;
+    RunMessagesFormStart(state);
+    MsgOncePerRun(m, module, 48);
+    MsgOncePerRun(m, module, 48);
+    EXPECT_EQ(box.shown().size(), 2u);
+}
+
 TEST_F(MessageLogTest, BoxesABatchRunStillShowsGoToTheLogWithTheirDefaultAnswer) {
     platform::BatchMessageBox batch(batch_box_sink(m));
     EXPECT_EQ(batch.Show("ボディ部に余裕がないために、この操作はできません。", 48, "KORVALE"), platform::vbOK);

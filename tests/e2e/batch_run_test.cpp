@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <random>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -712,6 +714,169 @@ TEST_F(ExampleRun, AControlSizeBeyondAnyScreenKeepsItsFormAsItWas) {
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back(), kSeparator);
     }
+}
+
+// The example's project file with a line put before its line that begins with
+// before.
+void insert_project_line(const fs::path& vbp, const std::string& before, const std::string& line) {
+    std::string bytes = korvale::test_support::ReadFileBytes(vbp);
+    const std::size_t at = bytes.find("\r\n" + before);
+    ASSERT_NE(at, std::string::npos) << before;
+    bytes.insert(at + 2, line + "\r\n");
+    std::ofstream(vbp, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The example's forms generated as every run generates them: their completion
+// lines, and every module of theirs read by the checker.
+void expect_example_forms_generated(const fs::path& dir, const std::string& project,
+                                    const std::vector<std::string>& lines) {
+    std::vector<korvale::test_support::ModuleText> modules;
+    for (const char* form : {"URIAGE", "TOKUI"}) {
+        EXPECT_TRUE(has_dated_line(lines, "◎ " + project + "(" + form + ".FRM) の生成処理が完了しました。")) << form;
+        for (const char* ext : {".FRM", ".FPR", ".PSI"})
+            modules.push_back(korvale::test_support::ReadModule(dir / (std::string(form) + ext)));
+    }
+    for (const char* file : {"TOKUI.Dxx", "TOKUI.des"}) modules.push_back(korvale::test_support::ReadModule(dir / file));
+    const auto problems = korvale::test_support::WithoutPendingLibraryCalls(modules, {"URIAGE", "TOKUI"});
+    EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+}
+
+// A message said once by the run, in the log and on standard error: its first
+// line (after the log's "!0 ") begins with head; when forms is not 0, the line
+// after its reason counts the forms whose processing met it.
+void expect_said_once(const std::vector<std::string>& lines, const std::string& errors, const std::string& head,
+                      int forms) {
+    const auto starts = [&](const std::string& line) { return line.rfind("!0 " + head, 0) == 0; };
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), starts), 1) << head << "\n" << ::testing::PrintToString(lines);
+    EXPECT_EQ(count_sub(errors, "korvale: " + head), 1) << errors;
+    const std::string counted = "このメッセージは ";
+    if (forms == 0) {
+        EXPECT_EQ(count_sub(errors, counted), 0) << errors;
+        return;
+    }
+    const std::string count_line = "(" + counted + std::to_string(forms) + " 個のﾌｫｰﾑ系ﾓｼﾞｭｰﾙの処理に関わります)";
+    const auto at = std::find_if(lines.begin(), lines.end(), starts);
+    ASSERT_LT(at + 2, lines.end());
+    EXPECT_EQ(at[2], count_line);
+    EXPECT_EQ(count_sub(errors, "korvale: " + count_line + "\n"), 1) << errors;
+}
+
+// A member the project lists that the run cannot read, or the project file it
+// cannot write (the forms' module lines are not added): the run says so once,
+// with the number of forms whose processing met it (none where only the
+// reading of the project met it), generates the other forms and ends with the
+// status of a run that went to its end with a serious error.
+TEST(SkippedMemberRun, EndsNonZeroAndSaysItOnce) {
+    struct Case {
+        const char* what;
+        // Lays the fault out in the example's folder; gives the head of its message.
+        std::function<std::string(const fs::path& dir, const fs::path& vbp)> lay;
+        int forms;
+    };
+    const std::string form_module = "ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ ";
+    const auto listed_form = [&](const char* file, std::function<void(const fs::path&)> make, const char* says) {
+        return [=](const fs::path& dir, const fs::path& vbp) {
+            if (make) make(dir / file);
+            insert_project_line(vbp, "Module=", std::string("Form=") + file);
+            return form_module + (dir / file).string() + says;
+        };
+    };
+    const auto write = [](std::string bytes) {
+        return [bytes](const fs::path& file) { std::ofstream(file, std::ios::binary) << bytes; };
+    };
+    std::string random_bytes;
+    std::mt19937 generator(7);
+    for (int i = 0; i < 4096; ++i) random_bytes += static_cast<char>(generator() & 0xff);
+    const Case cases[] = {
+        {"a missing form", listed_form("GONE.FRM", {}, " がオープンできません。"), 0},
+        {"a folder", listed_form("DIR.FRM", [](const fs::path& f) { fs::create_directory(f); }, " がオープンできません。"), 0},
+        {"a FIFO", listed_form("PIPE.FRM", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); },
+                               " がオープンできません。"),
+         0},
+        {"a dangling link",
+         listed_form("LINK.FRM", [](const fs::path& f) { fs::create_symlink(f.parent_path() / "NOWHERE.FRM", f); },
+                     " がオープンできません。"),
+         0},
+        {"random bytes", listed_form("RANDOM.FRM", write(random_bytes), " "), 0},
+        {"NUL bytes", listed_form("NUL.FRM", write(std::string(4096, '\0')), " が Visual Basic 5.0 の形式に合っていません｡ "),
+         0},
+        {"a module that is not Shift-JIS",
+         [](const fs::path& dir, const fs::path& vbp) {
+             std::ofstream(dir / "BAD.BAS", std::ios::binary)
+                 << "Attribute VB_Name = \"BAD\"\r\nOption Explicit\r\n' \x82\x20\r\n";
+             insert_project_line(vbp, "IconForm=", "Module=BAD; BAD.BAS");
+             return "モジュール " + (dir / "BAD.BAS").string() + " がオープンできません。";
+         },
+         2},
+        {"a read-only project file",
+         [](const fs::path&, const fs::path& vbp) {
+             fs::permissions(vbp, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+             return "プロジェクトファイル " + vbp.string() + " がオープンできません。";
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folder home;
+        fs::copy(KORVALE_EXAMPLES_DIR, home.path, fs::copy_options::recursive);
+        const fs::path cwd = home.path / "cwd";
+        fs::create_directories(cwd);
+        const fs::path vbp = home.path / "SAMPLE.VBP";
+        const std::string head = c.lay(home.path, vbp);
+        const std::string vbp_bytes = korvale::test_support::ReadFileBytes(vbp);
+
+        const Outcome out = run_korvale({"/make", vbp.string()}, home.path, cwd);
+        ASSERT_NE(out.status, -1) << "the batch run did not end by itself";
+        EXPECT_EQ(out.status, 2) << out.errors;
+        const std::vector<std::string> lines = log_lines(home.path / "KORVALE.LOG");
+        expect_said_once(lines, out.errors, head, c.forms);
+        expect_example_forms_generated(home.path, vbp.string(), lines);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), kSeparator);
+        // The read-only project file is left as it was.
+        if (c.what == std::string("a read-only project file")) EXPECT_EQ(korvale::test_support::ReadFileBytes(vbp), vbp_bytes);
+    }
+}
+
+// A multiple-document form named with the form prefix, listed before the
+// others: the form reader knows no such form, so it is passed over with a
+// message that names it and says why, its file is left as it is, and the
+// other forms are generated; the run ends with the serious-error status.
+TEST_F(ExampleRun, AnMdiFormIsPassedOverAndTheOthersAreGenerated) {
+    const fs::path mdi = home.path / "MAIN.FRM";
+    const std::string mdi_bytes = korvale::vb::utf8_to_cp932(
+        "VERSION 5.00\r\n"
+        "Begin VB.MDIForm FR_Main \r\n"
+        "   Caption         =   \"売上管理\"\r\n"
+        "   ClientHeight    =   4500\r\n"
+        "   ClientWidth     =   6000\r\n"
+        "   Begin VB.Menu MN_File \r\n"
+        "      Caption         =   \"ファイル(&F)\"\r\n"
+        "   End\r\n"
+        "End\r\n"
+        "Attribute VB_Name = \"FR_Main\"\r\n"
+        "Attribute VB_GlobalNameSpace = False\r\n"
+        "Attribute VB_Creatable = False\r\n"
+        "Attribute VB_PredeclaredId = True\r\n"
+        "Attribute VB_Exposed = False\r\n"
+        "Option Explicit\r\n");
+    std::ofstream(mdi, std::ios::binary) << mdi_bytes;
+    insert_project_line(home.path / "SAMPLE.VBP", "Form=URIAGE.FRM", "Form=MAIN.FRM");
+
+    const Outcome out = run_korvale({"/make", project}, home.path, cwd);
+    ASSERT_NE(out.status, -1) << "the batch run did not end by itself";
+    EXPECT_EQ(out.status, 2) << out.errors;
+    const std::vector<std::string> lines = log_lines(log);
+    const std::string head = "ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ " + mdi.string() + " のオブジェクト FR_Main は MDI フォーム (Begin VB.MDIForm) です。";
+    expect_said_once(lines, out.errors, head, 0);
+    const auto at = std::find(lines.begin(), lines.end(), "!0 " + head);
+    ASSERT_LT(at + 1, lines.end());
+    EXPECT_EQ(at[1], "MDI フォームは生成の対象にならないため、このﾌｫｰﾑ系ﾓｼﾞｭｰﾙは生成しません。");
+    for (const std::string& line : lines) EXPECT_EQ(line.find("(Begin VB.Form) がありません"), std::string::npos) << line;
+    expect_example_forms_generated(home.path, project, lines);
+    EXPECT_EQ(korvale::test_support::ReadFileBytes(mdi), mdi_bytes);
+    for (const char* file : {"MAIN.SMR", "MAIN.PSI", "MAIN.FPR"}) EXPECT_FALSE(fs::exists(home.path / file)) << file;
+    EXPECT_TRUE(has_line(korvale::test_support::SjisFileLines(home.path / "SAMPLE.VBP"), "Form=MAIN.FRM"));
 }
 
 }  // namespace

@@ -368,4 +368,30 @@ TEST_F(FormSequence, TheDocumentationSubProject) {
     check_modules(home / "bench", bases(1, 30));
 }
 
+// Members of a project of 30 forms that the run cannot read: a module that is
+// not Shift-JIS, which every form's analysis meets again, and a missing form,
+// which only the reading of the project meets.  Each is said once, at the end
+// of the run, the module's with the number of forms; status 2.
+TEST_F(FormSequence, MembersThatCannotBeRead) {
+    const TwoRuns runs = compare(synthetic([](const fs::path& dir) {
+        std::ofstream(dir / "BAD.BAS", std::ios::binary)
+            << "Attribute VB_Name = \"BAD\"\r\nOption Explicit\r\n' \x82\x20\r\n";
+        replace_in(dir / "BENCH.VBP", "Type=Exe\r\n", "Type=Exe\r\nModule=BAD; BAD.BAS\r\nForm=GONE.FRM\r\n");
+    }));
+    const fs::path dir = home / "bench";
+    const std::string module = "!0 モジュール " + (dir / "BAD.BAS").string() + " がオープンできません。";
+    const std::string form = "!0 ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ " + (dir / "GONE.FRM").string() + " がオープンできません。";
+    for (const RunState* run : {&runs.first, &runs.second}) {
+        EXPECT_EQ(run->status, 2) << run->errors;
+        // The log holds the runs one after the other.
+        const auto begin = run->log.begin() + (run == &runs.second ? runs.first.log.size() : 0);
+        EXPECT_EQ(std::count(begin, run->log.end(), form), 1);
+        const auto at = std::find(begin, run->log.end(), module);
+        ASSERT_LT(at + 2, run->log.end());
+        EXPECT_EQ(std::count(at + 1, run->log.end(), module), 0);
+        EXPECT_EQ(at[2], "(このメッセージは 30 個のﾌｫｰﾑ系ﾓｼﾞｭｰﾙの処理に関わります)");
+    }
+    check_modules(dir, bases(1, 30));
+}
+
 }  // namespace

@@ -119,10 +119,13 @@ public:
 
         const analysis::FileFault fault = analysis::OutputOpenFault(proj_);
         if (fault.number != 0) {
-            MsgBoxLog(ctx_.messages,
-                      "プロジェクトファイル " + p.G_ProjPath + " がオープンできません。" + ctx_.shell.G_CrLf + "(" +
-                          fault.text + ")",
-                      48);
+            // Every form's rewrite meets it again; the project lacks the
+            // forms' module lines.
+            analysis::MsgOncePerRun(ctx_.messages,
+                                    "プロジェクトファイル " + p.G_ProjPath + " がオープンできません。" +
+                                        ctx_.shell.G_CrLf + "(" + fault.text + ")",
+                                    48);
+            ctx_.messages.state.output_failed = true;
             return;
         }
         open_doc();
@@ -189,10 +192,11 @@ private:
         try {
             in.emplace(proj_);
         } catch (const vb::FileError& e) {
-            MsgBoxLog(ctx_.messages,
-                      "プロジェクトファイル " + proj_path + " がオープンできません。" + ctx_.shell.G_CrLf + "(" +
-                          e.reason() + ")",
-                      48);
+            analysis::MsgOncePerRun(ctx_.messages,
+                                    "プロジェクトファイル " + proj_path + " がオープンできません。" +
+                                        ctx_.shell.G_CrLf + "(" + e.reason() + ")",
+                                    48);
+            ctx_.messages.state.output_failed = true;
             return false;
         }
         try {

@@ -364,8 +364,13 @@ TEST_F(ProjectFile, AReadOnlyProjectIsReportedAndLeft) {
                     fs::perm_options::remove);
     rewrite();
     EXPECT_THAT(h.ctx.g.outputs, IsEmpty());
+    // Every form's rewrite meets it again: a batch run says it as it ends.
+    EXPECT_THAT(h.log_lines(), IsEmpty());
+    analysis::RunMessagesSay(h.ctx.messages);
     EXPECT_THAT(h.log_lines(), ElementsAre("!0 プロジェクトファイル " + h.a.project.G_ProjPath + " がオープンできません。",
                                            "(書き込みできません。)"));
+    // The forms' module lines are missing: the run cannot end as a success.
+    EXPECT_TRUE(h.ctx.messages.state.output_failed);
 }
 
 TEST_F(ProjectFile, OldFormatGetsTheTwoPathsAndAMessage) {
