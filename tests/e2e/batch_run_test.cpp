@@ -834,7 +834,9 @@ TEST(SkippedMemberRun, EndsNonZeroAndSaysItOnce) {
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back(), kSeparator);
         // The read-only project file is left as it was.
-        if (c.what == std::string("a read-only project file")) EXPECT_EQ(korvale::test_support::ReadFileBytes(vbp), vbp_bytes);
+        if (c.what == std::string("a read-only project file")) {
+            EXPECT_EQ(korvale::test_support::ReadFileBytes(vbp), vbp_bytes);
+        }
     }
 }
 

@@ -112,7 +112,9 @@ TEST_P(RefusedForm, LeavesNoTraceAndARunAfterTheCauseIsGoneIsAsACleanOne) {
         const std::string name = form + ext;
         const auto was = before.find(name), is = after.find(name);
         EXPECT_EQ(is == after.end(), was == before.end()) << name;
-        if (was != before.end() && is != after.end()) EXPECT_EQ(is->second, was->second) << name;
+        if (was != before.end() && is != after.end()) {
+            EXPECT_EQ(is->second, was->second) << name;
+        }
     }
     EXPECT_EQ(project_lines_naming(home / "SAMPLE.VBP", form), std::vector<std::string>{});
     for (const auto& [name, bytes] : after) EXPECT_FALSE(name.ends_with(".korvale-work")) << name;
