@@ -265,7 +265,10 @@ TEST(ScreenDetails, ToolbarTooltipsAndAMainWindowThatCanBeMadeSmaller) {
         w.window(main)->resize(design);
     });
     // The entries of the options and help menus are whole.
-    for (const auto& [letter, name] : {std::pair{Qt::Key_T, "options_menu"}, std::pair{Qt::Key_H, "help_menu"}}) {
+    for (const auto& entry : {std::pair{Qt::Key_T, "options_menu"}, std::pair{Qt::Key_H, "help_menu"}}) {
+        // Named copies: a lambda cannot capture a structured binding everywhere.
+        const Qt::Key letter = entry.first;
+        const char* const name = entry.second;
         script.when("the design size again", settled(), [&w, letter] {
             testing::post_key(w.key_target(), letter, QString(QChar(letter).toLower()), Qt::AltModifier);
         });
