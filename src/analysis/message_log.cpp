@@ -1,7 +1,6 @@
 #include "analysis/message_log.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <ostream>
 
 namespace korvale::analysis {
@@ -112,28 +111,6 @@ void RunMessagesSay(MessageLog& m) {
         if (r.forms > 0)
             text += "\r\n(このメッセージは " + std::to_string(r.forms) + " 個のﾌｫｰﾑ系ﾓｼﾞｭｰﾙの処理に関わります)";
         MsgBoxLog(m, text, r.style);
-    }
-}
-
-// Each message: its style, a tab, its text and a NUL.
-std::string RunMessagesOfForm(const MessageState& state) {
-    std::string out;
-    for (const std::size_t i : state.form_met) {
-        const RunMessage& r = state.run_messages[i];
-        out += std::to_string(r.style) + '\t' + r.text + '\0';
-    }
-    return out;
-}
-
-void RunMessagesTake(MessageState& state, std::string_view of_form) {
-    RunMessagesFormStart(state);
-    while (!of_form.empty()) {
-        const std::size_t tab = of_form.find('\t');
-        const std::size_t end = of_form.find('\0');
-        if (tab == std::string_view::npos || end == std::string_view::npos || tab > end) return;
-        const auto style = static_cast<Integer>(std::atoi(std::string(of_form.substr(0, tab)).c_str()));
-        note_run_message(state, std::string(of_form.substr(tab + 1, end - tab - 1)), style);
-        of_form.remove_prefix(end + 1);
     }
 }
 

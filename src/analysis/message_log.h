@@ -91,10 +91,6 @@ void RunMessagesFormStart(MessageState& state);
 // Says the messages kept for the end of the run (idempotent).  The ends of a
 // run call it: the abort line and the end of the session.
 void RunMessagesSay(MessageLog& m);
-// The messages the current form met, as a worker process hands them over,
-// and the same taken by the run as those of a form of its own.
-std::string RunMessagesOfForm(const MessageState& state);
-void RunMessagesTake(MessageState& state, std::string_view of_form);
 
 // "● " + project + " に関する処理が中断されました。"
 std::string AbortLine(const std::string& G_ProjPath);

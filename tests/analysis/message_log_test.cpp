@@ -236,24 +236,18 @@ TEST_F(MessageLogTest, BatchRunTellsItsSeriousMessagesAndTheAbortOnStandardError
 // A fault of the project that every form meets again: a batch run says it
 // once, at its end (or before its abort line), with the number of forms whose
 // processing met it; a form that meets it twice counts once; met only while
-// the project was read, it has no count.  A form a worker process generated
-// hands its messages over to the run, as a form of its own.  A run with a
-// person shows it as any message.
+// the project was read, it has no count.  A run with a person shows it as
+// any message.
 TEST_F(MessageLogTest, AMessageEveryFormMeetsIsSaidOncePerBatchRunWithItsCount) {
     shell.G_Batch = true;
     const std::string module = "モジュール /p/BAD.BAS がオープンできません。\r\n(読めません)";
     const std::string form = "ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ /p/GONE.FRM がオープンできません。\r\n(ファイルが見つかりません)";
     EXPECT_EQ(MsgOncePerRun(m, form, 48), 6);  // while the project is read
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         RunMessagesFormStart(state);
         MsgOncePerRun(m, module, 48);
         MsgOncePerRun(m, module, 48);  // the quiet analysis again
     }
-    MessageState worker = state;
-    MessageLog in_worker{shell, log, worker, box};
-    RunMessagesFormStart(worker);
-    MsgOncePerRun(in_worker, module, 48);
-    RunMessagesTake(state, RunMessagesOfForm(worker));
     LogPrint(m, "◎ 進行");
     EXPECT_EQ(diagnostics.str(), "");
     LogAbort(m, "/p/A.VBP");
