@@ -5,10 +5,6 @@
 // language.  Under a window manager where the machine has one (openbox).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -19,8 +15,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QToolButton>
-#include <chrono>
-#include <thread>
 
 #include "window_run.h"
 
@@ -30,35 +24,11 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// openbox on the test's display for the length of a test, where the machine has it.
-class WindowManager {
-public:
-    WindowManager() {
-        if (std::system("command -v openbox >/dev/null 2>&1") != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-            ::execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));  // managing the screen by then
-    }
-    ~WindowManager() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-
-private:
-    pid_t pid_ = -1;
-};
-
 // A run at the window with a window manager on its display.
 struct ManagedRun {
     explicit ManagedRun(bool tool = true) : w(tool) {}
     testing::VirtualDisplay& x = display();
-    WindowManager manager;
+    testing::WindowManager manager;  // managing the screen before the run starts
     WindowRun w;
 };
 
@@ -143,9 +113,15 @@ TEST(ScreenDetails, TheFunctionKeyScreensMenusEscAndTheTitleOfLaterBoxes) {
     script.when("the box answered", [] { return testing::shown_message_box() == nullptr; }, [&] {
         seen.push_back("after the box: " + w.focus_and_text());
     });
-    // Esc where a person's key goes: the window the window manager made active.
-    script.when("the screen's window active", [&] { return QApplication::activeWindow() == w.window(keys.form()); },
-                [&] { testing::post_key(QApplication::activeWindow(), Qt::Key_Escape); });
+    // Esc where a person's key goes: the window the window manager gave the
+    // keyboard, as the X server sends it there.
+    testing::XConnection x;
+    script.when("the screen's window active",
+                [&] { return x.active_window() == static_cast<uint32_t>(w.window(keys.form())->winId()); }, [&] {
+                    const uint32_t window = x.active_window();
+                    x.send_key(window, 0xff1b, true);  // Escape
+                    x.send_key(window, 0xff1b, false);
+                });
     script.when("one Esc", settled(), [&] {
         seen.push_back(std::string("after one Esc: the screen ") + (keys.form().Visible() ? "open" : "closed"));
         if (keys.form().Visible()) testing::post_key(w.key_target(), Qt::Key_Escape);

@@ -63,6 +63,11 @@ public:
         std::free(reply);
         return v;
     }
+    // The window that the manager has given the keyboard (0 when none).
+    uint32_t active_window() {
+        const std::vector<uint32_t> active = cardinals(root_, "_NET_ACTIVE_WINDOW");
+        return active.empty() ? 0 : active[0];
+    }
     // The window manager has said it runs (its check window on the root).
     bool managed() { return !cardinals(root_, "_NET_SUPPORTING_WM_CHECK").empty(); }
     // The windows that the manager manages and shows, of process pid, with their titles.
