@@ -59,7 +59,17 @@ void become_window_program(char** argv) {
 }
 #endif
 
-int run_program(int argc, char** argv) {
+// The renames of the files a session replaced, made durable once, as it ends
+// (before it goes): unsynced gets "" or "<folder>: <reason>".
+struct FoldersSyncedAtEnd {
+    std::unique_ptr<shell::Session>& session;
+    std::string& unsynced;
+    ~FoldersSyncedAtEnd() {
+        if (session) unsynced = session->sync_replaced_folders();
+    }
+};
+
+int run_program(int argc, char** argv, std::string& unsynced) {
     std::vector<std::string> args(argv + 1, argv + argc);
     switch (shell::ClassifyArguments(args)) {
         case shell::ArgumentsRequest::Help:
@@ -79,6 +89,7 @@ int run_program(int argc, char** argv) {
     std::unique_ptr<window::FrontEnd> front;
 #endif
     std::unique_ptr<shell::Session> session;
+    const FoldersSyncedAtEnd sync_at_end{session, unsynced};
     try {
         shell::ProgramFolder folder =
             shell::FindProgramFolder(std::getenv("KORVALE_HOME"), shell::ExecutablePath(argc > 0 ? argv[0] : nullptr));
@@ -143,10 +154,10 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
     vb::use_fault_layer_from_environment();
-    int status = run_program(argc, argv);
     // The files the run replaced are on disk already; their new names are
     // made durable once, at the end.
-    const std::string unsynced = vb::sync_replaced_folders();
+    std::string unsynced;
+    int status = run_program(argc, argv, unsynced);
     if (!unsynced.empty()) {
         std::cerr << "korvale: the new names of the files replaced in a folder cannot be made durable ("
                   << unsynced << "); after a stop of the machine they may have their old texts.\n";

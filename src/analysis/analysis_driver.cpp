@@ -257,8 +257,8 @@ private:
         f.G_DocPath = IniFolder(env_.hooks.IniGet("DocPath", "", folder));
         f.G_DocVbpPath = IniFolder(env_.hooks.IniGet("DocVbpPath", "", folder));
         f.G_SkltnPath = IniFolder(env_.hooks.IniGet("SkltnPath", "", folder));
-        a_.G_SmrFile = CompanionPath(f.G_SmrPath, p.G_FormPathNoExt, ".SMR");
-        a_.G_ModBase = CompanionPath(f.G_ModPath, p.G_FormPathNoExt, "");
+        a_.G_SmrFile = CompanionPath(env_.messages.files, f.G_SmrPath, p.G_FormPathNoExt, ".SMR");
+        a_.G_ModBase = CompanionPath(env_.messages.files, f.G_ModPath, p.G_FormPathNoExt, "");
         return true;
     }
 
@@ -556,11 +556,11 @@ std::string IniFolder(const std::string& value) {
     return folder;
 }
 
-std::string CompanionPath(const std::string& folder, const std::string& form_path_no_ext, const std::string& ext) {
+std::string CompanionPath(vb::FileStore& files, const std::string& folder, const std::string& form_path_no_ext, const std::string& ext) {
     const std::string file = PathFileName(form_path_no_ext) + ext;
     const std::string dir =
         folder != "\\" ? folder : form_path_no_ext.substr(0, form_path_no_ext.size() - PathFileName(form_path_no_ext).size());
-    return resolve_path(dir) + file;
+    return resolve_path(files, dir) + file;
 }
 
 }  // namespace korvale::analysis

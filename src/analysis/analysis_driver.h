@@ -110,6 +110,6 @@ std::string IniFolder(const std::string& value);
 // A companion file of the form: the form's path without extension plus ext,
 // or, when folder is set, the folder plus that file name.  The result is a
 // host path whose folders are resolved without regard to case.
-std::string CompanionPath(const std::string& folder, const std::string& form_path_no_ext, const std::string& ext);
+std::string CompanionPath(vb::FileStore& files, const std::string& folder, const std::string& form_path_no_ext, const std::string& ext);
 
 }  // namespace korvale::analysis

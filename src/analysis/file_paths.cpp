@@ -42,9 +42,9 @@ std::string fold_case(std::string_view name) {
 
 // The entry of folder equal to name without regard to case (first in byte
 // order), or nullopt.
-std::optional<std::string> find_entry(const std::string& folder, std::string_view name) {
+std::optional<std::string> find_entry(vb::FileStore& files, const std::string& folder, std::string_view name) {
     // A held run lists each folder once.
-    if (std::optional<std::string> found; vb::held_folder_find(folder, fold_case(name), fold_case, found)) return found;
+    if (std::optional<std::string> found; files.folder_entry(folder, fold_case(name), fold_case, found)) return found;
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!dir) return std::nullopt;
     const std::string wanted = fold_case(name);
@@ -58,16 +58,16 @@ std::optional<std::string> find_entry(const std::string& folder, std::string_vie
     return best;
 }
 
-bool exists_no_follow(const std::string& path) {
+bool exists_no_follow(vb::FileStore& files, const std::string& path) {
     struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 || vb::held_file_exists(path);
+    return ::lstat(path.c_str(), &st) == 0 || files.holds(path);
 }
 
 // errno of opening path for reading, 0 when it can be read.  Opened without
 // waiting: a named pipe would wait for a writer (the read refuses it).
-int input_fault(const fs::path& path) {
+int input_fault(vb::FileStore& files, const fs::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return errno == ENOENT && vb::held_file_exists(path) ? 0 : errno;
+    if (fd < 0) return errno == ENOENT && files.holds(path) ? 0 : errno;
     struct stat st {};
     int fault = 0;
     if (::fstat(fd, &st) != 0) {
@@ -117,19 +117,19 @@ bool FolderSet(std::string_view folder) { return !folder.empty() && folder != "\
 
 // ---- Host paths --------------------------------------------------------------------------
 
-std::string resolve_path(std::string_view path) {
+std::string resolve_path(vb::FileStore& files, std::string_view path) {
     // A host path that exists as written is its own answer, and so is the path
     // of a folder that does: one lookup instead of one a name (a run resolves
     // thousands of paths).
     if (!path.empty() && path.find('\\') == std::string_view::npos) {
         const std::string whole(path);
-        if (exists_no_follow(whole)) return whole;
+        if (exists_no_follow(files, whole)) return whole;
         const std::size_t slash = whole.rfind('/');
         const std::string_view name = path.substr(slash == std::string::npos ? 0 : slash + 1);
         if (slash != std::string::npos && slash > 0 && !name.empty() && name != "." && name != ".." &&
-            exists_no_follow(whole.substr(0, slash))) {
+            exists_no_follow(files, whole.substr(0, slash))) {
             const std::string folder = whole.substr(0, slash + 1);
-            const std::optional<std::string> found = find_entry(folder, name);
+            const std::optional<std::string> found = find_entry(files, folder, name);
             return folder + (found ? *found : std::string(name));
         }
     }
@@ -142,8 +142,8 @@ std::string resolve_path(std::string_view path) {
         const std::string_view name = path.substr(pos, end - pos);
         if (!name.empty() && name != "." && name != "..") {
             std::string candidate = out + std::string(name);
-            if (resolving && !exists_no_follow(candidate)) {
-                if (std::optional<std::string> found = find_entry(out, name)) {
+            if (resolving && !exists_no_follow(files, candidate)) {
+                if (std::optional<std::string> found = find_entry(files, out, name)) {
                     candidate = out + *found;
                 } else {
                     resolving = false;  // nothing below a missing name can be found
@@ -232,40 +232,40 @@ void set_read_only(const std::string& host_path) {
                     fs::perm_options::remove, ec);
 }
 
-Boolean FileExist(std::string_view path) {
+Boolean FileExist(vb::FileStore& files, std::string_view path) {
     if (path.empty()) return false;
-    return input_fault(resolve_path(path)) == 0;
+    return input_fault(files, resolve_path(files, path)) == 0;
 }
 
-void FileKill(std::string_view path) {
+void FileKill(vb::FileStore& files, std::string_view path) {
     if (path.empty()) return;
-    const std::string host = resolve_path(path);
+    const std::string host = resolve_path(files, path);
     struct stat st {};
     if (::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
     if ((st.st_mode & S_IWUSR) == 0) return;  // read-only: kept
-    if (::unlink(host.c_str()) == 0) vb::note_file_removed(host);
+    if (::unlink(host.c_str()) == 0) files.removed(host);
 }
 
-void FileCopyAttr(MessageLog& m, std::string_view source, std::string_view target) {
-    const std::string from = resolve_path(source);
-    const std::string to = resolve_path(target);
+void FileCopyAttr(MessageLog& m, vb::FileStore& files, std::string_view source, std::string_view target) {
+    const std::string from = resolve_path(files, source);
+    const std::string to = resolve_path(files, target);
     auto report = [&](const std::string& reason) {
         MsgBoxLog(m, "ファイル \"" + from + "\" を \"" + to + "\" にコピーできません。" + kCrLf + "   (" + reason + ")",
                   48);
         m.state.output_failed = true;
     };
     struct stat st {};
-    if (::stat(from.c_str(), &st) != 0 && !vb::held_file_exists(from)) {
+    if (::stat(from.c_str(), &st) != 0 && !files.holds(from)) {
         report(file_fault(errno, from).text);
         return;
     }
     try {
-        const std::string bytes = vb::read_binary_file(from);
+        const std::string bytes = files.read(from);
         // The copy takes the source's permissions with its text.
         const int mode = ::stat(from.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
         vb::FileText text{to, bytes};
         text.mode = mode;
-        vb::replace_files({text});
+        files.replace({text});
     } catch (const vb::FileError& e) {
         report(e.what());
     }
@@ -309,28 +309,29 @@ void VbFile::Close() {
     if (!open_) return;
     open_ = false;
     if (mode_ == OpenMode::Output) {
-        vb::write_text_file(path_, printed_, &forms_);
+        files_->write_text(path_, printed_, &forms_);
     } else if (mode_ == OpenMode::Random && records_changed_) {
-        vb::replace_file(path_, records_);
+        files_->replace_file(path_, records_);
     }
 }
 
-Integer FileOpenMsg(MessageLog& m, std::string_view path, OpenMode mode, VbFile& file,
+Integer FileOpenMsg(MessageLog& m, vb::FileStore& files, std::string_view path, OpenMode mode, VbFile& file,
                     const std::string& description, std::optional<Integer> fifth) {
     file = VbFile();
+    file.files_ = &files;
     file.mode_ = mode;
-    file.path_ = resolve_path(path);
+    file.path_ = resolve_path(files, path);
     const std::string host = file.path_.string();
 
     FileFault fault;
     auto fail_errno = [&](int e) { fault = file_fault(e, host); };
     switch (mode) {
         case OpenMode::Input:
-            if (int e = input_fault(file.path_)) {
+            if (int e = input_fault(files, file.path_)) {
                 fail_errno(e);
             } else {
                 try {
-                    file.content_ = vb::read_text_file(file.path_);
+                    file.content_ = files.read_text(file.path_);
                 } catch (const vb::FileError& e) {
                     fault = {57, e.what()};
                 }
@@ -344,9 +345,9 @@ Integer FileOpenMsg(MessageLog& m, std::string_view path, OpenMode mode, VbFile&
             file.record_length_ = *fifth;
             if (int e = output_fault(file.path_)) {
                 fail_errno(e);
-            } else if (FileExist(host)) {
+            } else if (FileExist(files, host)) {
                 try {
-                    file.records_ = vb::read_binary_file(file.path_);
+                    file.records_ = files.read(file.path_);
                 } catch (const vb::FileError& e) {
                     fault = {57, e.what()};
                 }

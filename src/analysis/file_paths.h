@@ -46,7 +46,7 @@ bool FolderSet(std::string_view folder);
 // folder that equals it without regard to case (ASCII and full-width Latin
 // letters); when several do, the first in byte order.  Names that match nothing
 // stay as written, so that a file about to be made keeps its given name.
-std::string resolve_path(std::string_view path);
+std::string resolve_path(vb::FileStore& files, std::string_view path);
 
 // True when two host paths name the same file: the same existing file, or
 // the same path once "." and ".." are taken out.
@@ -76,7 +76,7 @@ void set_read_only(const std::string& host_path);
 
 // True when the path names a file that can be opened for reading (a folder or
 // an unreadable file counts as absent).
-Boolean FileExist(std::string_view path);
+Boolean FileExist(vb::FileStore& files, std::string_view path);
 
 // The errno of opening the file for writing (replacing it or making it); 0
 // when it can be written.  A read-only file cannot, unless unlock (its mark
@@ -85,13 +85,13 @@ int output_fault(const std::filesystem::path& path, bool unlock = false);
 
 // Deletes the file.  Nothing is reported: a missing file, a folder and a
 // read-only file (which is kept) are passed over.
-void FileKill(std::string_view path);
+void FileKill(vb::FileStore& files, std::string_view path);
 
 // Copies the file and gives the target the source's permissions (its read-only
 // state with them).  The target is replaced only once the whole copy is on disk;
 // a read-only target is not replaced.  A failure leaves the target as it was
 // and is reported through MsgBoxLog (style 48).
-void FileCopyAttr(MessageLog& m, std::string_view source, std::string_view target);
+void FileCopyAttr(MessageLog& m, vb::FileStore& files, std::string_view source, std::string_view target);
 
 // ---- Opening with a message ------------------------------------------------------------
 
@@ -133,9 +133,10 @@ public:
     void Close();
 
 private:
-    friend Integer FileOpenMsg(MessageLog&, std::string_view, OpenMode, VbFile&, const std::string&,
-                               std::optional<Integer>);
+    friend Integer FileOpenMsg(MessageLog&, vb::FileStore&, std::string_view, OpenMode, VbFile&,
+                               const std::string&, std::optional<Integer>);
 
+    vb::FileStore* files_ = nullptr;  // where Close writes
     bool open_ = false;
     OpenMode mode_ = OpenMode::Input;
     std::filesystem::path path_;
@@ -156,7 +157,7 @@ private:
 // ask) with the question whether to go on telling such errors: No makes them
 // log-only for the rest of the run, Cancel makes the answer -1.  A text that is
 // not Shift-JIS fails the open with 57 and the line named.
-Integer FileOpenMsg(MessageLog& m, std::string_view path, OpenMode mode, VbFile& file,
+Integer FileOpenMsg(MessageLog& m, vb::FileStore& files, std::string_view path, OpenMode mode, VbFile& file,
                     const std::string& description, std::optional<Integer> fifth = std::nullopt);
 
 }  // namespace korvale::analysis

@@ -39,7 +39,7 @@ void FormDocCopy(MessageLog& m, const std::string& G_DocVbpPath, const std::stri
     const std::string file_name = PathFileName(form_path);
 
     VbFile in;
-    if (FileOpenMsg(m, form_path, OpenMode::Input, in, product + " ﾌｫｰﾑ") != 0) return;
+    if (FileOpenMsg(m, m.files, form_path, OpenMode::Input, in, product + " ﾌｫｰﾑ") != 0) return;
     const std::string first = in.Eof() ? std::string() : in.LineInput();
     const std::string version = vb::UCase(vb::Left(first, 12));
     if (version != "VERSION 4.00" && version != "VERSION 5.00") {
@@ -54,12 +54,12 @@ void FormDocCopy(MessageLog& m, const std::string& G_DocVbpPath, const std::stri
     const std::string out_description = "ﾄﾞｷｭﾒﾝﾀ向け " + product + " ﾌｫｰﾑ";
     const std::string out_path = G_DocVbpPath + file_name;
     std::error_code ec;
-    if (std::filesystem::equivalent(resolve_path(out_path), in.Path(), ec)) {
-        MsgBoxLog(m, out_description + " \"" + resolve_path(out_path) + "\" が元のフォームと同じファイルなので、作成しません。", 48);
+    if (std::filesystem::equivalent(resolve_path(m.files, out_path), in.Path(), ec)) {
+        MsgBoxLog(m, out_description + " \"" + resolve_path(m.files, out_path) + "\" が元のフォームと同じファイルなので、作成しません。", 48);
         return;
     }
     VbFile out;
-    if (FileOpenMsg(m, out_path, OpenMode::Output, out, out_description) != 0) return;
+    if (FileOpenMsg(m, m.files, out_path, OpenMode::Output, out, out_description) != 0) return;
     out.SetForms(in.Content().forms);
     out.Print(first);
 

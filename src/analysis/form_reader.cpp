@@ -183,7 +183,7 @@ void FormParser::run() {
 
     std::optional<LineReader> reader;
     try {
-        reader.emplace(resolve_path(proj_.G_FormPath));
+        reader.emplace(m_.files, resolve_path(m_.files, proj_.G_FormPath));
     } catch (const vb::FileError& e) {
         refuse(kErrFormOpen, kFormModule + proj_.G_FormPath + " がオープンできません。" + kCrLf + "(" +
                                  e.reason() + ")");
@@ -519,7 +519,7 @@ void FormParser::display_example(const std::string& value_in) {
         while (end < value.size() && std::isxdigit(static_cast<unsigned char>(value[end]))) ++end;
         const std::string hex = value.substr(close + 2, end - close - 2);
         const std::int64_t offset = hex.empty() ? 0 : std::stoll(hex.substr(0, 15), nullptr, 16);
-        example = FrxStringGet(proj_.G_FormDir + file, offset, dollar);
+        example = FrxStringGet(m_.files, proj_.G_FormDir + file, offset, dollar);
         length = vb::Len(example);
         if (length >= 3 && !dollar) {
             example = vb::Left(example, length - 2);  // the line end that closes the text
@@ -568,10 +568,10 @@ bool NamePrefixChk(std::string_view name) {
     return first >= 'A' && first <= 'Z';
 }
 
-std::string FrxStringGet(const std::string& path, std::int64_t offset, bool dollar_form) {
+std::string FrxStringGet(vb::FileStore& files, const std::string& path, std::int64_t offset, bool dollar_form) {
     std::string bytes;
     try {
-        bytes = vb::read_binary_file(resolve_path(path));
+        bytes = files.read(resolve_path(files, path));
     } catch (const vb::FileError&) {
         return {};
     }
@@ -632,7 +632,7 @@ std::string FormObjNameGet(const std::string& path, FormState& form, const Proje
 
     std::optional<LineReader> reader;
     try {
-        reader.emplace(resolve_path(path));
+        reader.emplace(m.files, resolve_path(m.files, path));
     } catch (const vb::FileError& e) {
         return report(kFormModule + path + " がオープンできません。" + kCrLf + "(" + e.reason() + ")", unread);
     }

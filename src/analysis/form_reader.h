@@ -82,7 +82,7 @@ std::string KeyPartGet(std::string_view line);
 
 // A text of the binary property file at byte offset; dollar_form: a 32-bit
 // length, else one byte (255: a 16-bit length follows).  Empty on any error.
-std::string FrxStringGet(const std::string& path, std::int64_t offset, bool dollar_form);
+std::string FrxStringGet(vb::FileStore& files, const std::string& path, std::int64_t offset, bool dollar_form);
 
 // A name with a convention prefix: a letter, a second character, "_".
 bool NamePrefixChk(std::string_view name);

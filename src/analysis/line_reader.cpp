@@ -8,7 +8,7 @@
 
 namespace korvale::analysis {
 
-LineReader::LineReader(std::string path) : path_(std::move(path)), bytes_(vb::read_binary_file(path_)) {}
+LineReader::LineReader(vb::FileStore& files, std::string path) : path_(std::move(path)), bytes_(files.read(path_)) {}
 
 bool LineReader::next(std::string& line) {
     std::string_view raw;

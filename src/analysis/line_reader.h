@@ -8,13 +8,15 @@
 #include <string_view>
 
 #include "vb/cp932.h"
+#include "vb/text_file.h"
 
 namespace korvale::analysis {
 
 class LineReader {
 public:
-    // Reads the whole file; throws vb::FileError (line 0) when it cannot be read.
-    explicit LineReader(std::string path);
+    // Reads the whole file from the store; throws vb::FileError (line 0) when
+    // it cannot be read.
+    LineReader(vb::FileStore& files, std::string path);
 
     // Takes the next line into line (UTF-8, no line end); false at the end of
     // the file.  Throws vb::FileError naming the file and the line when the

@@ -17,6 +17,7 @@
 #include "platform/message_box.h"
 #include "runtime/shell_hooks.h"
 #include "vb/errors.h"
+#include "vb/text_file.h"
 #include "vb/variant.h"
 
 namespace korvale::analysis {
@@ -69,6 +70,8 @@ struct MessageLog {
     RunLog& log;
     MessageState& state;
     platform::MessageBox& box;
+    // Where the run reads and replaces the users' files.
+    vb::FileStore& files;
 };
 
 // The log line of a message: " X?!*" by icon (style mod 128 \ 16; no icon,

@@ -60,17 +60,17 @@ private:
 
 // Reads the module; on failure sets 16685 and its text and answers false.
 bool open_module(ModuleScan& s, const std::string& path, std::vector<std::string>& lines) {
-    const std::string host = resolve_path(path);
+    const std::string host = resolve_path(s.messages.files, path);
     std::string reason;
     std::error_code ec;
     const fs::file_status status = fs::status(host, ec);
-    if (!fs::exists(status) && !vb::held_file_exists(host)) {
+    if (!fs::exists(status) && !s.messages.files.holds(host)) {
         reason = file_fault(ENOENT, host).text;
     } else if (fs::is_directory(status)) {
         reason = file_fault(EISDIR, host).text;
     } else {
         try {
-            lines = vb::read_text_file(host).lines;
+            lines = s.messages.files.read_text(host).lines;
             return true;
         } catch (const vb::FileError& e) {
             // A line that is not Shift-JIS is named with its number.

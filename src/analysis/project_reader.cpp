@@ -100,7 +100,7 @@ std::string VbpPathResolve(std::string_view path_in, const std::string& source_l
         // From the root of the project's drive (on this machine, of the file
         // system), as the framework modules added from the program folder are.
         const std::string full = root_of(dir) + path.substr(1);
-        return host ? resolve_path(full) : full;
+        return host ? resolve_path(m.files, full) : full;
     }
     std::string base = dir;
     if (path.compare(0, 2, "..") == 0) {
@@ -126,7 +126,7 @@ std::string VbpPathResolve(std::string_view path_in, const std::string& source_l
         }
     }
     std::string full = base + path;
-    return host ? resolve_path(full) : full;
+    return host ? resolve_path(m.files, full) : full;
 }
 
 namespace {
@@ -146,7 +146,7 @@ void vbp_read(ProjectState& proj, RunError& err, MessageLog& m, const std::funct
 
     std::optional<LineReader> reader;
     try {
-        reader.emplace(resolve_path(proj.G_ProjPath));
+        reader.emplace(m.files, resolve_path(m.files, proj.G_ProjPath));
     } catch (const vb::FileError& e) {
         err.G_RunErr = kErrProjectOpen;
         err.G_RunErrText =

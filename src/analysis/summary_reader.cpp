@@ -603,10 +603,10 @@ void MakeErDi(SummaryReader& r, vb::Integer count, vb::Integer& result) {
     SmrDefaultSet(s, env);
     r.keys.clear();
 
-    const std::string path = resolve_path(r.G_SmrFile);
+    const std::string path = resolve_path(r.messages.files, r.G_SmrFile);
     std::optional<LineReader> reader;
     try {
-        reader.emplace(path);
+        reader.emplace(r.messages.files, path);
     } catch (const vb::FileError&) {
         if (shell.G_Spec == "pqm") {
             r.keys.G_FuncKey[1] = "PullMn1";

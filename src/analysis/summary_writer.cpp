@@ -168,9 +168,9 @@ void SmrWrite(SummaryWrite& w) {
     const std::string& crlf = w.messages.shell.G_CrLf;
 
     // The summary file, replaced through a work file.
-    const std::string smr = resolve_path(a.G_SmrFile);
+    const std::string smr = resolve_path(w.messages.files, a.G_SmrFile);
     try {
-        vb::write_text_file(smr, SmrFileLines(w));
+        w.messages.files.write_text(smr, SmrFileLines(w));
     } catch (const vb::FileError& e) {
         MsgBoxLog(w.messages, "INI ファイルの SmrPath の指定 " + smr + " に誤りがあります。" + crlf + e.what(), 48);
         a.G_SeriousErr = true;
@@ -179,10 +179,10 @@ void SmrWrite(SummaryWrite& w) {
     // The item-table module, kept read-only: the new file takes the old one's
     // place already without write permission, and a failed write leaves the
     // old file and its mark untouched.
-    const std::string psi = resolve_path(a.G_ModBase + ".PSI");
+    const std::string psi = resolve_path(w.messages.files, a.G_ModBase + ".PSI");
     try {
         const std::vector<std::string> lines = PsiModuleLines(w);
-        vb::replace_files({{psi, vb::encode_text_file(lines, psi), {}, true}});
+        w.messages.files.replace({{psi, vb::encode_text_file(lines, psi), {}, true}});
     } catch (const vb::FileError& e) {
         MsgBoxLog(w.messages, "INI ファイルの ModPath の指定 " + psi + " に誤りがあります。" + crlf + e.what(), 48);
         a.G_SeriousErr = true;

@@ -186,7 +186,7 @@ std::string CmdLinePrjGet(CmdLineEnv& env, Integer first) {
         IniState& ini = env.ini;
         const std::string last = IniGet(ini, "Project", "", env.program_folder);
         if (!last.empty()) {
-            const std::string preset = analysis::resolve_path(last);
+            const std::string preset = analysis::resolve_path(env.messages.files, last);
             env.state.dialog_file_name = preset;
             const std::string folder = folder_of(preset);
             if (is_directory(folder)) env.state.current_dir = folder;

@@ -29,8 +29,11 @@ std::string join(const std::string& folder, const std::string& name) {
 }
 
 // The host path of <folder>/<base><ext>, its name found without regard to case.
+// The program's own settings are read and replaced on disk at once, outside
+// any run's store, since the program reads them back by their time stamps.
 std::string ini_path(const std::string& folder, const std::string& base, const std::string& ext) {
-    return analysis::resolve_path(join(folder, base + ext));
+    vb::DiskFiles disk;
+    return analysis::resolve_path(disk, join(folder, base + ext));
 }
 
 bool is_file(const std::string& path) {
@@ -209,15 +212,14 @@ void IniPut(IniState& ini, const std::string& key, const std::string& value, con
     }
 
     try {
-        vb::FileText text{path, vb::encode_text_file(out, path, &content.forms), ini_path(folder, base, ".I~I")};
-        text.at_once = true;
-        vb::replace_files({text});
+        vb::replace_files({{path, vb::encode_text_file(out, path, &content.forms), ini_path(folder, base, ".I~I")}});
     } catch (const vb::FileError& e) {
         tell(ini, std::string(e.what()) + "; the key " + key + " is not written.");
         return;
     }
     // A backup that an interrupted replacement left is stale now.
-    analysis::FileKill(ini_path(folder, base, ".I@I"));
+    vb::DiskFiles disk;
+    analysis::FileKill(disk, ini_path(folder, base, ".I@I"));
     ini.readings.clear();
 }
 

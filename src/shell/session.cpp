@@ -134,7 +134,7 @@ Session::Session(SessionOptions options_, platform::Services services_)
       clock(options.clock ? *options.clock : *own_clock),
       services(with_folders(std::move(services_), options.program_folder.path)),
       desktop(options.clock_mode),
-      messages{shell, log, a.messages, *services.message_box},
+      messages{shell, log, a.messages, *services.message_box, files},
       message_library{shell, hooks, *services.message_box, *services.sound},
       main_screen(desktop),
       help(desktop, main_screen.form(), shell, help_state),
@@ -206,8 +206,12 @@ Session::Session(SessionOptions options_, platform::Services services_)
     wire();
 }
 
-Session::~Session() {
-    if (vb::held_run() == &held_files) vb::hold_replacements(nullptr);
+Session::~Session() = default;
+
+std::string Session::sync_replaced_folders() {
+    const std::string held = held_files.sync_folders();
+    const std::string disk = disk_files.sync_folders();
+    return held.empty() ? disk : held;
 }
 
 MainScreenParts::MainScreenParts(Session& s)
@@ -349,7 +353,7 @@ void Session::wire() {
     // replaced whole at the run's end, or dropped whole when the form is left
     // as it was (its summary, item table and project lines with it).
     generation.gen_env.SmrWrite = [this] {
-        if (vb::held_run() == &held_files) {
+        if (files.uses(held_files)) {
             held_files.mark();
             refs_at_mark = {a.project.G_VbpRef1, a.project.G_VbpRef2, a.project.G_VbpRef3};
         }
@@ -362,7 +366,7 @@ void Session::wire() {
     generation.gen_env.GenFormFile = [this] {
         const std::size_t docs = docs_pending.size();
         const bool written = generate::form::GenFormFile(generation.gen_form_env);
-        if (vb::held_run() != &held_files) return;
+        if (!files.uses(held_files)) return;
         if (written) {
             const std::size_t group = held_files.join_since_mark();
             for (std::size_t i = docs; i < docs_pending.size(); ++i) docs_pending[i].group = group;
@@ -516,7 +520,7 @@ void Session::start() {
     // so that it waits for the disk once.
     if (shell.G_Batch) {
         run_end.held = &held_files;
-        vb::hold_replacements(&held_files);
+        files.use(held_files);
     }
     main_screen.form().Show();
     desktop.pump().advance(kStartUpTick);

@@ -90,6 +90,29 @@ platform::Services make_program_services(bool batch, const std::string& program_
 
 class Session;
 
+// Where a run reads and replaces the users' files: the store in use, which
+// the session chooses as the run starts (the disk at once, or a batch run's
+// replacements held back to its end).
+class RunFiles final : public vb::FileStore {
+public:
+    explicit RunFiles(vb::FileStore& first) : in_use_(&first) {}
+    void use(vb::FileStore& store) { in_use_ = &store; }
+    bool uses(const vb::FileStore& store) const { return in_use_ == &store; }
+
+    std::string read(const std::filesystem::path& path) override { return in_use_->read(path); }
+    bool holds(const std::filesystem::path& path) override { return in_use_->holds(path); }
+    bool folder_entry(const std::string& folder, const std::string& folded, vb::FoldName fold,
+                      std::optional<std::string>& found) override {
+        return in_use_->folder_entry(folder, folded, fold, found);
+    }
+    void removed(const std::filesystem::path& path) override { in_use_->removed(path); }
+    void replace(const std::vector<vb::FileText>& texts) override { in_use_->replace(texts); }
+    std::string sync_folders() override { return in_use_->sync_folders(); }
+
+private:
+    vb::FileStore* in_use_;
+};
+
 // The main screen's parts beside its form: the environments of its load, its
 // items, menus, toolbar and window close, and the state of a row drag.
 struct MainScreenParts {
@@ -180,11 +203,18 @@ public:
     // Replaces the files the run still holds back (main, when the run ended
     // without its own end); false when one could not be.
     bool commit_held_files() { return CommitHeldFiles(run_end); }
+    // Makes the renames of the files the run replaced durable (main, at the
+    // very end): "" or "<folder>: <reason>".
+    std::string sync_replaced_folders();
 
     // ---- Platform ----------------------------------------------------------------
     SessionOptions options;
     // A batch run's replacements, held back to its end.
     vb::HeldRun held_files;
+    // The disk, for a run at a window: each replacement made at once.
+    vb::DiskFiles disk_files;
+    // The one of the two the run uses.
+    RunFiles files{disk_files};
     std::unique_ptr<vb::Clock> own_clock;
     const vb::Clock& clock;
     platform::Services services;

@@ -227,8 +227,6 @@ constexpr const char* kTooLargeText = "ファイルが大きすぎます (64 MiB
 
 namespace {
 
-std::optional<std::string> held_text(const fs::path& path);
-
 // The file's bytes on disk.
 std::string read_disk(const fs::path& path) {
     // Opened without waiting (a named pipe would wait for a writer), then
@@ -258,10 +256,7 @@ std::string read_disk(const fs::path& path) {
 
 }  // namespace
 
-std::string read_binary_file(const fs::path& path) {
-    if (std::optional<std::string> held = held_text(path)) return std::move(*held);
-    return read_disk(path);
-}
+std::string read_binary_file(const fs::path& path) { return read_disk(path); }
 
 namespace {
 
@@ -478,13 +473,25 @@ void make_durable(std::vector<Replacement>& batch) {
 }
 
 // The folders whose entries changed by a rename that is not yet durable.
-std::set<fs::path>& pending_folders() {
-    static std::set<fs::path> folders;
-    return folders;
+using Folders = std::set<fs::path>;
+
+void note_folders(Folders& pending, const std::vector<fs::path>& targets) {
+    for (const fs::path& file : targets) pending.insert(file.parent_path());
 }
 
-void note_folders(const std::vector<fs::path>& targets) {
-    for (const fs::path& file : targets) pending_folders().insert(file.parent_path());
+// Makes the renames in the folders durable, each once: "" or "<folder>: <reason>".
+std::string sync_folders(Folders& pending) {
+    const Folders folders = std::exchange(pending, {});
+    std::string failed;
+    for (const fs::path& dir : folders) {
+        const fs::path name = dir.empty() ? fs::path(".") : dir;
+        // Nothing is written through the folder's descriptor: its close is no
+        // step of the replacement.
+        Fd dir_fd(files().open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0), false);
+        if (dir_fd.get() >= 0 && files().sync(dir_fd.get()) != 0 && failed.empty())
+            failed = name.string() + ": " + errno_reason(errno);
+    }
+    return failed;
 }
 
 // Puts a replaced file back as it was, with its permissions; false when that
@@ -513,7 +520,7 @@ bool restore(const Replacement& r) {
 // Renames every prepared file of a batch over its file (or sets its
 // permissions); when one fails, the files before it are put back and the
 // work files after it removed.  Throws the FileError.
-void rename_all(std::vector<Replacement>& done) {
+void rename_all(std::vector<Replacement>& done, Folders& pending) {
     std::vector<fs::path> targets;
     for (const Replacement& r : done) {
         if (!r.unchanged) targets.push_back(r.target);
@@ -534,14 +541,14 @@ void rename_all(std::vector<Replacement>& done) {
         for (std::size_t j = 0; j < i; ++j) {
             if (!restore(done[j])) reason += " (" + done[j].name + " を元に戻せませんでした)";
         }
-        note_folders(targets);
+        note_folders(pending, targets);
         throw FileError(r.name, 0, reason);
     }
-    note_folders(targets);
+    note_folders(pending, targets);
 }
 
-// Replaces the files at once (no held run).
-void replace_now(const std::vector<FileText>& texts) {
+// Replaces the files at once.
+void replace_now(const std::vector<FileText>& texts, Folders& pending) {
     std::vector<Replacement> done;
     // Only a file renamed before another that fails is put back.
     const bool several = texts.size() > 1;
@@ -558,9 +565,7 @@ void replace_now(const std::vector<FileText>& texts) {
         throw;
     }
     make_durable(done);
-    rename_all(done);
-    for (const Replacement& r : done)
-        if (!r.exists) note_file_made(r.target);
+    rename_all(done, pending);
 }
 
 // ---- The held run ---------------------------------------------------------------
@@ -658,12 +663,6 @@ struct SharedFile {
     std::vector<SharedEdit> edits;
 };
 
-HeldRun* held = nullptr;
-
-// How the folders' listings fold names (set by their first use; the program
-// folds them one way).
-FoldName listing_fold = nullptr;
-
 using FilePlace = std::pair<std::size_t, std::size_t>;  // group, index
 using Listing = std::map<std::string, std::string>;     // folded name: name
 
@@ -683,14 +682,15 @@ struct HeldRun::State {
     std::map<std::string, Listing> listings;         // folder key: its entries
     std::optional<HeldMark> mark;
     std::set<std::string> swept;  // folder keys: cleared of ended runs' work files
+    // How the folders' listings fold names (set by their first use; the
+    // program folds them one way).
+    FoldName listing_fold = nullptr;
+    Folders pending;  // folders of renames not yet durable
 };
-
-HeldRun::State* held_state() { return held ? held->state_.get() : nullptr; }
 
 namespace {
 
-std::optional<std::string> held_text(const fs::path& path) {
-    HeldRun::State* st = held_state();
+std::optional<std::string> held_text(HeldRun::State* st, const fs::path& path) {
     if (st == nullptr || (st->files.empty() && st->shared.empty())) return std::nullopt;
     const std::string key = key_of(path);
     if (const auto s = st->shared.find(key); s != st->shared.end()) return s->second.text.bytes;
@@ -703,12 +703,12 @@ std::optional<std::string> held_text(const fs::path& path) {
 
 // Adds a file the run makes to its folder's listing, when the folder is listed.
 void list_made(HeldRun::State& st, const fs::path& path) {
-    if (listing_fold == nullptr) return;
+    if (st.listing_fold == nullptr) return;
     const std::string folder = folder_key_of(path);
     const auto at = st.listings.find(folder);
     if (at == st.listings.end()) return;
     const std::string name = path.filename().string();
-    const std::string folded = listing_fold(name);
+    const std::string folded = st.listing_fold(name);
     auto [entry, added] = at->second.emplace(folded, name);
     if (!added && name < entry->second) entry->second = name;
 }
@@ -729,7 +729,7 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts) {
         for (const FileText& text : texts) {
             if (text.shared) continue;
             Replacement r = examine(text);
-            const std::optional<std::string> held_now = held_text(r.target);
+            const std::optional<std::string> held_now = held_text(&st, r.target);
             compare_old(r, text.bytes, held_now);
             // (A held file's work file is the run's own.)
             if (st.swept.insert(folder_key_of(r.target)).second) drop_ended_runs_work(r.target.parent_path());
@@ -942,7 +942,6 @@ void make_held_durable(std::vector<HeldGroup>& groups) {
 HeldRun::HeldRun() : state_(std::make_unique<State>()) {}
 
 HeldRun::~HeldRun() {
-    if (held == this) held = nullptr;
     for (const HeldGroup& g : state_->groups) {
         for (const HeldFile& h : g.files) {
             if (!h.moved && !h.chmod_only) ::unlink(h.work.c_str());
@@ -1028,10 +1027,12 @@ std::size_t HeldRun::join_since_mark() {
 }
 
 std::vector<FileError> HeldRun::commit(std::vector<std::size_t>* failed_groups) {
+    // Reads from here on see the disk: the old texts that a failed group puts back.
     State st = std::move(*state_);
     *state_ = State{};
-    // Reads from here on see the disk: the old texts that a failed group puts back.
-    HeldRun* const in_use = std::exchange(held, nullptr);
+    state_->listing_fold = st.listing_fold;
+    Folders& pending = state_->pending;
+    pending = std::move(st.pending);
     std::vector<FileError> failures;
 
     make_held_durable(st.groups);
@@ -1062,7 +1063,7 @@ std::vector<FileError> HeldRun::commit(std::vector<std::size_t>* failed_groups) 
             batch.push_back(std::move(r));
         }
         try {
-            rename_all(batch);
+            rename_all(batch, pending);
         } catch (const FileError& e) {
             g.failure = e;
             failures.push_back(e);
@@ -1073,32 +1074,22 @@ std::vector<FileError> HeldRun::commit(std::vector<std::size_t>* failed_groups) 
         FileText text = sf.text;
         text.bytes = shared_text(sf, st.groups);
         try {
-            replace_now({text});
+            replace_now({text}, pending);
         } catch (const FileError& e) {
             failures.push_back(e);
         }
     }
-    held = in_use;
     return failures;
 }
 
-void hold_replacements(HeldRun* run) { held = run; }
-
-HeldRun* held_run() { return held; }
-
-bool held_file_exists(const fs::path& path) {
-    HeldRun::State* st = held_state();
-    if (st == nullptr || (st->files.empty() && st->shared.empty())) return false;
-    const std::string key = key_of(path);
-    return st->files.count(key) != 0 || st->shared.count(key) != 0;
-}
+// ---- The stores -----------------------------------------------------------------
 
 namespace {
 
 // The folder's listing in a held run (made at its first use); nullptr when
 // the folder cannot be listed.
 const std::map<std::string, std::string>* folder_listing(HeldRun::State* st, const std::string& folder, FoldName fold) {
-    listing_fold = fold;
+    st->listing_fold = fold;
     const std::string key = key_of(folder.empty() ? fs::path(".") : fs::path(folder));
     auto at = st->listings.find(key);
     if (at != st->listings.end()) return &at->second;
@@ -1128,48 +1119,52 @@ std::optional<std::string> entry_of(const std::map<std::string, std::string>* li
 
 }  // namespace
 
-bool held_folder_find(const std::string& folder, const std::string& folded, FoldName fold,
-                      std::optional<std::string>& found) {
-    HeldRun::State* st = held_state();
-    if (st == nullptr) return false;
-    found = entry_of(folder_listing(st, folder, fold), folded);
+std::string HeldRun::read(const fs::path& path) {
+    if (std::optional<std::string> held = held_text(state_.get(), path)) return std::move(*held);
+    return read_disk(path);
+}
+
+bool HeldRun::holds(const fs::path& path) {
+    const State& st = *state_;
+    if (st.files.empty() && st.shared.empty()) return false;
+    const std::string key = key_of(path);
+    return st.files.count(key) != 0 || st.shared.count(key) != 0;
+}
+
+bool HeldRun::folder_entry(const std::string& folder, const std::string& folded, FoldName fold,
+                           std::optional<std::string>& found) {
+    found = entry_of(folder_listing(state_.get(), folder, fold), folded);
     return true;
 }
 
-void note_file_made(const fs::path& path) {
-    if (HeldRun::State* st = held_state()) list_made(*st, path);
+void HeldRun::removed(const fs::path& path) { state_->listings.erase(folder_key_of(path)); }
+
+void HeldRun::replace(const std::vector<FileText>& texts) { hold(*state_, texts); }
+
+std::string HeldRun::sync_folders() { return vb::sync_folders(state_->pending); }
+
+std::string DiskFiles::read(const fs::path& path) { return read_disk(path); }
+
+void DiskFiles::replace(const std::vector<FileText>& texts) { replace_now(texts, pending_); }
+
+std::string DiskFiles::sync_folders() { return vb::sync_folders(pending_); }
+
+DiskFiles::DiskFiles() = default;
+DiskFiles::~DiskFiles() = default;
+
+void FileStore::replace_file(const fs::path& path, std::string_view bytes, const fs::path& work_path) {
+    replace({{path, std::string(bytes), work_path, false}});
 }
 
-void note_file_removed(const fs::path& path) {
-    HeldRun::State* st = held_state();
-    if (st == nullptr) return;
-    const std::string folder = folder_key_of(path);
-    const auto at = st->listings.find(folder);
-    if (at == st->listings.end()) return;
-    st->listings.erase(at);
+void FileStore::write_text(const fs::path& path, const std::vector<std::string>& lines, const Cp932Forms* forms,
+                           const fs::path& work_path) {
+    replace_file(path, encode_lines(lines, path, forms, 1), work_path);
 }
 
 void replace_files(const std::vector<FileText>& texts) {
-    const bool at_once = std::any_of(texts.begin(), texts.end(), [](const FileText& t) { return t.at_once; });
-    if (HeldRun::State* st = held_state(); st != nullptr && !at_once) {
-        hold(*st, texts);
-        return;
-    }
-    replace_now(texts);
-}
-
-std::string sync_replaced_folders() {
-    const std::set<fs::path> folders = std::exchange(pending_folders(), {});
-    std::string failed;
-    for (const fs::path& dir : folders) {
-        const fs::path name = dir.empty() ? fs::path(".") : dir;
-        // Nothing is written through the folder's descriptor: its close is no
-        // step of the replacement.
-        Fd dir_fd(files().open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0), false);
-        if (dir_fd.get() >= 0 && files().sync(dir_fd.get()) != 0 && failed.empty())
-            failed = name.string() + ": " + errno_reason(errno);
-    }
-    return failed;
+    DiskFiles disk;
+    disk.replace(texts);
+    disk.sync_folders();
 }
 
 void replace_file(const fs::path& path, std::string_view bytes, const fs::path& work_path) {
@@ -1183,8 +1178,6 @@ void write_text_file(const fs::path& path, const std::vector<std::string>& lines
 
 void append_text_file(const fs::path& path, const std::vector<std::string>& lines) {
     std::string bytes = encode_lines(lines, path, nullptr, 0);
-    struct stat st {};
-    if (held_run() != nullptr && ::lstat(path.c_str(), &st) != 0) note_file_made(path);
     Fd fd(files().open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
     if (fd.get() < 0) throw FileError(path.string(), 0, errno_reason(errno));
     if (!write_all(fd.get(), bytes) || !fd.close())

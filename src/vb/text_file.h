@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,7 +34,7 @@ TextFileContent decode_text_file(std::string_view bytes, const std::filesystem::
 // rather than read into memory.
 inline constexpr long long kMaxReadBytes = 64LL * 1024 * 1024;
 
-// The whole file as bytes (for binary property files).  Only a regular file is
+// The whole file on disk as bytes (for binary property files).  Only a regular file is
 // read: a folder, device or named pipe is refused, as is a file larger than
 // kMaxReadBytes.  Throws FileError.
 std::string read_binary_file(const std::filesystem::path& path);
@@ -80,40 +81,103 @@ struct FileText {
     // owned (file names).
     bool shared = false;
     std::vector<std::string> owned{};
-    // Replaced at once even while a run holds its replacements (the
-    // program's own settings, which it reads back by their time stamps).
-    bool at_once = false;
 };
 
-// Replaces several files together, as the outputs of one generation are: every
-// work file is written, all of them are made durable together and closed
-// before the first file is renamed over; when any step fails, each file already replaced gets its old
-// text back (one that did not exist is removed), so the files are either all
-// new or all as they were, and no work file is left.  Throws the FileError of
-// the first failure; a failure to put an old text back is added to its reason.
-// The renames themselves are made durable by sync_replaced_folders.
-//
-// A file whose bytes (and permissions) would stay as they are is not written
-// at all: it keeps its inode and time (a work file a stopped run left for it
-// is removed).  While a run holds its replacements back (HeldRun), the files
-// are only written to their work files here, and replaced at the run's end.
+using FoldName = std::string (*)(std::string_view);
+
+// Where a run reads and replaces users' files.  Whoever starts the run
+// chooses the store and hands it to what reads and writes: DiskFiles
+// replaces files at once, HeldRun holds the replacements to the run's end.
+// Reads go through the store too, so that they see the texts it holds.
+class FileStore {
+public:
+    virtual ~FileStore() = default;
+
+    // The file's bytes as read_binary_file reads them, or the new text the
+    // store holds for it.  Throws FileError.
+    virtual std::string read(const std::filesystem::path& path) = 0;
+    TextFileContent read_text(const std::filesystem::path& path) { return decode_text_file(read(path), path); }
+    // True when the store holds a new text for the file (one that may not be
+    // on disk yet).
+    virtual bool holds(const std::filesystem::path& path) = 0;
+    // The entry of a folder whose name folded (by fold) is folded, with the
+    // first spelling in byte order, in found (nullopt when there is none),
+    // the files the store holds for the folder with it; false when the store
+    // keeps no listings (the caller lists the folder itself).
+    virtual bool folder_entry(const std::string& folder, const std::string& folded, FoldName fold,
+                              std::optional<std::string>& found) = 0;
+    // The run removed a file outside the store.
+    virtual void removed(const std::filesystem::path& path) = 0;
+
+    // Replaces several files together, as the outputs of one generation are:
+    // every work file is written, all of them are made durable together and
+    // closed before the first file is renamed over; when any step fails, each
+    // file already replaced gets its old text back (one that did not exist is
+    // removed), so the files are either all new or all as they were, and no
+    // work file is left.  Throws the FileError of the first failure; a
+    // failure to put an old text back is added to its reason.  A file whose
+    // bytes (and permissions) would stay as they are is not written at all:
+    // it keeps its inode and time.
+    virtual void replace(const std::vector<FileText>& texts) = 0;
+    void replace_file(const std::filesystem::path& path, std::string_view bytes,
+                      const std::filesystem::path& work_path = {});
+    // The lines in Shift-JIS, each followed by CR LF, duplicated characters in
+    // the forms recorded; nothing is written when a line cannot be encoded.
+    void write_text(const std::filesystem::path& path, const std::vector<std::string>& lines,
+                    const Cp932Forms* forms = nullptr, const std::filesystem::path& work_path = {});
+
+    // Makes the renames of every replacement so far durable, each folder
+    // once (a run does it before it ends: until then a machine that stops
+    // may leave an old file in place of a new one, but never a part of
+    // either).  Returns "" or, when a folder failed, "<folder>: <reason>".
+    virtual std::string sync_folders() = 0;
+};
+
+// The disk, each replacement made at once.
+class DiskFiles final : public FileStore {
+public:
+    DiskFiles();
+    ~DiskFiles() override;
+    std::string read(const std::filesystem::path& path) override;
+    bool holds(const std::filesystem::path&) override { return false; }
+    bool folder_entry(const std::string&, const std::string&, FoldName, std::optional<std::string>&) override {
+        return false;
+    }
+    void removed(const std::filesystem::path&) override {}
+    void replace(const std::vector<FileText>& texts) override;
+    std::string sync_folders() override;
+
+private:
+    std::set<std::filesystem::path> pending_;
+};
+
+// Replaces the files at once on disk, outside any run's store, and makes
+// their renames durable (FileStore::replace).
 void replace_files(const std::vector<FileText>& texts);
 
 // The replacements of a batch run, held back to its end so that the run pays
-// for durability once: while one is in use, replace_files writes each work
-// file whole and starts its writing to disk, but renames nothing; the
-// program's own reads (read_binary_file, held_file_exists, the folder
-// listings) see the new texts at once.  commit() then makes every work file
-// durable together, renames the files of each replace_files call (a group) in
-// the order of the calls (a group whose file fails is put back as it was, the
-// others are not touched), writes the shared files once and notes the folders
-// for sync_replaced_folders.  Destroyed uncommitted, it removes its work files.
-class HeldRun {
+// for durability once: replace writes each work file whole and starts its
+// writing to disk, but renames nothing; the store's reads and folder listings
+// see the new texts at once.
+// commit() then makes every work file durable together, renames the files of
+// each replace call (a group) in the order of the calls (a group whose file
+// fails is put back as it was, the others are not touched), writes the shared
+// files once and notes the folders for sync_folders.  Destroyed uncommitted,
+// it removes its work files.
+class HeldRun final : public FileStore {
 public:
     HeldRun();
-    ~HeldRun();
+    ~HeldRun() override;
     HeldRun(const HeldRun&) = delete;
     HeldRun& operator=(const HeldRun&) = delete;
+
+    std::string read(const std::filesystem::path& path) override;
+    bool holds(const std::filesystem::path& path) override;
+    bool folder_entry(const std::string& folder, const std::string& folded, FoldName fold,
+                      std::optional<std::string>& found) override;
+    void removed(const std::filesystem::path& path) override;
+    void replace(const std::vector<FileText>& texts) override;
+    std::string sync_folders() override;
 
     // Replaces every file held so far; the failures, each naming its file
     // (and, in failed_groups when given, the index of each group that failed).
@@ -139,35 +203,7 @@ public:
 
 private:
     std::unique_ptr<State> state_;
-    friend State* held_state();
 };
-
-// Puts run in use (nullptr: files are replaced at once again).
-void hold_replacements(HeldRun* run);
-HeldRun* held_run();
-
-// True when a held run holds a new text for the file (one that may not be on
-// disk yet).
-bool held_file_exists(const std::filesystem::path& path);
-
-// The entry of a folder whose name folded to small letters (ASCII and
-// full-width Latin) is folded, with the first spelling in byte order: while a
-// run is held, the folder is listed once and the files the run makes there
-// are added, and found gets the entry (nullopt when there is none); without
-// one, false (the caller lists the folder itself).  fold is the folding the
-// caller compares with.
-using FoldName = std::string (*)(std::string_view);
-bool held_folder_find(const std::string& folder, const std::string& folded, FoldName fold,
-                      std::optional<std::string>& found);
-// The run made or removed a file: its folder's listing is brought up to date.
-void note_file_made(const std::filesystem::path& path);
-void note_file_removed(const std::filesystem::path& path);
-
-// Makes the renames of every replacement so far durable, each folder once (a
-// run calls it before it ends: until then a machine that stops may leave an
-// old file in place of a new one, but never a part of either).  Returns ""
-// or, when a folder failed, "<folder>: <reason>".
-std::string sync_replaced_folders();
 
 // Replaces the file with the lines in Shift-JIS, each followed by CR LF; duplicated
 // characters are written in the forms recorded (see Cp932Forms).  Nothing is written

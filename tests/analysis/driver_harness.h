@@ -177,7 +177,8 @@ protected:
     std::ostringstream diagnostics;
     AnalysisState a;
     platform::ScriptedMessageBox box;
-    MessageLog m{shell, log, a.messages, box};
+    vb::DiskFiles disk;
+    MessageLog m{shell, log, a.messages, box, disk};
     test_support::HookLog hook_log;
     runtime::ShellHooks hooks = test_support::fake_shell_hooks(hook_log);
     platform::RecordingSound sound;

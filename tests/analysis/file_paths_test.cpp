@@ -102,33 +102,33 @@ TEST_F(FileHelpersTest, WindowsPathsResolveOnTheHostWithoutRegardToCase) {
         {d() + "/Proj/Forms/..", d() + "/Proj/Forms/.."},
         {d() + "/Proj/forms", d() + "/Proj/Forms"},
     };
-    for (const Case& c : cases) EXPECT_EQ(resolve_path(c.given), c.resolved) << c.given;
+    for (const Case& c : cases) EXPECT_EQ(resolve_path(disk, c.given), c.resolved) << c.given;
 }
 
 TEST_F(FileHelpersTest, ExactNameWinsAndOtherwiseTheFirstInByteOrder) {
     write(dir / "a.frm", "1");
     write(dir / "A.FRM", "2");
     write(dir / "A.frm", "3");
-    EXPECT_EQ(resolve_path(d() + "/a.frm"), d() + "/a.frm");
-    EXPECT_EQ(resolve_path(d() + "/a.FRM"), d() + "/A.FRM");
+    EXPECT_EQ(resolve_path(disk, d() + "/a.frm"), d() + "/a.frm");
+    EXPECT_EQ(resolve_path(disk, d() + "/a.FRM"), d() + "/A.FRM");
 }
 
 TEST_F(FileHelpersTest, FileExistCountsOnlyReadableFiles) {
     write(dir / "Proj" / "A.VBP", "x");
-    EXPECT_TRUE(FileExist(d() + "\\proj\\a.vbp"));
-    EXPECT_FALSE(FileExist(""));
-    EXPECT_FALSE(FileExist(d() + "/Proj"));  // a folder
-    EXPECT_FALSE(FileExist(d() + "/Proj/B.VBP"));
+    EXPECT_TRUE(FileExist(disk, d() + "\\proj\\a.vbp"));
+    EXPECT_FALSE(FileExist(disk, ""));
+    EXPECT_FALSE(FileExist(disk, d() + "/Proj"));  // a folder
+    EXPECT_FALSE(FileExist(disk, d() + "/Proj/B.VBP"));
 }
 
 TEST_F(FileHelpersTest, FileKillDeletesButPassesOverMissingAndReadOnlyFiles) {
     write(dir / "Proj" / "A.PSI", "x");
     write(dir / "Proj" / "B.PSI", "x");
     make_read_only(dir / "Proj" / "B.PSI");
-    FileKill(d() + "/proj/a.psi");
-    FileKill(d() + "/proj/b.psi");
-    FileKill(d() + "/proj/c.psi");
-    FileKill(d() + "/Proj");
+    FileKill(disk, d() + "/proj/a.psi");
+    FileKill(disk, d() + "/proj/b.psi");
+    FileKill(disk, d() + "/proj/c.psi");
+    FileKill(disk, d() + "/Proj");
     EXPECT_FALSE(fs::exists(dir / "Proj" / "A.PSI"));
     EXPECT_TRUE(fs::exists(dir / "Proj" / "B.PSI"));
     EXPECT_TRUE(fs::is_directory(dir / "Proj"));
@@ -138,7 +138,7 @@ TEST_F(FileHelpersTest, FileCopyAttrCopiesBytesAndReadOnlyState) {
     write(dir / "Proj" / "A.FRX", std::string("\x00\x82\xa0\r\n", 5));
     make_read_only(dir / "Proj" / "A.FRX");
     write(dir / "Doc.frx", "old");
-    FileCopyAttr(m, d() + "/proj/a.frx", d() + "/doc.FRX");
+    FileCopyAttr(m, disk, d() + "/proj/a.frx", d() + "/doc.FRX");
     EXPECT_EQ(read(dir / "Doc.frx"), std::string("\x00\x82\xa0\r\n", 5));
     EXPECT_EQ(fs::status(dir / "Doc.frx").permissions() & fs::perms::owner_write, fs::perms::none);
     EXPECT_TRUE(box.shown().empty());
@@ -148,8 +148,8 @@ TEST_F(FileHelpersTest, FailedCopyIsReportedAndLeavesTheTargetAsItWas) {
     write(dir / "T.frx", "old");
     make_read_only(dir / "T.frx");
     write(dir / "S.frx", "new");
-    FileCopyAttr(m, d() + "/missing.frx", d() + "/T.frx");
-    FileCopyAttr(m, d() + "/S.frx", d() + "/T.frx");  // read-only target
+    FileCopyAttr(m, disk, d() + "/missing.frx", d() + "/T.frx");
+    FileCopyAttr(m, disk, d() + "/S.frx", d() + "/T.frx");  // read-only target
     EXPECT_EQ(read(dir / "T.frx"), "old");
     ASSERT_EQ(box.shown().size(), 2u);
     EXPECT_EQ(box.shown()[0].style, 48);
@@ -162,7 +162,7 @@ TEST_F(FileHelpersTest, FailedCopyIsReportedAndLeavesTheTargetAsItWas) {
 
 TEST_F(FileHelpersTest, OpenForInputOfAMissingFileReportsAndLogs) {
     VbFile file;
-    EXPECT_EQ(FileOpenMsg(m, d() + "/Proj/A.VBP", OpenMode::Input, file, "ﾌﾟﾛｼﾞｪｸﾄ ﾌｧｲﾙ"), 53);
+    EXPECT_EQ(FileOpenMsg(m, disk, d() + "/Proj/A.VBP", OpenMode::Input, file, "ﾌﾟﾛｼﾞｪｸﾄ ﾌｧｲﾙ"), 53);
     EXPECT_FALSE(file.IsOpen());
     const std::string message =
         "ﾌﾟﾛｼﾞｪｸﾄ ﾌｧｲﾙ \"" + d() + "/Proj/A.VBP\" がオープンできません。\r\n   (ファイルが見つかりません。)";
@@ -172,8 +172,8 @@ TEST_F(FileHelpersTest, OpenForInputOfAMissingFileReportsAndLogs) {
     EXPECT_EQ(logged.substr(0, 3), "!0 ");
     EXPECT_EQ(logged, vb::utf8_to_cp932("!0 " + message) + "\r\n");
 
-    EXPECT_EQ(FileOpenMsg(m, d() + "/NoDir/A.VBP", OpenMode::Input, file, "x"), 76);
-    EXPECT_EQ(FileOpenMsg(m, d() + "/Proj", OpenMode::Input, file, "x"), 75);
+    EXPECT_EQ(FileOpenMsg(m, disk, d() + "/NoDir/A.VBP", OpenMode::Input, file, "x"), 76);
+    EXPECT_EQ(FileOpenMsg(m, disk, d() + "/Proj", OpenMode::Input, file, "x"), 75);
 }
 
 // A named pipe is refused at once (never waited on for a writer), as is a device.
@@ -182,7 +182,7 @@ TEST_F(FileHelpersTest, OpenForInputOfAPipeOrADeviceIsRefused) {
     for (const std::string& odd : {d() + "/P.SMR", std::string("/dev/zero")}) {
         VbFile file;
         box.clear_shown();
-        EXPECT_EQ(FileOpenMsg(m, odd, OpenMode::Input, file, "x"), 57) << odd;
+        EXPECT_EQ(FileOpenMsg(m, disk, odd, OpenMode::Input, file, "x"), 57) << odd;
         EXPECT_FALSE(file.IsOpen());
         ASSERT_EQ(box.shown().size(), 1u);
         EXPECT_NE(box.shown()[0].prompt.find("通常のファイルではありません"), std::string::npos) << box.shown()[0].prompt;
@@ -192,24 +192,24 @@ TEST_F(FileHelpersTest, OpenForInputOfAPipeOrADeviceIsRefused) {
 TEST_F(FileHelpersTest, AnswerNoMakesLaterOpenFailuresLogOnlyAndCancelGivesMinusOne) {
     VbFile file;
     box.push_answer(platform::vbNo);
-    EXPECT_EQ(FileOpenMsg(m, d() + "/a.bas", OpenMode::Input, file, "ﾓｼﾞｭｰﾙ", 0), 53);
+    EXPECT_EQ(FileOpenMsg(m, disk, d() + "/a.bas", OpenMode::Input, file, "ﾓｼﾞｭｰﾙ", 0), 53);
     ASSERT_EQ(box.shown().size(), 1u);
     EXPECT_EQ(box.shown()[0].style, 51);
     EXPECT_NE(box.shown()[0].prompt.find("\r\n\r\nところで、この種のエラーを引き続きご通知しますか？"), std::string::npos);
     EXPECT_TRUE(state.G_OpenErrQuiet);
-    EXPECT_EQ(FileOpenMsg(m, d() + "/b.bas", OpenMode::Input, file, "ﾓｼﾞｭｰﾙ", 0), 53);
+    EXPECT_EQ(FileOpenMsg(m, disk, d() + "/b.bas", OpenMode::Input, file, "ﾓｼﾞｭｰﾙ", 0), 53);
     EXPECT_EQ(box.shown().size(), 1u);  // logged only
     EXPECT_NE(log_text().find(vb::utf8_to_cp932("!0 ﾓｼﾞｭｰﾙ \"" + d() + "/b.bas\"")), std::string::npos);
 
     state.G_OpenErrQuiet = false;
     box.push_answer(platform::vbCancel);
-    EXPECT_EQ(FileOpenMsg(m, d() + "/c.bas", OpenMode::Input, file, "ﾓｼﾞｭｰﾙ", 0), -1);
+    EXPECT_EQ(FileOpenMsg(m, disk, d() + "/c.bas", OpenMode::Input, file, "ﾓｼﾞｭｰﾙ", 0), -1);
 }
 
 TEST_F(FileHelpersTest, ReportFileFailureIsACriticalBoxWithoutALogLineEvenInBatch) {
     shell.G_Batch = true;
     VbFile file;
-    EXPECT_EQ(FileOpenMsg(m, d() + "/NoDir/A.DOC", OpenMode::Output, file, "ﾚﾎﾟｰﾄ ﾌｧｲﾙ"), 76);
+    EXPECT_EQ(FileOpenMsg(m, disk, d() + "/NoDir/A.DOC", OpenMode::Output, file, "ﾚﾎﾟｰﾄ ﾌｧｲﾙ"), 76);
     ASSERT_EQ(box.shown().size(), 1u);
     EXPECT_EQ(box.shown()[0].style, 16);
     EXPECT_FALSE(fs::exists(dir / "KORVALE.LOG"));
@@ -218,7 +218,7 @@ TEST_F(FileHelpersTest, ReportFileFailureIsACriticalBoxWithoutALogLineEvenInBatc
 TEST_F(FileHelpersTest, InputReadsShiftJisLinesAndOutputWritesThemOnClose) {
     write(dir / "Proj" / "A.BAS", vb::utf8_to_cp932("Attribute VB_Name = \"漢字\"\r\nEnd\n"));
     VbFile in;
-    ASSERT_EQ(FileOpenMsg(m, d() + "/proj/a.bas", OpenMode::Input, in, "ﾓｼﾞｭｰﾙ"), 0);
+    ASSERT_EQ(FileOpenMsg(m, disk, d() + "/proj/a.bas", OpenMode::Input, in, "ﾓｼﾞｭｰﾙ"), 0);
     EXPECT_EQ(in.Path(), dir / "Proj" / "A.BAS");
     EXPECT_EQ(in.LineInput(), "Attribute VB_Name = \"漢字\"");
     EXPECT_EQ(in.LineInput(), "End");
@@ -226,7 +226,7 @@ TEST_F(FileHelpersTest, InputReadsShiftJisLinesAndOutputWritesThemOnClose) {
     EXPECT_THROW(in.LineInput(), vb::VbError);
 
     VbFile out;
-    ASSERT_EQ(FileOpenMsg(m, d() + "/Proj/B.DOC", OpenMode::Output, out, "ﾄﾞｷｭﾒﾝﾄ"), 0);
+    ASSERT_EQ(FileOpenMsg(m, disk, d() + "/Proj/B.DOC", OpenMode::Output, out, "ﾄﾞｷｭﾒﾝﾄ"), 0);
     out.Print("一行目");
     out.Print("");
     EXPECT_FALSE(fs::exists(dir / "Proj" / "B.DOC"));  // nothing on disk before Close
@@ -239,15 +239,15 @@ TEST_F(FileHelpersTest, OutputOverAReadOnlyFileOrIntoAMissingFolderFails) {
     write(dir / "RO.DOC", "keep");
     make_read_only(dir / "RO.DOC");
     VbFile out;
-    EXPECT_EQ(FileOpenMsg(m, d() + "/RO.DOC", OpenMode::Output, out, "x"), 70);
-    EXPECT_EQ(FileOpenMsg(m, d() + "/none/B.DOC", OpenMode::Output, out, "x"), 76);
+    EXPECT_EQ(FileOpenMsg(m, disk, d() + "/RO.DOC", OpenMode::Output, out, "x"), 70);
+    EXPECT_EQ(FileOpenMsg(m, disk, d() + "/none/B.DOC", OpenMode::Output, out, "x"), 76);
     EXPECT_EQ(read(dir / "RO.DOC"), "keep");
 }
 
 TEST_F(FileHelpersTest, TextThatIsNotShiftJisFailsTheOpenNamingTheLine) {
     write(dir / "Bad.frm", "VERSION 5.00\r\nCaption = \"\x82\x20\"\r\n");
     VbFile in;
-    EXPECT_EQ(FileOpenMsg(m, d() + "/Bad.frm", OpenMode::Input, in, "ﾌｫｰﾑ"), 57);
+    EXPECT_EQ(FileOpenMsg(m, disk, d() + "/Bad.frm", OpenMode::Input, in, "ﾌｫｰﾑ"), 57);
     EXPECT_FALSE(in.IsOpen());
     ASSERT_EQ(box.shown().size(), 1u);
     EXPECT_NE(box.shown()[0].prompt.find("Bad.frm(2)"), std::string::npos) << box.shown()[0].prompt;
@@ -256,7 +256,7 @@ TEST_F(FileHelpersTest, TextThatIsNotShiftJisFailsTheOpenNamingTheLine) {
 TEST_F(FileHelpersTest, RandomRecordsReadAndWriteBack) {
     write(dir / "Keys.TXT", "F1 = Help      F2 = Save      ");
     VbFile file;
-    ASSERT_EQ(FileOpenMsg(m, d() + "/keys.txt", OpenMode::Random, file, "ﾌｧｲﾙ", 15), 0);
+    ASSERT_EQ(FileOpenMsg(m, disk, d() + "/keys.txt", OpenMode::Random, file, "ﾌｧｲﾙ", 15), 0);
     EXPECT_EQ(file.RecordCount(), 2);
     EXPECT_EQ(file.Get(2), "F2 = Save      ");
     EXPECT_EQ(file.Get(3), std::string(15, '\0'));

@@ -386,9 +386,9 @@ TEST_F(FormReaderTest, PropertyFileOffsetsBeyond32K) {
     ASSERT_EQ(err.G_RunErr, 0);
     EXPECT_EQ(rec("HD_Kana").ObjLength, 5);
     EXPECT_EQ(rec("HD_Kana").ObjExClass, "K");
-    EXPECT_EQ(FrxStringGet((scratch / "FR_Big.frx").string(), 0x1C8F4, false), "ｱｲｳｴｵ\r\n");
-    EXPECT_EQ(FrxStringGet((scratch / "FR_Big.frx").string(), 0x1C8F5, true), "");  // beyond the end
-    EXPECT_EQ(FrxStringGet((scratch / "none.frx").string(), 0, false), "");
+    EXPECT_EQ(FrxStringGet(m.files, (scratch / "FR_Big.frx").string(), 0x1C8F4, false), "ｱｲｳｴｵ\r\n");
+    EXPECT_EQ(FrxStringGet(m.files, (scratch / "FR_Big.frx").string(), 0x1C8F5, true), "");  // beyond the end
+    EXPECT_EQ(FrxStringGet(m.files, (scratch / "none.frx").string(), 0, false), "");
 }
 
 // A label's long caption lies in the property file, as a text does.

@@ -110,7 +110,8 @@ protected:
     RunLog log;
     MessageState state;
     platform::ScriptedMessageBox box;
-    MessageLog m{shell, log, state, box};
+    vb::DiskFiles disk;
+    MessageLog m{shell, log, state, box, disk};
 
     std::string smr_file;
     std::string proj_path = "C:\\APP\\SALES.VBP";

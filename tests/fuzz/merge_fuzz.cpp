@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     generate::form::MergeState st;
     fuzz::run_reader("CpyDecSubFun", [&] {
         try {
-            analysis::LineReader in(path);
+            analysis::LineReader in(msg.m.files, path);
             st.G_InNo = &in;
             st.written = {"CM_OK_CLICK"};
             generate::OpenOutput(ctx, fuzz::scratch() / "NEW.FRM");

@@ -96,7 +96,7 @@ struct GenHarness : AnalysisMessages {
     // Writes every output of the generation, as the driver does once all
     // are whole.
     void commit() {
-        for (const auto& out : ctx.g.outputs) out->commit();
+        for (const auto& out : ctx.g.outputs) out->commit(m.files);
     }
 
     // The output of the generation for a path ending in name; null when none.

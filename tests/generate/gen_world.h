@@ -204,7 +204,8 @@ struct GenWorld {
     platform::ScriptedMessageBox box;
     platform::RecordingSound sound;
     std::ostringstream diagnostics;
-    analysis::MessageLog messages{shell, log, a.messages, box};
+    vb::DiskFiles disk;
+    analysis::MessageLog messages{shell, log, a.messages, box, disk};
     runtime::ScreenQNVB qnvb;
     vb::FixedClock clock{vb::Date{vb::DateSerial(2001, 3, 4).serial + vb::TimeSerial(13, 5, 0).serial}};
     std::string command = "/make PROJ.VBP";

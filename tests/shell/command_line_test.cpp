@@ -114,7 +114,8 @@ struct CmdLineTest : ::testing::Test {
     analysis::RunLog log;
     analysis::MessageState msg_state;
     platform::ScriptedMessageBox box;
-    analysis::MessageLog m{shell, log, msg_state, box};
+    vb::DiskFiles disk;
+    analysis::MessageLog m{shell, log, msg_state, box, disk};
     platform::ScriptedOpenDialog dialog;
     std::string G_ProjPath;
     std::ostringstream diagnostics;

@@ -140,7 +140,8 @@ struct GenWorld {
     analysis::AnalysisState a;
     platform::ScriptedMessageBox box;
     std::ostringstream diagnostics;
-    analysis::MessageLog m{shell, log, a.messages, box};
+    vb::DiskFiles disk;
+    analysis::MessageLog m{shell, log, a.messages, box, disk};
     runtime::ScreenQNVB screen;
     ProjectOpenState open;
     vb::Integer selected = 1;

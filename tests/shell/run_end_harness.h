@@ -68,7 +68,8 @@ struct RunEndWorld {
     analysis::MessageState msg_state;
     platform::ScriptedMessageBox box;
     std::ostringstream diagnostics;
-    analysis::MessageLog m{shell, log, msg_state, box};
+    vb::DiskFiles disk;
+    analysis::MessageLog m{shell, log, msg_state, box, disk};
     std::string G_ProjPath = "C:\\Projects\\Sales\\Sales.vbp";
     std::string command_line;
     platform::RecordingVbIde ide;

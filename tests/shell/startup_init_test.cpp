@@ -42,7 +42,8 @@ struct StartUpTest : ::testing::Test {
     analysis::RunLog log;
     analysis::MessageState msg_state;
     platform::ScriptedMessageBox box;
-    analysis::MessageLog m{shell, log, msg_state, box};
+    vb::DiskFiles disk;
+    analysis::MessageLog m{shell, log, msg_state, box, disk};
     platform::HostWindows windows;
     std::ostringstream diagnostics;
     int routine_list_loads = 0;
@@ -103,7 +104,8 @@ TEST_F(StartUpTest, EditionAndFlavourFromTheIniValues) {
         runtime::ShellValues values;
         StartupState st;
         IniState is;
-        analysis::MessageLog ml{values, log, msg_state, box};
+        vb::DiskFiles disk2;
+        analysis::MessageLog ml{values, log, msg_state, box, disk2};
         StartUpEnv e = test_support::fake_start_up_env({values, st, is, ml, s.form(), windows, folder_each, {}, {}, {}}, hook_log);
         StartUpInit(e);
         EXPECT_EQ(values.G_Spec, c.edition) << c.edition_code;

@@ -27,7 +27,8 @@ struct AnalysisMessages {
     analysis::MessageState state;
     platform::ScriptedMessageBox box;
     std::ostringstream diagnostics;
-    analysis::MessageLog m{shell, log, state, box};
+    vb::DiskFiles disk;
+    analysis::MessageLog m{shell, log, state, box, disk};
 };
 
 }  // namespace korvale::test_support

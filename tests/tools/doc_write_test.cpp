@@ -528,7 +528,7 @@ TEST_F(DocTest, DocPathFolderTakesTheFileInItsLinuxSpelling) {
     // The INI value is kept in upper case; the folder is found without regard to case.
     a.folders.G_DocPath = analysis::IniFolder((dir / "docs").string());
     a.project.G_FormPathNoExt = (dir / "forms" / "ORDER").string();
-    EXPECT_EQ(DocFilePath(a), (dir / "docs" / "ORDER.DOC").string());
+    EXPECT_EQ(DocFilePath(env.messages.files, a), (dir / "docs" / "ORDER.DOC").string());
     DocWrite(env);
     EXPECT_TRUE(fs::exists(dir / "docs" / "ORDER.DOC"));
     EXPECT_FALSE(fs::exists(dir / "forms"));

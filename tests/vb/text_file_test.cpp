@@ -314,20 +314,19 @@ TEST_F(TextFileTest, WorkFilesOfEndedRunsGoAndThoseOfOtherRunsStay) {
         const fs::path folder_like = work_of_run(other, dir_ / "OTHER.F~M", ended);
         fs::create_directory(folder_like);
 
-        std::optional<HeldRun> run;
+        HeldRun run;
+        DiskFiles disk;
+        FileStore& store = held ? static_cast<FileStore&>(run) : disk;
+        store.replace({{form, "new\r\n", dir_ / "FORM1.F~M"}});
         if (held) {
-            run.emplace();
-            hold_replacements(&*run);
-        }
-        replace_files({{form, "new\r\n", dir_ / "FORM1.F~M"}});
-        if (held) {
-            EXPECT_TRUE(run->commit().empty());
-            hold_replacements(nullptr);
+            EXPECT_TRUE(run.commit().empty());
         }
         EXPECT_EQ(bytes_of(form), "new\r\n");
         for (const auto& c : cases) {
             EXPECT_EQ(fs::exists(c.name), c.stays) << c.name;
-            if (c.stays) EXPECT_EQ(bytes_of(c.name), "bytes of " + c.name.filename().string()) << c.name;
+            if (c.stays) {
+                EXPECT_EQ(bytes_of(c.name), "bytes of " + c.name.filename().string()) << c.name;
+            }
         }
         EXPECT_TRUE(fs::is_directory(folder_like));
     }
@@ -433,10 +432,8 @@ TEST_F(TextFileTest, ALinkToAnotherFolderOrFileSystemIsKeptAndItsTargetReplaced)
         EXPECT_EQ(bytes_of(real), "new\r\n");
         {
             HeldRun run;
-            hold_replacements(&run);
-            replace_files({{link, "newer\r\n", dir_ / "FORM1.F~M"}});
+            run.replace({{link, "newer\r\n", dir_ / "FORM1.F~M"}});
             EXPECT_TRUE(run.commit().empty());
-            hold_replacements(nullptr);
         }
         EXPECT_TRUE(fs::is_symlink(link));
         EXPECT_EQ(bytes_of(real), "newer\r\n");
@@ -488,10 +485,11 @@ TEST_F(TextFileTest, EveryFailingCallOfABatchLeavesEveryFileAsItWas) {
         bool failed = false;
         std::string unsynced;
         try {
-            replace_files({{lib, "new library\r\n", {}, true},
-                           {form, "new form\r\n", dir_ / "FORM1.F~M"},
-                           {dir_ / "PROJ.VBP", "new project\r\n"}});
-            unsynced = sync_replaced_folders();
+            DiskFiles disk;
+            disk.replace({{lib, "new library\r\n", {}, true},
+                          {form, "new form\r\n", dir_ / "FORM1.F~M"},
+                          {dir_ / "PROJ.VBP", "new project\r\n"}});
+            unsynced = disk.sync_folders();
         } catch (const FileError&) {
             failed = true;
         }
@@ -566,7 +564,6 @@ TEST_F(TextFileTest, AFileWithTheSameBytesIsNotWritten) {
 class HeldRunTest : public TextFileTest {
 protected:
     void TearDown() override {
-        hold_replacements(nullptr);
         use_file_layer(nullptr);
         TextFileTest::TearDown();
     }
@@ -586,24 +583,23 @@ TEST_F(HeldRunTest, FilesAreReplacedAtTheCommitAndReadBeforeIt) {
     const fs::path form = put("FORM1.FRM", "old form\r\n");
     const Identity before = identity_of(form);
     HeldRun run;
-    hold_replacements(&run);
     std::optional<std::string> found;
-    ASSERT_TRUE(held_folder_find(dir_.string(), "form1.frm", fold_ascii, found));
+    ASSERT_TRUE(run.folder_entry(dir_.string(), "form1.frm", fold_ascii, found));
     EXPECT_EQ(found, "FORM1.FRM");
-    replace_files({{form, "new form\r\n", dir_ / "FORM1.F~M"}, {dir_ / "FORM10001.FPR", "library\r\n"}});
+    run.replace({{form, "new form\r\n", dir_ / "FORM1.F~M"}, {dir_ / "FORM10001.FPR", "library\r\n"}});
     EXPECT_TRUE(same_identity(identity_of(form), before));
     EXPECT_FALSE(fs::exists(dir_ / "FORM10001.FPR"));
-    EXPECT_EQ(read_binary_file(form), "new form\r\n");
-    EXPECT_EQ(read_binary_file(dir_ / "FORM10001.FPR"), "library\r\n");
-    EXPECT_TRUE(held_file_exists(dir_ / "FORM10001.FPR"));
-    ASSERT_TRUE(held_folder_find(dir_.string(), "form10001.fpr", fold_ascii, found));
+    EXPECT_EQ(run.read(form), "new form\r\n");
+    EXPECT_EQ(run.read(dir_ / "FORM10001.FPR"), "library\r\n");
+    EXPECT_TRUE(run.holds(dir_ / "FORM10001.FPR"));
+    ASSERT_TRUE(run.folder_entry(dir_.string(), "form10001.fpr", fold_ascii, found));
     EXPECT_EQ(found, "FORM10001.FPR");
     // A folder listed after the file was held lists it too.
     fs::create_directory(dir_ / "SUB");
-    replace_files({{dir_ / "SUB" / "New.BAS", "module\r\n"}});
-    ASSERT_TRUE(held_folder_find((dir_ / "SUB").string() + "/", "new.bas", fold_ascii, found));
+    run.replace({{dir_ / "SUB" / "New.BAS", "module\r\n"}});
+    ASSERT_TRUE(run.folder_entry((dir_ / "SUB").string() + "/", "new.bas", fold_ascii, found));
     EXPECT_EQ(found, "New.BAS");
-    ASSERT_TRUE(held_folder_find((dir_ / "SUB").string(), "old.bas", fold_ascii, found));
+    ASSERT_TRUE(run.folder_entry((dir_ / "SUB").string(), "old.bas", fold_ascii, found));
     EXPECT_EQ(found, std::nullopt);
 
     EXPECT_TRUE(run.commit().empty());
@@ -611,7 +607,7 @@ TEST_F(HeldRunTest, FilesAreReplacedAtTheCommitAndReadBeforeIt) {
     EXPECT_EQ(bytes_of(dir_ / "FORM10001.FPR"), "library\r\n");
     EXPECT_EQ(entries(), (std::vector<std::string>{"FORM1.FRM", "FORM10001.FPR", "SUB"}));
     EXPECT_EQ(bytes_of(dir_ / "SUB" / "New.BAS"), "module\r\n");
-    EXPECT_TRUE(sync_replaced_folders().empty());
+    EXPECT_TRUE(run.sync_folders().empty());
 }
 
 // Each group of a held run is replaced or kept whole at the commit: a group
@@ -629,16 +625,15 @@ TEST_F(HeldRunTest, AGroupThatFailsAtTheCommitKeepsItsOldFilesAndItsProjectLines
         put("A.FRM", "old a\r\n");
         put("B.FRM", "old b\r\n");
         HeldRun run;
-        hold_replacements(&run);
         FileText project{vbp, "Form=A.FRM\r\nForm=B.FRM\r\nModule=QN_PROC; QN_PROC.BAS\r\nModule=A0001; A.FPR\r\n"
                               "IconForm=\"A\"\r\n"};
         project.shared = true;
         project.owned = {"A.PSI"};
-        replace_files({{a, "new a\r\n"}, {dir_ / "A.FPR", "a library\r\n"}, project});
+        run.replace({{a, "new a\r\n"}, {dir_ / "A.FPR", "a library\r\n"}, project});
         project.bytes = "Form=A.FRM\r\nForm=B.FRM\r\nModule=QN_PROC; QN_PROC.BAS\r\nModule=A0001; A.FPR\r\n"
                         "Module=B0001; B.FPR\r\nIconForm=\"A\"\r\n";
         project.owned = {"B.PSI"};
-        replace_files({{b, "new b\r\n"}, {dir_ / "B.FPR", "b library\r\n"}, project});
+        run.replace({{b, "new b\r\n"}, {dir_ / "B.FPR", "b library\r\n"}, project});
         fs::remove(journal);
         use_file_layer(fault_layer(n, journal.string()));
         std::vector<FileError> failures = run.commit();
@@ -719,23 +714,21 @@ TEST_F(HeldRunTest, AFailedGroupsProjectLinesAreTakenBackWhereverTheyStand) {
         for (const auto& e : fs::directory_iterator(dir_)) fs::remove(e.path());
         put("P.VBP", t.original);
         HeldRun run;
-        hold_replacements(&run);
         FileText project{vbp, t.by_a};
         project.shared = true;
         project.owned = {"A.FPR", "A.PSI"};
-        replace_files({{a, "new a\r\n"}, project});
+        run.replace({{a, "new a\r\n"}, project});
         project.bytes = t.by_c;
         project.owned = {"C.FPR"};
-        replace_files({{c, "new c\r\n"}, project});
-        EXPECT_THROW(replace_files({{a, "newer a\r\n"}, {dir_ / "NOFOLDER" / "B.BAS", "b\r\n"}}), FileError);
+        run.replace({{c, "new c\r\n"}, project});
+        EXPECT_THROW(run.replace({{a, "newer a\r\n"}, {dir_ / "NOFOLDER" / "B.BAS", "b\r\n"}}), FileError);
         const std::vector<FileError> failures = run.commit();
         ASSERT_EQ(failures.size(), 1u);
         EXPECT_EQ(failures[0].path(), a.string());
         EXPECT_FALSE(fs::exists(a));
         EXPECT_EQ(bytes_of(c), "new c\r\n");
         EXPECT_EQ(bytes_of(vbp), t.expected);
-        hold_replacements(nullptr);
-    }
+            }
 }
 
 // A later group that holds a newer text for a held file takes its place; when
@@ -744,17 +737,16 @@ TEST_F(HeldRunTest, AFailedGroupsProjectLinesAreTakenBackWhereverTheyStand) {
 TEST_F(HeldRunTest, ANewerTextOfAHeldFileTakesItsPlace) {
     const fs::path module = put("A.BAS", "old\r\n");
     HeldRun run;
-    hold_replacements(&run);
-    replace_files({{module, "first\r\n"}});
-    replace_files({{module, "second\r\n"}, {dir_ / "B.BAS", "b\r\n"}});
-    EXPECT_EQ(read_binary_file(module), "second\r\n");
-    replace_files({{module, "second\r\n"}});  // the same text: nothing to do
+    run.replace({{module, "first\r\n"}});
+    run.replace({{module, "second\r\n"}, {dir_ / "B.BAS", "b\r\n"}});
+    EXPECT_EQ(run.read(module), "second\r\n");
+    run.replace({{module, "second\r\n"}});  // the same text: nothing to do
     EXPECT_TRUE(run.commit().empty());
     EXPECT_EQ(bytes_of(module), "second\r\n");
     EXPECT_EQ(entries(), (std::vector<std::string>{"A.BAS", "B.BAS"}));
 
-    replace_files({{module, "third\r\n"}});
-    EXPECT_THROW(replace_files({{module, "fourth\r\n"}, {dir_ / "NOFOLDER" / "C.BAS", "c\r\n"}}), FileError);
+    run.replace({{module, "third\r\n"}});
+    EXPECT_THROW(run.replace({{module, "fourth\r\n"}, {dir_ / "NOFOLDER" / "C.BAS", "c\r\n"}}), FileError);
     const std::vector<FileError> failures = run.commit();
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].path(), module.string());
@@ -768,13 +760,11 @@ TEST_F(HeldRunTest, AnUncommittedRunLeavesNoWorkFile) {
     const fs::path form = put("FORM1.FRM", "old form\r\n");
     {
         HeldRun run;
-        hold_replacements(&run);
-        replace_files({{form, "new form\r\n", dir_ / "FORM1.F~M"}, {dir_ / "NEW.BAS", "new\r\n"}});
+        run.replace({{form, "new form\r\n", dir_ / "FORM1.F~M"}, {dir_ / "NEW.BAS", "new\r\n"}});
         EXPECT_EQ(entries(), (std::vector<std::string>{work_file_path(form, dir_ / "FORM1.F~M").filename().string(),
                                                        "FORM1.FRM",
                                                        work_file_path(dir_ / "NEW.BAS").filename().string()}));
     }
-    EXPECT_EQ(held_run(), nullptr);
     EXPECT_EQ(bytes_of(form), "old form\r\n");
     EXPECT_EQ(entries(), std::vector<std::string>{"FORM1.FRM"});
 }
@@ -788,18 +778,17 @@ TEST_F(HeldRunTest, GroupsHeldAfterAMarkAreDroppedAsIfNeverHeld) {
     const fs::path b = put("B.BAS", "b old\r\n");
     const fs::path c = put("C.BAS", "c old\r\n");
     HeldRun run;
-    hold_replacements(&run);
-    replace_files({{a, "a new\r\n"}});
-    replace_files({{c, "c new\r\n"}});
+    run.replace({{a, "a new\r\n"}});
+    run.replace({{c, "c new\r\n"}});
     run.mark();
-    replace_files({{b, "b new\r\n"}, {dir_ / "D.BAS", "d\r\n"}});
-    replace_files({{c, "c newer\r\n"}});  // takes the work file of C.BAS
-    EXPECT_EQ(read_binary_file(c), "c newer\r\n");
+    run.replace({{b, "b new\r\n"}, {dir_ / "D.BAS", "d\r\n"}});
+    run.replace({{c, "c newer\r\n"}});  // takes the work file of C.BAS
+    EXPECT_EQ(run.read(c), "c newer\r\n");
     run.back_to_mark();
-    EXPECT_EQ(read_binary_file(a), "a new\r\n");
-    EXPECT_TRUE(held_file_exists(c));
-    EXPECT_EQ(read_binary_file(b), "b old\r\n");
-    EXPECT_FALSE(held_file_exists(dir_ / "D.BAS"));
+    EXPECT_EQ(run.read(a), "a new\r\n");
+    EXPECT_TRUE(run.holds(c));
+    EXPECT_EQ(run.read(b), "b old\r\n");
+    EXPECT_FALSE(run.holds(dir_ / "D.BAS"));
     EXPECT_EQ(entries(),
               (std::vector<std::string>{"A.BAS", work_file_path(a).filename().string(), "B.BAS", "C.BAS"}));
     const std::vector<FileError> failures = run.commit();
@@ -812,7 +801,7 @@ TEST_F(HeldRunTest, GroupsHeldAfterAMarkAreDroppedAsIfNeverHeld) {
 
     // Dropping the mark keeps what was held since.
     run.mark();
-    replace_files({{b, "b new\r\n"}});
+    run.replace({{b, "b new\r\n"}});
     run.drop_mark();
     run.back_to_mark();
     EXPECT_TRUE(run.commit().empty());
@@ -832,30 +821,29 @@ TEST_F(HeldRunTest, AMarkPutsBackTheSharedFileAndTheFolderListings) {
         text.owned = {std::move(own)};
         return text;
     };
+    HeldRun run;
     const auto entry = [&](const fs::path& folder, const std::string& folded) {
         std::optional<std::string> found;
-        EXPECT_TRUE(held_folder_find(folder.string(), folded, fold_ascii, found));
+        EXPECT_TRUE(run.folder_entry(folder.string(), folded, fold_ascii, found));
         return found;
     };
-    HeldRun run;
-    hold_replacements(&run);
-    replace_files({{dir_ / "A.FPR", "a\r\n"}, shared("Form=A.FRM\r\nA.FPR\r\nIconForm=\"A\"\r\n", "A.FPR")});
+    run.replace({{dir_ / "A.FPR", "a\r\n"}, shared("Form=A.FRM\r\nA.FPR\r\nIconForm=\"A\"\r\n", "A.FPR")});
     EXPECT_EQ(entry(dir_, "a.fpr"), "A.FPR");
     EXPECT_EQ(entry(dir_ / "GONE", "x.bas"), std::nullopt);
     run.mark();
-    replace_files({{dir_ / "B.FPR", "b\r\n"}, shared("Form=A.FRM\r\nA.FPR\r\nB.FPR\r\nIconForm=\"A\"\r\n", "B.FPR")});
-    replace_files({{dir_ / "SUB" / "C.BAS", "c\r\n"}});
+    run.replace({{dir_ / "B.FPR", "b\r\n"}, shared("Form=A.FRM\r\nA.FPR\r\nB.FPR\r\nIconForm=\"A\"\r\n", "B.FPR")});
+    run.replace({{dir_ / "SUB" / "C.BAS", "c\r\n"}});
     EXPECT_EQ(entry(dir_, "b.fpr"), "B.FPR");
     EXPECT_EQ(entry(dir_ / "SUB", "c.bas"), "C.BAS");
-    note_file_removed(dir_ / "GONE" / "X.BAS");
+    run.removed(dir_ / "GONE" / "X.BAS");
     run.back_to_mark();
-    EXPECT_EQ(read_binary_file(vbp), "Form=A.FRM\r\nA.FPR\r\nIconForm=\"A\"\r\n");
-    EXPECT_FALSE(held_file_exists(dir_ / "B.FPR"));
+    EXPECT_EQ(run.read(vbp), "Form=A.FRM\r\nA.FPR\r\nIconForm=\"A\"\r\n");
+    EXPECT_FALSE(run.holds(dir_ / "B.FPR"));
     EXPECT_EQ(entry(dir_, "b.fpr"), std::nullopt);
     EXPECT_EQ(entry(dir_, "a.fpr"), "A.FPR");
     EXPECT_EQ(entry(dir_ / "SUB", "c.bas"), std::nullopt);
     // The run goes on from there.
-    replace_files({{dir_ / "D.FPR", "d\r\n"}, shared("Form=A.FRM\r\nA.FPR\r\nD.FPR\r\nIconForm=\"A\"\r\n", "D.FPR")});
+    run.replace({{dir_ / "D.FPR", "d\r\n"}, shared("Form=A.FRM\r\nA.FPR\r\nD.FPR\r\nIconForm=\"A\"\r\n", "D.FPR")});
     EXPECT_TRUE(run.commit().empty());
     EXPECT_EQ(bytes_of(vbp), "Form=A.FRM\r\nA.FPR\r\nD.FPR\r\nIconForm=\"A\"\r\n");
     EXPECT_EQ(entries(), (std::vector<std::string>{"A.FPR", "D.FPR", "GONE", "P.VBP", "SUB"}));
@@ -866,12 +854,11 @@ TEST_F(HeldRunTest, AMarkPutsBackTheSharedFileAndTheFolderListings) {
 // files; the others are replaced.
 TEST_F(HeldRunTest, ManyWorkFilesAreMadeDurableTogetherAndAFailureStaysWithItsGroup) {
     HeldRun run;
-    hold_replacements(&run);
     std::vector<fs::path> forms;
     for (int i = 0; i < 40; ++i) {
         const std::string base = "F" + std::to_string(i);
         forms.push_back(put(base + ".FRM", "old\r\n"));
-        replace_files({{forms.back(), "new " + base + "\r\n"}, {dir_ / (base + ".FPR"), "library\r\n"}});
+        run.replace({{forms.back(), "new " + base + "\r\n"}, {dir_ / (base + ".FPR"), "library\r\n"}});
     }
     ASSERT_EQ(::unlink(work_file_path(dir_ / "F17.FPR").c_str()), 0);
     const std::vector<FileError> failures = run.commit();

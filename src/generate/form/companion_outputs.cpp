@@ -39,10 +39,10 @@ using analysis::resolve_path;
 
 
 // The byte forms of the file an output replaces (none when there is none yet).
-vb::Cp932Forms old_forms(const std::string& path) {
+vb::Cp932Forms old_forms(vb::FileStore& files, const std::string& path) {
     try {
         // Most files have no character with several forms: those need no decoding.
-        const std::string bytes = vb::read_binary_file(path);
+        const std::string bytes = files.read(path);
         if (!vb::cp932_has_several_forms(bytes)) return {};
         return vb::decode_text_file(bytes, path).forms;
     } catch (const vb::FileError&) {
@@ -107,7 +107,7 @@ private:
     std::string base_;
     std::string key_item_;
 
-    std::string out_path(const std::string& file_name) const { return resolve_path(out_dir_ + file_name); }
+    std::string out_path(const std::string& file_name) const { return resolve_path(ctx_.messages.files, out_dir_ + file_name); }
 
     // The first entries of the item table, one per item of the form.
     std::vector<std::string> item_entries() const {
@@ -123,14 +123,14 @@ private:
 
     // The per-screen library, kept read-only.
     void library() {
-        const std::string path = resolve_path(a_.G_ModBase + ".FPR");
+        const std::string path = resolve_path(ctx_.messages.files, a_.G_ModBase + ".FPR");
         if (analysis::OutputOpenFault(path, true).number != 0) {
             MsgBoxLog(ctx_.messages,
                       path + "がオープンできません。INI ファイルの ModPath の指定 " + path + " の誤りかもしれません。", 48);
             ctx_.G_SeriousErr = true;
             return;
         }
-        OutputSink& lib = OpenOutput(ctx_, path, old_forms(path));
+        OutputSink& lib = OpenOutput(ctx_, path, old_forms(ctx_.messages.files, path));
         lib.lock = true;
         GenLib0001(ctx_, path, LibRoutines);
     }
@@ -164,7 +164,7 @@ private:
             return false;
         }
         OutputSink* const current = ctx_.g.G_OutNo;
-        OutputSink& out = OpenOutput(ctx_, path, old_forms(path));
+        OutputSink& out = OpenOutput(ctx_, path, old_forms(ctx_.messages.files, path));
         out.unlock = how.unlock && !how.lock;
         out.lock = how.lock;
         if (how.second) {
@@ -239,10 +239,10 @@ private:
     void skeleton(const std::string& letter) {
         const std::string& model_no = a_.settings.G_ModelNo;
         const std::string template_name = a_.folders.G_SkltnPath + "Skeleton." + letter + "0" + model_no;
-        const std::string template_path = resolve_path(template_name);
+        const std::string template_path = resolve_path(ctx_.messages.files, template_name);
         std::optional<analysis::LineReader> in;
         try {
-            in.emplace(template_path);
+            in.emplace(ctx_.messages.files, template_path);
         } catch (const vb::FileError&) {
             MsgBoxLog(ctx_.messages,
                       "スケルトン " + template_name +
@@ -333,7 +333,7 @@ private:
         long buffer = database::OdbcColumnBuffer(ctx_);
         try {
             static const std::regex data(R"(^Dim Data As String \* ([0-9]{1,6})$)");
-            for (const std::string& line : vb::read_text_file(path).lines) {
+            for (const std::string& line : ctx_.messages.files.read_text(path).lines) {
                 std::smatch m;
                 if (std::regex_match(line, m, data)) buffer = std::max(buffer, std::stol(m[1].str()));
             }

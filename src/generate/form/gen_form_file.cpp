@@ -78,7 +78,7 @@ public:
           listed_before_{env.a.project.G_VbpRef1, env.a.project.G_VbpRef2, env.a.project.G_VbpRef3},
           named_(a_.project.G_ProjPath + "(" + a_.project.G_FormFile + ")"),
           path_(a_.project.G_FormPath),
-          host_(analysis::resolve_path(path_)) {}
+          host_(analysis::resolve_path(env_.messages.files, path_)) {}
 
     bool run() {
         ctx_.g.calls = MakeCallStyle(a_.form.G_FormBase, env_.shell.G_Lib, a_.catalogue.G_HasNextCtrl);
@@ -189,7 +189,7 @@ private:
     bool form_module() {
         std::optional<analysis::LineReader> in;
         try {
-            in.emplace(host_);
+            in.emplace(env_.messages.files, host_);
         } catch (const vb::FileError& e) {
             stop(kFormModule + path_ + " がオープンできません。",
                  kFormModule + path_ + " がオープンできないため、生成処理を打ち切ります。" + env_.shell.G_CrLf + "(" +
@@ -301,7 +301,7 @@ private:
             // stays at hand: the old module beside the form, replaced with it.
             try {
                 auto old = std::make_unique<OutputSink>(host_ + kOldModuleSuffix);
-                old->replace_bytes(vb::read_binary_file(host_));
+                old->replace_bytes(env_.messages.files.read(host_));
                 ctx_.g.outputs.push_back(std::move(old));
             } catch (const vb::FileError& e) {
                 read_write_exit(e);
@@ -441,7 +441,7 @@ private:
             outputs.push_back(out.get());
         }
         try {
-            CommitOutputs(outputs, owned);
+            CommitOutputs(env_.messages.files, outputs, owned);
         } catch (const vb::FileError& e) {
             read_write_exit(e);
             return false;
@@ -455,8 +455,10 @@ private:
         analysis::FormDocCopy(env_.messages, doc, host_);
         const std::string frx = analysis::PathExtCut(path_) + ".frx";
         const std::string copy = doc + analysis::PathFileName(frx);
-        if (analysis::FileExist(frx) && vb::UCase(analysis::resolve_path(frx)) != vb::UCase(analysis::resolve_path(copy))) {
-            analysis::FileCopyAttr(env_.messages, analysis::resolve_path(frx), copy);
+        vb::FileStore& files = env_.messages.files;
+        if (analysis::FileExist(files, frx) &&
+            vb::UCase(analysis::resolve_path(files, frx)) != vb::UCase(analysis::resolve_path(files, copy))) {
+            analysis::FileCopyAttr(env_.messages, files, analysis::resolve_path(files, frx), copy);
         }
     }
 
@@ -465,8 +467,8 @@ private:
     void completion_sound() {
         if (!vb::Trim(env_.command).empty() || env_.shell.G_ToolMode) return;
         for (const std::string& wave : {env_.G_WinPath + "TADA.wav", env_.G_WinPath + "media\\TADA.wav"}) {
-            if (analysis::FileExist(wave)) {
-                env_.sound.PlayWave(analysis::resolve_path(wave), platform::SND_ASYNC);
+            if (analysis::FileExist(env_.messages.files, wave)) {
+                env_.sound.PlayWave(analysis::resolve_path(env_.messages.files, wave), platform::SND_ASYNC);
                 return;
             }
         }

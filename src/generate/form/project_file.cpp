@@ -93,7 +93,7 @@ public:
 
     void run() {
         const analysis::ProjectState& p = a_.project;
-        proj_ = analysis::resolve_path(p.G_ProjPath);
+        proj_ = analysis::resolve_path(ctx_.messages.files, p.G_ProjPath);
         keyword_ = p.G_VbpType;
         mod_name_ = PathFileName(a_.G_ModBase);
         mod_upper_ = vb::UCase(mod_name_);
@@ -190,7 +190,7 @@ private:
         const std::string& proj_path = a_.project.G_ProjPath;
         std::optional<analysis::LineReader> in;
         try {
-            in.emplace(proj_);
+            in.emplace(ctx_.messages.files, proj_);
         } catch (const vb::FileError& e) {
             analysis::MsgOncePerRun(ctx_.messages,
                                     "プロジェクトファイル " + proj_path + " がオープンできません。" +
@@ -313,7 +313,7 @@ private:
     void open_doc() {
         const std::string& folder = a_.folders.G_DocVbpPath;
         if (!analysis::FolderSet(folder) || vb::Mid(a_.settings.G_CheckOpt, 3, 1) != "1") return;
-        doc_path_ = analysis::resolve_path(folder + PathFileName(a_.project.G_ProjPath));
+        doc_path_ = analysis::resolve_path(ctx_.messages.files, folder + PathFileName(a_.project.G_ProjPath));
         if (analysis::SameFile(doc_path_, proj_) || analysis::OutputOpenFault(doc_path_).number != 0) {
             MsgBoxLog(ctx_.messages,
                       "INI ファイルの DocVbpPath の指定 " + folder +
@@ -516,7 +516,7 @@ private:
         const std::string file = module + "." + ext_;
         const std::string from = ctx_.QN_AppPath + file;
         const std::string lacks = "プロジェクト " + a_.project.G_ProjPath + message_middle + ctx_.shell.G_CrLf;
-        if (!analysis::FileExist(from)) {
+        if (!analysis::FileExist(ctx_.messages.files, from)) {
             std::vector<std::string>& told = ctx_.messages.state.missing_modules_told;
             if (std::find(told.begin(), told.end(), from) != told.end()) return;
             told.push_back(from);

@@ -14,8 +14,8 @@ namespace {
 // library file is open already.
 bool open_doc_copy(GenContext& ctx, const std::string& lib_path) {
     const std::string& doc_folder = ctx.a.folders.G_DocVbpPath;
-    const std::string path = analysis::resolve_path(doc_folder + analysis::PathFileName(lib_path));
-    const bool same_file = analysis::SameFile(path, analysis::resolve_path(lib_path));
+    const std::string path = analysis::resolve_path(ctx.messages.files, doc_folder + analysis::PathFileName(lib_path));
+    const bool same_file = analysis::SameFile(path, analysis::resolve_path(ctx.messages.files, lib_path));
     if (!analysis::FolderSet(doc_folder) || same_file || analysis::OutputOpenFault(path).number != 0) {
         analysis::MsgBoxLog(ctx.messages,
                             "INI ファイルの DocVbpPath の指定 " + doc_folder +

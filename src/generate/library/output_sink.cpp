@@ -81,9 +81,9 @@ void OutputSink::replace_bytes(std::string bytes) {
     open_line_ = !bytes_.empty() && (bytes_.size() < 2 || bytes_.compare(bytes_.size() - 2, 2, "\r\n") != 0);
 }
 
-void OutputSink::commit(const std::filesystem::path& work) const {
+void OutputSink::commit(vb::FileStore& files, const std::filesystem::path& work) const {
     if (failed()) throw vb::FileError(path_.string(), static_cast<int>(fault_line_), fault_);
-    vb::replace_files({{path_, bytes_, work.empty() ? work_path : work, lock, unlock}});
+    files.replace({{path_, bytes_, work.empty() ? work_path : work, lock, unlock}});
 }
 
 std::string OutputSink::take_bytes() {
@@ -92,7 +92,7 @@ std::string OutputSink::take_bytes() {
     return bytes;
 }
 
-void CommitOutputs(const std::vector<OutputSink*>& outputs, const std::vector<std::string>& owned) {
+void CommitOutputs(vb::FileStore& files, const std::vector<OutputSink*>& outputs, const std::vector<std::string>& owned) {
     for (const OutputSink* out : outputs)
         if (out->failed()) throw vb::FileError(out->path().string(), static_cast<int>(out->fault_line()), out->fault());
     // The texts are moved, not copied: a form's outputs may be megabytes.
@@ -105,7 +105,7 @@ void CommitOutputs(const std::vector<OutputSink*>& outputs, const std::vector<st
             texts.back().owned = owned;
         }
     }
-    vb::replace_files(texts);
+    files.replace(texts);
 }
 
 }  // namespace korvale::generate

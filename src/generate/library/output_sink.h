@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "vb/cp932.h"
+#include "vb/text_file.h"
 #include "vb/variant.h"
 
 namespace korvale::generate {
@@ -76,10 +77,10 @@ public:
     vb::Long fault_line() const { return fault_line_; }
     const std::string& fault() const { return fault_; }
 
-    // Replaces the file at path() with the bytes through work (work_path when
-    // empty), minding lock.  Throws vb::FileError; a pending fault is thrown
-    // as one before anything is written.
-    void commit(const std::filesystem::path& work = {}) const;
+    // Replaces the file at path() in files with the bytes through work
+    // (work_path when empty), minding lock.  Throws vb::FileError; a pending
+    // fault is thrown as one before anything is written.
+    void commit(vb::FileStore& files, const std::filesystem::path& work = {}) const;
 
 private:
     std::filesystem::path path_;
@@ -99,6 +100,7 @@ private:
 // written).  The texts move to the files: the sinks are left empty.
 // owned: the file names of the form's outputs, by which a shared file's lines
 // that belong to the form are known.
-void CommitOutputs(const std::vector<OutputSink*>& outputs, const std::vector<std::string>& owned = {});
+void CommitOutputs(vb::FileStore& files, const std::vector<OutputSink*>& outputs,
+                   const std::vector<std::string>& owned = {});
 
 }  // namespace korvale::generate

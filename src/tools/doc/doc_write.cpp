@@ -16,8 +16,8 @@ void DocTableOut(const DocEnv& env, DocLines& G_DocNo, const DocTable& table) {
     DocTableWrite(G_DocNo, table, env.a.project.G_FormFile, env.a.project.G_ProjPath);
 }
 
-std::string DocFilePath(const analysis::AnalysisState& a) {
-    return analysis::CompanionPath(a.folders.G_DocPath, a.project.G_FormPathNoExt, ".DOC");
+std::string DocFilePath(vb::FileStore& files, const analysis::AnalysisState& a) {
+    return analysis::CompanionPath(files, a.folders.G_DocPath, a.project.G_FormPathNoExt, ".DOC");
 }
 
 namespace {
@@ -52,7 +52,7 @@ DocFile DocMake(const DocEnv& env) {
         DocRtnTables(env, after);
         DocObjectList(env, after);
     }
-    return {DocFilePath(env.a), env.a.project.G_FormFile, env.a.project.G_ProjPath, joined(before), joined(after)};
+    return {DocFilePath(env.messages.files, env.a), env.a.project.G_FormFile, env.a.project.G_ProjPath, joined(before), joined(after)};
 }
 
 void DocFinish(const DocFile& doc, const std::vector<std::string>& modules, const runtime::ShellValues& shell,
@@ -79,7 +79,7 @@ void DocFinish(const DocFile& doc, const DocTable& module_table, const runtime::
 
     // The old file is replaced only once the whole new text is on disk.
     try {
-        vb::write_text_file(path, G_DocNo);
+        messages.files.write_text(path, G_DocNo);
     } catch (const vb::FileError& e) {
         analysis::MsgBoxLog(messages,
                             "ドキュメント " + path + " の出力中にエラーが発生しました。" + shell.G_CrLf + "(" +

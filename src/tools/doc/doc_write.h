@@ -48,7 +48,7 @@ struct DocFile {
 // The host path of the form's documentation file: beside the form module
 // when G_DocPath is not set ("\"), else in that folder; named after the form
 // module with the extension ".DOC".
-std::string DocFilePath(const analysis::AnalysisState& a);
+std::string DocFilePath(vb::FileStore& files, const analysis::AnalysisState& a);
 
 // Builds the reports of the edition (pqm: the summary with flags, the module
 // list and the module-first routine tables; others: the summary, the module

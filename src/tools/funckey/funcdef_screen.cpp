@@ -485,7 +485,8 @@ Variant FuncDefScreen::FuncDefStdLoad() {
     const std::string shown_path = env_.rsmr.QN_AppPath + kFuncKeyFileName;
     FuncKeyFile file;
     Integer code = 0;
-    FuncKeyFileOpen(file, code, analysis::resolve_path(shown_path));
+    vb::DiskFiles disk;  // the program's own file, read at once
+    FuncKeyFileOpen(file, code, analysis::resolve_path(disk, shown_path));
     if (code != kFuncKeyOk) {
         QN_MsgBox(env_.messages.box, "ファイル " + shown_path + " がオープンできません。", 48, kFileMessageTitle);
         QN_CursorCurrent(s);

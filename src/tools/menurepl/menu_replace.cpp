@@ -192,7 +192,7 @@ bool MenuModelCopy(MenuReplEnv& env, std::vector<std::string>& work) {
     const std::string& crlf = env.shell.G_CrLf;
     env.desktop.DoEvents();
     try {
-        analysis::LineReader reader(env.state.G_MenuModelPath);
+        analysis::LineReader reader(env.messages.files, env.state.G_MenuModelPath);
         ModuleLine first;
         if (!reader.next(first.text, first.raw) || !MenuVersionOk(first.text, env.shell.G_VbVer)) {
             analysis::MsgBoxLog(env.messages, "メニューのひな型のﾌｫｰﾑﾓｼﾞｭｰﾙが Visual Basic の形式に合っていません｡ ", 48);
@@ -241,7 +241,7 @@ Integer MenuReplace(MenuReplEnv& env) {
     std::optional<analysis::LineReader> reader;
     ModuleLine first;
     try {
-        reader.emplace(p.G_FormPath);
+        reader.emplace(env.messages.files, p.G_FormPath);
         reader->next(first.text, first.raw);
     } catch (const vb::FileError& e) {
         analysis::MsgBoxLog(env.messages, form_text + " がオープンできません。" + s.G_CrLf + "(" + FaultText(e) + ")",
@@ -270,7 +270,7 @@ Integer MenuReplace(MenuReplEnv& env) {
         read_fault = s.G_CrLf + "(" + FaultText(e) + ")";
     }
     if (end != MenuFilterEnd::Done) {
-        analysis::FileKill(work_path);
+        analysis::FileKill(env.messages.files, work_path);
         if (end == MenuFilterEnd::Unbalanced) {
             analysis::MsgBoxLog(env.messages, form_text + " の内容が正しくありません。" + read_fault, 48);
         }
@@ -280,9 +280,9 @@ Integer MenuReplace(MenuReplEnv& env) {
     // The form module takes the new text only once it is whole on disk; a
     // failure leaves it as it was.
     try {
-        vb::replace_file(p.G_FormPath, work_bytes(work), work_path);
+        env.messages.files.replace_file(p.G_FormPath, work_bytes(work), work_path);
     } catch (const vb::FileError& e) {
-        analysis::FileKill(work_path);
+        analysis::FileKill(env.messages.files, work_path);
         analysis::MsgBoxLog(env.messages, form_text + " を置き換えられません。" + s.G_CrLf + "(" + e.reason() + ")", 48);
         return kMenuReplNone;
     }

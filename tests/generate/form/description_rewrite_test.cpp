@@ -99,7 +99,7 @@ TEST_F(DescriptionRewrite, LinesLeftAloneKeepTheirOwnBytes) {
         std::ofstream o(p, std::ios::binary);
         o << "VERSION 5.00\r\nBegin VB.Form FR_Order \r\n" << raw_caption << "\r\nEnd\r\n";
     }
-    analysis::LineReader in(p.string());
+    analysis::LineReader in(m.files, p.string());
     std::string line;
     in.next(line);
     EXPECT_EQ(RewriteDescription(gen(), in, desc).exit, DescExit::None);

@@ -197,7 +197,7 @@ protected:
     // line (the first) taken as the driver takes it; what follows the
     // description is left in next_line.
     DescResult rewrite(const std::vector<std::string>& lines) {
-        analysis::LineReader in(sjis_file("FR_Order.frm", lines).string());
+        analysis::LineReader in(m.files, sjis_file("FR_Order.frm", lines).string());
         std::string line;
         in.next(line);
         const DescResult r = RewriteDescription(gen(), in, desc);

@@ -20,7 +20,7 @@ struct Merge {
     explicit Merge(GenWorld& w, const std::vector<std::string>& old_code) : w(w) {
         w.form("FORM1.FRM", "FR_Order");
         w.write("OLD.FRM", old_code);
-        in.emplace((w.dir / "OLD.FRM").string());
+        in.emplace(w.messages.files, (w.dir / "OLD.FRM").string());
         st.G_InNo = &*in;
         OpenOutput(ctx, w.dir / "NEW.FRM");
     }
@@ -136,7 +136,7 @@ TEST(CpyDecSubFun, CopiedLinesKeepTheirOwnBytes) {
     const std::string old = "Private Sub Calc() '\x87\x54\r\nEnd Sub\r\n";
     w.form("FORM1.FRM", "FR_Order");
     w.write_bytes("OLD.FRM", old);
-    analysis::LineReader in((w.dir / "OLD.FRM").string());
+    analysis::LineReader in(w.messages.files, (w.dir / "OLD.FRM").string());
     GenContext ctx = w.context();
     OpenOutput(ctx, w.dir / "NEW.FRM");
     MergeState st;

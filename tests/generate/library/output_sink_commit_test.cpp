@@ -23,6 +23,7 @@ bool read_only(const fs::path& file) {
 
 TEST(OutputSinkCommit, UnlockAndLockOfReadOnlyFiles) {
     const fs::path dir = test_support::FreshTestDir("korvale_sink_");
+    vb::DiskFiles disk;
     struct Case {
         const char* what;
         bool old_read_only, lock;
@@ -50,10 +51,10 @@ TEST(OutputSinkCommit, UnlockAndLockOfReadOnlyFiles) {
         out.lock = c.lock;
         out.print("new");
         if (c.replaced) {
-            out.commit();
+            out.commit(disk);
             EXPECT_EQ(test_support::ReadFileBytes(file), "new\r\n");
         } else {
-            EXPECT_THROW(out.commit(), vb::FileError);
+            EXPECT_THROW(out.commit(disk), vb::FileError);
             EXPECT_EQ(test_support::ReadFileBytes(file), "old\r\n");
         }
         EXPECT_EQ(read_only(file), c.read_only_after);
@@ -65,7 +66,7 @@ TEST(OutputSinkCommit, UnlockAndLockOfReadOnlyFiles) {
     OutputSink out(file);
     out.lock = true;
     out.print("newer");
-    EXPECT_THROW(out.commit(dir / "nosuch" / "work.F~M"), vb::FileError);
+    EXPECT_THROW(out.commit(disk, dir / "nosuch" / "work.F~M"), vb::FileError);
     EXPECT_EQ(test_support::ReadFileBytes(file), "new\r\n");
     EXPECT_TRUE(read_only(file));
 
