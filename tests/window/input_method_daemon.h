@@ -20,6 +20,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -61,6 +62,9 @@ public:
             client({"engine", "anthy"});
             if (client({"engine"}) == "anthy\n") {
                 // Qt's plugin finds the daemon by the address file in the settings folder.
+                for (const char* name : {"QT_IM_MODULE", "XDG_CONFIG_HOME"}) {
+                    if (const char* value = ::getenv(name)) saved_.emplace_back(name, value);
+                }
                 ::setenv("QT_IM_MODULE", "ibus", 1);
                 ::setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
                 ready_ = true;
@@ -74,6 +78,7 @@ public:
         if (ready_) {
             ::unsetenv("QT_IM_MODULE");
             ::unsetenv("XDG_CONFIG_HOME");
+            for (const auto& [name, value] : saved_) ::setenv(name.c_str(), value.c_str(), 1);
         }
         if (daemon_ > 0) {
             // The daemon and what it started (Anthy) are one process group: all of it goes.
@@ -173,6 +178,7 @@ private:
     std::filesystem::path folder_;
     std::string address_;
     std::vector<std::string> environment_;
+    std::vector<std::pair<std::string, std::string>> saved_;  // the test's own settings of what it changed
     pid_t daemon_ = -1;
     bool ready_ = false;
     std::string why_;
