@@ -64,7 +64,8 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-class RefusedForm : public ::testing::TestWithParam<Case> {
+// Batch runs of the example project in a folder of the test's own.
+class ExampleRun : public ::testing::Test {
 protected:
     void SetUp() override { home = korvale::test_support::FreshTestDir("korvale_refused_"); }
     void TearDown() override {
@@ -79,14 +80,18 @@ protected:
         fs::create_directories(home / "cwd");
     }
 
-    int make() const {
-        const auto out = korvale::test_support::RunKorvale({"/make", (home / "SAMPLE.VBP").string()}, home,
-                                                           home / "cwd", home / "cwd" / "stderr.txt");
-        return out.status;
+    int make(const std::vector<std::pair<std::string, std::string>>& env = {}) const {
+        korvale::test_support::RunExtras extras;
+        extras.env = env;
+        return korvale::test_support::RunKorvale({"/make", (home / "SAMPLE.VBP").string()}, home, home / "cwd",
+                                                 home / "cwd" / "stderr.txt", {}, extras)
+            .status;
     }
 
     fs::path home;
 };
+
+class RefusedForm : public ExampleRun, public ::testing::WithParamInterface<Case> {};
 
 std::vector<std::string> project_lines_naming(const fs::path& vbp, const std::string& base) {
     std::vector<std::string> lines;
@@ -180,21 +185,12 @@ INSTANTIATE_TEST_SUITE_P(
 // them at its end; the second's are replaced: the project file lists the
 // second's modules and none of the first's, and a run after that leaves the
 // files of a clean run.
-class KanaNamedForms : public ::testing::Test {
+class KanaNamedForms : public ExampleRun {
 protected:
-    void SetUp() override { home = korvale::test_support::FreshTestDir("korvale_kana_forms_"); }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(home, ec);
-    }
-
     // The example with URIAGE as ア and TOKUI as ヂ (file names on this host
     // in UTF-8, in the project file in Shift-JIS).
     void lay_out() const {
-        std::error_code ec;
-        fs::remove_all(home, ec);
-        fs::copy(KORVALE_EXAMPLES_DIR, home, fs::copy_options::recursive);
-        fs::create_directories(home / "cwd");
+        ExampleRun::lay_out();
         for (const auto& [from, to] : {std::pair{"URIAGE", "ア"}, std::pair{"TOKUI", "ヂ"}}) {
             fs::rename(home / (std::string(from) + ".FRM"), home / (std::string(to) + ".FRM"));
             fs::rename(home / (std::string(from) + ".SMR"), home / (std::string(to) + ".SMR"));
@@ -209,22 +205,12 @@ protected:
         std::ofstream(home / "SAMPLE.VBP", std::ios::binary | std::ios::trunc) << vbp;
     }
 
-    int make(const std::vector<std::pair<std::string, std::string>>& env = {}) const {
-        korvale::test_support::RunExtras extras;
-        extras.env = env;
-        return korvale::test_support::RunKorvale({"/make", (home / "SAMPLE.VBP").string()}, home, home / "cwd",
-                                                 home / "cwd" / "stderr.txt", {}, extras)
-            .status;
-    }
-
     std::vector<std::string> module_lines() const {
         std::vector<std::string> lines;
         for (const std::string& line : korvale::test_support::SjisFileLines(home / "SAMPLE.VBP"))
             if (line.starts_with("Module=") && !line.starts_with("Module=SAMPLE")) lines.push_back(line);
         return lines;
     }
-
-    fs::path home;
 };
 
 TEST_F(KanaNamedForms, TheFirstFailsAsItsFilesAreReplacedAndTheSecondKeepsItsLines) {
