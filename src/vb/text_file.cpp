@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -95,16 +96,101 @@ std::string encode_lines(const std::vector<std::string>& lines, const fs::path& 
     return out;
 }
 
-// The work file for replacing target: the name given or, without one, a
-// fixed one beside it, so that one a stopped run left behind is taken over by
-// the next run.  The target of a link gets it beside itself under the name
-// given, so that the rename stays on its file system.
+// This run's mark in the names of its work files: its process and machine
+// ("<pid>@<host>"), so that no two runs, even on two machines sharing a
+// folder, ever use one work file.
+std::string run_tag() {
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) != 0) host[0] = '\0';
+    std::string tag = std::to_string(::getpid()) + "@";
+    for (const char* c = host; *c; ++c) {
+        const bool plain = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') || *c == '-';
+        tag += plain ? *c : '-';
+    }
+    return tag;
+}
+
+// The extensions of the work files: the run's own for any file, and the one
+// a caller names for the form module.
+constexpr std::string_view kWorkExt = ".korvale-work";
+constexpr std::string_view kFormWorkExt = ".F~M";
+
+// The work file for replacing target: the name given or, without one,
+// <file>.korvale-work beside it, with this run's tag put before its
+// extension (FORM1.<tag>.F~M, A.FRM.<tag>.korvale-work).  The target of a
+// link gets it beside itself under the name given, so that the rename stays
+// on its file system.
 fs::path work_name(const fs::path& target, const fs::path& given, bool linked) {
-    if (!given.empty()) return linked ? target.parent_path() / given.filename() : given;
-    fs::path work = target;
-    work += ".korvale-work";
+    fs::path base = given;
+    if (base.empty()) {
+        base = target;
+        base += kWorkExt;
+    } else if (linked) {
+        base = target.parent_path() / given.filename();
+    }
+    const std::string ext = base.extension().string();
+    fs::path work = base;
+    work.replace_extension();
+    work += "." + run_tag() + ext;
     return work;
 }
+
+// Whether a run that made a work file has ended: the tag of a name
+// "<base>.<pid>@<host><ext>" names a process of this machine that is gone.
+// A name without a tag is from a run of an earlier version, which held no
+// such name while it ran; one of another machine is left to it.
+bool work_of_ended_run(std::string_view name) {
+    std::string_view stem;
+    for (std::string_view ext : {kWorkExt, kFormWorkExt}) {
+        if (name.size() > ext.size() && name.ends_with(ext)) stem = name.substr(0, name.size() - ext.size());
+    }
+    if (stem.empty()) return false;
+    const std::size_t dot = stem.rfind('.');
+    const std::size_t at = stem.rfind('@');
+    if (dot == std::string_view::npos || at == std::string_view::npos || at < dot) {
+        // Untagged: only the fixed name an earlier version gave any file.
+        return name.ends_with(kWorkExt);
+    }
+    const std::string_view pid_text = stem.substr(dot + 1, at - dot - 1);
+    if (pid_text.empty() || pid_text.size() > 9 ||
+        !std::all_of(pid_text.begin(), pid_text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    const std::string mine = run_tag();
+    if (stem.substr(at + 1) != std::string_view(mine).substr(mine.find('@') + 1)) return false;
+    const pid_t pid = static_cast<pid_t>(std::stol(std::string(pid_text)));
+    if (pid <= 0 || pid == ::getpid()) return false;
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// Removes the work files that runs which have ended left in a folder (a run
+// killed before its end leaves them; no other run can take them).
+void drop_ended_runs_work(const fs::path& folder) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) return;
+    std::vector<std::string> stale;
+    while (const dirent* e = ::readdir(dir)) {
+        if (work_of_ended_run(e->d_name)) stale.emplace_back(e->d_name);
+    }
+    ::closedir(dir);
+    for (const std::string& name : stale) {
+        struct stat st {};
+        const fs::path path = folder / name;
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+    }
+}
+
+}  // namespace
+
+fs::path work_file_path(const fs::path& path, const fs::path& work_path) {
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(path, ec))) {
+        const fs::path target = fs::canonical(path, ec);
+        if (!ec) return work_name(target, work_path, true);
+    }
+    return work_name(path, work_path, false);
+}
+
+namespace {
 
 // Creates the work file for replacing target and returns its descriptor; on failure
 // returns -1 with why set.
@@ -125,7 +211,7 @@ int create_work_file(const fs::path& target, const fs::path& given, bool linked,
             why = "同じ名前のフォルダなどがあります";
             return -1;
         }
-        ::unlink(work.c_str());  // left over from an earlier run that stopped short
+        ::unlink(work.c_str());  // this run's own, for a file it replaces again
     }
     int fd = files().open(work.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     return fd >= 0 ? fd : failed(errno);
@@ -334,15 +420,6 @@ void compare_old(Replacement& r, std::string_view bytes, const std::optional<std
     }
 }
 
-// Removes a work file that a stopped run left for a file now unchanged.
-void drop_leftover_work(const Replacement& r, const fs::path& given) {
-    const fs::path work = work_name(r.target, given, r.target.string() != r.name);
-    struct stat ws {}, ts {};
-    if (::lstat(work.c_str(), &ws) != 0 || !S_ISREG(ws.st_mode)) return;
-    if (::stat(r.target.c_str(), &ts) == 0 && ts.st_dev == ws.st_dev && ts.st_ino == ws.st_ino) return;
-    ::unlink(work.c_str());
-}
-
 // Writes the work file of r whole, leaving it open; its writing to disk is
 // started.  Throws FileError; the work file is then gone.
 void write_work(Replacement& r, const FileText& text) {
@@ -375,10 +452,7 @@ void write_work(Replacement& r, const FileText& text) {
 Replacement prepare(const FileText& text, bool keep_old) {
     Replacement r = examine(text);
     compare_old(r, text.bytes, std::nullopt);
-    if (r.unchanged || r.chmod_only) {
-        drop_leftover_work(r, text.work_path);
-        return r;
-    }
+    if (r.unchanged || r.chmod_only) return r;
     if (r.exists && keep_old) r.old_bytes = read_disk(r.target);
     write_work(r, text);
     return r;
@@ -471,6 +545,9 @@ void replace_now(const std::vector<FileText>& texts) {
     std::vector<Replacement> done;
     // Only a file renamed before another that fails is put back.
     const bool several = texts.size() > 1;
+    std::set<fs::path> folders;
+    for (const FileText& text : texts) folders.insert(text.path.parent_path());
+    for (const fs::path& folder : folders) drop_ended_runs_work(folder);
     try {
         for (const FileText& text : texts) done.push_back(prepare(text, several));
     } catch (const FileError&) {
@@ -525,6 +602,7 @@ struct HeldRun::State {
     std::map<std::string, FilePlace> files;          // key: group, index
     std::map<std::string, Listing> listings;         // folder key: its entries
     std::optional<HeldMark> mark;
+    std::set<std::string> swept;  // folder keys: cleared of ended runs' work files
 };
 
 HeldRun::State* held_state() { return held ? held->state_.get() : nullptr; }
@@ -570,7 +648,7 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts) {
             const std::optional<std::string> held_now = held_text(r.target);
             compare_old(r, text.bytes, held_now);
             // (A held file's work file is the run's own.)
-            if ((r.unchanged || r.chmod_only) && !held_now) drop_leftover_work(r, text.work_path);
+            if (st.swept.insert(folder_key_of(r.target)).second) drop_ended_runs_work(r.target.parent_path());
             if (held_now && !r.unchanged) taken.push_back(key_of(r.target));
             if (!r.unchanged && !r.chmod_only) {
                 write_work(r, text);

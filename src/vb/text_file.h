@@ -43,8 +43,15 @@ std::string read_binary_file(const std::filesystem::path& path);
 std::string encode_text_file(const std::vector<std::string>& lines, const std::filesystem::path& path,
                              const Cp932Forms* forms = nullptr);
 
-// Replaces (or creates) the file with bytes: they are written to work_path
-// (<file>.korvale-work when empty; one left by a stopped run is removed first),
+// The work file through which this run replaces path: work_path (or, when
+// empty, <file>.korvale-work) with the run's tag "<pid>@<host>" before its
+// extension, so that no other run ever writes or removes it
+// (FORM1.F~M -> FORM1.<tag>.F~M).  Work files that ended runs of this machine
+// left in a folder are removed when the run next replaces a file there.
+std::filesystem::path work_file_path(const std::filesystem::path& path, const std::filesystem::path& work_path = {});
+
+// Replaces (or creates) the file with bytes: they are written to the work file
+// (work_file_path of path and work_path),
 // flushed to disk, closed and renamed over
 // the file, which keeps its permissions.  A read-only file (no write permission for its
 // owner) is not replaced.  Throws FileError; on any failure the old file is as it was
@@ -56,7 +63,7 @@ void replace_file(const std::filesystem::path& path, std::string_view bytes,
 struct FileText {
     std::filesystem::path path{};
     std::string bytes{};
-    std::filesystem::path work_path{};  // <file>.korvale-work when empty
+    std::filesystem::path work_path{};  // see work_file_path
     // A file the program keeps read-only: an old one without write permission
     // is replaced all the same, and the new one has no write permission.
     bool read_only = false;

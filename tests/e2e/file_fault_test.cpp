@@ -264,7 +264,7 @@ TEST(FileFaultExample, AFormWhoseOutputsStayOldLeavesTheFrameworkModulesToTheNex
     const Project example{"Example", KORVALE_EXAMPLES_DIR, "SAMPLE.VBP"};
     Trial trial(example);
     framework_modules(trial);
-    const long n = call_number(trial, "rename " + (trial.home / "URIAGE.F~M").string());
+    const long n = call_number(trial, ".F~M " + (trial.home / "URIAGE.FRM").string());  // its rename
     ASSERT_GT(n, 0);
     trial.reset();
     framework_modules(trial);

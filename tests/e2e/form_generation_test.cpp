@@ -39,9 +39,9 @@ struct MergeRun : ::testing::Test {
         std::error_code ec;
         fs::remove_all(home, ec);
     }
-    int make() {
-        const auto out =
-            korvale::test_support::RunKorvale({"/make", project()}, home, home / "cwd", home / "cwd" / "stderr.txt");
+    int make(const std::vector<std::pair<std::string, std::string>>& env = {}) {
+        const auto out = korvale::test_support::RunKorvale({"/make", project()}, home, home / "cwd",
+                                                           home / "cwd" / "stderr.txt", {}, {env});
         errors = out.errors;
         return out.status;
     }
@@ -385,16 +385,30 @@ TEST_F(MergeRun, AFormWhoseDescriptionIsCutShortIsLeftAsItWas) {
 }
 
 TEST_F(MergeRun, AWriteThatFailsLeavesTheOldFormWhole) {
-    // Something that is no file stands where the form's work file is written.
-    fs::create_directory(home / "ITEM.F~M");
+    // The writing of the form's work file fails: a first run counts the
+    // program's file calls, a second, on the same files, fails that one.
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(home))
+        if (e.is_regular_file()) files[e.path().filename().string()] = ReadFileBytes(e.path());
+    const fs::path journal = home / "cwd" / "calls.txt";
+    ASSERT_EQ(make({{"KORVALE_FAULT_AT", "0"}, {"KORVALE_FAULT_JOURNAL", journal.string()}}), 0) << errors;
+    std::string at;
+    for (const std::string& call : korvale::vb::Split(ReadFileBytes(journal), "\n")) {
+        const std::vector<std::string> words = korvale::vb::Split(call, " ");
+        if (at.empty() && words.size() == 3 && words[1] == "write" && words[2].ends_with(".F~M")) at = words[0];
+    }
+    ASSERT_FALSE(at.empty());
+    for (const auto& e : fs::directory_iterator(home))
+        if (e.is_regular_file()) fs::remove(e.path());
+    for (const auto& [name, bytes] : files) std::ofstream(home / name, std::ios::binary) << bytes;
+
     const std::string before = ReadFileBytes(form());
-    EXPECT_NE(make(), 0);
+    EXPECT_NE(make({{"KORVALE_FAULT_AT", at}}), 0);
     EXPECT_EQ(ReadFileBytes(form()), before);
     EXPECT_TRUE(logged("X0 Read/Write エラーが発生したため、生成処理を打ち切ります。"));
-    EXPECT_TRUE(fs::is_directory(home / "ITEM.F~M"));
     for (const auto& e : fs::directory_iterator(home)) {
         const std::string name = e.path().filename().string();
-        EXPECT_EQ(name.find('~'), name == "ITEM.F~M" ? 6u : std::string::npos) << name;
+        EXPECT_EQ(name.find('~'), std::string::npos) << name;
     }
 }
 

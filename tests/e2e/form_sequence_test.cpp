@@ -52,10 +52,16 @@ struct RunState {
     int status = -1;
 };
 
+// A text less what differs from run to run: the process in a work file's name.
+std::string without_run_tags(const std::string& text) {
+    static const std::regex tag("\\.[0-9]+@[A-Za-z0-9-]*(\\.korvale-work|\\.F~M)");
+    return std::regex_replace(text, tag, ".<run>$1");
+}
+
 std::vector<std::string> log_without_minutes(const fs::path& log) {
     static const std::regex minute("[0-9]{4}年[0-9]{2}月[0-9]{2}日[0-9]{2}:[0-9]{2}");
     std::vector<std::string> lines = SjisFileLines(log);
-    for (std::string& line : lines) line = std::regex_replace(line, minute, "YYYY年MM月DD日hh:mm");
+    for (std::string& line : lines) line = without_run_tags(std::regex_replace(line, minute, "YYYY年MM月DD日hh:mm"));
     return lines;
 }
 
@@ -98,7 +104,7 @@ protected:
         const auto out = korvale::test_support::RunKorvale({"/make", project.string()}, home, home / "cwd",
                                                            home / "cwd" / "stderr.txt", {}, {env});
         state.status = out.status;
-        state.errors = out.errors;
+        state.errors = without_run_tags(out.errors);
         state.files = files_below(home);
         state.log = log_without_minutes(home / "KORVALE.LOG");
         return state;
@@ -314,12 +320,14 @@ TEST_F(FormSequence, AFileOperationThatFails) {
     const auto number_of = [&](const std::string& call, const std::string& file_end) {
         for (const std::string& op : operations) {
             const std::vector<std::string> words = korvale::vb::Split(op, " ");
-            if (words.size() == 3 && words[1] == call && words[2].ends_with(file_end)) return words[0];
+            if (words.size() == 3 && words[1] == call && words[2].ends_with(".korvale-work") &&
+                words[2].find(file_end) != std::string::npos)
+                return words[0];
         }
-        ADD_FAILURE() << "no " << call << " of a file ending in " << file_end;
+        ADD_FAILURE() << "no " << call << " of a work file of " << file_end;
         return std::string("0");
     };
-    for (const std::string& at : {number_of("write", "B015.PSI.korvale-work"), number_of("sync", ".korvale-work")}) {
+    for (const std::string& at : {number_of("write", "/B015.PSI."), number_of("sync", ".")}) {
         SCOPED_TRACE("operation " + at);
         const TwoRuns runs = compare(synthetic(), {{"KORVALE_FAULT_AT", at}});
         EXPECT_NE(runs.first.status, 0) << runs.first.errors;

@@ -16,6 +16,7 @@
 #include "tools/menurepl/menu_replace.h"
 #include "vb/cp932.h"
 #include "vb/strings.h"
+#include "vb/text_file.h"
 
 namespace korvale::tools {
 namespace {
@@ -105,7 +106,7 @@ struct MenuReplaceTest : ::testing::Test, test_support::AnalysisMessages {
     }
 
     fs::path form_path() const { return project.G_FormPath; }
-    fs::path work_path() const { return dir / "ORDER.F~M"; }
+    fs::path work_path() const { return vb::work_file_path(form_path(), dir / "ORDER.F~M"); }
     std::string model(const std::vector<std::string>& lines, const char* name = "MODEL.FRM") {
         write_bytes(dir / name, sjis(lines));
         return (dir / name).string();

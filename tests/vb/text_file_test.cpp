@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -50,6 +51,26 @@ protected:
         for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
+    }
+
+    // The work file that another run (process pid, on this machine unless
+    // host is given) uses for path: this run's name with its tag.
+    static fs::path work_of_run(const fs::path& path, const fs::path& given, long pid, const std::string& host = "") {
+        const std::string mine = work_file_path(path, given).filename().string();
+        const std::string own_pid = std::to_string(::getpid());
+        const std::size_t at = mine.find("." + own_pid + "@");
+        std::string name = mine.substr(0, at + 1) + std::to_string(pid) + "@";
+        const std::size_t host_end = mine.find('.', at + 1 + own_pid.size());
+        const std::string own_host = mine.substr(at + 2 + own_pid.size(), host_end - at - 2 - own_pid.size());
+        name += (host.empty() ? own_host : host) + mine.substr(host_end);
+        return path.parent_path() / name;
+    }
+    // A process that has ended (its id not yet reused).
+    static long ended_process() {
+        const pid_t child = ::fork();
+        if (child == 0) ::_exit(0);
+        ::waitpid(child, nullptr, 0);
+        return child;
     }
 
     fs::path dir_;
@@ -204,7 +225,8 @@ TEST_F(TextFileTest, LinesKeepTheirBytesWhenAFileUsesBothFormsOfACharacter) {
 TEST_F(TextFileTest, WorkFileReplacesTheOldFileAndKeepsItsPermissions) {
     fs::path p = put("FORM1.FRM", "old\r\n");
     fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    put("FORM1.F~M", "left over from a run that stopped\r\n");
+    const fs::path left = work_of_run(p, dir_ / "FORM1.F~M", ended_process());
+    put(left.filename().string(), "left over from a run that stopped\r\n");
     write_text_file(p, {"new"}, nullptr, dir_ / "FORM1.F~M");
     EXPECT_EQ(bytes_of(p), "new\r\n");
     EXPECT_EQ(fs::status(p).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -225,10 +247,14 @@ TEST_F(TextFileTest, FailedReplaceLeavesTheOldFile) {
          [this](const fs::path& p) { write_text_file(p, {"new"}, nullptr, dir_ / "NOFOLDER" / "FORM1.F~M"); }, 0,
          "フォルダが見つかりません"},
         {"work file is the file itself",
-         [](const fs::path& p) { write_text_file(p, {"new"}, nullptr, p); }, 0, "作業ファイル"},
+         [](const fs::path& p) {
+             fs::create_hard_link(p, work_file_path(p));
+             write_text_file(p, {"new"});
+         },
+         0, "作業ファイル"},
         {"work file name taken by a folder",
          [this](const fs::path& p) {
-             fs::create_directory(dir_ / "FORM1.F~M");
+             fs::create_directory(work_file_path(p, dir_ / "FORM1.F~M"));
              write_text_file(p, {"new"}, nullptr, dir_ / "FORM1.F~M");
          },
          0, "作業ファイル"},
@@ -252,9 +278,58 @@ TEST_F(TextFileTest, FailedReplaceLeavesTheOldFile) {
         }
         EXPECT_EQ(bytes_of(p), "old \x8A\xBF\r\n");
         std::error_code ec;
-        fs::remove(dir_ / "FORM1.F~M", ec);
+        fs::remove(work_file_path(p, dir_ / "FORM1.F~M"), ec);
+        fs::remove(work_file_path(p), ec);
         fs::permissions(p, fs::perms::owner_write, fs::perm_options::add);
         EXPECT_EQ(entries(), std::vector<std::string>{"FORM1.FRM"});
+    }
+}
+
+// Each run writes through work files of its own name.  What runs that have
+// ended left is removed when a file of the folder is next replaced, at once
+// or in a held run; what a run still going holds, or a run of another
+// machine, or a file that only looks like a work file, is left alone.
+TEST_F(TextFileTest, WorkFilesOfEndedRunsGoAndThoseOfOtherRunsStay) {
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held run" : "at once");
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+        const fs::path form = put("FORM1.FRM", "old\r\n");
+        const fs::path other = dir_ / "OTHER.BAS";
+        const long ended = ended_process();
+        const struct {
+            fs::path name;
+            bool stays;
+        } cases[] = {
+            {work_of_run(form, dir_ / "FORM1.F~M", ended), false},
+            {work_of_run(other, {}, ended), false},
+            {dir_ / "OTHER.BAS.korvale-work", false},  // an earlier version's fixed name
+            {work_of_run(form, dir_ / "FORM1.F~M", ::getppid()), true},
+            {work_of_run(form, {}, ::getppid()), true},
+            {work_of_run(form, dir_ / "FORM1.F~M", ended, "elsewhere"), true},
+            {dir_ / "FORM1.F~M", true},
+            {dir_ / "NOTES.korvale-work.txt", true},
+            {dir_ / "A.12@x.BAS", true},
+        };
+        for (const auto& c : cases) put(c.name.filename().string(), "bytes of " + c.name.filename().string());
+        const fs::path folder_like = work_of_run(other, dir_ / "OTHER.F~M", ended);
+        fs::create_directory(folder_like);
+
+        std::optional<HeldRun> run;
+        if (held) {
+            run.emplace();
+            hold_replacements(&*run);
+        }
+        replace_files({{form, "new\r\n", dir_ / "FORM1.F~M"}});
+        if (held) {
+            EXPECT_TRUE(run->commit().empty());
+            hold_replacements(nullptr);
+        }
+        EXPECT_EQ(bytes_of(form), "new\r\n");
+        for (const auto& c : cases) {
+            EXPECT_EQ(fs::exists(c.name), c.stays) << c.name;
+            if (c.stays) EXPECT_EQ(bytes_of(c.name), "bytes of " + c.name.filename().string()) << c.name;
+        }
+        EXPECT_TRUE(fs::is_directory(folder_like));
     }
 }
 
@@ -473,7 +548,7 @@ bool same_identity(const Identity& a, const Identity& b) {
 TEST_F(TextFileTest, AFileWithTheSameBytesIsNotWritten) {
     const fs::path form = put("FORM1.FRM", "form\r\n");
     const fs::path lib = put("FORM10001.FPR", "library\r\n");
-    put("FORM1.F~M", "left by a stopped run");
+    put(work_of_run(form, dir_ / "FORM1.F~M", ended_process()).filename().string(), "left by a stopped run");
     const Identity form_before = identity_of(form), lib_before = identity_of(lib);
     replace_files({{form, "form\r\n", dir_ / "FORM1.F~M"}, {lib, "library\r\n", {}, true}});
     EXPECT_TRUE(same_identity(identity_of(form), form_before));
@@ -568,14 +643,14 @@ TEST_F(HeldRunTest, AGroupThatFailsAtTheCommitKeepsItsOldFiles) {
     {
         std::ifstream lines(journal);
         for (std::string line; std::getline(lines, line);) {
-            if (line.find("rename " + (dir_ / "A.FRM.korvale-work").string()) != std::string::npos) n = std::stol(line);
+            if (line.find("rename " + work_file_path(a).string()) != std::string::npos) n = std::stol(line);
         }
     }
     ASSERT_GT(n, 0);
 
     const std::vector<FileError> failures = run_once(n);
     ASSERT_EQ(failures.size(), 1u) << bytes_of(journal);
-    EXPECT_NE(std::string(failures[0].what()).find((dir_ / "A.FRM.korvale-work").string()), std::string::npos)
+    EXPECT_NE(std::string(failures[0].what()).find(work_file_path(a).string()), std::string::npos)
         << failures[0].what();
     EXPECT_EQ(bytes_of(a), "old a\r\n");
     EXPECT_FALSE(fs::exists(dir_ / "A.FPR"));
@@ -617,7 +692,9 @@ TEST_F(HeldRunTest, AnUncommittedRunLeavesNoWorkFile) {
         HeldRun run;
         hold_replacements(&run);
         replace_files({{form, "new form\r\n", dir_ / "FORM1.F~M"}, {dir_ / "NEW.BAS", "new\r\n"}});
-        EXPECT_EQ(entries(), (std::vector<std::string>{"FORM1.FRM", "FORM1.F~M", "NEW.BAS.korvale-work"}));
+        EXPECT_EQ(entries(), (std::vector<std::string>{work_file_path(form, dir_ / "FORM1.F~M").filename().string(),
+                                                       "FORM1.FRM",
+                                                       work_file_path(dir_ / "NEW.BAS").filename().string()}));
     }
     EXPECT_EQ(held_run(), nullptr);
     EXPECT_EQ(bytes_of(form), "old form\r\n");
@@ -645,7 +722,8 @@ TEST_F(HeldRunTest, GroupsHeldAfterAMarkAreDroppedAsIfNeverHeld) {
     EXPECT_TRUE(held_file_exists(c));
     EXPECT_EQ(read_binary_file(b), "b old\r\n");
     EXPECT_FALSE(held_file_exists(dir_ / "D.BAS"));
-    EXPECT_EQ(entries(), (std::vector<std::string>{"A.BAS", "A.BAS.korvale-work", "B.BAS", "C.BAS"}));
+    EXPECT_EQ(entries(),
+              (std::vector<std::string>{"A.BAS", work_file_path(a).filename().string(), "B.BAS", "C.BAS"}));
     const std::vector<FileError> failures = run.commit();
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].path(), c.string());
@@ -708,17 +786,17 @@ TEST_F(HeldRunTest, ManyWorkFilesAreMadeDurableTogetherAndAFailureStaysWithItsGr
         forms.push_back(put(base + ".FRM", "old\r\n"));
         replace_files({{forms.back(), "new " + base + "\r\n"}, {dir_ / (base + ".FPR"), "library\r\n"}});
     }
-    ASSERT_EQ(::unlink((dir_ / "F17.FPR.korvale-work").c_str()), 0);
+    ASSERT_EQ(::unlink(work_file_path(dir_ / "F17.FPR").c_str()), 0);
     const std::vector<FileError> failures = run.commit();
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].path(), (dir_ / "F17.FPR").string());
-    EXPECT_NE(std::string(failures[0].what()).find("F17.FPR.korvale-work"), std::string::npos) << failures[0].what();
+    EXPECT_NE(std::string(failures[0].what()).find(work_file_path(dir_ / "F17.FPR").filename().string()), std::string::npos) << failures[0].what();
     for (int i = 0; i < 40; ++i) {
         const std::string base = "F" + std::to_string(i);
         EXPECT_EQ(bytes_of(forms[static_cast<std::size_t>(i)]), i == 17 ? "old\r\n" : "new " + base + "\r\n") << base;
         EXPECT_EQ(fs::exists(dir_ / (base + ".FPR")), i != 17) << base;
     }
-    EXPECT_FALSE(fs::exists(dir_ / "F17.FRM.korvale-work"));
+    EXPECT_FALSE(fs::exists(work_file_path(dir_ / "F17.FRM")));
 }
 
 

@@ -64,14 +64,13 @@ private:
     bool busy_ = true;
 };
 
-// Creates (or empties) the work file to see that it can be written; the errno
+// Makes the work file and removes it again, to see that it can be written; the errno
 // when it cannot.  A link in its place is not followed.
 int work_file_fault(const std::string& path) {
     const int fd = vb::files().open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return errno;
-    if (vb::files().close(fd) == 0) return 0;
-    const int e = errno;
-    ::unlink(path.c_str());
+    const int e = vb::files().close(fd) == 0 ? 0 : errno;
+    ::unlink(path.c_str());  // the replacement makes it anew
     return e;
 }
 
@@ -236,7 +235,8 @@ Integer MenuReplace(MenuReplEnv& env) {
 
     BusyState busy(env);
     const std::string form_text = "フォーム " + p.G_FormPath;
-    const std::string work_path = p.G_FormDir + analysis::PathExtCut(p.G_FormFile) + ".F~M";
+    const std::string work_path =
+        vb::work_file_path(p.G_FormPath, p.G_FormDir + analysis::PathExtCut(p.G_FormFile) + ".F~M").string();
 
     std::optional<analysis::LineReader> reader;
     ModuleLine first;

@@ -7,6 +7,7 @@
 #include "generate/form/gen_form_file.h"
 #include "generate/gen_world.h"
 #include "support/generated_module_check.h"
+#include "vb/text_file.h"
 
 namespace korvale::generate::form {
 namespace {
@@ -438,7 +439,8 @@ TEST(GenFormFile, AWriteThatFailsLeavesTheOldFormWhole) {
     OrderForm w;
     w.a.settings.G_CheckOpt = "100";
     // Something that is no file stands where the work file goes.
-    std::filesystem::create_directory(w.dir / "FORM1.F~M");
+    const std::filesystem::path work = vb::work_file_path(w.dir / "FORM1.FRM", w.dir / "FORM1.F~M");
+    std::filesystem::create_directory(work);
     const std::string before = w.bytes("FORM1.FRM");
     GenFormFile(w.env);
     EXPECT_EQ(w.bytes("FORM1.FRM"), before);
@@ -450,10 +452,10 @@ TEST(GenFormFile, AWriteThatFailsLeavesTheOldFormWhole) {
     const std::vector<std::string> log = w.log_lines();
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[0], "X0 Read/Write エラーが発生したため、生成処理を打ち切ります。");
-    EXPECT_NE(log[1].find("FORM1.F~M"), std::string::npos) << log[1];
+    EXPECT_NE(log[1].find(work.filename().string()), std::string::npos) << log[1];
     for (const auto& entry : std::filesystem::directory_iterator(w.dir)) {
         const std::string name = entry.path().filename().string();
-        EXPECT_TRUE(name == "FORM1.FRM" || name == "FORM1.F~M" || name == "win" || name == "KORVALE.LOG") << name;
+        EXPECT_TRUE(name == "FORM1.FRM" || name == work.filename() || name == "win" || name == "KORVALE.LOG") << name;
     }
 }
 
