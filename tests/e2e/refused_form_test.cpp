@@ -227,7 +227,7 @@ TEST_F(KanaNamedForms, TheFirstFailsAsItsFilesAreReplacedAndTheSecondKeepsItsLin
     std::string at;
     for (const std::string& op : korvale::vb::Split(ReadFileBytes(journal), "\n")) {
         const std::vector<std::string> words = korvale::vb::Split(op, " ");
-        if (words.size() >= 3 && words[1] == "rename" && words[2] == (home / "ア.F~M").string()) at = words[0];
+        if (words.size() == 4 && words[1] == "rename" && words[3] == (home / "ア.FRM").string()) at = words[0];
     }
     fs::remove(journal);
     ASSERT_FALSE(at.empty());

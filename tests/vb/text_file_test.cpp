@@ -327,7 +327,9 @@ TEST_F(TextFileTest, WorkFilesOfEndedRunsGoAndThoseOfOtherRunsStay) {
         EXPECT_EQ(bytes_of(form), "new\r\n");
         for (const auto& c : cases) {
             EXPECT_EQ(fs::exists(c.name), c.stays) << c.name;
-            if (c.stays) EXPECT_EQ(bytes_of(c.name), "bytes of " + c.name.filename().string()) << c.name;
+            if (c.stays) {
+                EXPECT_EQ(bytes_of(c.name), "bytes of " + c.name.filename().string()) << c.name;
+            }
         }
         EXPECT_TRUE(fs::is_directory(folder_like));
     }
