@@ -15,6 +15,8 @@ class LineReader {
 public:
     // Reads the whole file; throws vb::FileError (line 0) when it cannot be read.
     explicit LineReader(std::string path);
+    // Reads bytes already in memory; path names them in errors.
+    LineReader(std::string path, std::string bytes);
 
     // Takes the next line into line (UTF-8, no line end); false at the end of
     // the file.  Throws vb::FileError naming the file and the line when the

@@ -36,6 +36,7 @@
 #include "runtime/shell_hooks.h"
 #include "shell/command_line.h"
 #include "shell/form_select_dialog.h"
+#include "shell/held_project_edits.h"
 #include "shell/gen_execute.h"
 #include "shell/help_window.h"
 #include "shell/ini_file.h"
@@ -222,6 +223,8 @@ public:
         tools::DocFile doc;
     };
     std::vector<PendingDoc> docs_pending;
+    // A batch run's edits of the project file by the forms generated so far.
+    HeldProjectEdits project_edits{a.project};
     // The framework modules the project listed when the form being generated
     // began (put back when its files are dropped).
     std::array<bool, 3> refs_at_mark{};

@@ -74,12 +74,6 @@ struct FileText {
     // The new file's permissions when set (a copy takes its source's); a
     // read-only old file is still refused.
     int mode = -1;
-    // A file that several groups of a held-back run rewrite one after the
-    // other (the project file): only its last text is written, at the end of
-    // the run, less the lines of a group that failed there which name one of
-    // owned (file names).
-    bool shared = false;
-    std::vector<std::string> owned{};
     // Replaced at once even while a run holds its replacements (the
     // program's own settings, which it reads back by their time stamps).
     bool at_once = false;
@@ -106,8 +100,8 @@ void replace_files(const std::vector<FileText>& texts);
 // listings) see the new texts at once.  commit() then makes every work file
 // durable together, renames the files of each replace_files call (a group) in
 // the order of the calls (a group whose file fails is put back as it was, the
-// others are not touched), writes the shared files once and notes the folders
-// for sync_replaced_folders.  Destroyed uncommitted, it removes its work files.
+// others are not touched) and notes the folders for sync_replaced_folders.
+// Destroyed uncommitted, it removes its work files.
 class HeldRun {
 public:
     HeldRun();
