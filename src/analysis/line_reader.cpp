@@ -10,6 +10,8 @@ namespace korvale::analysis {
 
 LineReader::LineReader(vb::FileStore& files, std::string path) : path_(std::move(path)), bytes_(files.read(path_)) {}
 
+LineReader::LineReader(std::string path, std::string bytes) : path_(std::move(path)), bytes_(std::move(bytes)) {}
+
 bool LineReader::next(std::string& line) {
     std::string_view raw;
     if (!take(raw)) return false;

@@ -17,6 +17,8 @@ public:
     // Reads the whole file from the store; throws vb::FileError (line 0) when
     // it cannot be read.
     LineReader(vb::FileStore& files, std::string path);
+    // Reads bytes already in memory; path names them in errors.
+    LineReader(std::string path, std::string bytes);
 
     // Takes the next line into line (UTF-8, no line end); false at the end of
     // the file.  Throws vb::FileError naming the file and the line when the

@@ -3,6 +3,7 @@
 // library modules it lists, and its title.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,10 @@ struct ProjectState {
     bool G_VbpRef3 = false;   // set by the module scan: the message library was met
     std::string G_VbpRefTxt;  // set by the module scan
     std::string G_ProjTitle;  // the Title line's value, quotes removed
+    // In a run that holds its replacements to its end, the project file's
+    // bytes as the forms generated so far leave it (the run writes it at its
+    // end); none while the file on disk is as the run leaves it.
+    std::optional<std::string> held_text;
 };
 
 // Reads G_ProjPath: fills the member list, offers every form module and user

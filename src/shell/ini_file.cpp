@@ -212,7 +212,13 @@ void IniPut(IniState& ini, const std::string& key, const std::string& value, con
     }
 
     try {
-        vb::replace_files({{path, vb::encode_text_file(out, path, &content.forms), ini_path(folder, base, ".I~I")}});
+        const std::vector<vb::FileText> texts = {
+            {path, vb::encode_text_file(out, path, &content.forms), ini_path(folder, base, ".I~I")}};
+        if (ini.disk) {
+            ini.disk->replace(texts);
+        } else {
+            vb::replace_files(texts);
+        }
     } catch (const vb::FileError& e) {
         tell(ini, std::string(e.what()) + "; the key " + key + " is not written.");
         return;

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "vb/text_file.h"
+
 namespace korvale::shell {
 
 // What one reading of <folder>/<base>.INI found, and the state of the file (or,
@@ -45,6 +47,10 @@ struct IniState {
     // for settings many times; each reading costs a folder listing when the
     // file is missing).
     std::map<std::string, IniReading> readings;
+    // Where IniPut replaces the file, at once (the session's disk, whose
+    // renames it makes durable as it ends); without one, the file is
+    // replaced and its rename made durable at once.
+    vb::FileStore* disk = nullptr;
 };
 
 // The value of key in the program's INI file in folder (the program folder,

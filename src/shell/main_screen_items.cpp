@@ -328,6 +328,10 @@ void on_mouse_down(MainItemsEnv& e, const Item& item) {
 
 void on_mouse_up(MainItemsEnv& e, const Item& item) {
     item.control->Locked(false);
+    // The press has been dealt with: this platform raises the focus events
+    // before MouseDown, so a press left standing would send the cell's next
+    // focus loss (a Tab after an accepted entry) back into the cell.
+    pp_of(e).MouseDownTx = -1;
     runtime::QN_SetSel(e.sc, cell_of(e, item), *item.control);
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 #include <tuple>
+#include <utility>
 
 #include "analysis/form_reader.h"
 #include "analysis/project_reader.h"
@@ -202,6 +203,7 @@ Session::Session(SessionOptions options_, platform::Services services_)
       timer_env{rsmr, qnvb.PP, shell, startup, open, main_screen.timer(), &desktop.pump(), {}, {}, {}, {}, {}, {}, {}} {
     command_line.command = CommandLineText(options.args);
     ini.diagnostics = options.diagnostics;
+    ini.disk = &disk_files;
     log.diagnostics = options.diagnostics;
     wire();
 }
@@ -366,10 +368,12 @@ void Session::wire() {
     generation.gen_env.GenFormFile = [this] {
         const std::size_t docs = docs_pending.size();
         const bool written = generate::form::GenFormFile(generation.gen_form_env);
+        std::optional<analysis::ProjectEdit> edit = std::exchange(generation.gen_form_env.project_edit, std::nullopt);
         if (!files.uses(held_files)) return;
         if (written) {
             const std::size_t group = held_files.join_since_mark();
             for (std::size_t i = docs; i < docs_pending.size(); ++i) docs_pending[i].group = group;
+            if (edit) project_edits.add(group, std::move(*edit));
             return;
         }
         held_files.back_to_mark();
@@ -520,6 +524,8 @@ void Session::start() {
     // so that it waits for the disk once.
     if (shell.G_Batch) {
         run_end.held = &held_files;
+        run_end.project_edits = &project_edits;
+        run_end.disk = &disk_files;
         files.use(held_files);
     }
     main_screen.form().Show();

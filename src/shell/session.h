@@ -36,6 +36,7 @@
 #include "runtime/shell_hooks.h"
 #include "shell/command_line.h"
 #include "shell/form_select_dialog.h"
+#include "shell/held_project_edits.h"
 #include "shell/gen_execute.h"
 #include "shell/help_window.h"
 #include "shell/ini_file.h"
@@ -106,6 +107,7 @@ public:
         return in_use_->folder_entry(folder, folded, fold, found);
     }
     void removed(const std::filesystem::path& path) override { in_use_->removed(path); }
+    bool holds_back() const override { return in_use_->holds_back(); }
     void replace(const std::vector<vb::FileText>& texts) override { in_use_->replace(texts); }
     std::string sync_folders() override { return in_use_->sync_folders(); }
 
@@ -252,6 +254,8 @@ public:
         tools::DocFile doc;
     };
     std::vector<PendingDoc> docs_pending;
+    // A batch run's edits of the project file by the forms generated so far.
+    HeldProjectEdits project_edits{a.project};
     // The framework modules the project listed when the form being generated
     // began (put back when its files are dropped).
     std::array<bool, 3> refs_at_mark{};

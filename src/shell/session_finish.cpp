@@ -186,7 +186,12 @@ vb::Boolean IsWinNT(platform::WindowsApi& windows) { return (windows.GetWinPlatf
 
 bool CommitHeldFiles(RunEnd& end, std::vector<std::size_t>* failed_groups) {
     if (end.held == nullptr) return true;
-    const std::vector<vb::FileError> failures = end.held->commit(failed_groups);
+    std::vector<std::size_t> failed;
+    std::vector<vb::FileError> failures = end.held->commit(&failed);
+    if (end.project_edits != nullptr && end.disk != nullptr) {
+        for (vb::FileError& e : end.project_edits->commit(failed, *end.disk)) failures.push_back(std::move(e));
+    }
+    if (failed_groups) failed_groups->insert(failed_groups->end(), failed.begin(), failed.end());
     for (const vb::FileError& e : failures) {
         analysis::MsgBoxLog(end.log,
                             "Read/Write エラーが発生したため、生成処理を打ち切ります。" + end.shell.G_CrLf + "(" +

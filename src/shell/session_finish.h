@@ -30,6 +30,7 @@
 #include "runtime/message_library.h"
 #include "runtime/screen_record.h"
 #include "runtime/shell_hooks.h"
+#include "shell/held_project_edits.h"
 #include "shell/help_window.h"
 #include "vb/text_file.h"
 
@@ -47,8 +48,12 @@ struct RunEnd {
     platform::SupportLibrary& support; // the Alt-key filter of the main window
     platform::Desktop& desktop;        // window events run while the path is typed
     HelpWindow& help;                  // the waits go through its timer
-    // The files a batch run holds back to its end (none in a run for a person).
+    // The files a batch run holds back to its end (none in a run for a person),
+    // and its forms' edits of the project file, applied once they are replaced.
     vb::HeldRun* held = nullptr;
+    HeldProjectEdits* project_edits = nullptr;
+    // Where the project file is then replaced at once.
+    vb::FileStore* disk = nullptr;
 };
 
 // The main window's name, under which its Alt-key filter is registered.
@@ -76,10 +81,12 @@ vb::Boolean IsWinNT(platform::WindowsApi& windows);
 // The files the run held back are replaced first.
 void SessionFinish(RunEnd& end, vb::Boolean ShowLog);
 
-// Replaces the files the run held back; each group that fails keeps its old
-// files and is reported as a failed write (critical), which ends the run
-// non-zero.  False when one failed; failed_groups, when given, gets the
-// index of each group that failed.
+// Replaces the files the run held back, then the project file with the
+// edits of the forms whose files were replaced; each group that fails keeps
+// its old files and, like a project file that cannot be replaced, is
+// reported as a failed write (critical), which ends the run non-zero.  False
+// when one failed; failed_groups, when given, gets the index of each group
+// that failed.
 bool CommitHeldFiles(RunEnd& end, std::vector<std::size_t>* failed_groups = nullptr);
 
 // The main screen's Close routine: logs the abort line, finishes the run with

@@ -570,66 +570,6 @@ void replace_now(const std::vector<FileText>& texts, Folders& pending) {
 
 // ---- The held run ---------------------------------------------------------------
 
-// Lines of a text with their CR LF; a last line without one as it is.
-std::vector<std::string> crlf_lines(std::string_view text) {
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = text.find("\r\n", at);
-        const std::size_t stop = end == std::string_view::npos ? text.size() : end + 2;
-        lines.emplace_back(text.substr(at, stop - at));
-        at = stop;
-    }
-    return lines;
-}
-
-// Upper case of the ASCII letters.
-std::string ascii_upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
-// Whether a line names one of the files (upper-case code page 932 names):
-// after a folder separator, a blank, "=" or ";" or at the start.
-bool names_one_of(const std::string& line, const std::vector<std::string>& names) {
-    const std::string upper = ascii_upper(line);
-    for (const std::string& name : names) {
-        for (std::size_t at = upper.find(name); at != std::string::npos; at = upper.find(name, at + 1)) {
-            const char before = at == 0 ? ' ' : upper[at - 1];
-            if (before == '\\' || before == '/' || before == ' ' || before == '=' || before == ';') return true;
-        }
-    }
-    return false;
-}
-
-// The lines of a that b lacks (as many times as a has more of them), naming
-// one of names, in sorted order.
-std::vector<std::string> lines_only_in(const std::vector<std::string>& a, const std::vector<std::string>& b,
-                                       const std::vector<std::string>& names) {
-    // A line both have at the same place from the start or from the end counts
-    // in neither: only the lines between are sorted (a group changes a few
-    // lines of a file that grows with the run).
-    std::size_t head = 0;
-    while (head < a.size() && head < b.size() && a[head] == b[head]) ++head;
-    std::size_t tail = 0;
-    while (tail < a.size() - head && tail < b.size() - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) ++tail;
-    auto middle = [head, tail](const std::vector<std::string>& lines) {
-        std::vector<const std::string*> out;
-        for (std::size_t i = head; i < lines.size() - tail; ++i) out.push_back(&lines[i]);
-        std::sort(out.begin(), out.end(), [](const std::string* x, const std::string* y) { return *x < *y; });
-        return out;
-    };
-    const std::vector<const std::string*> sa = middle(a), sb = middle(b);
-    std::vector<const std::string*> out;
-    std::set_difference(sa.begin(), sa.end(), sb.begin(), sb.end(), std::back_inserter(out),
-                        [](const std::string* x, const std::string* y) { return *x < *y; });
-    std::vector<std::string> named;
-    for (const std::string* line : out)
-        if (names_one_of(*line, names)) named.push_back(*line);
-    return named;
-}
-
 struct HeldFile {
     fs::path target;
     std::string name;
@@ -646,41 +586,18 @@ struct HeldGroup {
     std::optional<FileError> failure;  // set when the group cannot be replaced
 };
 
-// What a group changed in a shared file: the lines naming its own files that
-// it added and dropped.
-struct SharedEdit {
-    std::size_t group = 0;
-    std::vector<std::string> added, dropped;
-    // Where the dropped lines stood: after this line, or at the start.
-    std::string after;
-    bool at_start = false;
-};
-
-struct SharedFile {
-    FileText text;         // the flags, and the latest text
-    std::string original;  // the file's bytes before the run (empty when new)
-    bool exists = false;
-    std::vector<SharedEdit> edits;
-};
-
 using FilePlace = std::pair<std::size_t, std::size_t>;  // group, index
 using Listing = std::map<std::string, std::string>;     // folded name: name
-
-// What back_to_mark puts back: the groups held before the mark, and each
-// shared file's text and edits then (a file first held since is dropped).
-struct HeldMark {
-    std::size_t groups = 0;
-    std::map<std::string, std::pair<std::string, std::size_t>> shared;
-};
 
 }  // namespace
 
 struct HeldRun::State {
     std::vector<HeldGroup> groups;
     std::map<std::string, FilePlace> files;          // key: group, index
-    std::map<std::string, SharedFile> shared;        // key: the shared file
     std::map<std::string, Listing> listings;         // folder key: its entries
-    std::optional<HeldMark> mark;
+    // The mark: the number of groups held before it (back_to_mark drops
+    // those after).
+    std::optional<std::size_t> mark;
     std::set<std::string> swept;  // folder keys: cleared of ended runs' work files
     // How the folders' listings fold names (set by their first use; the
     // program folds them one way).
@@ -691,10 +608,8 @@ struct HeldRun::State {
 namespace {
 
 std::optional<std::string> held_text(HeldRun::State* st, const fs::path& path) {
-    if (st == nullptr || (st->files.empty() && st->shared.empty())) return std::nullopt;
-    const std::string key = key_of(path);
-    if (const auto s = st->shared.find(key); s != st->shared.end()) return s->second.text.bytes;
-    const auto f = st->files.find(key);
+    if (st == nullptr || st->files.empty()) return std::nullopt;
+    const auto f = st->files.find(key_of(path));
     if (f == st->files.end()) return std::nullopt;
     const HeldFile& h = st->groups[f->second.first].files[f->second.second];
     if (h.chmod_only) return std::nullopt;
@@ -720,14 +635,12 @@ void discard(std::vector<Replacement>& done) {
     }
 }
 
-// Holds one group: its work files written, its shared texts recorded.
+// Holds one group: its work files written.
 void hold(HeldRun::State& st, const std::vector<FileText>& texts) {
     std::vector<Replacement> done;
-    std::vector<std::string> names;  // the group's own file names, for its shared edits
     std::vector<std::string> taken;  // files an earlier group held, whose work file this one takes
     try {
         for (const FileText& text : texts) {
-            if (text.shared) continue;
             Replacement r = examine(text);
             const std::optional<std::string> held_now = held_text(&st, r.target);
             compare_old(r, text.bytes, held_now);
@@ -744,9 +657,6 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts) {
             }
             done.push_back(std::move(r));
         }
-        for (const FileText& text : texts) {
-            if (text.shared) examine(text);
-        }
     } catch (const FileError& e) {
         discard(done);
         // A file an earlier group held has lost its work file with this one's.
@@ -762,10 +672,6 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts) {
     const std::size_t group = st.groups.size();
     st.groups.emplace_back();
     for (const Replacement& r : done) {
-        try {
-            names.push_back(ascii_upper(utf8_to_cp932(r.target.filename().string())));
-        } catch (const Cp932Error&) {
-        }
         if (r.unchanged) continue;
         const std::string key = key_of(r.target);
         const auto f = st.files.find(key);
@@ -777,92 +683,6 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts) {
         st.files[key] = {group, st.groups[group].files.size()};
         st.groups[group].files.push_back({r.target, r.name, r.work, r.exists, r.mode, r.chmod_only, r.new_mode});
     }
-    for (const FileText& text : texts) {
-        if (!text.shared) continue;
-        for (const std::string& owned : text.owned) {
-            try {
-                names.push_back(ascii_upper(utf8_to_cp932(owned)));
-            } catch (const Cp932Error&) {
-            }
-        }
-        const std::string key = key_of(text.path);
-        auto at = st.shared.find(key);
-        if (at == st.shared.end()) {
-            SharedFile sf;
-            sf.text = text;
-            sf.text.bytes.clear();
-            struct stat s {};
-            sf.exists = ::stat(text.path.c_str(), &s) == 0;
-            if (sf.exists) sf.original = read_disk(text.path);
-            sf.text.bytes = sf.original;
-            if (!sf.exists) list_made(st, text.path);
-            at = st.shared.emplace(key, std::move(sf)).first;
-        }
-        SharedFile& sf = at->second;
-        if (sf.text.bytes == text.bytes) continue;
-        const std::vector<std::string> before = crlf_lines(sf.text.bytes), after = crlf_lines(text.bytes);
-        SharedEdit edit;
-        edit.group = group;
-        edit.added = lines_only_in(after, before, names);
-        edit.dropped = lines_only_in(before, after, names);
-        for (std::size_t i = 0; i < before.size() && !edit.dropped.empty(); ++i) {
-            if (std::find(edit.dropped.begin(), edit.dropped.end(), before[i]) == edit.dropped.end()) continue;
-            edit.at_start = i == 0;
-            if (i > 0) edit.after = before[i - 1];
-            break;
-        }
-        sf.edits.push_back(std::move(edit));
-        sf.text.bytes = text.bytes;
-    }
-}
-
-// A line without its CR LF: a line is the same line whether or not it was
-// the text's last, unterminated one.
-std::string_view line_body(std::string_view line) {
-    return line.ends_with("\r\n") ? line.substr(0, line.size() - 2) : line;
-}
-
-// The shared file's last text less the edits of the groups that failed: the
-// lines a failed group added are taken out, and the lines it dropped go back
-// where its added lines stood (else where they stood before it).
-std::string shared_text(const SharedFile& sf, const std::vector<HeldGroup>& groups) {
-    bool any = false;
-    for (const SharedEdit& e : sf.edits) any = any || groups[e.group].failure.has_value();
-    if (!any) return sf.text.bytes;
-    std::vector<std::string> lines;
-    for (const std::string& line : crlf_lines(sf.text.bytes)) lines.emplace_back(line_body(line));
-    auto find = [&lines](std::string_view line) {
-        return std::find(lines.begin(), lines.end(), line_body(line));
-    };
-    for (auto e = sf.edits.rbegin(); e != sf.edits.rend(); ++e) {
-        if (!groups[e->group].failure) continue;
-        std::optional<std::size_t> at;
-        for (const std::string& line : e->added) {
-            const auto found = find(line);
-            if (found == lines.end()) continue;
-            const auto place = static_cast<std::size_t>(found - lines.begin());
-            at = at ? std::min(*at, place) : place;
-            lines.erase(found);
-        }
-        if (e->dropped.empty()) continue;
-        if (!at && e->at_start) at = 0;
-        if (!at) {
-            const auto before = e->after.empty() ? lines.end() : find(e->after);
-            at = before == lines.end() ? lines.size() : static_cast<std::size_t>(before - lines.begin()) + 1;
-        }
-        for (const std::string& line : e->dropped) {
-            if (find(line) == lines.end())
-                lines.emplace(lines.begin() + static_cast<std::ptrdiff_t>((*at)++), line_body(line));
-        }
-    }
-    // Every line ends in CR LF but the last, which ends as the last text's did.
-    const bool ends_in_crlf = sf.text.bytes.empty() || std::string_view(sf.text.bytes).ends_with("\r\n");
-    std::string out;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        out += lines[i];
-        if (i + 1 < lines.size() || ends_in_crlf) out += "\r\n";
-    }
-    return out;
 }
 
 // The step of making one work file durable that failed, with its errno.
@@ -949,23 +769,18 @@ HeldRun::~HeldRun() {
     }
 }
 
-void HeldRun::mark() {
-    HeldMark m;
-    m.groups = state_->groups.size();
-    for (const auto& [key, sf] : state_->shared) m.shared.emplace(key, std::pair{sf.text.bytes, sf.edits.size()});
-    state_->mark = std::move(m);
-}
+void HeldRun::mark() { state_->mark = state_->groups.size(); }
 
 void HeldRun::drop_mark() { state_->mark.reset(); }
 
 void HeldRun::back_to_mark() {
     State& st = *state_;
     if (!st.mark) return;
-    const HeldMark m = std::move(*st.mark);
+    const std::size_t marked = *st.mark;
     st.mark.reset();
     // The files held before the mark, each at its last place.
     std::map<std::string, FilePlace> kept;
-    for (std::size_t g = 0; g < m.groups; ++g) {
+    for (std::size_t g = 0; g < marked; ++g) {
         for (std::size_t f = 0; f < st.groups[g].files.size(); ++f) {
             HeldFile& h = st.groups[g].files[f];
             h.moved = false;
@@ -975,7 +790,7 @@ void HeldRun::back_to_mark() {
             at->second = {g, f};
         }
     }
-    for (std::size_t g = m.groups; g < st.groups.size(); ++g) {
+    for (std::size_t g = marked; g < st.groups.size(); ++g) {
         for (const HeldFile& h : st.groups[g].files) {
             if (h.chmod_only) continue;
             ::unlink(h.work.c_str());
@@ -988,18 +803,8 @@ void HeldRun::back_to_mark() {
                 earlier.failure = FileError(old.name, 0, "作業ファイル " + old.work.string() + " が失われました");
         }
     }
-    st.groups.resize(m.groups);
+    st.groups.resize(marked);
     st.files = std::move(kept);
-    for (auto sf = st.shared.begin(); sf != st.shared.end();) {
-        const auto before = m.shared.find(sf->first);
-        if (before == m.shared.end()) {
-            sf = st.shared.erase(sf);
-            continue;
-        }
-        sf->second.text.bytes = before->second.first;
-        sf->second.edits.resize(before->second.second);
-        ++sf;
-    }
     // Listed again as the disk and the files held now have them.
     st.listings.clear();
 }
@@ -1007,7 +812,7 @@ void HeldRun::back_to_mark() {
 std::size_t HeldRun::join_since_mark() {
     State& st = *state_;
     if (!st.mark) return kNoGroup;
-    const std::size_t first = st.mark->groups;
+    const std::size_t first = *st.mark;
     st.mark.reset();
     if (first >= st.groups.size()) return kNoGroup;
     HeldGroup& joined = st.groups[first];
@@ -1021,8 +826,6 @@ std::size_t HeldRun::join_since_mark() {
         const HeldFile& h = joined.files[f];
         if (!h.moved) st.files[key_of(h.target)] = {first, f};
     }
-    for (auto& [key, sf] : st.shared)
-        for (SharedEdit& e : sf.edits) e.group = std::min(e.group, first);
     return first;
 }
 
@@ -1070,15 +873,6 @@ std::vector<FileError> HeldRun::commit(std::vector<std::size_t>* failed_groups) 
             if (failed_groups) failed_groups->push_back(static_cast<std::size_t>(&g - st.groups.data()));
         }
     }
-    for (const auto& [key, sf] : st.shared) {
-        FileText text = sf.text;
-        text.bytes = shared_text(sf, st.groups);
-        try {
-            replace_now({text}, pending);
-        } catch (const FileError& e) {
-            failures.push_back(e);
-        }
-    }
     return failures;
 }
 
@@ -1106,7 +900,6 @@ const std::map<std::string, std::string>* folder_listing(HeldRun::State* st, con
     at = st->listings.emplace(key, std::move(names)).first;
     // The files held for the folder that are not on disk yet.
     for (const auto& [file, place] : st->files) list_made(*st, file);
-    for (const auto& [file, sf] : st->shared) list_made(*st, file);
     return &at->second;
 }
 
@@ -1126,9 +919,7 @@ std::string HeldRun::read(const fs::path& path) {
 
 bool HeldRun::holds(const fs::path& path) {
     const State& st = *state_;
-    if (st.files.empty() && st.shared.empty()) return false;
-    const std::string key = key_of(path);
-    return st.files.count(key) != 0 || st.shared.count(key) != 0;
+    return !st.files.empty() && st.files.count(key_of(path)) != 0;
 }
 
 bool HeldRun::folder_entry(const std::string& folder, const std::string& folded, FoldName fold,
@@ -1164,7 +955,8 @@ void FileStore::write_text(const fs::path& path, const std::vector<std::string>&
 void replace_files(const std::vector<FileText>& texts) {
     DiskFiles disk;
     disk.replace(texts);
-    disk.sync_folders();
+    if (const std::string unsynced = disk.sync_folders(); !unsynced.empty() && !texts.empty())
+        throw FileError(texts.front().path.string(), 0, "新しい名前をディスクに書き出せません (" + unsynced + ")");
 }
 
 void replace_file(const fs::path& path, std::string_view bytes, const fs::path& work_path) {

@@ -75,12 +75,6 @@ struct FileText {
     // The new file's permissions when set (a copy takes its source's); a
     // read-only old file is still refused.
     int mode = -1;
-    // A file that several groups of a held-back run rewrite one after the
-    // other (the project file): only its last text is written, at the end of
-    // the run, less the lines of a group that failed there which name one of
-    // owned (file names).
-    bool shared = false;
-    std::vector<std::string> owned{};
 };
 
 using FoldName = std::string (*)(std::string_view);
@@ -108,6 +102,8 @@ public:
                               std::optional<std::string>& found) = 0;
     // The run removed a file outside the store.
     virtual void removed(const std::filesystem::path& path) = 0;
+    // True when the store holds its replacements back to the run's end.
+    virtual bool holds_back() const = 0;
 
     // Replaces several files together, as the outputs of one generation are:
     // every work file is written, all of them are made durable together and
@@ -144,6 +140,7 @@ public:
         return false;
     }
     void removed(const std::filesystem::path&) override {}
+    bool holds_back() const override { return false; }
     void replace(const std::vector<FileText>& texts) override;
     std::string sync_folders() override;
 
@@ -152,7 +149,8 @@ private:
 };
 
 // Replaces the files at once on disk, outside any run's store, and makes
-// their renames durable (FileStore::replace).
+// their renames durable (FileStore::replace); a rename that cannot be made
+// durable throws a FileError too (the files are replaced then).
 void replace_files(const std::vector<FileText>& texts);
 
 // The replacements of a batch run, held back to its end so that the run pays
@@ -161,8 +159,8 @@ void replace_files(const std::vector<FileText>& texts);
 // see the new texts at once.
 // commit() then makes every work file durable together, renames the files of
 // each replace call (a group) in the order of the calls (a group whose file
-// fails is put back as it was, the others are not touched), writes the shared
-// files once and notes the folders for sync_folders.  Destroyed uncommitted,
+// fails is put back as it was, the others are not touched) and notes the
+// folders for sync_folders.  Destroyed uncommitted,
 // it removes its work files.
 class HeldRun final : public FileStore {
 public:
@@ -176,6 +174,7 @@ public:
     bool folder_entry(const std::string& folder, const std::string& folded, FoldName fold,
                       std::optional<std::string>& found) override;
     void removed(const std::filesystem::path& path) override;
+    bool holds_back() const override { return true; }
     void replace(const std::vector<FileText>& texts) override;
     std::string sync_folders() override;
 

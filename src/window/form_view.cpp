@@ -340,7 +340,10 @@ void FormView::make_widget(Window& w, Control& c) {
             w.menu->setNativeMenuBar(false);
         }
         Control* control = &c;
-        const auto click = [this, control] { run([this, control] { mouse_.click(*control); }); };
+        const auto click = [this, control] {
+            finish_composition();
+            run([this, control] { mouse_.click(*control); });
+        };
         Control* owner = c.Container();
         auto menu_of_owner = owner ? w.submenus.find(owner) : w.submenus.end();
         if (menu_of_owner != w.submenus.end()) {
@@ -815,6 +818,10 @@ void FormView::form_changed(Form& form, ViewChange what) {
 }
 
 void FormView::form_removed(Form& form) {
+    if (composing_ && composing_->Parent() == &form) {
+        composing_ = nullptr;
+        composition_.clear();
+    }
     auto it = windows_.find(&form);
     if (it == windows_.end()) return;
     delete it->second->top;
@@ -928,6 +935,9 @@ bool FormView::key_event(Window& w, QEvent* event) {
             }
         }
     }
+    // A key the input method let through acts on the cell's text as it stands:
+    // a composition under way is finished into the cell first.
+    if (typed || code != 0) finish_composition();
     // The KeyUp to come: the key that typed the character, or the key pressed.
     int up_code = code;
     int up_shift = shift;
@@ -975,21 +985,60 @@ bool FormView::take_function_key(int qt_key, Qt::KeyboardModifiers modifiers, bo
     return true;
 }
 
+QWidget* FormView::editor_of(const Control& cell) const {
+    QWidget* editor = widget_of(cell);
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) editor = combo->lineEdit();
+    return editor && (qobject_cast<QLineEdit*>(editor) || qobject_cast<QPlainTextEdit*>(editor)) ? editor : nullptr;
+}
+
+void FormView::show_composition(const Control& cell, const QInputMethodEvent& im) {
+    QWidget* editor = editor_of(cell);
+    if (!editor) return;
+    QInputMethodEvent shown(im.preeditString(), im.attributes());
+    forwarding_ = true;
+    QCoreApplication::sendEvent(editor, &shown);
+    forwarding_ = false;
+}
+
+void FormView::finish_composition() {
+    Control* cell = composing_;
+    if (!cell) return;
+    const std::string text = composition_.toStdString();
+    composing_ = nullptr;
+    composition_.clear();
+    // The input method forgets it (its own commit would come late, when the
+    // cursor may be in another cell), and the cell takes what it showed.
+    QGuiApplication::inputMethod()->reset();
+    show_composition(*cell, QInputMethodEvent());
+    Form* form = cell->Parent();
+    if (!form || form->ActiveControl() != cell) return;
+    run([this, form, text] {
+        if (desktop_.ActiveForm() != form && form->Visible()) desktop_.activate(*form);
+        keyboard_.ime_commit(text);
+    });
+    if (Window* owner = find_window(*form)) sync(*owner, *cell, ViewChange::Text);
+}
+
 bool FormView::input_method_event(Window& w, QInputMethodEvent* im) {
     Form* form = w.form;
     Control* cell = form->ActiveControl();
-    QWidget* editor = cell ? widget_of(*cell) : nullptr;
-    if (auto* combo = qobject_cast<QComboBox*>(editor)) editor = combo->lineEdit();
+    // A composition belongs to the cell it was made in.  Text that the input
+    // method commits after the cursor left that cell (IBus commits on losing
+    // the focus when so set) is not typed into the cell that has it now.
+    const bool left = composing_ && composing_ != cell;
+    if (left) {
+        show_composition(*composing_, QInputMethodEvent());
+        if (Window* owner = composing_->Parent() ? find_window(*composing_->Parent()) : nullptr) {
+            sync(*owner, *composing_, ViewChange::Text);
+        }
+    }
     // The composition is the input method's own: the cell's editor shows it at
     // the caret, in the input method's underlines, until it is committed or
     // cancelled.  The control hears of the committed text only.
-    if (editor && (qobject_cast<QLineEdit*>(editor) || qobject_cast<QPlainTextEdit*>(editor))) {
-        QInputMethodEvent shown(im->preeditString(), im->attributes());
-        forwarding_ = true;
-        QCoreApplication::sendEvent(editor, &shown);
-        forwarding_ = false;
-    }
-    const std::string text = im->commitString().toStdString();
+    if (cell) show_composition(*cell, *im);
+    composing_ = cell && !im->preeditString().isEmpty() ? cell : nullptr;
+    composition_ = composing_ ? im->preeditString() : QString();
+    const std::string text = left ? std::string() : im->commitString().toStdString();
     if (!text.empty()) {
         run([this, form, text] {
             if (desktop_.ActiveForm() != form && form->Visible()) desktop_.activate(*form);
@@ -1007,6 +1056,8 @@ bool FormView::input_method_event(Window& w, QInputMethodEvent* im) {
 bool FormView::mouse_event(Window& w, Control& c, QWidget* target, QEvent* event) {
     (void)w;
     const QEvent::Type type = event->type();
+    // A press finishes a composition under way into its cell, before the cursor may move.
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) finish_composition();
     Control* control = &c;
     switch (c.Kind()) {
         case ControlKind::VScrollBar:

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <functional>
 #include <map>
 #include <memory>
@@ -90,6 +91,13 @@ private:
     void fit_caption(Window& w, platform::Control& c);
     void show_button_picture(QPushButton& button, const platform::Control& c, bool pressed);
     bool input_method_event(Window& w, QInputMethodEvent* event);
+    // The editor of a cell that takes text (a text box, an editable combo box's line), else null.
+    QWidget* editor_of(const platform::Control& cell) const;
+    // The input method's composition (or none) shown at the caret of a cell.
+    void show_composition(const platform::Control& cell, const QInputMethodEvent& im);
+    // The composition under way, if any, committed into the cell it was made
+    // in, while that cell still has the cursor; the input method drops it.
+    void finish_composition();
     // What the input method asks a cell: it says no composition where its mode keeps the input method away.
     bool input_method_query(QObject* watched, QEvent* event);
     // The control under a widget of one of the windows (the widget itself or its parents).
@@ -118,6 +126,8 @@ private:
     bool drag_picture_ = false;              // the drag picture is the pointer
     bool updating_ = false;    // in update_screen
     bool forwarding_ = false;  // an input-method event on its way to a cell's editor
+    platform::Control* composing_ = nullptr;  // the cell with a composition under way
+    QString composition_;                      // its text as shown
     std::unique_ptr<FunctionKeys> function_keys_;  // F1-F12 before the input method
 };
 

@@ -11,12 +11,14 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "generated_form_text.h"
 #include "support/generated_module_check.h"
 #include "support/korvale_process.h"
 #include "support/test_files.h"
+#include "vb/strings.h"
 
 namespace {
 
@@ -62,7 +64,8 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-class RefusedForm : public ::testing::TestWithParam<Case> {
+// Batch runs of the example project in a folder of the test's own.
+class ExampleRun : public ::testing::Test {
 protected:
     void SetUp() override { home = korvale::test_support::FreshTestDir("korvale_refused_"); }
     void TearDown() override {
@@ -77,14 +80,18 @@ protected:
         fs::create_directories(home / "cwd");
     }
 
-    int make() const {
-        const auto out = korvale::test_support::RunKorvale({"/make", (home / "SAMPLE.VBP").string()}, home,
-                                                           home / "cwd", home / "cwd" / "stderr.txt");
-        return out.status;
+    int make(const std::vector<std::pair<std::string, std::string>>& env = {}) const {
+        korvale::test_support::RunExtras extras;
+        extras.env = env;
+        return korvale::test_support::RunKorvale({"/make", (home / "SAMPLE.VBP").string()}, home, home / "cwd",
+                                                 home / "cwd" / "stderr.txt", {}, extras)
+            .status;
     }
 
     fs::path home;
 };
+
+class RefusedForm : public ExampleRun, public ::testing::WithParamInterface<Case> {};
 
 std::vector<std::string> project_lines_naming(const fs::path& vbp, const std::string& base) {
     std::vector<std::string> lines;
@@ -171,5 +178,74 @@ INSTANTIATE_TEST_SUITE_P(
              [](const fs::path& dir) { fs::create_directory(dir / "URIAGE.PSI"); },
              [](const fs::path& dir) { fs::remove(dir / "URIAGE.PSI"); }, false}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// Two forms whose file names differ only in the second byte of their
+// Shift-JIS code, by 0x20 (ア is 83 41, ヂ is 83 61: the same in an ASCII
+// upper case of the bytes).  The first form's files fail as the run replaces
+// them at its end; the second's are replaced: the project file lists the
+// second's modules and none of the first's, and a run after that leaves the
+// files of a clean run.
+class KanaNamedForms : public ExampleRun {
+protected:
+    // The example with URIAGE as ア and TOKUI as ヂ (file names on this host
+    // in UTF-8, in the project file in Shift-JIS).
+    void lay_out() const {
+        ExampleRun::lay_out();
+        for (const auto& [from, to] : {std::pair{"URIAGE", "ア"}, std::pair{"TOKUI", "ヂ"}}) {
+            fs::rename(home / (std::string(from) + ".FRM"), home / (std::string(to) + ".FRM"));
+            fs::rename(home / (std::string(from) + ".SMR"), home / (std::string(to) + ".SMR"));
+        }
+        std::string vbp = ReadFileBytes(home / "SAMPLE.VBP");
+        for (const auto& [from, to] : {std::pair{"Form=URIAGE.FRM", "Form=\x83\x41.FRM"},
+                                       std::pair{"Form=.\\TOKUI.FRM", "Form=.\\\x83\x61.FRM"}}) {
+            const std::size_t at = vbp.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            vbp.replace(at, std::string(from).size(), to);
+        }
+        std::ofstream(home / "SAMPLE.VBP", std::ios::binary | std::ios::trunc) << vbp;
+    }
+
+    std::vector<std::string> module_lines() const {
+        std::vector<std::string> lines;
+        for (const std::string& line : korvale::test_support::SjisFileLines(home / "SAMPLE.VBP"))
+            if (line.starts_with("Module=") && !line.starts_with("Module=SAMPLE")) lines.push_back(line);
+        return lines;
+    }
+};
+
+TEST_F(KanaNamedForms, TheFirstFailsAsItsFilesAreReplacedAndTheSecondKeepsItsLines) {
+    lay_out();
+    ASSERT_EQ(make(), 0);
+    EXPECT_EQ(module_lines(), (std::vector<std::string>{"Module=URIAGE0001; ア.FPR", "Module=URIAGE0002; ア.PSI",
+                                                         "Module=TOKUI0001; .\\ヂ.FPR", "Module=TOKUI0002; .\\ヂ.PSI"}));
+    const Files clean = files_below(home);
+
+    // The number of the rename that puts the first form in place.
+    lay_out();
+    const fs::path journal = home.string() + ".journal";
+    ASSERT_EQ(make({{"KORVALE_FAULT_AT", "0"}, {"KORVALE_FAULT_JOURNAL", journal.string()}}), 0);
+    std::string at;
+    for (const std::string& op : korvale::vb::Split(ReadFileBytes(journal), "\n")) {
+        const std::vector<std::string> words = korvale::vb::Split(op, " ");
+        if (words.size() == 4 && words[1] == "rename" && words[3] == (home / "ア.FRM").string()) at = words[0];
+    }
+    fs::remove(journal);
+    ASSERT_FALSE(at.empty());
+
+    lay_out();
+    const Files before = files_below(home);
+    EXPECT_EQ(make({{"KORVALE_FAULT_AT", at}}), 2);
+    const Files after = files_below(home);
+    for (const char* name : {"ア.FRM", "ア.SMR"}) EXPECT_EQ(after.at(name), before.at(name)) << name;
+    EXPECT_FALSE(after.count("ア.FPR"));
+    EXPECT_FALSE(after.count("ア.PSI"));
+    EXPECT_TRUE(after.count("ヂ.FPR"));
+    EXPECT_EQ(module_lines(),
+              (std::vector<std::string>{"Module=TOKUI0001; .\\ヂ.FPR", "Module=TOKUI0002; .\\ヂ.PSI"}));
+    for (const auto& [name, bytes] : after) EXPECT_FALSE(name.ends_with(".korvale-work")) << name;
+
+    EXPECT_EQ(make(), 0);
+    EXPECT_EQ(differing(clean, files_below(home)), std::vector<std::string>{});
+}
 
 }  // namespace

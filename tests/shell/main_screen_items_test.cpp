@@ -102,7 +102,8 @@ TEST(BodyColumnHandlers, LeavingAChangedCellChecksIt) {
 }
 
 // Tab after typing leaves the cell at once when its check takes the value,
-// as Tab from an untouched cell does; only a refused value keeps the cursor.
+// as Tab from an untouched cell does, however the cell got the cursor (a
+// click left standing must not call it back); only a refused value keeps it.
 TEST(BodyColumnHandlers, TabAfterAnEntryMovesOnUnlessTheCheckRefusesIt) {
     struct Case {
         const char* what;
@@ -111,12 +112,16 @@ TEST(BodyColumnHandlers, TabAfterAnEntryMovesOnUnlessTheCheckRefusesIt) {
         bool backwards;
         bool refused;
         bool composed = false;  // committed by the input method, no key presses
+        bool clicked = false;   // the cell got the cursor by a click
     };
     const Case cases[] = {
         {"length taken", 5, "12", false, false},
         {"length taken, Shift+Tab", 5, "12", true, false},
         {"length composed", 5, "12", false, false, true},
         {"in/out incomplete", 3, "221", false, true},
+        {"length taken, clicked", 5, "12", false, false, false, true},
+        {"length composed, clicked", 5, "12", false, false, true, true},
+        {"in/out incomplete, clicked", 3, "221", false, true, false, true},
     };
     for (const Case& c : cases) {
         EditingSession f;
@@ -127,7 +132,13 @@ TEST(BodyColumnHandlers, TabAfterAnEntryMovesOnUnlessTheCheckRefusesIt) {
         const std::string next = f.focused_name();
         ASSERT_NE(next, f.body(5, c.column).display_name()) << c.what;
 
-        f.focus(f.body(5, c.column));
+        if (c.clicked) {
+            f.focus(f.body(5, c.column - 1));
+            f.mouse.click(f.body(5, c.column), 1, 0, 0, 0);
+            ASSERT_EQ(f.focused_name(), f.body(5, c.column).display_name()) << c.what;
+        } else {
+            f.focus(f.body(5, c.column));
+        }
         if (c.composed) f.keyboard.ime_commit(c.typed);
         else f.keyboard.type(c.typed);
         ASSERT_EQ(f.cell(EditingSession::body_px(5, c.column)).StatusC, runtime::Cn_Status1) << c.what;

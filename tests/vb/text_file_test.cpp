@@ -612,28 +612,19 @@ TEST_F(HeldRunTest, FilesAreReplacedAtTheCommitAndReadBeforeIt) {
 
 // Each group of a held run is replaced or kept whole at the commit: a group
 // whose rename fails gets its old files back, the groups before and after it
-// are replaced, and the shared project file loses the lines the failed group
-// added for its own files (the framework line it added stays).
-TEST_F(HeldRunTest, AGroupThatFailsAtTheCommitKeepsItsOldFilesAndItsProjectLines) {
-    const fs::path vbp = dir_ / "P.VBP", a = dir_ / "A.FRM", b = dir_ / "B.FRM";
+// are replaced.
+TEST_F(HeldRunTest, AGroupThatFailsAtTheCommitKeepsItsOldFiles) {
+    const fs::path a = dir_ / "A.FRM", b = dir_ / "B.FRM";
     const fs::path journal = fs::temp_directory_path() / ("korvale-held-journal-" + std::to_string(::getpid()));
-    // The run: group A, then group B, each adding its lines to the project
-    // file; the commit under a fault layer failing its n-th call.
+    // The run: group A, then group B; the commit under a fault layer failing
+    // its n-th call.
     auto run_once = [&](long n) {
         for (const auto& e : fs::directory_iterator(dir_)) fs::remove(e.path());
-        put("P.VBP", "Form=A.FRM\r\nForm=B.FRM\r\nIconForm=\"A\"\r\n");
         put("A.FRM", "old a\r\n");
         put("B.FRM", "old b\r\n");
         HeldRun run;
-        FileText project{vbp, "Form=A.FRM\r\nForm=B.FRM\r\nModule=QN_PROC; QN_PROC.BAS\r\nModule=A0001; A.FPR\r\n"
-                              "IconForm=\"A\"\r\n"};
-        project.shared = true;
-        project.owned = {"A.PSI"};
-        run.replace({{a, "new a\r\n"}, {dir_ / "A.FPR", "a library\r\n"}, project});
-        project.bytes = "Form=A.FRM\r\nForm=B.FRM\r\nModule=QN_PROC; QN_PROC.BAS\r\nModule=A0001; A.FPR\r\n"
-                        "Module=B0001; B.FPR\r\nIconForm=\"A\"\r\n";
-        project.owned = {"B.PSI"};
-        run.replace({{b, "new b\r\n"}, {dir_ / "B.FPR", "b library\r\n"}, project});
+        run.replace({{a, "new a\r\n"}, {dir_ / "A.FPR", "a library\r\n"}});
+        run.replace({{b, "new b\r\n"}, {dir_ / "B.FPR", "b library\r\n"}});
         fs::remove(journal);
         use_file_layer(fault_layer(n, journal.string()));
         std::vector<FileError> failures = run.commit();
@@ -641,8 +632,8 @@ TEST_F(HeldRunTest, AGroupThatFailsAtTheCommitKeepsItsOldFilesAndItsProjectLines
         return failures;
     };
     ASSERT_TRUE(run_once(0).empty());
-    EXPECT_EQ(bytes_of(vbp), "Form=A.FRM\r\nForm=B.FRM\r\nModule=QN_PROC; QN_PROC.BAS\r\nModule=A0001; A.FPR\r\n"
-                             "Module=B0001; B.FPR\r\nIconForm=\"A\"\r\n");
+    EXPECT_EQ(bytes_of(a), "new a\r\n");
+    EXPECT_EQ(bytes_of(b), "new b\r\n");
     long n = 0;
     {
         std::ifstream lines(journal);
@@ -660,75 +651,8 @@ TEST_F(HeldRunTest, AGroupThatFailsAtTheCommitKeepsItsOldFilesAndItsProjectLines
     EXPECT_FALSE(fs::exists(dir_ / "A.FPR"));
     EXPECT_EQ(bytes_of(b), "new b\r\n");
     EXPECT_EQ(bytes_of(dir_ / "B.FPR"), "b library\r\n");
-    EXPECT_EQ(bytes_of(vbp),
-              "Form=A.FRM\r\nForm=B.FRM\r\nModule=QN_PROC; QN_PROC.BAS\r\nModule=B0001; B.FPR\r\nIconForm=\"A\"\r\n");
-    EXPECT_EQ(entries(), (std::vector<std::string>{"A.FRM", "B.FPR", "B.FRM", "P.VBP"}));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"A.FRM", "B.FPR", "B.FRM"}));
     fs::remove(journal);
-}
-
-// The lines a group changed in the shared project file are found wherever
-// they stand (the first line, the last, before or as a last line without CR
-// LF, a change at either end of a line, lines repeated around it, lines only
-// dropped), so that when the group fails its own lines are taken back and a
-// later group's kept.  Group A edits the project
-// file, group C edits it after A, and a third group that rewrites A's form
-// and then cannot be held makes A fail.
-TEST_F(HeldRunTest, AFailedGroupsProjectLinesAreTakenBackWhereverTheyStand) {
-    struct Case {
-        const char* name;
-        std::string original, by_a, by_c, expected;
-    };
-    const std::string a_fpr = "Module=A0001; A.FPR\r\n", c_fpr = "Module=C0001; C.FPR\r\n", icon = "IconForm=\"A\"\r\n";
-    const std::vector<Case> cases = {
-        {"a line added in the middle", "Form=A.FRM\r\nForm=C.FRM\r\n" + icon,
-         "Form=A.FRM\r\nForm=C.FRM\r\n" + a_fpr + icon, "Form=A.FRM\r\nForm=C.FRM\r\n" + a_fpr + c_fpr + icon,
-         "Form=A.FRM\r\nForm=C.FRM\r\n" + c_fpr + icon},
-        {"a line repeated", a_fpr + icon, a_fpr + a_fpr + icon, a_fpr + a_fpr + icon + c_fpr, a_fpr + icon + c_fpr},
-        {"all lines kept, one more", a_fpr + a_fpr, a_fpr + a_fpr + a_fpr, a_fpr + a_fpr + a_fpr + c_fpr,
-         a_fpr + a_fpr + c_fpr},
-        {"the first line, the last without CR LF", "Module=A0001; A.PSI\r\nIconForm=\"A\"",
-         "Module=A0001; A.FPR\r\nIconForm=\"A\"", "Module=A0001; A.FPR\r\nIconForm=\"A\"\r\nModule=C0001; C.FPR",
-         "Module=A0001; A.PSI\r\nIconForm=\"A\"\r\nModule=C0001; C.FPR"},
-        {"the line before a last line without CR LF", "Form=A.FRM\r\nModule=A0001; A.PSI\r\nIconForm=\"A\"",
-         "Form=A.FRM\r\nModule=A0001; A.FPR\r\nIconForm=\"A\"",
-         "Form=C.FRM\r\nForm=A.FRM\r\nModule=A0001; A.FPR\r\nIconForm=\"A\"",
-         "Form=C.FRM\r\nForm=A.FRM\r\nModule=A0001; A.PSI\r\nIconForm=\"A\""},
-        {"a change at a line's end", "Form=A.FRM\r\nModule=A0001; A.PSI\r\n" + icon,
-         "Form=A.FRM\r\nModule=A0001; A.PSIX\r\n" + icon, "Form=A.FRM\r\nModule=A0001; A.PSIX\r\n" + icon + c_fpr,
-         "Form=A.FRM\r\nModule=A0001; A.PSI\r\n" + icon + c_fpr},
-        {"a change at a line's start", "Form=A.FRM\r\n" + a_fpr + icon, "Form=A.FRM\r\nModule=A0002; A.FPR\r\n" + icon,
-         c_fpr + "Form=A.FRM\r\nModule=A0002; A.FPR\r\n" + icon, c_fpr + "Form=A.FRM\r\n" + a_fpr + icon},
-        {"the changed line last", "Form=A.FRM\r\nModule=A0001; A.PSI\r\n", "Form=A.FRM\r\n" + a_fpr,
-         c_fpr + "Form=A.FRM\r\n" + a_fpr, c_fpr + "Form=A.FRM\r\nModule=A0001; A.PSI\r\n"},
-        {"the changed last line without CR LF, a line added after it", "Form=A.FRM\r\nModule=A0001; A.PSI",
-         "Form=A.FRM\r\nModule=A0001; A.FPR", "Form=A.FRM\r\n" + a_fpr + c_fpr,
-         "Form=A.FRM\r\nModule=A0001; A.PSI\r\n" + c_fpr},
-        {"a line dropped, none added", "Form=A.FRM\r\nModule=A0001; A.PSI\r\n" + icon, "Form=A.FRM\r\n" + icon,
-         "Form=A.FRM\r\n" + icon + c_fpr, "Form=A.FRM\r\nModule=A0001; A.PSI\r\n" + icon + c_fpr},
-        {"the first line dropped, none added", "Module=A0001; A.PSI\r\n" + icon, icon, icon + c_fpr,
-         "Module=A0001; A.PSI\r\n" + icon + c_fpr},
-    };
-    const fs::path vbp = dir_ / "P.VBP", a = dir_ / "A.FRM", c = dir_ / "C.FRM";
-    for (const Case& t : cases) {
-        SCOPED_TRACE(t.name);
-        for (const auto& e : fs::directory_iterator(dir_)) fs::remove(e.path());
-        put("P.VBP", t.original);
-        HeldRun run;
-        FileText project{vbp, t.by_a};
-        project.shared = true;
-        project.owned = {"A.FPR", "A.PSI"};
-        run.replace({{a, "new a\r\n"}, project});
-        project.bytes = t.by_c;
-        project.owned = {"C.FPR"};
-        run.replace({{c, "new c\r\n"}, project});
-        EXPECT_THROW(run.replace({{a, "newer a\r\n"}, {dir_ / "NOFOLDER" / "B.BAS", "b\r\n"}}), FileError);
-        const std::vector<FileError> failures = run.commit();
-        ASSERT_EQ(failures.size(), 1u);
-        EXPECT_EQ(failures[0].path(), a.string());
-        EXPECT_FALSE(fs::exists(a));
-        EXPECT_EQ(bytes_of(c), "new c\r\n");
-        EXPECT_EQ(bytes_of(vbp), t.expected);
-            }
 }
 
 // A later group that holds a newer text for a held file takes its place; when
@@ -808,45 +732,36 @@ TEST_F(HeldRunTest, GroupsHeldAfterAMarkAreDroppedAsIfNeverHeld) {
     EXPECT_EQ(bytes_of(b), "b new\r\n");
 }
 
-// What a mark puts back besides the groups: the shared file's text and
-// edits, the entries of a folder listed before the mark that files made
-// since added, a folder listed since, and a listing dropped since.
-TEST_F(HeldRunTest, AMarkPutsBackTheSharedFileAndTheFolderListings) {
-    const fs::path vbp = put("P.VBP", "Form=A.FRM\r\nIconForm=\"A\"\r\n");
+// What a mark puts back besides the groups: the entries of a folder listed
+// before the mark that files made since added, a folder listed since, and a
+// listing dropped since.
+TEST_F(HeldRunTest, AMarkPutsBackTheFolderListings) {
     fs::create_directory(dir_ / "SUB");
     fs::create_directory(dir_ / "GONE");
-    const auto shared = [&](std::string bytes, std::string own) {
-        FileText text{vbp, std::move(bytes)};
-        text.shared = true;
-        text.owned = {std::move(own)};
-        return text;
-    };
     HeldRun run;
     const auto entry = [&](const fs::path& folder, const std::string& folded) {
         std::optional<std::string> found;
         EXPECT_TRUE(run.folder_entry(folder.string(), folded, fold_ascii, found));
         return found;
     };
-    run.replace({{dir_ / "A.FPR", "a\r\n"}, shared("Form=A.FRM\r\nA.FPR\r\nIconForm=\"A\"\r\n", "A.FPR")});
+    run.replace({{dir_ / "A.FPR", "a\r\n"}});
     EXPECT_EQ(entry(dir_, "a.fpr"), "A.FPR");
     EXPECT_EQ(entry(dir_ / "GONE", "x.bas"), std::nullopt);
     run.mark();
-    run.replace({{dir_ / "B.FPR", "b\r\n"}, shared("Form=A.FRM\r\nA.FPR\r\nB.FPR\r\nIconForm=\"A\"\r\n", "B.FPR")});
+    run.replace({{dir_ / "B.FPR", "b\r\n"}});
     run.replace({{dir_ / "SUB" / "C.BAS", "c\r\n"}});
     EXPECT_EQ(entry(dir_, "b.fpr"), "B.FPR");
     EXPECT_EQ(entry(dir_ / "SUB", "c.bas"), "C.BAS");
     run.removed(dir_ / "GONE" / "X.BAS");
     run.back_to_mark();
-    EXPECT_EQ(run.read(vbp), "Form=A.FRM\r\nA.FPR\r\nIconForm=\"A\"\r\n");
     EXPECT_FALSE(run.holds(dir_ / "B.FPR"));
     EXPECT_EQ(entry(dir_, "b.fpr"), std::nullopt);
     EXPECT_EQ(entry(dir_, "a.fpr"), "A.FPR");
     EXPECT_EQ(entry(dir_ / "SUB", "c.bas"), std::nullopt);
     // The run goes on from there.
-    run.replace({{dir_ / "D.FPR", "d\r\n"}, shared("Form=A.FRM\r\nA.FPR\r\nD.FPR\r\nIconForm=\"A\"\r\n", "D.FPR")});
+    run.replace({{dir_ / "D.FPR", "d\r\n"}});
     EXPECT_TRUE(run.commit().empty());
-    EXPECT_EQ(bytes_of(vbp), "Form=A.FRM\r\nA.FPR\r\nD.FPR\r\nIconForm=\"A\"\r\n");
-    EXPECT_EQ(entries(), (std::vector<std::string>{"A.FPR", "D.FPR", "GONE", "P.VBP", "SUB"}));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"A.FPR", "D.FPR", "GONE", "SUB"}));
 }
 
 // A run of many files makes them durable side by side; a group whose work

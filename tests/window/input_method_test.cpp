@@ -1,14 +1,25 @@
 // The input method at the window: the keys come from the X server, so they
 // take the way a person's do (through Qt's input method first).  A cell whose
-// mode keeps the input method away says so to it, and the screen's function
-// keys reach the screen.
+// mode keeps the input method away says so to it, the screen's function keys
+// reach the screen, and a composition is typed into the cell it was made in
+// or nowhere.  Where the machine has IBus with Anthy, the same holds with the
+// real input method composing.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
+#include <QLineEdit>
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "input_method_daemon.h"
 #include "window_run.h"
 #include "x_display.h"
 
@@ -18,7 +29,35 @@ namespace {
 using testing::Script;
 
 constexpr uint32_t kReturn = 0xff0d;
+constexpr uint32_t kTab = 0xff09;
+constexpr uint32_t kEscape = 0xff1b;
+constexpr uint32_t kF11 = 0xffc8;
 constexpr uint32_t kF12 = 0xffc9;
+
+// The input method's events, as "cell [composing|committed]" ("cell [|]"
+// ends a composition), the cell being the one with the cursor when the event
+// came.  (The cell's editor is handed each again to show it: notes come twice.)
+struct Compositions : QObject {
+    explicit Compositions(std::function<std::string()> where) : where(std::move(where)) { qApp->installEventFilter(this); }
+    ~Compositions() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::InputMethod) return false;
+        auto* im = static_cast<QInputMethodEvent*>(event);
+        seen.push_back(where() + " [" + im->preeditString().toStdString() + "|" + im->commitString().toStdString() + "]");
+        return false;
+    }
+    // Whether note came after the first `since` notes.
+    bool saw(const std::string& note, std::size_t since = 0) const {
+        return std::find(seen.begin() + static_cast<std::ptrdiff_t>(std::min(since, seen.size())), seen.end(), note) != seen.end();
+    }
+    std::function<std::string()> where;
+    std::vector<std::string> seen;
+};
+
+platform::Control& cell(WindowRun& w, int column) { return w.s().main_screen.body(0, column); }
+constexpr int kTypeColumn = 4;
+constexpr int kLengthColumn = 5;
+constexpr int kFormatColumn = 13;
 
 // What a cell tells the input method that Qt loads (IBus and fcitx ask it
 // before each key), and a function key from the X server reaching the screen.
@@ -34,11 +73,14 @@ TEST(WindowInputMethod, CellsSayWhetherTheyComposeAndFunctionKeysComeThrough) {
         x.send_key(top(), key, true);
         x.send_key(top(), key, false);
     };
-    // The cell with the focus answers the input method's question.
+    // The cell with the cursor answers the input method's question (asked of
+    // its widget: under load the window manager may give the window the
+    // keyboard later than the keys come).
     auto note = [&w, &seen](const std::string& what) {
-        QWidget* focus = QApplication::focusWidget();
+        platform::Control* active = w.s().desktop.ActiveControl();
+        QWidget* cell = active ? w.widget(*active) : nullptr;
         QInputMethodQueryEvent query(Qt::ImEnabled);
-        if (focus) QApplication::sendEvent(focus, &query);
+        if (cell) QApplication::sendEvent(cell, &query);
         seen.push_back(what + ": " + w.focus_name() + " mode " + std::to_string(w.s().desktop.IMEMode()) +
                        (query.value(Qt::ImEnabled).toBool() ? " composes" : " composes nothing"));
     };
@@ -65,6 +107,202 @@ TEST(WindowInputMethod, CellsSayWhetherTheyComposeAndFunctionKeysComeThrough) {
     EXPECT_THAT(seen, ::testing::ElementsAre("start: BD_InOutM(0) mode 3 composes nothing",
                                              "Enter: BD_TypeNm(0) mode 4 composes",
                                              "Enter: BD_Length1(0) mode 3 composes nothing"));
+}
+
+// A composition under way is typed into its own cell when the person clicks
+// another one (as the desktop's input method completes it there), and text
+// that the input method commits after the cursor left that cell otherwise
+// (IBus does so on losing the focus when set to) types into no other cell.
+TEST(WindowInputMethod, ACompositionGoesIntoTheCellItWasMadeInOrNowhere) {
+    WindowRun w;
+    Script script(w.front);
+    std::vector<std::string> layout, seen;
+    auto compose = [&w](const QString& text) {
+        QList<QInputMethodEvent::Attribute> attributes;
+        attributes << QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, static_cast<int>(text.size()), 1);
+        QApplication::postEvent(w.key_target(), new QInputMethodEvent(text, attributes));
+    };
+    auto note = [&](const std::string& what) {
+        auto* type = qobject_cast<QLineEdit*>(w.widget(cell(w, kTypeColumn)));
+        seen.push_back(what + ": " + w.focus_name() + ", type [" + cell(w, kTypeColumn).Text() + "] shown [" +
+                       type->text().toStdString() + "], length [" + cell(w, kLengthColumn).Text() + "], format [" +
+                       cell(w, kFormatColumn).Text() + "]");
+    };
+    choose_first_form(w, script, layout);
+    script.when("the main screen", [&w] { return main_screen_ready(w); },
+                [&] { testing::post_key(w.key_target(), Qt::Key_Return, QStringLiteral("\r")); });
+    script.when("the type name cell", [&w] { return w.focus_name() == "BD_TypeNm(0)"; },
+                [&] { compose(QStringLiteral("文字")); });
+    script.when("the composition", settled(), [&] { testing::post_click(w.widget(cell(w, kLengthColumn))); });
+    // The type takes the composition; its check refuses "文字値" and keeps the cursor.
+    script.when("the click", settled(), [&] {
+        note("click");
+        testing::post_key(w.key_target(), Qt::Key_Z, {}, Qt::ControlModifier);
+    });
+    script.when("the type back", settled(), [&] {
+        note("Ctrl+Z");
+        compose(QStringLiteral("もじ"));
+    });
+    // The cursor moves for a reason of the program's own, then the commit comes.
+    script.when("the second composition", settled(), [&] { cell(w, kFormatColumn).SetFocus(); });
+    script.when("the cursor moved", settled(), [&] {
+        auto* late = new QInputMethodEvent();
+        late->setCommitString(QStringLiteral("もじ"));
+        QApplication::postEvent(w.key_target(), late);
+    });
+    script.when("the late commit", settled(), [&] { note("late commit"); });
+    close_the_run(w, script);
+    const int status = w.run();
+
+    EXPECT_EQ(script.failure(), "");
+    EXPECT_TRUE(script.done()) << "stopped before: " << script.next_step();
+    EXPECT_EQ(status, 1);
+    EXPECT_THAT(seen, ::testing::ElementsAre(
+                          "click: BD_TypeNm(0), type [文字値] shown [文字値], length [   6], format []",
+                          "Ctrl+Z: BD_TypeNm(0), type [数値  ] shown [数値  ], length [   6], format []",
+                          "late commit: BD_FormatCh(0), type [数値  ] shown [数値  ], length [   6], format []"));
+}
+
+// ---- With IBus and Anthy ---------------------------------------------------------------------
+
+// Whether the input method composes at all on this display: "ka" typed into
+// a line edit of Qt's own shows か as a composition (then dropped).
+bool ibus_composes(testing::XConnection& x) {
+    QLineEdit probe;
+    Compositions notes([] { return std::string("probe"); });
+    probe.setWindowTitle(QStringLiteral("probe"));
+    probe.show();
+    probe.activateWindow();
+    auto wait = [](const std::function<bool()>& ready) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!ready() && std::chrono::steady_clock::now() < until) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return ready();
+    };
+    if (!wait([&probe] { return probe.isActiveWindow() && probe.hasFocus(); })) return false;
+    const auto window = static_cast<uint32_t>(probe.winId());
+    for (uint32_t key : {uint32_t{'k'}, uint32_t{'a'}}) {
+        x.send_key(window, key, true);
+        x.send_key(window, key, false);
+    }
+    const bool composed = wait([&notes] { return notes.saw("probe [か|]"); });
+    // The input method drops it (nothing is committed when the probe goes).
+    QGuiApplication::inputMethod()->reset();
+    return composed;
+}
+
+// A person's keys through IBus with Anthy composing hiragana (and committing
+// a composition when its window loses the focus, as many set it): the type
+// name cell composes, the length cell (its item keeps the input method off)
+// takes the digits as typed, a Tab after them moves on at once, a
+// composition in the type cell stays there when the length cell is clicked,
+// and F11 and F12, which Anthy would keep, reach the screen.
+TEST(WindowInputMethodIBus, ARealInputMethodComposesOnlyWhereTheItemAllowsAndLeavesTheScreensKeys) {
+    display();
+    testing::InputMethodDaemon ibus("behavior-on-focus-out=1\n");
+    if (!ibus.ready()) GTEST_SKIP() << ibus.why();
+    WindowRun w;
+    testing::XConnection x;
+    ASSERT_TRUE(x.ok());
+    if (!ibus_composes(x)) GTEST_SKIP() << "IBus with Anthy composed nothing on this display";
+    Compositions compositions([&w] { return w.focus_name(); });
+    Script script(w.front);
+    BoxAnswers answers;
+    std::vector<std::string> layout, seen;
+    auto top = [&w] { return static_cast<uint32_t>(w.window(w.s().main_screen.form())->winId()); };
+    auto press = [&x, &top](std::initializer_list<uint32_t> keys) {
+        for (uint32_t key : keys) {
+            x.send_key(top(), key, true);
+            x.send_key(top(), key, false);
+        }
+    };
+    auto note = [&](const std::string& what) {
+        seen.push_back(what + ": " + w.focus_name() + ", type [" + cell(w, kTypeColumn).Text() + "], length [" +
+                       cell(w, kLengthColumn).Text() + "]");
+    };
+    std::string clicked_length;
+    std::size_t since = 0;  // the input method's events before the last keys
+    choose_first_form(w, script, layout);
+    script.when("the main screen", [&w] { return main_screen_ready(w); }, [&] { press({kReturn}); });
+    auto type_ka = [&] {
+        since = compositions.seen.size();
+        press({'k', 'a'});
+    };
+    // The type cell has the keyboard (the input method composes for the window that has it).
+    auto in_type_cell = [&w] { return w.focus_name() == "BD_TypeNm(0)" && w.widget(cell(w, kTypeColumn))->hasFocus(); };
+    script.when("the type name cell", in_type_cell, type_ka);
+    script.when("か composed in the type cell", [&] { return compositions.saw("BD_TypeNm(0) [か|]", since); }, [&] {
+        note("composing");
+        since = compositions.seen.size();
+        press({kEscape});
+    });
+    script.when("the composition cancelled", [&] { return compositions.saw("BD_TypeNm(0) [|]", since); }, [&] {
+        note("Esc");
+        press({kReturn});
+    });
+    script.when("the length cell", [&w] { return w.focus_name() == "BD_Length1(0)"; }, [&] { press({'1', '2'}); });
+    script.when("12 typed into the length cell", [&] { return cell(w, kLengthColumn).Text() == "  12"; }, [&] {
+        note("12");
+        press({kTab});
+    });
+    script.when("the cursor on after one Tab", [&w] { return w.focus_name() != "BD_Length1(0)"; }, [&] {
+        note("Tab");
+        testing::post_click(w.widget(cell(w, kLengthColumn)), {1, 1});
+    });
+    script.when("the length cell clicked", [&w] { return w.focus_name() == "BD_Length1(0)"; }, [&] { press({'7'}); });
+    // The cell takes the digit (where it goes is the cell's rule).
+    script.when("7 typed into the clicked cell", [&] { return cell(w, kLengthColumn).Text() != "  12"; }, [&] {
+        clicked_length = cell(w, kLengthColumn).Text();
+        seen.push_back("7: " + w.focus_name());
+        press({kTab});
+    });
+    script.when("the cursor on after one Tab again", [&w] { return w.focus_name() != "BD_Length1(0)"; }, [&] {
+        note("Tab");
+        testing::post_click(w.widget(cell(w, kTypeColumn)));
+    });
+    script.when("the type cell clicked", in_type_cell, type_ka);
+    script.when("か composed again", [&] { return compositions.saw("BD_TypeNm(0) [か|]", since); },
+                [&] { testing::post_click(w.widget(cell(w, kLengthColumn))); });
+    // The type takes か and refuses it: the cursor stays there.
+    script.when("the click with a composition", [&] { return cell(w, kTypeColumn).Text() != "数値  "; }, [&] {
+        note("click");
+        answers.answering = true;
+        press({kF11});
+    });
+    script.when("the start screen restored", [&] { return !answers.texts.empty() && cell(w, kLengthColumn).Text() == "   6"; },
+                [&] {
+                    note("F11");
+                    press({kReturn});
+                });
+    script.when("the type cell again", in_type_cell, [&] { press({kF12}); });
+    // F12 generates the form, and the run ends.
+    script.when("the generation by F12", [] { return false; }, [] {});
+    int status = -1;
+    try {
+        status = w.run();
+    } catch (const std::runtime_error&) {
+        // The script's failure, shown below with what was seen up to it.
+    }
+
+    EXPECT_EQ(script.failure(), "");
+    EXPECT_EQ(status, 0) << w.diagnostics.str();
+    EXPECT_THAT(seen, ::testing::ElementsAre("composing: BD_TypeNm(0), type [数値  ], length [   6]",
+                                             "Esc: BD_TypeNm(0), type [数値  ], length [   6]",
+                                             "12: BD_Length1(0), type [数値  ], length [  12]",
+                                             "Tab: BD_Length2(0), type [数値  ], length [  12]",
+                                             "7: BD_Length1(0)",
+                                             "Tab: BD_Length2(0), type [数値  ], length [" + clicked_length + "]",
+                                             "click: BD_TypeNm(0), type [か値  ], length [" + clicked_length + "]",
+                                             "F11: BD_InOutM(0), type [数値  ], length [   6]"));
+    EXPECT_NE(clicked_length.find('7'), std::string::npos) << clicked_length;
+    // Nothing composed or committed anywhere but in the type cell.
+    for (const std::string& c : compositions.seen) {
+        if (c.size() < 4 || c.compare(c.size() - 4, 4, " [|]") != 0) {
+            EXPECT_EQ(c.rfind("BD_TypeNm(0) ", 0), 0u) << c;
+        }
+    }
+    EXPECT_THAT(answers.texts, ::testing::Contains(::testing::HasSubstr("開始画面の復元")));
 }
 
 }  // namespace

@@ -81,6 +81,7 @@ public:
           host_(analysis::resolve_path(env_.messages.files, path_)) {}
 
     bool run() {
+        env_.project_edit.reset();
         ctx_.g.calls = MakeCallStyle(a_.form.G_FormBase, env_.shell.G_Lib, a_.catalogue.G_HasNextCtrl);
 
         env_.qnvb.PP.Operable = false;
@@ -428,23 +429,32 @@ private:
     }
 
     // Replaces every file of the generation together; false when that failed.
-    // The project file (and its documentation copy, of the same name) is
-    // shared by the run's forms.
+    // In a run that holds its replacements to its end, the project file (and
+    // its documentation copy) is left to the form's edit of it, which the run
+    // applies at its end: it leaves env_.project_edit, with the text the
+    // forms after this one read.
     bool commit() {
+        std::optional<analysis::ProjectEdit>& edit = ctx_.g.project_edit;
+        const bool held = env_.messages.files.holds_back() && edit.has_value();
         std::vector<OutputSink*> outputs;
-        const std::string project = vb::UCase(analysis::PathFileName(a_.project.G_ProjPath));
-        std::vector<std::string> owned = {analysis::PathFileName(a_.G_ModBase) + ".PSI"};
-        for (const auto& out : ctx_.g.outputs) {
-            const std::string name = out->path().filename().string();
-            out->shared = vb::UCase(name) == project;
-            if (!out->shared) owned.push_back(name);
-            outputs.push_back(out.get());
-        }
+        OutputSink* project = nullptr;
         try {
-            CommitOutputs(env_.messages.files, outputs, owned);
+            for (const auto& out : ctx_.g.outputs) {
+                out->throw_fault();
+                if (held && out->path() == edit->path) {
+                    project = out.get();
+                } else if (!held || edit->doc_path.empty() || out->path() != edit->doc_path) {
+                    outputs.push_back(out.get());
+                }
+            }
+            CommitOutputs(env_.messages.files, outputs);
         } catch (const vb::FileError& e) {
             read_write_exit(e);
             return false;
+        }
+        if (held && project != nullptr) {
+            edit->text = project->take_bytes();
+            env_.project_edit = std::move(edit);
         }
         return true;
     }

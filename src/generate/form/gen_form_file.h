@@ -19,6 +19,7 @@
 
 #include <concepts>
 #include <functional>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -68,6 +69,10 @@ struct GenFormEnv {
     // project file (tests put stand-ins in their place).
     void (*companions)(GenContext&) = WriteCompanionOutputs;
     void (*project_file)(GenContext&, const std::string& title) = GenVbp;
+
+    // Left by a generation whose files a held run took (GenFormFile true):
+    // the form's edit of the project file, which the run applies at its end.
+    std::optional<analysis::ProjectEdit> project_edit{};
 };
 
 // Visits the functions of the environment that the session wires, as

@@ -12,6 +12,7 @@
 #include "analysis/file_paths.h"
 #include "analysis/form_reader.h"
 #include "analysis/line_reader.h"
+#include "analysis/project_edit.h"
 #include "analysis/project_reader.h"
 #include "generate/form/companion_outputs.h"
 #include "generate/form/vbp_abs_path.h"
@@ -25,46 +26,11 @@ namespace korvale::generate::form {
 namespace {
 
 using analysis::MsgBoxLog;
-using analysis::PathExtCut;
-using analysis::PathExtGet;
 using analysis::PathFileName;
 
 bool is_sep(char c) { return c == '\\' || c == '/'; }
 
 bool begins(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
-
-
-// A project-file line and its own bytes, kept by the read pass, with its
-// upper case and its file extension in small letters, which both passes test.
-struct Kept {
-    std::string text;
-    std::string raw;
-    std::string upper;
-    std::string ext;
-};
-
-// A line to write: its own bytes when raw is set, else the text.
-struct OutLine {
-    std::string text;
-    const std::string* raw = nullptr;
-};
-
-// Whether a line (upper case) refers to the file name f (upper case): f after
-// a folder separator or a blank in the path part of the line, that is after
-// the module name of a keyword-format line ("Module=QN_PROC; QN_PROC.BAS").
-bool refers_to(const std::string& upper_line, const std::string& f, bool keyword_format) {
-    std::size_t s = 0;  // index of the blank after the line's first ";"
-    if (keyword_format) {
-        const std::size_t at = upper_line.find("; ");
-        if (at != std::string::npos) s = at + 1;
-    }
-    for (std::size_t pos = upper_line.find(f, 1); pos != std::string::npos; pos = upper_line.find(f, pos + 1)) {
-        const std::size_t before = pos - 1;
-        if (is_sep(upper_line[before]) && before > s) return true;
-        if (upper_line[before] == ' ' && before >= s) return true;
-    }
-    return false;
-}
 
 // A value shown in a message: its line breaks made visible.
 std::string shown(const std::string& value) {
@@ -87,26 +53,33 @@ bool holds_line_break(std::string_view value) {
     return false;
 }
 
-class ProjectRewrite {
+// The form's rewrite of the project file: its edit made from the form's
+// settings and the project, applied to the file as it stands now, with the
+// messages and the documentation sub-project that go with it.
+class ProjectRewrite : public analysis::ProjectEditHooks {
 public:
     ProjectRewrite(GenContext& ctx, const std::string& title) : ctx_(ctx), a_(ctx.a), title_(title) {}
 
     void run() {
         const analysis::ProjectState& p = a_.project;
-        proj_ = analysis::resolve_path(ctx_.messages.files, p.G_ProjPath);
-        keyword_ = p.G_VbpType;
-        mod_name_ = PathFileName(a_.G_ModBase);
-        mod_upper_ = vb::UCase(mod_name_);
-        own_fpr_ = mod_upper_ + ".FPR";
-        own_psi_ = mod_upper_ + ".PSI";
-        base_upper_ = vb::UCase(a_.form.G_FormBase);
-        model_no_upper_ = vb::UCase(a_.settings.G_ModelNo);
-        model_ = vb::Left(a_.settings.G_Auxili, 1) == "1" && a_.settings.G_SpecVarnok;
-        ext_ = vb::UCase(ctx_.shell.G_Lib);
-        if (ctx_.shell.G_Spec == "pqm" && ctx_.shell.G_Lib != "kef") ext_ = "BAS";
+        analysis::ProjectEdit& e = edit_;
+        e.path = analysis::resolve_path(ctx_.messages.files, p.G_ProjPath);
+        e.vb_ver = ctx_.shell.G_VbVer;
+        e.keyword = p.G_VbpType;
+        e.mod_name = PathFileName(a_.G_ModBase);
+        e.form_base = a_.form.G_FormBase;
+        e.model = vb::Left(a_.settings.G_Auxili, 1) == "1" && a_.settings.G_SpecVarnok;
+        e.model_no = a_.settings.G_ModelNo;
+        e.skeleton_written = ctx_.g.G_SkltnWritten;
+        e.des_written = ctx_.g.G_DesWritten;
+        e.ext = vb::UCase(ctx_.shell.G_Lib);
+        if (ctx_.shell.G_Spec == "pqm" && ctx_.shell.G_Lib != "kef") e.ext = "BAS";
+        e.msg_lib = p.G_VbpRefTxt;
+        e.msg_lib_on = ctx_.G_VbpRef3;
 
-        if (!read_pass()) return;
-        if (!end_key_present()) {
+        if (!read_lines()) return;
+        analysis::ProjectEditPass pass(edit_, lines_);
+        if (!pass.ends_module_list()) {
             MsgBoxLog(ctx_.messages,
                       "プロジェクトファイル " + p.G_ProjPath + " の内容が異常です。" + ctx_.shell.G_CrLf +
                           "(モジュールの一覧の終わりを示す行 " + end_keys() + " がありません)",
@@ -114,10 +87,10 @@ public:
             ctx_.G_SeriousErr = true;
             return;
         }
-        rel_ = RelPathFun(p.G_ProjPath, a_.G_ModBase);
+        e.rel = RelPathFun(p.G_ProjPath, a_.G_ModBase);
         if (!values_fit()) return;
 
-        const analysis::FileFault fault = analysis::OutputOpenFault(proj_);
+        const analysis::FileFault fault = analysis::OutputOpenFault(e.path);
         if (fault.number != 0) {
             // Every form's rewrite meets it again; the project lacks the
             // forms' module lines.
@@ -129,164 +102,111 @@ public:
             return;
         }
         open_doc();
-        title_ok_ = title_fits();
-        write_pass();
+        if (title_fits()) e.title = title_;
+        if (ctx_.shell.G_Lib == "kef") {
+            if (a_.settings.G_WidCompati == "1") e.wid_line = "Module=QN_WID; " + ctx_.QN_AppPath + "QN_WID.BAS";
+            e.server_reference = server_reference();
+        }
+
+        std::vector<analysis::OutLine> project, doc_lines;
+        pass.write(*this, !e.doc_path.empty(), project, doc_lines);
 
         OutputSink* current = ctx_.g.G_OutNo;
-        OutputSink& out = OpenOutput(ctx_, proj_, forms_);
-        for (const OutLine& l : project_) l.raw ? out.print_raw(*l.raw) : out.print(l.text);
-        if (doc_) {
-            OutputSink& doc = OpenOutput(ctx_, doc_path_, forms_);
-            for (const OutLine& l : doc_lines_) l.raw ? doc.print_raw(*l.raw) : doc.print(l.text);
+        OutputSink& out = OpenOutput(ctx_, e.path, lines_.forms);
+        for (const analysis::OutLine& l : project) l.raw ? out.print_raw(*l.raw) : out.print(l.text);
+        if (!e.doc_path.empty()) {
+            OutputSink& doc = OpenOutput(ctx_, e.doc_path, lines_.forms);
+            for (const analysis::OutLine& l : doc_lines) l.raw ? doc.print_raw(*l.raw) : doc.print(l.text);
         }
         ctx_.g.G_OutNo = current;
+        ctx_.g.project_edit = std::move(edit_);
+    }
+
+    // ---- What the edit's application asks ------------------------------------------
+
+    std::optional<std::string> framework_form_doc(const analysis::ProjectLine& line) override {
+        const std::string form_file = vb::Trim(vb::Mid(line.text, 6));
+        if (framework_form_name(form_file).empty()) return std::nullopt;
+        std::string doc = "Form=" + PathFileName(form_file);
+        edit_.form_docs.emplace(line.text, doc);
+        return doc;
+    }
+
+    std::string module_doc(const analysis::ProjectLine& line) override {
+        std::string doc = VbpAbsPathFun(ctx_, line.text);
+        if (!edit_.doc_path.empty()) edit_.module_docs.emplace(line.text, doc);
+        return doc;
+    }
+
+    void message_library_listed() override { ctx_.G_VbpRef3 = true; }
+
+    std::vector<analysis::FrameworkLine> framework_lines() override {
+        if (!edit_.keyword) {
+            MsgBoxLog(ctx_.messages,
+                      "プロジェクトファイル " + a_.project.G_ProjPath + " を Visual Basic " + ctx_.shell.G_VbVer +
+                          ".0 の新形式に変更してください。",
+                      48);
+            return {};
+        }
+        const std::string ext_text = "." + edit_.ext;
+        add_framework_module("QN_PROC", ctx_.G_VbpRef1, " の中にモジュール QN_PROC" + ext_text + " がありません。");
+        add_framework_module("QN_RSMR", ctx_.G_VbpRef2, " の中にモジュール QN_RSMR" + ext_text + " がありません。");
+        add_framework_module("QN_MSGL0", ctx_.G_VbpRef3,
+                             " の中に QN_MSGL0" + ext_text + " に相当するモジュールがありません。");
+        return edit_.framework;
     }
 
 private:
     GenContext& ctx_;
     const analysis::AnalysisState& a_;
     const std::string& title_;
-
-    std::string proj_;
-    bool keyword_ = false;
-    std::string mod_name_, mod_upper_, base_upper_, model_no_upper_, ext_, rel_;
-    std::string own_fpr_, own_psi_;  // the form's library and item-table file names, upper case
-    bool model_ = false;
-    vb::Cp932Forms forms_;
-
-    std::vector<Kept> kept_;
-    // The form's own module lines the read pass dropped, each with the index
-    // of the kept line it stood before; own_ marks the line keep() last dropped
-    // as one of them.
-    std::vector<std::pair<std::size_t, Kept>> own_dropped_;
-    bool own_ = false;
-    // The form's own lines stand together as they would be written, before
-    // the end of the module list: they are written again where they stand.
-    bool own_in_place_ = false;
-    // Otherwise they go before the lines of a form the project lists after
-    // this one, when it has such lines.
-    bool own_before_later_ = false;
-    bool title_seen_ = false;
-    bool d1_found_ = false, other_d_found_ = false, dem_found_ = false, des_found_ = false;
-    bool title_ok_ = true;
-
-    bool doc_ = false;
-    std::string doc_path_;
-    std::vector<OutLine> project_;
-    std::vector<OutLine> doc_lines_;
-
-    bool refers(const std::string& upper_line, const std::string& f) const {
-        return refers_to(upper_line, f, keyword_);
-    }
+    analysis::ProjectEdit edit_;
+    analysis::ProjectLines lines_;
 
     std::string end_keys() const {
         return ctx_.shell.G_VbVer == "4" ? "ProjWinSize= または Name=" : "IconForm= または Startup=";
     }
 
-    // The read pass: every line the rewrite does not own is kept, however many
-    // (a project of some hundred forms has more than a thousand).  False when
-    // the file cannot be read (reported).
-    bool read_pass() {
-        const std::string& proj_path = a_.project.G_ProjPath;
+    // The project file's lines, as the forms before this one in a held run
+    // leave it; false when it cannot be read (reported).
+    bool read_lines() {
+        const analysis::ProjectState& p = a_.project;
         std::optional<analysis::LineReader> in;
         try {
-            in.emplace(ctx_.messages.files, proj_);
+            if (p.held_text) {
+                in.emplace(edit_.path, *p.held_text);
+            } else {
+                in.emplace(ctx_.messages.files, edit_.path);
+            }
         } catch (const vb::FileError& e) {
             analysis::MsgOncePerRun(ctx_.messages,
-                                    "プロジェクトファイル " + proj_path + " がオープンできません。" +
+                                    "プロジェクトファイル " + p.G_ProjPath + " がオープンできません。" +
                                         ctx_.shell.G_CrLf + "(" + e.reason() + ")",
                                     48);
             ctx_.messages.state.output_failed = true;
             return false;
         }
         try {
-            Kept line;
-            while (in->next(line.text, line.raw)) {
-                line.upper = vb::UCase(line.text);
-                line.ext = vb::LCase(PathExtGet(line.text));
-                // (next() sets the text and bytes of a line moved away anew.)
-                if (keep(line)) {
-                    kept_.push_back(std::move(line));
-                } else if (own_) {
-                    own_dropped_.push_back({kept_.size(), std::move(line)});
-                }
-            }
+            lines_ = analysis::ReadProjectLines(*in);
         } catch (const vb::FileError& e) {
             MsgBoxLog(ctx_.messages,
-                      "プロジェクトファイル " + proj_path + " の " + std::to_string(e.line()) + " 行目を読めません。" +
+                      "プロジェクトファイル " + p.G_ProjPath + " の " + std::to_string(e.line()) + " 行目を読めません。" +
                           ctx_.shell.G_CrLf + "(" + e.reason() + ")",
                       48);
             ctx_.G_SeriousErr = true;
             return false;
         }
-        forms_ = in->forms();
         return true;
-    }
-
-    // Whether the read pass keeps a line: the lines the generation owns (the
-    // form's own library and item-table lines, the server reference, QN_WID,
-    // and in model coding the form's screen-parts and message-buffer lines)
-    // are dropped, to be written anew.
-    bool keep(const Kept& line) {
-        own_ = false;
-        const std::string& u = line.upper;
-        if (begins(u, "REFERENCE=")) {
-            for (const char* dll : {"QN_DLLV6.DLL#", "QN_DLLV5.DLL#", "QN_DLL32.DLL#"}) {
-                for (const char* sep : {"\\", "/"})
-                    if (u.find(std::string(sep) + dll) != std::string::npos) return false;
-            }
-            return true;
-        }
-        if (begins(u, "TITLE=")) {
-            title_seen_ = true;
-            return true;
-        }
-        const std::string& ext = line.ext;
-        if (ext == "fpr") return !(own_ = refers(u, own_fpr_));
-        if (ext == "psi") return !(own_ = refers(u, own_psi_));
-        if (ext == "bas") return !refers(u, "QN_WID.BAS");
-        if (!model_) return true;
-
-        const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-        const bool digits = ext.size() == 3 && digit(ext[1]) && digit(ext[2]);
-        if (digits && ext[0] != 'd') return true;
-        if (digits) {
-            if (!refers(u, mod_upper_ + ".D")) return true;
-            if (refers(u, mod_upper_ + ".D" + model_no_upper_ + "1")) {
-                d1_found_ = own_ = true;
-                return false;
-            }
-            if (refers(u, mod_upper_ + ".D" + model_no_upper_)) {
-                other_d_found_ = true;
-                return true;
-            }
-            return false;  // the form's screen parts of another model number
-        }
-        if (refers(u, base_upper_ + ".DEM")) {
-            dem_found_ = true;
-            return true;
-        }
-        if (refers(u, base_upper_ + ".DES")) {
-            des_found_ = own_ = true;
-            return false;
-        }
-        return !refers(u, mod_upper_ + ".DXX");
-    }
-
-    bool end_key_present() const {
-        for (const Kept& k : kept_)
-            if (analysis::VbpEndKeyChk(k.text, ctx_.shell.G_VbVer)) return true;
-        return false;
     }
 
     // Paths and names written into module and reference lines must not carry
     // a line break: it would add a line of its own to the project file.
     bool values_fit() {
-        std::vector<std::pair<std::string, std::string>> values = {{"モジュールのパス", rel_}};
+        std::vector<std::pair<std::string, std::string>> values = {{"モジュールのパス", edit_.rel}};
         const bool adds_module = !ctx_.G_VbpRef1 || !ctx_.G_VbpRef2 || !ctx_.G_VbpRef3 || ctx_.shell.G_Lib == "kef";
         if (adds_module) values.push_back({"プログラムのフォルダ", ctx_.QN_AppPath});
         if (ctx_.shell.G_Lib == "kef") values.push_back({"Windows のフォルダ", ctx_.G_WinPath});
-        if (model_) values.push_back({"ModelNo", a_.settings.G_ModelNo});
+        if (edit_.model) values.push_back({"ModelNo", a_.settings.G_ModelNo});
         for (const auto& [what, value] : values) {
             if (!holds_line_break(value) && (what != "ModelNo" || NameStaysInFolder(value))) continue;
             MsgBoxLog(ctx_.messages,
@@ -313,102 +233,15 @@ private:
     void open_doc() {
         const std::string& folder = a_.folders.G_DocVbpPath;
         if (!analysis::FolderSet(folder) || vb::Mid(a_.settings.G_CheckOpt, 3, 1) != "1") return;
-        doc_path_ = analysis::resolve_path(ctx_.messages.files, folder + PathFileName(a_.project.G_ProjPath));
-        if (analysis::SameFile(doc_path_, proj_) || analysis::OutputOpenFault(doc_path_).number != 0) {
+        const std::string path = analysis::resolve_path(ctx_.messages.files, folder + PathFileName(a_.project.G_ProjPath));
+        if (analysis::SameFile(path, edit_.path) || analysis::OutputOpenFault(path).number != 0) {
             MsgBoxLog(ctx_.messages,
                       "INI ファイルの DocVbpPath の指定 " + folder +
                           " に誤りがあるためか、ﾄﾞｷｭﾒﾝﾀ向け ｻﾌﾞVbp の生成ができません。",
                       48);
             return;
         }
-        doc_ = true;
-    }
-
-    void both(const std::string& line) {
-        project_.push_back({line});
-        doc(line);
-    }
-    void doc(const std::string& line) {
-        if (doc_) doc_lines_.push_back({line});
-    }
-
-    std::string title_line() const { return "Title=\"" + title_ + "\""; }
-
-    void write_pass() {
-        bool inserted = false;
-        bool title_written = false;
-        const std::size_t own_at = own_place();
-        for (std::size_t i = 0; i < kept_.size(); ++i) {
-            const Kept& k = kept_[i];
-            const std::string& u = k.upper;
-            if ((own_in_place_ || own_before_later_) && i == own_at) write_own();
-            if (!inserted) {
-                if (analysis::VbpEndKeyChk(k.text, ctx_.shell.G_VbVer)) {
-                    insert();
-                    inserted = true;
-                    project_.push_back({k.text, &k.raw});
-                    if (doc_) doc_lines_.push_back({k.text, &k.raw});
-                } else {
-                    module_list_line(k);
-                }
-                continue;
-            }
-            if (begins(u, "TITLE=") && title_ok_) {
-                both(title_line());
-                continue;
-            }
-            if (!title_seen_ && !title_written && title_ok_ &&
-                (begins(u, "EXENAME32=") || begins(u, "EXENAME=") || begins(u, "NAME="))) {
-                both(title_line());
-                title_written = true;
-            }
-            project_.push_back({k.text, &k.raw});
-            if (doc_) doc_lines_.push_back({k.text, &k.raw});
-        }
-    }
-
-    // A line of the module list before the insertion point.
-    void module_list_line(const Kept& k) {
-        const std::string& u = k.upper;
-        const std::string& ext = k.ext;
-        const bool flavour_ext = ext == "kef" || ext == "bas" || ext == "old";
-        if (begins(u, "FORM=") && doc_) {
-            const std::string form_file = vb::Trim(vb::Mid(k.text, 6));
-            if (!framework_form_name(form_file).empty()) {
-                project_.push_back({k.text, &k.raw});
-                doc("Form=" + PathFileName(form_file));
-                return;
-            }
-        }
-        const std::string& msg_lib = a_.project.G_VbpRefTxt;
-        if (flavour_ext && refers(u, "QN_PROC.")) {
-            project_.push_back({PathExtCut(k.text) + "." + ext_});
-            doc("Module=QN_PROC; QN_PROC." + ext_);
-        } else if (flavour_ext && refers(u, "QN_RSMR.")) {
-            project_.push_back({PathExtCut(k.text) + "." + ext_});
-            doc("Module=QN_RSMR; QN_RSMR." + ext_);
-        } else if (flavour_ext && ctx_.G_VbpRef3 && !msg_lib.empty() && refers(u, msg_lib)) {
-            project_.push_back({PathExtCut(k.text) + "." + ext_});
-            doc("Module=QN_MSGL0; " + msg_lib + ext_);
-        } else if (flavour_ext && refers(u, "QN_MSGL0.")) {
-            // The message library listed under its own name, though the
-            // analysis found no module defining it (its file is missing or
-            // unreadable, as the analysis has said): listed all the same, so
-            // that no run adds it a second time.
-            project_.push_back({PathExtCut(k.text) + "." + ext_});
-            doc("Module=QN_MSGL0; QN_MSGL0." + ext_);
-            ctx_.G_VbpRef3 = true;
-        } else if (ext == "fpr") {
-            project_.push_back({k.text, &k.raw});
-            if (doc_) doc_lines_.push_back({k.text, &k.raw});
-        } else if (ext == "psi") {
-            project_.push_back({k.text, &k.raw});
-        } else {
-            project_.push_back({k.text, &k.raw});
-            // Without the sub-project the path is still resolved where it
-            // could climb above its drive's root, which is reported.
-            if (doc_ || k.text.find("..") != std::string::npos) doc(VbpAbsPathFun(ctx_, k.text));
-        }
+        edit_.doc_path = path;
     }
 
     // The "FR_" object name of a form file of the project; "" when it holds
@@ -424,96 +257,13 @@ private:
         return vb::UCase(vb::Left(name, 3)) == "FR_" ? name : std::string();
     }
 
-    // Where the form's own lines stand when they stand together, exactly as
-    // they would be written, before the end of the module list (own_in_place_
-    // set); a second run then moves nothing.  Otherwise they go before the
-    // lines of the first form the project lists after this one
-    // (own_before_later_ set), so that a form generated after those forms (as
-    // when it failed in an earlier run) stands where a run of every form puts
-    // it; else just before the end of the module list.
-    std::size_t own_place() {
-        own_in_place_ = own_before_later_ = false;
-        if (const std::optional<std::size_t> at = own_lines_at()) {
-            own_in_place_ = true;
-            return *at;
-        }
-        const std::size_t later = later_forms_lines();
-        own_before_later_ = later < kept_.size();
-        return later;
-    }
-
-    std::optional<std::size_t> own_lines_at() const {
-        const std::vector<std::string> own = own_lines();
-        if (own_dropped_.size() != own.size() || own.empty()) return std::nullopt;
-        const std::size_t at = own_dropped_.front().first;
-        for (std::size_t i = 0; i < own.size(); ++i)
-            if (own_dropped_[i].first != at || own_dropped_[i].second.text != own[i]) return std::nullopt;
-        for (std::size_t i = 0; i < at; ++i)
-            if (analysis::VbpEndKeyChk(kept_[i].text, ctx_.shell.G_VbVer)) return std::nullopt;
-        if (at >= kept_.size()) return std::nullopt;
-        return at;
-    }
-
-    // The first line of the module list that names the library or item-table
-    // module of a form the project lists after this one; kept_.size() when
-    // none does.
-    std::size_t later_forms_lines() const {
-        std::vector<std::string> later;  // their file names, upper case
-        bool after = false;
-        for (const Kept& k : kept_) {
-            if (!begins(k.upper, "FORM=")) continue;
-            const std::string base = vb::UCase(PathExtCut(PathFileName(vb::Trim(vb::Mid(k.text, 6)))));
-            if (after) {
-                later.push_back(base + ".FPR");
-                later.push_back(base + ".PSI");
-            } else {
-                after = base == mod_upper_;
-            }
-        }
-        for (std::size_t i = 0; i < kept_.size() && !later.empty(); ++i) {
-            const Kept& k = kept_[i];
-            if (analysis::VbpEndKeyChk(k.text, ctx_.shell.G_VbVer)) break;
-            if (k.ext != "fpr" && k.ext != "psi") continue;
-            for (const std::string& name : later)
-                if (refers(k.upper, name)) return i;
-        }
-        return kept_.size();
-    }
-
-    // The form's own module lines: its per-screen library and item-table
-    // modules and, in model coding, its screen-parts skeleton and message
-    // buffer.
-    std::vector<std::string> own_lines() const {
-        if (!keyword_) return {rel_ + ".FPR", rel_ + ".PSI"};
-        const std::string& base = a_.form.G_FormBase;
-        const std::string& model_no = a_.settings.G_ModelNo;
-        std::vector<std::string> lines{"Module=" + base + "0001; " + rel_ + ".FPR",
-                                       "Module=" + base + "0002; " + rel_ + ".PSI"};
-        if (model_ && !other_d_found_ && (ctx_.g.G_SkltnWritten || d1_found_))
-            lines.push_back("Module=" + base + "D0" + model_no + "; " + rel_ + ".D" + model_no + "1");
-        if (model_ && !dem_found_ && (ctx_.g.G_DesWritten || des_found_))
-            lines.push_back("Module=" + base + "0200; " + base + ".DES");
-        return lines;
-    }
-
-    // The form's own lines, and its library's line of the documentation
-    // sub-project; lines left where they stood keep their bytes.
-    void write_own() {
-        if (own_in_place_) {
-            for (const auto& dropped : own_dropped_) project_.push_back({dropped.second.text, &dropped.second.raw});
-        } else {
-            for (const std::string& line : own_lines()) project_.push_back({line});
-        }
-        doc(keyword_ ? "Module=" + mod_name_ + "0001; " + mod_name_ + ".FPR" : mod_name_ + ".FPR");
-    }
-
     // A framework module the project lacks: added from the program folder
     // when it is there.  One that is not there is no module Visual Basic
     // could load: the project file is left without it, and the run says once
     // where it belongs.
     void add_framework_module(const std::string& module, bool& listed, const std::string& message_middle) {
         if (listed) return;
-        const std::string file = module + "." + ext_;
+        const std::string file = module + "." + edit_.ext;
         const std::string from = ctx_.QN_AppPath + file;
         const std::string lacks = "プロジェクト " + a_.project.G_ProjPath + message_middle + ctx_.shell.G_CrLf;
         if (!analysis::FileExist(ctx_.messages.files, from)) {
@@ -527,37 +277,9 @@ private:
                       48);
             return;
         }
-        project_.push_back({"Module=" + module + "; " + from});
-        doc("Module=" + module + "; " + file);
+        edit_.framework.push_back({module, "Module=" + module + "; " + from});
         MsgBoxLog(ctx_.messages, lacks + "モジュール " + from + " を追加しておきます。", 48);
         listed = true;
-    }
-
-    // The lines inserted before the end of the module list: the form's own
-    // lines (unless they stand where they are), then the framework modules
-    // the project lacks, then the class flavour's wide-character module and
-    // in-process server reference.
-    void insert() {
-        if (!own_in_place_ && !own_before_later_) write_own();
-        if (!keyword_) {
-            MsgBoxLog(ctx_.messages,
-                      "プロジェクトファイル " + a_.project.G_ProjPath + " を Visual Basic " + ctx_.shell.G_VbVer +
-                          ".0 の新形式に変更してください。",
-                      48);
-            return;
-        }
-        const std::string ext_text = "." + ext_;
-        add_framework_module("QN_PROC", ctx_.G_VbpRef1, " の中にモジュール QN_PROC" + ext_text + " がありません。");
-        add_framework_module("QN_RSMR", ctx_.G_VbpRef2, " の中にモジュール QN_RSMR" + ext_text + " がありません。");
-        add_framework_module("QN_MSGL0", ctx_.G_VbpRef3,
-                             " の中に QN_MSGL0" + ext_text + " に相当するモジュールがありません。");
-
-        if (ctx_.shell.G_Lib != "kef") return;
-        if (a_.settings.G_WidCompati == "1") {
-            project_.push_back({"Module=QN_WID; " + ctx_.QN_AppPath + "QN_WID.BAS"});
-            doc("Module=QN_WID; QN_WID.BAS");
-        }
-        both(server_reference());
     }
 
     std::string server_reference() const {

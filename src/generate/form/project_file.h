@@ -8,10 +8,13 @@
 // asked, the documentation sub-project of the same name in the documentation
 // folder.  Running it again for the same form changes nothing.
 //
-// The new text is an output of the generation (OpenOutput): it replaces the
-// project file through a work file, together with the form's other outputs.
-// A project file without the end of its module list is left as it was; one
-// of any length is rewritten.
+// The rewrite is the form's edit of the project file as a record
+// (analysis::ProjectEdit, left in g.project_edit) applied to the file as the
+// run sees it now.  The new text is an output of the generation (OpenOutput):
+// it replaces the project file through a work file, together with the form's
+// other outputs; a run that holds its replacements to its end applies the
+// record there instead.  A project file without the end of its module list is
+// left as it was; one of any length is rewritten.
 #pragma once
 
 #include <string>

@@ -17,12 +17,14 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "analysis/analysis_state.h"
 #include "analysis/control_table.h"
 #include "analysis/message_log.h"
+#include "analysis/project_edit.h"
 #include "generate/library/output_sink.h"
 #include "runtime/screen_record.h"
 #include "runtime/shell_hooks.h"
@@ -59,6 +61,10 @@ struct GenState {
     // first, then its companions.  The driver replaces the files together once
     // the generation is whole; until then nothing reaches the disk.
     std::vector<std::unique_ptr<OutputSink>> outputs;
+    // The form's edit of the project file, made by the project-file rewrite
+    // beside its outputs (the project file and its documentation copy): a run
+    // that holds its replacements to its end applies it there instead.
+    std::optional<analysis::ProjectEdit> project_edit;
 
     // The control table of the form as extended by the standard controls that
     // the description rewrite adds; the code section is dispatched over it.

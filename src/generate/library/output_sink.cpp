@@ -81,8 +81,12 @@ void OutputSink::replace_bytes(std::string bytes) {
     open_line_ = !bytes_.empty() && (bytes_.size() < 2 || bytes_.compare(bytes_.size() - 2, 2, "\r\n") != 0);
 }
 
-void OutputSink::commit(vb::FileStore& files, const std::filesystem::path& work) const {
+void OutputSink::throw_fault() const {
     if (failed()) throw vb::FileError(path_.string(), static_cast<int>(fault_line_), fault_);
+}
+
+void OutputSink::commit(vb::FileStore& files, const std::filesystem::path& work) const {
+    throw_fault();
     files.replace({{path_, bytes_, work.empty() ? work_path : work, lock, unlock}});
 }
 
@@ -92,19 +96,12 @@ std::string OutputSink::take_bytes() {
     return bytes;
 }
 
-void CommitOutputs(vb::FileStore& files, const std::vector<OutputSink*>& outputs, const std::vector<std::string>& owned) {
-    for (const OutputSink* out : outputs)
-        if (out->failed()) throw vb::FileError(out->path().string(), static_cast<int>(out->fault_line()), out->fault());
+void CommitOutputs(vb::FileStore& files, const std::vector<OutputSink*>& outputs) {
+    for (const OutputSink* out : outputs) out->throw_fault();
     // The texts are moved, not copied: a form's outputs may be megabytes.
     std::vector<vb::FileText> texts;
     texts.reserve(outputs.size());
-    for (OutputSink* out : outputs) {
-        texts.push_back({out->path(), out->take_bytes(), out->work_path, out->lock, out->unlock});
-        if (out->shared) {
-            texts.back().shared = true;
-            texts.back().owned = owned;
-        }
-    }
+    for (OutputSink* out : outputs) texts.push_back({out->path(), out->take_bytes(), out->work_path, out->lock, out->unlock});
     files.replace(texts);
 }
 

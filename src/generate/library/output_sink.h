@@ -50,9 +50,6 @@ public:
     // The work file the new text is written to before it takes the file's
     // name (the form module's <name>.F~M); a name beside the file when empty.
     std::filesystem::path work_path;
-    // A file that the generations of several forms rewrite in turn (the
-    // project file): a batch run writes only its last text, at its end.
-    bool shared = false;
 
     // Appends the bytes [begin, end) of another sink's text, of which lines
     // were complete before begin; a fault of the other text there becomes this
@@ -76,6 +73,8 @@ public:
     bool failed() const { return !fault_.empty(); }
     vb::Long fault_line() const { return fault_line_; }
     const std::string& fault() const { return fault_; }
+    // Throws the first fault as a vb::FileError naming the file and line.
+    void throw_fault() const;
 
     // Replaces the file at path() in files with the bytes through work
     // (work_path when empty), minding lock.  Throws vb::FileError; a pending
@@ -98,9 +97,6 @@ private:
 // is left as it was and no work file remains.  Throws vb::FileError (a fault
 // of an output, such as a character it cannot hold, before anything is
 // written).  The texts move to the files: the sinks are left empty.
-// owned: the file names of the form's outputs, by which a shared file's lines
-// that belong to the form are known.
-void CommitOutputs(vb::FileStore& files, const std::vector<OutputSink*>& outputs,
-                   const std::vector<std::string>& owned = {});
+void CommitOutputs(vb::FileStore& files, const std::vector<OutputSink*>& outputs);
 
 }  // namespace korvale::generate

@@ -1,0 +1,322 @@
+#include "analysis/project_edit.h"
+
+#include <string_view>
+#include <utility>
+
+#include "analysis/file_paths.h"
+#include "analysis/project_reader.h"
+#include "vb/strings.h"
+
+namespace korvale::analysis {
+
+namespace {
+
+bool is_sep(char c) { return c == '\\' || c == '/'; }
+
+bool begins(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
+
+// Whether a line (upper case) refers to the file name f (upper case): f after
+// a folder separator or a blank in the path part of the line, that is after
+// the module name of a keyword-format line ("Module=QN_PROC; QN_PROC.BAS").
+bool refers_to(const std::string& upper_line, const std::string& f, bool keyword_format) {
+    std::size_t s = 0;  // index of the blank after the line's first ";"
+    if (keyword_format) {
+        const std::size_t at = upper_line.find("; ");
+        if (at != std::string::npos) s = at + 1;
+    }
+    for (std::size_t pos = upper_line.find(f, 1); pos != std::string::npos; pos = upper_line.find(f, pos + 1)) {
+        const std::size_t before = pos - 1;
+        if (is_sep(upper_line[before]) && before > s) return true;
+        if (upper_line[before] == ' ' && before >= s) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+ProjectLines ReadProjectLines(LineReader& in) {
+    ProjectLines out;
+    ProjectLine line;
+    while (in.next(line.text, line.raw)) out.lines.push_back(std::move(line));
+    out.forms = in.forms();
+    return out;
+}
+
+ProjectEditPass::ProjectEditPass(const ProjectEdit& edit, const ProjectLines& in)
+    : e_(edit),
+      mod_upper_(vb::UCase(edit.mod_name)),
+      base_upper_(vb::UCase(edit.form_base)),
+      model_no_upper_(vb::UCase(edit.model_no)),
+      own_fpr_(mod_upper_ + ".FPR"),
+      own_psi_(mod_upper_ + ".PSI"),
+      msg_lib_on_(edit.msg_lib_on) {
+    // The read pass: every line the record does not own is kept, however many.
+    kept_.reserve(in.lines.size());
+    for (const ProjectLine& line : in.lines) {
+        Kept k{&line, vb::UCase(line.text), vb::LCase(PathExtGet(line.text))};
+        if (keep(k)) {
+            kept_.push_back(std::move(k));
+        } else if (own_) {
+            own_dropped_.emplace_back(kept_.size(), &line);
+        }
+    }
+}
+
+bool ProjectEditPass::refers(const std::string& upper_line, const std::string& f) const {
+    return refers_to(upper_line, f, e_.keyword);
+}
+
+// Whether the read pass keeps a line: the lines the generation owns (the
+// form's own library and item-table lines, the server reference, QN_WID, and
+// in model coding the form's screen-parts and message-buffer lines) are
+// dropped, to be written anew.  own_ marks the form's own module lines.
+bool ProjectEditPass::keep(const Kept& k) {
+    own_ = false;
+    const std::string& u = k.upper;
+    if (begins(u, "REFERENCE=")) {
+        for (const char* dll : {"QN_DLLV6.DLL#", "QN_DLLV5.DLL#", "QN_DLL32.DLL#"}) {
+            for (const char* sep : {"\\", "/"})
+                if (u.find(std::string(sep) + dll) != std::string::npos) return false;
+        }
+        return true;
+    }
+    if (begins(u, "TITLE=")) {
+        title_seen_ = true;
+        return true;
+    }
+    const std::string& ext = k.ext;
+    if (ext == "fpr") return !(own_ = refers(u, own_fpr_));
+    if (ext == "psi") return !(own_ = refers(u, own_psi_));
+    if (ext == "bas") return !refers(u, "QN_WID.BAS");
+    if (!e_.model) return true;
+
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const bool digits = ext.size() == 3 && digit(ext[1]) && digit(ext[2]);
+    if (digits && ext[0] != 'd') return true;
+    if (digits) {
+        if (!refers(u, mod_upper_ + ".D")) return true;
+        if (refers(u, mod_upper_ + ".D" + model_no_upper_ + "1")) {
+            d1_found_ = own_ = true;
+            return false;
+        }
+        if (refers(u, mod_upper_ + ".D" + model_no_upper_)) {
+            other_d_found_ = true;
+            return true;
+        }
+        return false;  // the form's screen parts of another model number
+    }
+    if (refers(u, base_upper_ + ".DEM")) {
+        dem_found_ = true;
+        return true;
+    }
+    if (refers(u, base_upper_ + ".DES")) {
+        des_found_ = own_ = true;
+        return false;
+    }
+    return !refers(u, mod_upper_ + ".DXX");
+}
+
+bool ProjectEditPass::ends_module_list() const {
+    for (const Kept& k : kept_)
+        if (VbpEndKeyChk(k.line->text, e_.vb_ver)) return true;
+    return false;
+}
+
+void ProjectEditPass::both(const std::string& line) {
+    project_->push_back({line});
+    doc(line);
+}
+
+void ProjectEditPass::doc(const std::string& line) {
+    if (doc_) doc_lines_->push_back({line});
+}
+
+void ProjectEditPass::both_raw(const Kept& k) {
+    project_->push_back({k.line->text, &k.line->raw});
+    if (doc_) doc_lines_->push_back({k.line->text, &k.line->raw});
+}
+
+void ProjectEditPass::write(ProjectEditHooks& hooks, bool doc, std::vector<OutLine>& project,
+                            std::vector<OutLine>& doc_lines) {
+    hooks_ = &hooks;
+    doc_ = doc;
+    project_ = &project;
+    doc_lines_ = &doc_lines;
+    const std::string title_line = e_.title ? "Title=\"" + *e_.title + "\"" : std::string();
+    bool inserted = false;
+    bool title_written = false;
+    const std::size_t own_at = own_place();
+    for (std::size_t i = 0; i < kept_.size(); ++i) {
+        const Kept& k = kept_[i];
+        const std::string& u = k.upper;
+        if ((own_in_place_ || own_before_later_) && i == own_at) write_own();
+        if (!inserted) {
+            if (VbpEndKeyChk(k.line->text, e_.vb_ver)) {
+                insert();
+                inserted = true;
+                both_raw(k);
+            } else {
+                module_list_line(k);
+            }
+            continue;
+        }
+        if (begins(u, "TITLE=") && e_.title) {
+            both(title_line);
+            continue;
+        }
+        if (!title_seen_ && !title_written && e_.title &&
+            (begins(u, "EXENAME32=") || begins(u, "EXENAME=") || begins(u, "NAME="))) {
+            both(title_line);
+            title_written = true;
+        }
+        both_raw(k);
+    }
+}
+
+// A line of the module list before the insertion point.
+void ProjectEditPass::module_list_line(const Kept& k) {
+    const std::string& u = k.upper;
+    const std::string& ext = k.ext;
+    const ProjectLine& line = *k.line;
+    const bool flavour_ext = ext == "kef" || ext == "bas" || ext == "old";
+    if (begins(u, "FORM=") && doc_) {
+        if (const std::optional<std::string> form_doc = hooks_->framework_form_doc(line)) {
+            project_->push_back({line.text, &line.raw});
+            doc(*form_doc);
+            return;
+        }
+    }
+    const auto with_ext = [&] { return OutLine{PathExtCut(line.text) + "." + e_.ext}; };
+    if (flavour_ext && refers(u, "QN_PROC.")) {
+        project_->push_back(with_ext());
+        doc("Module=QN_PROC; QN_PROC." + e_.ext);
+    } else if (flavour_ext && refers(u, "QN_RSMR.")) {
+        project_->push_back(with_ext());
+        doc("Module=QN_RSMR; QN_RSMR." + e_.ext);
+    } else if (flavour_ext && msg_lib_on_ && !e_.msg_lib.empty() && refers(u, e_.msg_lib)) {
+        project_->push_back(with_ext());
+        doc("Module=QN_MSGL0; " + e_.msg_lib + e_.ext);
+    } else if (flavour_ext && refers(u, "QN_MSGL0.")) {
+        // The message library listed under its own name, though the analysis
+        // found no module defining it (its file is missing or unreadable, as
+        // the analysis has said): listed all the same, so that no run adds it
+        // a second time.
+        project_->push_back(with_ext());
+        doc("Module=QN_MSGL0; QN_MSGL0." + e_.ext);
+        msg_lib_on_ = true;
+        hooks_->message_library_listed();
+    } else if (ext == "fpr") {
+        both_raw(k);
+    } else if (ext == "psi") {
+        project_->push_back({line.text, &line.raw});
+    } else {
+        project_->push_back({line.text, &line.raw});
+        // Without the sub-project the path is still resolved where it could
+        // climb above its drive's root, which is reported.
+        if (doc_ || line.text.find("..") != std::string::npos) doc(hooks_->module_doc(line));
+    }
+}
+
+// Where the form's own lines stand when they stand together, exactly as they
+// would be written, before the end of the module list (own_in_place_ set); a
+// second run then moves nothing.  Otherwise they go before the lines of the
+// first form the project lists after this one (own_before_later_ set), so
+// that a form generated after those forms (as when it failed in an earlier
+// run) stands where a run of every form puts it; else just before the end of
+// the module list.
+std::size_t ProjectEditPass::own_place() {
+    own_in_place_ = own_before_later_ = false;
+    if (const std::optional<std::size_t> at = own_lines_at()) {
+        own_in_place_ = true;
+        return *at;
+    }
+    const std::size_t later = later_forms_lines();
+    own_before_later_ = later < kept_.size();
+    return later;
+}
+
+std::optional<std::size_t> ProjectEditPass::own_lines_at() const {
+    const std::vector<std::string> own = own_lines();
+    if (own_dropped_.size() != own.size() || own.empty()) return std::nullopt;
+    const std::size_t at = own_dropped_.front().first;
+    for (std::size_t i = 0; i < own.size(); ++i)
+        if (own_dropped_[i].first != at || own_dropped_[i].second->text != own[i]) return std::nullopt;
+    for (std::size_t i = 0; i < at; ++i)
+        if (VbpEndKeyChk(kept_[i].line->text, e_.vb_ver)) return std::nullopt;
+    if (at >= kept_.size()) return std::nullopt;
+    return at;
+}
+
+// The first line of the module list that names the library or item-table
+// module of a form the project lists after this one; kept_.size() when none
+// does.
+std::size_t ProjectEditPass::later_forms_lines() const {
+    std::vector<std::string> later;  // their file names, upper case
+    bool after = false;
+    for (const Kept& k : kept_) {
+        if (!begins(k.upper, "FORM=")) continue;
+        const std::string base = vb::UCase(PathExtCut(PathFileName(vb::Trim(vb::Mid(k.line->text, 6)))));
+        if (after) {
+            later.push_back(base + ".FPR");
+            later.push_back(base + ".PSI");
+        } else {
+            after = base == mod_upper_;
+        }
+    }
+    for (std::size_t i = 0; i < kept_.size() && !later.empty(); ++i) {
+        const Kept& k = kept_[i];
+        if (VbpEndKeyChk(k.line->text, e_.vb_ver)) break;
+        if (k.ext != "fpr" && k.ext != "psi") continue;
+        for (const std::string& name : later)
+            if (refers(k.upper, name)) return i;
+    }
+    return kept_.size();
+}
+
+// The form's own module lines: its per-screen library and item-table modules
+// and, in model coding, its screen-parts skeleton and message buffer.
+std::vector<std::string> ProjectEditPass::own_lines() const {
+    if (!e_.keyword) return {e_.rel + ".FPR", e_.rel + ".PSI"};
+    const std::string& base = e_.form_base;
+    const std::string& model_no = e_.model_no;
+    std::vector<std::string> lines{"Module=" + base + "0001; " + e_.rel + ".FPR",
+                                   "Module=" + base + "0002; " + e_.rel + ".PSI"};
+    if (e_.model && !other_d_found_ && (e_.skeleton_written || d1_found_))
+        lines.push_back("Module=" + base + "D0" + model_no + "; " + e_.rel + ".D" + model_no + "1");
+    if (e_.model && !dem_found_ && (e_.des_written || des_found_))
+        lines.push_back("Module=" + base + "0200; " + base + ".DES");
+    return lines;
+}
+
+// The form's own lines, and its library's line of the documentation
+// sub-project; lines left where they stood keep their bytes.
+void ProjectEditPass::write_own() {
+    if (own_in_place_) {
+        for (const auto& dropped : own_dropped_) project_->push_back({dropped.second->text, &dropped.second->raw});
+    } else {
+        for (const std::string& line : own_lines()) project_->push_back({line});
+    }
+    const std::string& mod = e_.mod_name;
+    doc(e_.keyword ? "Module=" + mod + "0001; " + mod + ".FPR" : mod + ".FPR");
+}
+
+// The lines inserted before the end of the module list: the form's own lines
+// (unless they stand where they are), then the framework modules the project
+// lacks, then the class flavour's wide-character module and in-process server
+// reference.
+void ProjectEditPass::insert() {
+    if (!own_in_place_ && !own_before_later_) write_own();
+    const std::vector<FrameworkLine> framework = hooks_->framework_lines();
+    if (!e_.keyword) return;
+    for (const FrameworkLine& f : framework) {
+        project_->push_back({f.line});
+        doc("Module=" + f.module + "; " + f.module + "." + e_.ext);
+    }
+    if (!e_.wid_line.empty()) {
+        project_->push_back({e_.wid_line});
+        doc("Module=QN_WID; QN_WID.BAS");
+    }
+    if (!e_.server_reference.empty()) both(e_.server_reference);
+}
+
+}  // namespace korvale::analysis

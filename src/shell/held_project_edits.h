@@ -1,0 +1,53 @@
+// The project file in a run that holds its replacements to its end (a batch
+// run): every form rewrites it, so each form leaves its edit of it as a
+// record (analysis::ProjectEdit) with the group of its held files.  The forms
+// after it read the file as the edits so far leave it; at the end of the run,
+// once the groups are replaced, the edits of the forms whose group was
+// replaced are applied in the order of the forms to the file on disk, and the
+// file (with the documentation sub-project, when a form asks for one) is
+// replaced once.  The edit of a form whose files failed is not applied: the
+// project names none of its modules, and a framework module it added goes in
+// with the next form that is.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "analysis/project_edit.h"
+#include "analysis/project_reader.h"
+#include "vb/errors.h"
+#include "vb/text_file.h"
+
+namespace korvale::shell {
+
+struct HeldProjectEdits {
+    explicit HeldProjectEdits(analysis::ProjectState& project_state) : project(project_state) {}
+
+    // Its held_text: the project file as the edits so far leave it.
+    analysis::ProjectState& project;
+
+    struct Held {
+        std::size_t group;  // the held group of the form's files
+        analysis::ProjectEdit edit;
+    };
+    std::vector<Held> edits;
+    // The documentation lines the forms' rewrites made for the module-list
+    // lines they met, by the lines' text (the same line is documented alike
+    // throughout a run).
+    std::map<std::string, std::string> form_docs;
+    std::map<std::string, std::string> module_docs;
+
+    // Keeps a form's edit, whose files the run holds as group; the project
+    // file is read as the edit leaves it from now on.
+    void add(std::size_t group, analysis::ProjectEdit edit);
+
+    // Applies the edits of the forms whose group is not in failed_groups and
+    // replaces the project file (and the documentation sub-project of the
+    // last of them that asks for one) at once; the failures, each naming its
+    // file.  Nothing is held afterwards.
+    std::vector<vb::FileError> commit(const std::vector<std::size_t>& failed_groups, vb::FileStore& disk);
+};
+
+}  // namespace korvale::shell
