@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "vb/atomic_replace.h"
 #include "vb/text_file.h"
 
 namespace {

@@ -29,6 +29,7 @@
 #include "runtime/shell_hooks.h"
 #include "vb/clock.h"
 #include "vb/variant.h"
+#include "vb/file_store.h"
 
 namespace korvale::analysis {
 

@@ -10,6 +10,7 @@
 
 #include "runtime/message_library.h"
 #include "vb/errors.h"
+#include "vb/file_store.h"
 
 namespace korvale::analysis {
 

@@ -17,6 +17,7 @@
 #include "analysis/message_log.h"
 #include "vb/text_file.h"
 #include "vb/variant.h"
+#include "vb/file_store.h"
 
 namespace korvale::analysis {
 

@@ -17,6 +17,7 @@
 #include "vb/errors.h"
 #include "vb/strings.h"
 #include "vb/text_file.h"
+#include "vb/file_store.h"
 
 namespace korvale::analysis {
 namespace {

@@ -16,6 +16,7 @@
 #include "analysis/run_error.h"
 #include "runtime/shell_hooks.h"
 #include "vb/variant.h"
+#include "vb/file_store.h"
 
 namespace korvale::analysis {
 

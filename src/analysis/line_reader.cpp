@@ -5,6 +5,7 @@
 #include "vb/cp932.h"
 #include "vb/errors.h"
 #include "vb/text_file.h"
+#include "vb/file_store.h"
 
 namespace korvale::analysis {
 

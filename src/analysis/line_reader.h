@@ -9,6 +9,7 @@
 
 #include "vb/cp932.h"
 #include "vb/text_file.h"
+#include "vb/file_store.h"
 
 namespace korvale::analysis {
 

@@ -19,6 +19,7 @@
 #include "vb/errors.h"
 #include "vb/text_file.h"
 #include "vb/variant.h"
+#include "vb/file_store.h"
 
 namespace korvale::analysis {
 

@@ -7,6 +7,7 @@
 #include "analysis/line_reader.h"
 #include "generate/library/output_sink.h"
 #include "vb/text_file.h"
+#include "vb/file_store.h"
 
 namespace korvale::shell {
 

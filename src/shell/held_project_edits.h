@@ -19,6 +19,7 @@
 #include "analysis/project_reader.h"
 #include "vb/errors.h"
 #include "vb/text_file.h"
+#include "vb/file_store.h"
 
 namespace korvale::shell {
 

@@ -14,6 +14,7 @@
 #include "vb/file_layer.h"
 #include "vb/strings.h"
 #include "vb/text_file.h"
+#include "vb/file_store.h"
 
 namespace korvale::shell {
 

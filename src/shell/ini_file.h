@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "vb/text_file.h"
+#include "vb/file_store.h"
 
 namespace korvale::shell {
 

@@ -24,6 +24,7 @@
 #include "shell/summary_rule_hooks.h"
 #include "tools/doc/doc_write.h"
 #include "vb/strings.h"
+#include "vb/held_run.h"
 
 namespace korvale::shell {
 

@@ -61,6 +61,7 @@
 #include "tools/menurepl/menu_replace.h"
 #include "tools/settings/option_f_dialog.h"
 #include "vb/clock.h"
+#include "vb/held_run.h"
 
 namespace korvale::shell {
 

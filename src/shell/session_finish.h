@@ -33,6 +33,7 @@
 #include "shell/held_project_edits.h"
 #include "shell/help_window.h"
 #include "vb/text_file.h"
+#include "vb/held_run.h"
 
 namespace korvale::shell {
 

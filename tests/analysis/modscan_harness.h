@@ -32,6 +32,7 @@
 #include "vb/cp932.h"
 #include "vb/strings.h"
 #include "vb/text_file.h"
+#include "vb/file_store.h"
 
 namespace korvale::analysis::modscan_test {
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "driver_harness.h"
+#include "vb/file_store.h"
 
 namespace korvale::analysis::driver_test {
 namespace {

@@ -16,6 +16,7 @@
 #include "vb/cp932.h"
 #include "vb/errors.h"
 #include "vb/strings.h"
+#include "vb/file_store.h"
 
 namespace korvale::analysis {
 namespace {

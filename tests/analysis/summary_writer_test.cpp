@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "driver_harness.h"
+#include "vb/file_store.h"
 
 namespace korvale::analysis::driver_test {
 namespace {

@@ -29,6 +29,7 @@
 #include "vb/cp932.h"
 #include "vb/date.h"
 #include "vb/strings.h"
+#include "vb/file_store.h"
 
 namespace korvale::generate::testing {
 

@@ -9,6 +9,7 @@
 #include "startup_harness.h"
 #include "support/hook_fakes.h"
 #include "vb/errors.h"
+#include "vb/file_store.h"
 
 namespace korvale::shell {
 namespace {

@@ -32,6 +32,7 @@
 #include "vb/date.h"
 #include "vb/errors.h"
 #include "vb/strings.h"
+#include "vb/file_store.h"
 
 namespace korvale::shell::testing {
 

@@ -11,6 +11,7 @@
 
 #include "support/test_files.h"
 #include "vb/cp932.h"
+#include "vb/file_store.h"
 
 namespace korvale::shell {
 namespace {

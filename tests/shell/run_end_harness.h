@@ -28,6 +28,7 @@
 #include "support/test_files.h"
 #include "vb/cp932.h"
 #include "vb/strings.h"
+#include "vb/file_store.h"
 
 namespace korvale::shell::testing {
 

@@ -11,6 +11,7 @@
 #include "startup_harness.h"
 #include "support/shell_env_fakes.h"
 #include "vb/errors.h"
+#include "vb/file_store.h"
 
 namespace korvale::shell {
 namespace {

@@ -11,6 +11,7 @@
 #include "analysis/run_log.h"
 #include "platform/message_box.h"
 #include "runtime/shell_hooks.h"
+#include "vb/file_store.h"
 
 namespace korvale::test_support {
 

@@ -18,6 +18,7 @@
 
 #include "vb/errors.h"
 #include "vb/file_layer.h"
+#include "vb/held_run.h"
 
 namespace korvale::vb {
 namespace {

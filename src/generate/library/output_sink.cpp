@@ -4,6 +4,7 @@
 
 #include "vb/errors.h"
 #include "vb/text_file.h"
+#include "vb/file_store.h"
 
 namespace korvale::generate {
 

@@ -17,6 +17,7 @@
 #include "vb/cp932.h"
 #include "vb/text_file.h"
 #include "vb/variant.h"
+#include "vb/file_store.h"
 
 namespace korvale::generate {
 

@@ -7,6 +7,7 @@
 #include "tools/fault_text.h"
 #include "vb/errors.h"
 #include "vb/text_file.h"
+#include "vb/file_store.h"
 
 namespace korvale::tools {
 

@@ -18,6 +18,7 @@
 #include "runtime/screen_record.h"
 #include "runtime/shell_hooks.h"
 #include "tools/doc/doc_report.h"
+#include "vb/file_store.h"
 
 namespace korvale::tools {
 

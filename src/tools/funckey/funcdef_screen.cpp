@@ -23,6 +23,7 @@
 #include "vb/display_width.h"
 #include "vb/errors.h"
 #include "vb/strings.h"
+#include "vb/file_store.h"
 
 namespace korvale::tools {
 

@@ -8,6 +8,7 @@
 #include "generate/gen_world.h"
 #include "support/generated_module_check.h"
 #include "vb/text_file.h"
+#include "vb/file_store.h"
 
 namespace korvale::generate::form {
 namespace {

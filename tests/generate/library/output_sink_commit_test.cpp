@@ -11,6 +11,7 @@
 #include "generate/library/output_sink.h"
 #include "support/test_files.h"
 #include "vb/errors.h"
+#include "vb/file_store.h"
 
 namespace korvale::generate {
 namespace {

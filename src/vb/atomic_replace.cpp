@@ -1,0 +1,394 @@
+#include "vb/atomic_replace.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "vb/errors.h"
+#include "vb/file_layer.h"
+#include "vb/file_io.h"
+#include "vb/file_store.h"
+
+namespace korvale::vb {
+
+namespace fs = std::filesystem;
+using io::encode_lines;
+using io::errno_reason;
+using io::Fd;
+using io::read_disk;
+using io::write_all;
+
+namespace replacing {
+
+// This run's mark in the names of its work files: its process and machine
+// ("<pid>@<host>"), so that no two runs, even on two machines sharing a
+// folder, ever use one work file.
+std::string run_tag() {
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) != 0) host[0] = '\0';
+    std::string tag = std::to_string(::getpid()) + "@";
+    for (const char* c = host; *c; ++c) {
+        const bool plain = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') || *c == '-';
+        tag += plain ? *c : '-';
+    }
+    return tag;
+}
+
+// The extensions of the work files: the run's own for any file, and the one
+// a caller names for the form module.
+constexpr std::string_view kWorkExt = ".korvale-work";
+constexpr std::string_view kFormWorkExt = ".F~M";
+
+// The work file for replacing target: the name given or, without one,
+// <file>.korvale-work beside it, with this run's tag put before its
+// extension (FORM1.<tag>.F~M, A.FRM.<tag>.korvale-work).  The target of a
+// link gets it beside itself under the name given, so that the rename stays
+// on its file system.
+fs::path work_name(const fs::path& target, const fs::path& given, bool linked) {
+    fs::path base = given;
+    if (base.empty()) {
+        base = target;
+        base += kWorkExt;
+    } else if (linked) {
+        base = target.parent_path() / given.filename();
+    }
+    const std::string ext = base.extension().string();
+    fs::path work = base;
+    work.replace_extension();
+    work += "." + run_tag() + ext;
+    return work;
+}
+
+// Whether a run that made a work file has ended: the tag of a name
+// "<base>.<pid>@<host><ext>" names a process of this machine that is gone.
+// A name without a tag is from a run of an earlier version, which held no
+// such name while it ran; one of another machine is left to it.
+bool work_of_ended_run(std::string_view name) {
+    std::string_view stem;
+    for (std::string_view ext : {kWorkExt, kFormWorkExt}) {
+        if (name.size() > ext.size() && name.ends_with(ext)) stem = name.substr(0, name.size() - ext.size());
+    }
+    if (stem.empty()) return false;
+    const std::size_t dot = stem.rfind('.');
+    const std::size_t at = stem.rfind('@');
+    if (dot == std::string_view::npos || at == std::string_view::npos || at < dot) {
+        // Untagged: only the fixed name an earlier version gave any file.
+        return name.ends_with(kWorkExt);
+    }
+    const std::string_view pid_text = stem.substr(dot + 1, at - dot - 1);
+    if (pid_text.empty() || pid_text.size() > 9 ||
+        !std::all_of(pid_text.begin(), pid_text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    const std::string mine = run_tag();
+    if (stem.substr(at + 1) != std::string_view(mine).substr(mine.find('@') + 1)) return false;
+    const pid_t pid = static_cast<pid_t>(std::stol(std::string(pid_text)));
+    if (pid <= 0 || pid == ::getpid()) return false;
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// Removes the work files that runs which have ended left in a folder (a run
+// killed before its end leaves them; no other run can take them).
+void drop_ended_runs_work(const fs::path& folder) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) return;
+    std::vector<std::string> stale;
+    while (const dirent* e = ::readdir(dir)) {
+        if (work_of_ended_run(e->d_name)) stale.emplace_back(e->d_name);
+    }
+    ::closedir(dir);
+    for (const std::string& name : stale) {
+        struct stat st {};
+        const fs::path path = folder / name;
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+    }
+}
+
+
+// Creates the work file for replacing target and returns its descriptor; on failure
+// returns -1 with why set.
+int create_work_file(const fs::path& target, const fs::path& given, bool linked, fs::path& work, std::string& why) {
+    auto failed = [&](int e) {
+        why = e == ENOENT ? "フォルダが見つかりません" : errno_reason(e);
+        return -1;
+    };
+    work = work_name(target, given, linked);
+    struct stat ws {};
+    if (::lstat(work.c_str(), &ws) == 0) {
+        struct stat ts {};
+        if (::stat(target.c_str(), &ts) == 0 && ts.st_dev == ws.st_dev && ts.st_ino == ws.st_ino) {
+            why = "置き換えるファイルそのものです";
+            return -1;
+        }
+        if (!S_ISREG(ws.st_mode)) {
+            why = "同じ名前のフォルダなどがあります";
+            return -1;
+        }
+        ::unlink(work.c_str());  // this run's own, for a file it replaces again
+    }
+    int fd = files().open(work.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    return fd >= 0 ? fd : failed(errno);
+}
+
+[[noreturn]] void work_file_failure(const Replacement& r, const std::string& what, int e) {
+    throw FileError(r.name, 0, "作業ファイル " + r.work.string() + " " + what + ": " + errno_reason(e));
+}
+
+// A path as the key of the held run's tables.
+std::string key_of(const fs::path& path) {
+    std::error_code ec;
+    const fs::path full = fs::absolute(path, ec);
+    std::string key = (ec ? path : full).lexically_normal().string();
+    while (key.size() > 1 && key.back() == '/') key.pop_back();
+    return key;
+}
+
+// The key of the folder that holds a file.
+std::string folder_key_of(const fs::path& file) {
+    return key_of(file.parent_path().empty() ? fs::path(".") : file.parent_path());
+}
+
+// Checks the file that text replaces: the target, whether it exists and its
+// permissions now and after.  Throws FileError.
+Replacement examine(const FileText& text) {
+    Replacement r;
+    // A link is followed so that the file it names is replaced, not the link.
+    r.target = text.path;
+    r.name = text.path.string();
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(text.path, ec))) {
+        r.target = fs::canonical(text.path, ec);
+        if (ec) throw FileError(r.name, 0, "リンク先が見つかりません");
+    }
+    struct stat st {};
+    if (::stat(r.target.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) throw FileError(r.name, 0, errno_reason(EISDIR));
+        if (!S_ISREG(st.st_mode)) throw FileError(r.name, 0, "通常のファイルではありません");
+        if (!(st.st_mode & S_IWUSR) && !text.read_only && !text.unlock)
+            throw FileError(r.name, 0, "読み取り専用のため書き換えられません");
+        r.exists = true;
+        r.mode = st.st_mode & 07777;
+        r.new_mode = r.mode;
+        if (text.read_only) r.new_mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
+        if (text.unlock && !text.read_only) r.new_mode |= S_IWUSR;
+        if (text.mode >= 0) r.new_mode = static_cast<mode_t>(text.mode) & 07777;
+    } else if (errno != ENOENT) {
+        throw FileError(r.name, 0, errno_reason(errno));
+    }
+    return r;
+}
+
+// Marks r unchanged (or to have its permissions set only) when the file
+// already holds bytes: the text the held run holds for it, else its own.
+void compare_old(Replacement& r, std::string_view bytes, const std::optional<std::string>& held) {
+    if (held) {
+        r.unchanged = *held == bytes;
+        return;
+    }
+    if (!r.exists) return;
+    struct stat st {};
+    if (::stat(r.target.c_str(), &st) != 0 || static_cast<std::size_t>(st.st_size) != bytes.size()) return;
+    try {
+        if (read_disk(r.target) != bytes) return;
+    } catch (const FileError&) {
+        return;
+    }
+    if (r.new_mode == r.mode) {
+        r.unchanged = true;
+    } else {
+        r.chmod_only = true;
+    }
+}
+
+// Writes the work file of r whole, leaving it open; its writing to disk is
+// started.  Throws FileError; the work file is then gone.
+void write_work(Replacement& r, const FileText& text) {
+    std::string why;
+    Fd fd(create_work_file(r.target, text.work_path, r.target.string() != r.name, r.work, why));
+    if (fd.get() < 0) throw FileError(r.name, 0, "作業ファイル " + r.work.string() + " を作成できません: " + why);
+    auto fail = [&](const std::string& what) {
+        const int e = errno;
+        fd.close();
+        ::unlink(r.work.c_str());
+        work_file_failure(r, what, e);
+    };
+    mode_t mode = r.exists ? r.new_mode : 0;
+    if (!r.exists && text.read_only) {
+        struct stat ws {};
+        if (::fstat(fd.get(), &ws) != 0) fail("の属性を読めません");
+        mode = ws.st_mode & 07777 & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
+    } else if (!r.exists && text.mode >= 0) {
+        mode = static_cast<mode_t>(text.mode) & 07777;
+    }
+    if ((r.exists || text.read_only || text.mode >= 0) && ::fchmod(fd.get(), mode) != 0) fail("の属性を設定できません");
+    if (!write_all(fd.get(), text.bytes)) fail("に書き込めません");
+    if (files().flush(fd.get()) != 0) fail("をディスクに書き出せません");
+    r.fd = std::move(fd);
+}
+
+// Checks the file and writes its work file whole, leaving it open (nothing
+// when the file already has the bytes).  Throws FileError; the work file is
+// then gone.
+Replacement prepare(const FileText& text, bool keep_old) {
+    Replacement r = examine(text);
+    compare_old(r, text.bytes, std::nullopt);
+    if (r.unchanged || r.chmod_only) return r;
+    if (r.exists && keep_old) r.old_bytes = read_disk(r.target);
+    write_work(r, text);
+    return r;
+}
+
+// Waits until every work file of the batch is on disk and closes it: their
+// writing was started together, so the batch costs about one wait.  Throws
+// FileError after removing every work file.
+void make_durable(std::vector<Replacement>& batch) {
+    for (Replacement& r : batch) {
+        if (r.fd.get() < 0) continue;
+        const bool synced = files().sync(r.fd.get()) == 0;
+        const int e = errno;
+        const bool closed = r.fd.close();
+        if (synced && closed) continue;
+        const int why = synced ? errno : e;
+        for (Replacement& other : batch) {
+            if (other.fd.get() >= 0) other.fd.close();
+            if (!other.work.empty()) ::unlink(other.work.c_str());
+        }
+        work_file_failure(r, synced ? "を閉じられません" : "をディスクに書き出せません", why);
+    }
+}
+
+// The folders whose entries changed by a rename that is not yet durable.
+
+void note_folders(Folders& pending, const std::vector<fs::path>& targets) {
+    for (const fs::path& file : targets) pending.insert(file.parent_path());
+}
+
+// Makes the renames in the folders durable, each once: "" or "<folder>: <reason>".
+std::string sync_folders(Folders& pending) {
+    const Folders folders = std::exchange(pending, {});
+    std::string failed;
+    for (const fs::path& dir : folders) {
+        const fs::path name = dir.empty() ? fs::path(".") : dir;
+        // Nothing is written through the folder's descriptor: its close is no
+        // step of the replacement.
+        Fd dir_fd(files().open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0), false);
+        if (dir_fd.get() >= 0 && files().sync(dir_fd.get()) != 0 && failed.empty())
+            failed = name.string() + ": " + errno_reason(errno);
+    }
+    return failed;
+}
+
+// Puts a replaced file back as it was, with its permissions; false when that
+// failed.
+bool restore(const Replacement& r) {
+    if (r.unchanged) return true;
+    if (r.chmod_only) return ::chmod(r.target.c_str(), r.mode) == 0;
+    if (!r.exists) return ::unlink(r.target.c_str()) == 0 || errno == ENOENT;
+    try {
+        std::vector<Replacement> back;
+        Replacement b = examine({r.target, r.old_bytes, {}, true});
+        write_work(b, {r.target, r.old_bytes, {}, true});
+        back.push_back(std::move(b));
+        make_durable(back);
+        if (::chmod(back[0].work.c_str(), r.mode) != 0 ||
+            files().rename(back[0].work.c_str(), r.target.c_str()) != 0) {
+            ::unlink(back[0].work.c_str());
+            return false;
+        }
+        return true;
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
+// Renames every prepared file of a batch over its file (or sets its
+// permissions); when one fails, the files before it are put back and the
+// work files after it removed.  Throws the FileError.
+void rename_all(std::vector<Replacement>& done, Folders& pending) {
+    std::vector<fs::path> targets;
+    for (const Replacement& r : done) {
+        if (!r.unchanged) targets.push_back(r.target);
+    }
+    for (std::size_t i = 0; i < done.size(); ++i) {
+        Replacement& r = done[i];
+        if (r.unchanged) continue;
+        if (r.chmod_only ? ::chmod(r.target.c_str(), r.new_mode) == 0
+                         : files().rename(r.work.c_str(), r.target.c_str()) == 0)
+            continue;
+        const int e = errno;
+        std::string reason = r.chmod_only
+                                 ? "ファイルの属性を設定できません: " + errno_reason(e)
+                                 : "作業ファイル " + r.work.string() + " でファイルを置き換えられません: " + errno_reason(e);
+        for (std::size_t j = i; j < done.size(); ++j) {
+            if (!done[j].unchanged && !done[j].chmod_only) ::unlink(done[j].work.c_str());
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            if (!restore(done[j])) reason += " (" + done[j].name + " を元に戻せませんでした)";
+        }
+        note_folders(pending, targets);
+        throw FileError(r.name, 0, reason);
+    }
+    note_folders(pending, targets);
+}
+
+// Replaces the files at once.
+void replace_now(const std::vector<FileText>& texts, Folders& pending) {
+    std::vector<Replacement> done;
+    // Only a file renamed before another that fails is put back.
+    const bool several = texts.size() > 1;
+    std::set<fs::path> folders;
+    for (const FileText& text : texts) folders.insert(text.path.parent_path());
+    for (const fs::path& folder : folders) drop_ended_runs_work(folder);
+    try {
+        for (const FileText& text : texts) done.push_back(prepare(text, several));
+    } catch (const FileError&) {
+        for (Replacement& r : done) {
+            r.fd.close();
+            if (!r.work.empty()) ::unlink(r.work.c_str());
+        }
+        throw;
+    }
+    make_durable(done);
+    rename_all(done, pending);
+}
+
+}  // namespace replacing
+
+fs::path work_file_path(const fs::path& path, const fs::path& work_path) {
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(path, ec))) {
+        const fs::path target = fs::canonical(path, ec);
+        if (!ec) return replacing::work_name(target, work_path, true);
+    }
+    return replacing::work_name(path, work_path, false);
+}
+
+void replace_files(const std::vector<FileText>& texts) {
+    DiskFiles disk;
+    disk.replace(texts);
+    if (const std::string unsynced = disk.sync_folders(); !unsynced.empty() && !texts.empty())
+        throw FileError(texts.front().path.string(), 0, "新しい名前をディスクに書き出せません (" + unsynced + ")");
+}
+
+void replace_file(const fs::path& path, std::string_view bytes, const fs::path& work_path) {
+    replace_files({{path, std::string(bytes), work_path, false}});
+}
+
+void write_text_file(const fs::path& path, const std::vector<std::string>& lines, const Cp932Forms* forms,
+                     const fs::path& work_path) {
+    replace_file(path, encode_lines(lines, path, forms, 1), work_path);
+}
+
+}  // namespace korvale::vb

@@ -1,0 +1,101 @@
+#include "vb/file_io.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "vb/errors.h"
+#include "vb/file_layer.h"
+
+#include "vb/text_file.h"
+
+namespace korvale::vb::io {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kTooLargeText = "ファイルが大きすぎます (64 MiB を超えています)";
+
+}  // namespace
+
+std::string errno_reason(int e) {
+    switch (e) {
+        case ENOENT: return "ファイルが見つかりません";
+        case ENOTDIR: return "パスの途中にフォルダでないものがあります";
+        case EACCES:
+        case EPERM: return "アクセスが拒否されました";
+        case EISDIR: return "ファイルではなくフォルダです";
+        case ENOSPC: return "ディスクの空きが足りません";
+        case EROFS: return "読み取り専用のファイルシステムです";
+        default: return std::strerror(e);
+    }
+}
+
+bool write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = files().write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+std::string encode_lines(const std::vector<std::string>& lines, const fs::path& path, const Cp932Forms* forms,
+                         int first_line) {
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        try {
+            out += utf8_to_cp932(lines[i], forms);
+        } catch (const Cp932Error& e) {
+            throw FileError(path.string(), first_line == 0 ? 0 : first_line + static_cast<int>(i), e.what());
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+// The file's bytes on disk.
+std::string read_disk(const fs::path& path) {
+    // Opened without waiting (a named pipe would wait for a writer), then
+    // refused at once unless it is a regular file.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK), false);
+    if (fd.get() < 0) throw FileError(path.string(), 0, errno_reason(errno));
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) throw FileError(path.string(), 0, errno_reason(errno));
+    if (S_ISDIR(st.st_mode)) throw FileError(path.string(), 0, errno_reason(EISDIR));
+    if (!S_ISREG(st.st_mode)) throw FileError(path.string(), 0, "通常のファイルではありません");
+    if (st.st_size > kMaxReadBytes) throw FileError(path.string(), 0, kTooLargeText);
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd.get(), buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw FileError(path.string(), 0, "読み込めません: " + errno_reason(errno));
+        }
+        if (n == 0) break;
+        bytes.append(buf, static_cast<std::size_t>(n));
+        if (bytes.size() > static_cast<std::size_t>(kMaxReadBytes)) throw FileError(path.string(), 0, kTooLargeText);  // grew while read
+    }
+    return bytes;
+}
+
+}  // namespace korvale::vb::io

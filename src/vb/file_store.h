@@ -1,0 +1,89 @@
+// Where a run reads and replaces users' files (the store), and the disk as
+// one that replaces at once.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vb/atomic_replace.h"
+#include "vb/cp932.h"
+#include "vb/text_file.h"
+
+namespace korvale::vb {
+
+using FoldName = std::string (*)(std::string_view);
+
+// Where a run reads and replaces users' files.  Whoever starts the run
+// chooses the store and hands it to what reads and writes: DiskFiles
+// replaces files at once, HeldRun holds the replacements to the run's end.
+// Reads go through the store too, so that they see the texts it holds.
+class FileStore {
+public:
+    virtual ~FileStore() = default;
+
+    // The file's bytes as read_binary_file reads them, or the new text the
+    // store holds for it.  Throws FileError.
+    virtual std::string read(const std::filesystem::path& path) = 0;
+    TextFileContent read_text(const std::filesystem::path& path) { return decode_text_file(read(path), path); }
+    // True when the store holds a new text for the file (one that may not be
+    // on disk yet).
+    virtual bool holds(const std::filesystem::path& path) = 0;
+    // The entry of a folder whose name folded (by fold) is folded, with the
+    // first spelling in byte order, in found (nullopt when there is none),
+    // the files the store holds for the folder with it; false when the store
+    // keeps no listings (the caller lists the folder itself).
+    virtual bool folder_entry(const std::string& folder, const std::string& folded, FoldName fold,
+                              std::optional<std::string>& found) = 0;
+    // The run removed a file outside the store.
+    virtual void removed(const std::filesystem::path& path) = 0;
+    // True when the store holds its replacements back to the run's end.
+    virtual bool holds_back() const = 0;
+
+    // Replaces several files together, as the outputs of one generation are:
+    // every work file is written, all of them are made durable together and
+    // closed before the first file is renamed over; when any step fails, each
+    // file already replaced gets its old text back (one that did not exist is
+    // removed), so the files are either all new or all as they were, and no
+    // work file is left.  Throws the FileError of the first failure; a
+    // failure to put an old text back is added to its reason.  A file whose
+    // bytes (and permissions) would stay as they are is not written at all:
+    // it keeps its inode and time.
+    virtual void replace(const std::vector<FileText>& texts) = 0;
+    void replace_file(const std::filesystem::path& path, std::string_view bytes,
+                      const std::filesystem::path& work_path = {});
+    // The lines in Shift-JIS, each followed by CR LF, duplicated characters in
+    // the forms recorded; nothing is written when a line cannot be encoded.
+    void write_text(const std::filesystem::path& path, const std::vector<std::string>& lines,
+                    const Cp932Forms* forms = nullptr, const std::filesystem::path& work_path = {});
+
+    // Makes the renames of every replacement so far durable, each folder
+    // once (a run does it before it ends: until then a machine that stops
+    // may leave an old file in place of a new one, but never a part of
+    // either).  Returns "" or, when a folder failed, "<folder>: <reason>".
+    virtual std::string sync_folders() = 0;
+};
+
+// The disk, each replacement made at once.
+class DiskFiles final : public FileStore {
+public:
+    DiskFiles();
+    ~DiskFiles() override;
+    std::string read(const std::filesystem::path& path) override;
+    bool holds(const std::filesystem::path&) override { return false; }
+    bool folder_entry(const std::string&, const std::string&, FoldName, std::optional<std::string>&) override {
+        return false;
+    }
+    void removed(const std::filesystem::path&) override {}
+    bool holds_back() const override { return false; }
+    void replace(const std::vector<FileText>& texts) override;
+    std::string sync_folders() override;
+
+private:
+    std::set<std::filesystem::path> pending_;
+};
+
+}  // namespace korvale::vb

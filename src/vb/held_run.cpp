@@ -1,0 +1,403 @@
+#include "vb/held_run.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "vb/errors.h"
+#include "vb/file_layer.h"
+#include "vb/atomic_replace.h"
+#include "vb/file_io.h"
+
+namespace korvale::vb {
+
+namespace fs = std::filesystem;
+using io::errno_reason;
+using io::Fd;
+using io::read_disk;
+using namespace replacing;
+
+namespace {
+
+// ---- The held run ---------------------------------------------------------------
+
+struct HeldFile {
+    fs::path target;
+    std::string name;
+    fs::path work;
+    bool exists = false;
+    mode_t mode = 0;
+    bool chmod_only = false;
+    mode_t new_mode = 0;
+    bool moved = false;  // a later group holds a newer text for the file
+};
+
+struct HeldGroup {
+    std::vector<HeldFile> files;
+    std::optional<FileError> failure;  // set when the group cannot be replaced
+};
+
+using FilePlace = std::pair<std::size_t, std::size_t>;  // group, index
+using Listing = std::map<std::string, std::string>;     // folded name: name
+
+}  // namespace
+
+struct HeldRun::State {
+    std::vector<HeldGroup> groups;
+    std::map<std::string, FilePlace> files;          // key: group, index
+    std::map<std::string, Listing> listings;         // folder key: its entries
+    // The mark: the number of groups held before it (back_to_mark drops
+    // those after).
+    std::optional<std::size_t> mark;
+    std::set<std::string> swept;  // folder keys: cleared of ended runs' work files
+    // How the folders' listings fold names (set by their first use; the
+    // program folds them one way).
+    FoldName listing_fold = nullptr;
+    Folders pending;  // folders of renames not yet durable
+};
+
+namespace {
+
+std::optional<std::string> held_text(HeldRun::State* st, const fs::path& path) {
+    if (st == nullptr || st->files.empty()) return std::nullopt;
+    const auto f = st->files.find(key_of(path));
+    if (f == st->files.end()) return std::nullopt;
+    const HeldFile& h = st->groups[f->second.first].files[f->second.second];
+    if (h.chmod_only) return std::nullopt;
+    return read_disk(h.work);
+}
+
+// Adds a file the run makes to its folder's listing, when the folder is listed.
+void list_made(HeldRun::State& st, const fs::path& path) {
+    if (st.listing_fold == nullptr) return;
+    const std::string folder = folder_key_of(path);
+    const auto at = st.listings.find(folder);
+    if (at == st.listings.end()) return;
+    const std::string name = path.filename().string();
+    const std::string folded = st.listing_fold(name);
+    auto [entry, added] = at->second.emplace(folded, name);
+    if (!added && name < entry->second) entry->second = name;
+}
+
+void discard(std::vector<Replacement>& done) {
+    for (Replacement& r : done) {
+        r.fd.close();
+        if (!r.work.empty() && !r.chmod_only) ::unlink(r.work.c_str());
+    }
+}
+
+// Holds one group: its work files written.
+void hold(HeldRun::State& st, const std::vector<FileText>& texts) {
+    std::vector<Replacement> done;
+    std::vector<std::string> taken;  // files an earlier group held, whose work file this one takes
+    try {
+        for (const FileText& text : texts) {
+            Replacement r = examine(text);
+            const std::optional<std::string> held_now = held_text(&st, r.target);
+            compare_old(r, text.bytes, held_now);
+            // (A held file's work file is the run's own.)
+            if (st.swept.insert(folder_key_of(r.target)).second) drop_ended_runs_work(r.target.parent_path());
+            if (held_now && !r.unchanged) taken.push_back(key_of(r.target));
+            if (!r.unchanged && !r.chmod_only) {
+                write_work(r, text);
+                if (!r.fd.close()) {
+                    const int e = errno;
+                    ::unlink(r.work.c_str());
+                    work_file_failure(r, "を閉じられません", e);
+                }
+            }
+            done.push_back(std::move(r));
+        }
+    } catch (const FileError& e) {
+        discard(done);
+        // A file an earlier group held has lost its work file with this one's.
+        for (const std::string& key : taken) {
+            const auto f = st.files.find(key);
+            if (f == st.files.end()) continue;
+            const HeldFile& h = st.groups[f->second.first].files[f->second.second];
+            st.groups[f->second.first].failure =
+                FileError(h.name, 0, "作業ファイル " + h.work.string() + " が失われました (" + e.what() + ")");
+        }
+        throw;
+    }
+    const std::size_t group = st.groups.size();
+    st.groups.emplace_back();
+    for (const Replacement& r : done) {
+        if (r.unchanged) continue;
+        const std::string key = key_of(r.target);
+        const auto f = st.files.find(key);
+        if (f != st.files.end()) {
+            st.groups[f->second.first].files[f->second.second].moved = true;
+        } else if (!r.exists) {
+            list_made(st, r.target);
+        }
+        st.files[key] = {group, st.groups[group].files.size()};
+        st.groups[group].files.push_back({r.target, r.name, r.work, r.exists, r.mode, r.chmod_only, r.new_mode});
+    }
+}
+
+// The step of making one work file durable that failed, with its errno.
+struct SyncResult {
+    enum Step { Done, Open, Sync, Close } step = Done;
+    int error = 0;
+};
+
+SyncResult sync_work_file(const fs::path& work) {
+    Fd fd(files().open(work.c_str(), O_WRONLY | O_CLOEXEC, 0));
+    if (fd.get() < 0) return {SyncResult::Open, errno};
+    const bool synced = files().sync(fd.get()) == 0;
+    const int e = errno;
+    const bool closed = fd.close();
+    if (!synced) return {SyncResult::Sync, e};
+    if (!closed) return {SyncResult::Close, errno};
+    return {};
+}
+
+// Makes every held work file durable; a group whose file fails loses its
+// work files and gets its failure (its first file that failed, in order).
+// The files are synced side by side: the file system then commits them
+// together rather than one after the other.  (A test's file layer, which
+// counts the calls in their order, has them made one by one.)
+void make_held_durable(std::vector<HeldGroup>& groups) {
+    std::vector<std::pair<std::size_t, std::size_t>> work;  // group, file
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        if (groups[g].failure) continue;
+        for (std::size_t f = 0; f < groups[g].files.size(); ++f) {
+            const HeldFile& h = groups[g].files[f];
+            if (!h.moved && !h.chmod_only) work.emplace_back(g, f);
+        }
+    }
+    std::vector<SyncResult> results(work.size());
+    const auto sync_at = [&](std::size_t i) {
+        results[i] = sync_work_file(groups[work[i].first].files[work[i].second].work);
+    };
+    const unsigned threads = std::min<std::size_t>(work.size() / 16, 8);
+    if (system_file_layer() && threads > 1) {
+        std::atomic<std::size_t> next{0};
+        std::vector<std::thread> pool;
+        for (unsigned t = 0; t < threads; ++t)
+            pool.emplace_back([&] {
+                for (std::size_t i; (i = next.fetch_add(1)) < work.size();) sync_at(i);
+            });
+        for (std::thread& t : pool) t.join();
+    } else {
+        // One by one, a group's files after its first failure left alone.
+        for (std::size_t i = 0; i < work.size(); ++i) {
+            if (i > 0 && work[i - 1].first == work[i].first && results[i - 1].step != SyncResult::Done) {
+                results[i] = results[i - 1];
+                continue;
+            }
+            sync_at(i);
+        }
+    }
+    for (std::size_t i = 0; i < work.size(); ++i) {
+        HeldGroup& g = groups[work[i].first];
+        const SyncResult& r = results[i];
+        if (g.failure || r.step == SyncResult::Done) continue;
+        const HeldFile& h = g.files[work[i].second];
+        const char* what = r.step == SyncResult::Open   ? "を開けません"
+                           : r.step == SyncResult::Sync ? "をディスクに書き出せません"
+                                                        : "を閉じられません";
+        g.failure = FileError(h.name, 0, "作業ファイル " + h.work.string() + " " + what + ": " + errno_reason(r.error));
+    }
+    for (HeldGroup& g : groups) {
+        if (!g.failure) continue;
+        for (const HeldFile& h : g.files) {
+            if (!h.moved && !h.chmod_only) ::unlink(h.work.c_str());
+        }
+    }
+}
+
+}  // namespace
+
+HeldRun::HeldRun() : state_(std::make_unique<State>()) {}
+
+HeldRun::~HeldRun() {
+    for (const HeldGroup& g : state_->groups) {
+        for (const HeldFile& h : g.files) {
+            if (!h.moved && !h.chmod_only) ::unlink(h.work.c_str());
+        }
+    }
+}
+
+void HeldRun::mark() { state_->mark = state_->groups.size(); }
+
+void HeldRun::drop_mark() { state_->mark.reset(); }
+
+void HeldRun::back_to_mark() {
+    State& st = *state_;
+    if (!st.mark) return;
+    const std::size_t marked = *st.mark;
+    st.mark.reset();
+    // The files held before the mark, each at its last place.
+    std::map<std::string, FilePlace> kept;
+    for (std::size_t g = 0; g < marked; ++g) {
+        for (std::size_t f = 0; f < st.groups[g].files.size(); ++f) {
+            HeldFile& h = st.groups[g].files[f];
+            h.moved = false;
+            const auto [at, added] = kept.emplace(key_of(h.target), FilePlace{g, f});
+            if (added) continue;
+            st.groups[at->second.first].files[at->second.second].moved = true;
+            at->second = {g, f};
+        }
+    }
+    for (std::size_t g = marked; g < st.groups.size(); ++g) {
+        for (const HeldFile& h : st.groups[g].files) {
+            if (h.chmod_only) continue;
+            ::unlink(h.work.c_str());
+            // A file held before whose work file this group took has lost it.
+            const auto at = kept.find(key_of(h.target));
+            if (at == kept.end()) continue;
+            HeldGroup& earlier = st.groups[at->second.first];
+            const HeldFile& old = earlier.files[at->second.second];
+            if (old.work == h.work && !old.chmod_only)
+                earlier.failure = FileError(old.name, 0, "作業ファイル " + old.work.string() + " が失われました");
+        }
+    }
+    st.groups.resize(marked);
+    st.files = std::move(kept);
+    // Listed again as the disk and the files held now have them.
+    st.listings.clear();
+}
+
+std::size_t HeldRun::join_since_mark() {
+    State& st = *state_;
+    if (!st.mark) return kNoGroup;
+    const std::size_t first = *st.mark;
+    st.mark.reset();
+    if (first >= st.groups.size()) return kNoGroup;
+    HeldGroup& joined = st.groups[first];
+    for (std::size_t g = first + 1; g < st.groups.size(); ++g) {
+        HeldGroup& later = st.groups[g];
+        if (!joined.failure) joined.failure = std::move(later.failure);
+        for (HeldFile& h : later.files) joined.files.push_back(std::move(h));
+    }
+    st.groups.resize(first + 1);
+    for (std::size_t f = 0; f < joined.files.size(); ++f) {
+        const HeldFile& h = joined.files[f];
+        if (!h.moved) st.files[key_of(h.target)] = {first, f};
+    }
+    return first;
+}
+
+std::vector<FileError> HeldRun::commit(std::vector<std::size_t>* failed_groups) {
+    // Reads from here on see the disk: the old texts that a failed group puts back.
+    State st = std::move(*state_);
+    *state_ = State{};
+    state_->listing_fold = st.listing_fold;
+    Folders& pending = state_->pending;
+    pending = std::move(st.pending);
+    std::vector<FileError> failures;
+
+    make_held_durable(st.groups);
+    for (HeldGroup& g : st.groups) {
+        if (g.failure) {
+            failures.push_back(*g.failure);
+            if (failed_groups) failed_groups->push_back(static_cast<std::size_t>(&g - st.groups.data()));
+            continue;
+        }
+        std::vector<Replacement> batch;
+        const bool several = g.files.size() > 1;
+        for (const HeldFile& h : g.files) {
+            if (h.moved) continue;
+            Replacement r;
+            r.target = h.target;
+            r.name = h.name;
+            r.work = h.work;
+            r.exists = h.exists;
+            r.mode = h.mode;
+            r.chmod_only = h.chmod_only;
+            r.new_mode = h.new_mode;
+            if (several && r.exists) {
+                try {
+                    r.old_bytes = read_disk(r.target);
+                } catch (const FileError&) {
+                }
+            }
+            batch.push_back(std::move(r));
+        }
+        try {
+            rename_all(batch, pending);
+        } catch (const FileError& e) {
+            g.failure = e;
+            failures.push_back(e);
+            if (failed_groups) failed_groups->push_back(static_cast<std::size_t>(&g - st.groups.data()));
+        }
+    }
+    return failures;
+}
+
+// ---- The stores -----------------------------------------------------------------
+
+namespace {
+
+// The folder's listing in a held run (made at its first use); nullptr when
+// the folder cannot be listed.
+const std::map<std::string, std::string>* folder_listing(HeldRun::State* st, const std::string& folder, FoldName fold) {
+    st->listing_fold = fold;
+    const std::string key = key_of(folder.empty() ? fs::path(".") : fs::path(folder));
+    auto at = st->listings.find(key);
+    if (at != st->listings.end()) return &at->second;
+    std::map<std::string, std::string> names;
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) return nullptr;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (name == "." || name == "..") continue;
+        auto [e, added] = names.emplace(fold(name), std::string(name));
+        if (!added && name < e->second) e->second = std::string(name);
+    }
+    ::closedir(dir);
+    at = st->listings.emplace(key, std::move(names)).first;
+    // The files held for the folder that are not on disk yet.
+    for (const auto& [file, place] : st->files) list_made(*st, file);
+    return &at->second;
+}
+
+std::optional<std::string> entry_of(const std::map<std::string, std::string>* listing, const std::string& folded) {
+    if (listing == nullptr) return std::nullopt;
+    const auto at = listing->find(folded);
+    if (at == listing->end()) return std::nullopt;
+    return at->second;
+}
+
+}  // namespace
+
+std::string HeldRun::read(const fs::path& path) {
+    if (std::optional<std::string> held = held_text(state_.get(), path)) return std::move(*held);
+    return read_disk(path);
+}
+
+bool HeldRun::holds(const fs::path& path) {
+    const State& st = *state_;
+    return !st.files.empty() && st.files.count(key_of(path)) != 0;
+}
+
+bool HeldRun::folder_entry(const std::string& folder, const std::string& folded, FoldName fold,
+                           std::optional<std::string>& found) {
+    found = entry_of(folder_listing(state_.get(), folder, fold), folded);
+    return true;
+}
+
+void HeldRun::removed(const fs::path& path) { state_->listings.erase(folder_key_of(path)); }
+
+void HeldRun::replace(const std::vector<FileText>& texts) { hold(*state_, texts); }
+
+std::string HeldRun::sync_folders() { return replacing::sync_folders(state_->pending); }
+
+}  // namespace korvale::vb

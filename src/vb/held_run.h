@@ -1,0 +1,67 @@
+// A batch run's replacements, held back to its end.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "vb/errors.h"
+#include "vb/file_store.h"
+
+namespace korvale::vb {
+
+// The replacements of a batch run, held back to its end so that the run pays
+// for durability once: replace writes each work file whole and starts its
+// writing to disk, but renames nothing; the store's reads and folder listings
+// see the new texts at once.
+// commit() then makes every work file durable together, renames the files of
+// each replace call (a group) in the order of the calls (a group whose file
+// fails is put back as it was, the others are not touched) and notes the
+// folders for sync_folders.  Destroyed uncommitted,
+// it removes its work files.
+class HeldRun final : public FileStore {
+public:
+    HeldRun();
+    ~HeldRun() override;
+    HeldRun(const HeldRun&) = delete;
+    HeldRun& operator=(const HeldRun&) = delete;
+
+    std::string read(const std::filesystem::path& path) override;
+    bool holds(const std::filesystem::path& path) override;
+    bool folder_entry(const std::string& folder, const std::string& folded, FoldName fold,
+                      std::optional<std::string>& found) override;
+    void removed(const std::filesystem::path& path) override;
+    bool holds_back() const override { return true; }
+    void replace(const std::vector<FileText>& texts) override;
+    std::string sync_folders() override;
+
+    // Replaces every file held so far; the failures, each naming its file
+    // (and, in failed_groups when given, the index of each group that failed).
+    // The run holds nothing more afterwards (later replacements are held
+    // again until the next commit).
+    std::vector<FileError> commit(std::vector<std::size_t>* failed_groups = nullptr);
+
+    // Notes what the run holds now (the groups so far); back_to_mark() then
+    // drops every group held since, as if it had never been held: their work
+    // files are removed and the run's reads see the texts before them again.
+    // A file of an earlier group whose work file such a group took has lost
+    // it: its group fails at commit.
+    void mark();
+    void back_to_mark();
+    void drop_mark();
+    // Makes the groups held since the mark one group, replaced together or
+    // not at all at the commit, and drops the mark; the group's index
+    // (kNoGroup when nothing was held since).
+    static constexpr std::size_t kNoGroup = static_cast<std::size_t>(-1);
+    std::size_t join_since_mark();
+
+    struct State;
+
+private:
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace korvale::vb
