@@ -371,12 +371,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             status = end.status();
         }
         session->close_log();
+        (void)session->sync_replaced_folders();
     } catch (const vb::SystemError& e) {
         fuzz::fail(std::string("internal error: ") + e.what());
     } catch (const std::exception& e) {
         fuzz::fail(std::string("an exception escaped the run: ") + e.what() + "\n" + diagnostics.str());
     }
-    (void)vb::sync_replaced_folders();
 
     std::vector<test_support::ModuleText> modules;
     for (const auto& entry : fs::directory_iterator(dir)) {
