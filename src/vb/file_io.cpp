@@ -1,25 +1,14 @@
 #include "vb/file_io.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <iterator>
-#include <map>
-#include <optional>
-#include <set>
-#include <utility>
 
 #include "vb/errors.h"
 #include "vb/file_layer.h"
-
 #include "vb/text_file.h"
 
 namespace korvale::vb::io {
