@@ -54,6 +54,7 @@ struct IniFolders {
     std::string G_DocPath = "\\";
     std::string G_DocVbpPath = "\\";
     std::string G_SkltnPath = "\\";
+    bool operator==(const IniFolders&) const = default;
 };
 
 struct AnalysisState {

@@ -69,6 +69,7 @@ struct FormSettings {
     vb::Integer G_BodyCols = 0;
     vb::Integer G_DenbunRows = -1;
     vb::Integer G_EDenbunRows = -1;
+    bool operator==(const FormSettings&) const = default;
 };
 
 // The 22 options with the keyword of their summary-file line, in file order.

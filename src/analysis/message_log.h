@@ -33,6 +33,7 @@ struct RunMessage {
     std::string text;
     Integer style = 48;
     int forms = 0;  // the forms whose processing met it
+    bool operator==(const RunMessage&) const = default;
 };
 
 // The analysis's message state, one per run.
@@ -63,6 +64,7 @@ struct MessageState {
     std::vector<RunMessage> run_messages;
     std::vector<std::size_t> form_met;
     Boolean in_form = false;  // a form's processing has begun
+    bool operator==(const MessageState&) const = default;
 };
 
 // What MsgBoxLog and LogPrint reach.

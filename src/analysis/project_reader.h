@@ -34,6 +34,7 @@ struct ProjectState {
     // bytes as the forms generated so far leave it (the run writes it at its
     // end); none while the file on disk is as the run leaves it.
     std::optional<std::string> held_text;
+    bool operator==(const ProjectState&) const = default;
 };
 
 // Reads G_ProjPath: fills the member list, offers every form module and user

@@ -80,6 +80,7 @@ void LogPrint(RunLog& log, const runtime::ShellValues& shell, std::string_view l
         }
         if (log.G_LogFile != RunLog::State::Open) return;
         const std::string bytes = run_log_bytes(line) + "\r\n";
+        if (log.tap) log.tap->append(bytes);
         errno = 0;
         std::string_view rest = bytes;
         while (!rest.empty()) {
@@ -107,6 +108,7 @@ RunLog& RunLog::operator=(RunLog&& other) noexcept {
     std::swap(fd, other.fd);
     std::swap(write_failure_reported, other.write_failure_reported);
     std::swap(diagnostics, other.diagnostics);
+    std::swap(tap, other.tap);
     return *this;
 }
 

@@ -37,6 +37,9 @@ struct RunLog {
     int fd = -1;                        // the open log, written through the file layer
     bool write_failure_reported = false;  // lines were lost: the batch run ends non-zero
     std::ostream* diagnostics = &std::cerr;  // where faults of the log itself are told
+    // When set, every line written to the log is added to it too (the lines
+    // of one form's generation, for its result).
+    std::string* tap = nullptr;
 };
 
 // "ZENTRIK.LOG" in editions "uxa" and "pqm", "KORVALE.LOG" otherwise.

@@ -44,6 +44,7 @@ struct ShellValues {
     Boolean G_FuncDefShown = false;    // the function-key screen is shown
     std::string G_LastChkItem;         // upper-case name of the item last made a row
     Boolean G_FirstSmrLoad = false;    // check the item-name widths at the next load
+    bool operator==(const ShellValues&) const = default;
 };
 
 struct ShellHooks {

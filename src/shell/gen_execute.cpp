@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-#include "analysis/analysis_driver.h"
-#include "analysis/file_paths.h"
 #include "runtime/item_accessors.h"
 #include "runtime/message_library.h"
 #include "shell/screen_hooks.h"
@@ -145,12 +143,10 @@ Integer GenExecute(GenExecuteEnv& env) {
     if (env.main_form) ToolbarPictures(*env.main_form, kToolbarGreyed);
 
     HdTlArrayChk(env);
-    env.SmrWrite();
 
     // A "/tool" run only rewrites the summary files.
     if (env.shell.G_ToolRun) {
-        analysis::LogPrint(env.messages, "◎ " + project + "(" + analysis::PathFileName(env.a.G_SmrFile) +
-                                             ") の書換えを行いました。" + analysis::LogDateTime(env.clock));
+        env.GenerateForm(true);
         env.open.G_FormsDone += 1;
         if (last_form(env)) {
             env.hooks.SessionFinish(env.a.messages.G_MinMsgLevel < 64);
@@ -161,13 +157,7 @@ Integer GenExecute(GenExecuteEnv& env) {
         return next_form(env);
     }
 
-    if (pp.InitValStatus == runtime::Cn_ModeDataChanged || env.a.G_SmrChanged || env.a.G_SmrMissing) {
-        env.PrjAnalyze("MsgLess");
-    }
-    analysis::LogPrint(env.messages, std::string(80, '-'));
-    analysis::LogPrint(env.messages, "◎ " + project + "(" + form_file + ") の構成要素の生成処理を開始します。" +
-                                         analysis::LogDateTime(env.clock));
-    env.GenFormFile();
+    env.GenerateForm(false);
 
     env.open.G_FormsDone += 1;
     if (last_form(env)) {

@@ -1,10 +1,9 @@
 // The per-form generation driver GenExecute: the main screen's Update routine,
 // which its Execute command runs in update mode.  It runs the checks that must
-// pass before the form may be generated, saves the summary table (the summary
-// file and the item-table module), re-analyses the form quietly when the table
-// changed since it was analysed, has the form generator regenerate the form,
-// logs the result and then goes on with the next selected form, stays on this
-// one, or ends the run.
+// pass before the form may be generated, has the form generated (one call,
+// GenerateForm: the summary table saved, the form analysed again when the
+// table changed, the form module and its companions regenerated) and then
+// goes on with the next selected form, stays on this one, or ends the run.
 //
 // A failed check writes nothing: the summary file and the item-table module
 // stay as they were and the table stays on the screen, to be corrected and
@@ -55,14 +54,12 @@ struct GenExecuteEnv {
     platform::Form* main_form = nullptr;  // FR_QNVB: its toolbar images
 
     std::function<void()> DoEvents;
-    // Writes the summary file and the item-table module; reports its own
-    // failures and sets G_SeriousErr.
-    std::function<void()> SmrWrite;
-    // The second analysis stage ("MsgLess": the quiet re-analysis).
-    std::function<void(const std::string& msg_mode)> PrjAnalyze;
-    // Regenerates the form module and its companion files (the form
-    // generator); the session wires it.
-    std::function<void()> GenFormFile;
+    // Generates the form on the screen (its summary files alone when
+    // summary_only): writes the summary file and the item-table module,
+    // analyses the form again quietly when the table changed, logs the start
+    // and regenerates the form module and its companion files.  The session
+    // keeps or drops what it wrote.
+    std::function<void(bool summary_only)> GenerateForm;
     // The main screen's message line (QN_StatusOut): text and colour.
     std::function<void(const std::string& text, vb::Long colour)> StatusOut;
 };
@@ -73,9 +70,7 @@ template <class Env, class Visit>
     requires std::same_as<std::remove_const_t<Env>, GenExecuteEnv>
 void ForEachHook(Env& env, Visit&& visit) {
     visit("DoEvents", env.DoEvents);
-    visit("SmrWrite", env.SmrWrite);
-    visit("PrjAnalyze", env.PrjAnalyze);
-    visit("GenFormFile", env.GenFormFile);
+    visit("GenerateForm", env.GenerateForm);
     visit("StatusOut", env.StatusOut);
 }
 

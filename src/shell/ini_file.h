@@ -34,6 +34,7 @@ struct IniReading {
     std::vector<std::string> lines;
     std::string stamp;              // identity, size and times of the file or folder
     bool settled = false;           // the stamp was older than a moment when taken
+    bool operator==(const IniReading&) const = default;
 };
 
 struct IniState {

@@ -242,8 +242,6 @@ GenerationRun::GenerationRun(Session& s)
               &s.main_screen.form(),
               {},
               {},
-              {},
-              {},
               {}},
       gen_form_env{s.shell,
                    s.hooks,
@@ -259,7 +257,8 @@ GenerationRun::GenerationRun(Session& s)
                    {},
                    {},
                    {},
-                   {}} {}
+                   {}},
+      form_generation{s.a, s.shell, s.ini, s.messages, s.qnvb.PP, s.files, s.clock, gen_form_env.project_edit} {}
 
 ToolScreens::ToolScreens(Session& s)
     : funcdef_screen(s.desktop,
@@ -352,37 +351,15 @@ void Session::wire() {
 
     // ---- The generation driver and the screen hooks ---------------------------------------
     generation.gen_env.DoEvents = [this] { desktop.DoEvents(); };
-    // In a batch run, what a form holds from its summary on is one group:
-    // replaced whole at the run's end, or dropped whole when the form is left
-    // as it was (its summary, item table and project lines with it).
-    generation.gen_env.SmrWrite = [this] {
-        if (files.uses(held_files)) {
-            held_files.mark();
-            refs_at_mark = {a.project.G_VbpRef1, a.project.G_VbpRef2, a.project.G_VbpRef3};
-        }
-        analysis::SmrWrite(generation.summary_write);
-    };
-    generation.gen_env.PrjAnalyze = [this](const std::string& msg_mode) { analysis_driver.PrjAnalyze(msg_mode); };
+    generation.gen_env.GenerateForm = [this](bool summary_only) { generate_form(summary_only); };
     generation.gen_env.StatusOut = [this, &pp](const std::string& text, vb::Long colour) {
         runtime::QN_StatusOut(rsmr, pp, text, colour);
     };
-    generation.gen_env.GenFormFile = [this] {
-        const std::size_t docs = docs_pending.size();
-        const bool written = generate::form::GenFormFile(generation.gen_form_env);
-        std::optional<analysis::ProjectEdit> edit = std::exchange(generation.gen_form_env.project_edit, std::nullopt);
-        if (!files.uses(held_files)) return;
-        if (written) {
-            const std::size_t group = held_files.join_since_mark();
-            for (std::size_t i = docs; i < docs_pending.size(); ++i) docs_pending[i].group = group;
-            if (edit) project_edits.add(group, std::move(*edit));
-            return;
-        }
-        held_files.back_to_mark();
-        // The framework modules its project lines added are not in the file.
-        std::tie(a.project.G_VbpRef1, a.project.G_VbpRef2, a.project.G_VbpRef3) =
-            std::tuple{refs_at_mark[0], refs_at_mark[1], refs_at_mark[2]};
-        docs_pending.resize(docs);
+    generation.form_generation.SmrWrite = [this] { analysis::SmrWrite(generation.summary_write); };
+    generation.form_generation.PrjAnalyze = [this](const std::string& msg_mode) {
+        analysis_driver.PrjAnalyze(msg_mode);
     };
+    generation.form_generation.GenFormFile = [this] { return generate::form::GenFormFile(generation.gen_form_env); };
     generation.gen_form_env.StatusOut = generation.gen_env.StatusOut;
     generation.gen_form_env.MousePointer = [this](bool hourglass) {
         desktop.MousePointer(hourglass ? platform::vbHourglass : platform::vbDefault);
@@ -390,7 +367,7 @@ void Session::wire() {
     generation.gen_form_env.DoEvents = [this] { desktop.DoEvents(); };
     generation.gen_form_env.DocWrite = [this](const analysis::ControlTable& controls) {
         const tools::DocEnv doc{a, shell, qnvb, messages, controls};
-        docs_pending.push_back({vb::HeldRun::kNoGroup, tools::DocMake(doc)});
+        generation.form_generation.docs.push_back(tools::DocMake(doc));
     };
     screen_hooks_env.QNVB_Current = [this] { return analysis::QNVB_Current(summary_load); };
 
@@ -496,6 +473,7 @@ void Session::require_wired() const {
     RequireWired("AnalysisScreen", analysis_screen);
     RequireWired("AnalysisDriver", analysis_driver);
     RequireWired("GenExecuteEnv", generation.gen_env);
+    RequireWired("FormGenerationEnv", generation.form_generation);
     generate::form::GenFormEnvCheck(generation.gen_form_env);
     RequireWired("ScreenHooksEnv", screen_hooks_env);
     RequireWired("MenuReplRunEnv", tool_screens.menu_repl_run);
@@ -546,6 +524,31 @@ int Session::run(EventLoop& loop) {
     main_screen.form().Show();
     loop.run();
     return end_unfinished("korvale: the window's event loop ended before the run did");
+}
+
+void Session::generate_form(bool summary_only) {
+    // A batch run holds its files (run_end.held); a run at a window replaces
+    // them as they are written.
+    const bool held = run_end.held != nullptr;
+    if (held) held_files.mark();
+    CarriedParts carried{a, shell, ini};
+    const FormJob job{CarriedOf(carried), files.in_use(), summary_only};
+    FormResult result = GenerateForm(generation.form_generation, job);
+    if (!held) {
+        for (tools::DocFile& doc : result.docs) docs_pending.push_back({vb::HeldRun::kNoGroup, std::move(doc)});
+        return;
+    }
+    if (result.written) {
+        const std::size_t group = held_files.join_since_mark();
+        for (tools::DocFile& doc : result.docs) docs_pending.push_back({group, std::move(doc)});
+        if (result.project_edit) project_edits.add(group, std::move(*result.project_edit));
+        return;
+    }
+    held_files.back_to_mark();
+    // The framework modules its project lines added are not in the file.
+    a.project.G_VbpRef1 = job.carried.project.G_VbpRef1;
+    a.project.G_VbpRef2 = job.carried.project.G_VbpRef2;
+    a.project.G_VbpRef3 = job.carried.project.G_VbpRef3;
 }
 
 void Session::write_documentation(const std::vector<std::size_t>& failed_groups) {

@@ -35,6 +35,7 @@
 #include "runtime/screen_record.h"
 #include "runtime/shell_hooks.h"
 #include "shell/command_line.h"
+#include "shell/form_generation.h"
 #include "shell/form_select_dialog.h"
 #include "shell/held_project_edits.h"
 #include "shell/gen_execute.h"
@@ -45,6 +46,7 @@
 #include "shell/main_menus.h"
 #include "shell/main_screen_items.h"
 #include "shell/row_drag.h"
+#include "shell/run_files.h"
 #include "shell/toolbar.h"
 #include "shell/project_lock.h"
 #include "shell/project_open.h"
@@ -92,34 +94,6 @@ platform::Services make_program_services(bool batch, const std::string& program_
 
 class Session;
 
-// Where a run reads and replaces the users' files: the store in use, which
-// the session chooses as the run starts (the disk at once, or a batch run's
-// replacements held back to its end).
-class RunFiles final : public vb::FileStore {
-public:
-    explicit RunFiles(vb::FileStore& first) : in_use_(&first) {}
-    void use(vb::FileStore& store) { in_use_ = &store; }
-    bool uses(const vb::FileStore& store) const { return in_use_ == &store; }
-
-    std::string read(const std::filesystem::path& path) override { return in_use_->read(path); }
-    bool holds(const std::filesystem::path& path) override { return in_use_->holds(path); }
-    vb::PathInfo look(const std::filesystem::path& path, bool follow_link = true) override {
-        return in_use_->look(path, follow_link);
-    }
-    int read_fault(const std::filesystem::path& path) override { return in_use_->read_fault(path); }
-    std::optional<std::string> folder_entry(const std::string& folder, std::string_view name,
-                                            vb::FoldName fold) override {
-        return in_use_->folder_entry(folder, name, fold);
-    }
-    bool remove(const std::filesystem::path& path) override { return in_use_->remove(path); }
-    bool holds_back() const override { return in_use_->holds_back(); }
-    void replace(const std::vector<vb::FileText>& texts) override { in_use_->replace(texts); }
-    std::string sync_folders() override { return in_use_->sync_folders(); }
-
-private:
-    vb::FileStore* in_use_;
-};
-
 // The main screen's parts beside its form: the environments of its load, its
 // items, menus, toolbar and window close, and the state of a row drag.
 struct MainScreenParts {
@@ -148,6 +122,7 @@ struct GenerationRun {
     analysis::SummaryWrite summary_write;
     GenExecuteEnv gen_env;
     generate::form::GenFormEnv gen_form_env;
+    FormGenerationEnv form_generation;
 };
 
 // The tool screens the main screen opens (the function-key screen, the
@@ -261,9 +236,6 @@ public:
     std::vector<PendingDoc> docs_pending;
     // A batch run's edits of the project file by the forms generated so far.
     HeldProjectEdits project_edits{a.project};
-    // The framework modules the project listed when the form being generated
-    // began (put back when its files are dropped).
-    std::array<bool, 3> refs_at_mark{};
 
     // ---- Screens, windows and their environments ------------------------------------
     runtime::MessageLibrary message_library;
@@ -291,6 +263,11 @@ public:
 
 private:
     void wire();
+    // Generates the form on the screen (GenerateForm) and keeps what it
+    // wrote: in a batch run its files are one held group, replaced with the
+    // others at the run's end, or dropped whole when the form was kept as it
+    // was (its project lines and documentation with them).
+    void generate_form(bool summary_only);
     // Writes docs_pending but those of the forms whose group failed, with the
     // project's modules as its file lists them now.
     void write_documentation(const std::vector<std::size_t>& failed_groups);

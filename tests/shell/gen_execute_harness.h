@@ -1,8 +1,8 @@
 // A fresh world for the generation driver and the screen hooks: the summary
 // table in the main screen's cells, the analysis state of one form, the run
-// log in a temporary folder, scripted boxes, a fixed clock, and recording
-// stand-ins for the summary writer, the quiet re-analysis, the form generator
-// and the end of the run.
+// log in a temporary folder, scripted boxes, a fixed clock, the form's
+// generation with recording stand-ins for the summary writer, the quiet
+// re-analysis and the form generator, and the end of the run.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,7 +23,10 @@
 #include "platform/message_box.h"
 #include "runtime/screen_record.h"
 #include "runtime/shell_hooks.h"
+#include "shell/form_generation.h"
 #include "shell/gen_execute.h"
+#include "shell/ini_file.h"
+#include "shell/run_files.h"
 #include "shell/project_open.h"
 #include "support/hook_fakes.h"
 #include "support/test_files.h"
@@ -72,9 +75,16 @@ struct GenWorld {
             finished.push_back(show_log);
             events.push_back("SessionFinish");
         };
-        env.SmrWrite = [this] { events.push_back("SmrWrite"); };
-        env.PrjAnalyze = [this](const std::string& mode) { events.push_back("PrjAnalyze " + mode); };
-        env.GenFormFile = [this] { events.push_back("GenFormFile"); };
+        gen.SmrWrite = [this] { events.push_back("SmrWrite"); };
+        gen.PrjAnalyze = [this](const std::string& mode) { events.push_back("PrjAnalyze " + mode); };
+        gen.GenFormFile = [this] {
+            events.push_back("GenFormFile");
+            return true;
+        };
+        env.GenerateForm = [this](bool summary_only) {
+            CarriedParts parts{a, shell, ini};
+            GenerateForm(gen, FormJob{CarriedOf(parts), files.in_use(), summary_only});
+        };
         env.StatusOut = [this](const std::string& text, vb::Long colour) {
             status_line.push_back(text);
             status_colour = colour;
@@ -142,7 +152,10 @@ struct GenWorld {
     platform::ScriptedMessageBox box;
     std::ostringstream diagnostics;
     vb::DiskFiles disk;
-    analysis::MessageLog m{shell, log, a.messages, box, disk};
+    RunFiles files{disk};
+    analysis::MessageLog m{shell, log, a.messages, box, files};
+    IniState ini;
+    std::optional<analysis::ProjectEdit> project_edit;
     runtime::ScreenQNVB screen;
     ProjectOpenState open;
     vb::Integer selected = 1;
@@ -154,9 +167,9 @@ struct GenWorld {
     std::vector<std::string> status_line;
     vb::Long status_colour = -1;
 
+    FormGenerationEnv gen{a, shell, ini, m, screen.PP, files, clock, project_edit};
     GenExecuteEnv env = test_support::with_fakes(
-        GenExecuteEnv{shell, hooks, screen, a, m, open, selected, box, clock, command, &main, {}, {}, {}, {}, {}},
-        hook_log);
+        GenExecuteEnv{shell, hooks, screen, a, m, open, selected, box, clock, command, &main, {}, {}, {}}, hook_log);
 };
 
 inline const std::string kDashes(80, '-');

@@ -265,9 +265,10 @@ TEST(GenExecuteGeneration, BusyScreenAndGreyedToolbarWhileGenerating) {
     }
     bool operable_seen = true;
     std::string execute_seen;
-    w.env.GenFormFile = [&] {
+    w.gen.GenFormFile = [&] {
         operable_seen = w.screen.PP.Operable;
         execute_seen = w.main.control("CM_Execute").Picture();
+        return true;
     };
     w.selected = 2;
     w.box.push_answer(platform::vbYes);
@@ -380,7 +381,10 @@ TEST(GenExecuteGeneration, AFailedSideOutputLetsTheRunFinishButEndsItNonZero) {
         GenWorld w;
         w.shell.G_Batch = batch;
         w.rows(1);
-        w.env.GenFormFile = [&w] { w.a.messages.output_failed = true; };
+        w.gen.GenFormFile = [&w] {
+            w.a.messages.output_failed = true;
+            return true;
+        };
         const GenOutcome out = w.run();
         ASSERT_TRUE(out.status.has_value());
         EXPECT_EQ(*out.status, kExitSeriousError);
