@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/test_files.h"
+#include "vb/file_layer.h"
 
 namespace korvale::vb::test {
 
@@ -27,6 +28,7 @@ protected:
         dir_ = pattern;
     }
     void TearDown() override {
+        use_file_layer(nullptr);  // a failing layer a test put in place goes with it
         std::error_code ec;
         fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(dir_, ec);

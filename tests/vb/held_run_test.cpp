@@ -20,13 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class HeldRunTest : public test::FileFolderTest {
-protected:
-    void TearDown() override {
-        use_file_layer(nullptr);
-        test::FileFolderTest::TearDown();
-    }
-};
+class HeldRunTest : public test::FileFolderTest {};
 
 std::string fold_ascii(std::string_view name) {
     std::string out(name);
