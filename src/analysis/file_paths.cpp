@@ -1,6 +1,5 @@
 #include "analysis/file_paths.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,41 +43,10 @@ std::string fold_case(std::string_view name) {
 // The entry of folder equal to name without regard to case (first in byte
 // order), or nullopt.
 std::optional<std::string> find_entry(vb::FileStore& files, const std::string& folder, std::string_view name) {
-    // A held run lists each folder once.
-    if (std::optional<std::string> found; files.folder_entry(folder, fold_case(name), fold_case, found)) return found;
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir) return std::nullopt;
-    const std::string wanted = fold_case(name);
-    std::optional<std::string> best;
-    while (const dirent* entry = ::readdir(dir)) {
-        std::string_view entry_name(entry->d_name);
-        if (entry_name == "." || entry_name == "..") continue;
-        if (fold_case(entry_name) == wanted && (!best || entry_name < *best)) best = std::string(entry_name);
-    }
-    ::closedir(dir);
-    return best;
+    return files.folder_entry(folder, name, fold_case);
 }
 
-bool exists_no_follow(vb::FileStore& files, const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 || files.holds(path);
-}
-
-// errno of opening path for reading, 0 when it can be read.  Opened without
-// waiting: a named pipe would wait for a writer (the read refuses it).
-int input_fault(vb::FileStore& files, const fs::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return errno == ENOENT && files.holds(path) ? 0 : errno;
-    struct stat st {};
-    int fault = 0;
-    if (::fstat(fd, &st) != 0) {
-        fault = errno;
-    } else if (S_ISDIR(st.st_mode)) {
-        fault = EISDIR;
-    }
-    ::close(fd);
-    return fault;
-}
+bool exists_no_follow(vb::FileStore& files, const std::string& path) { return files.look(path, false).exists(); }
 
 }  // namespace
 
@@ -235,16 +203,12 @@ void set_read_only(const std::string& host_path) {
 
 Boolean FileExist(vb::FileStore& files, std::string_view path) {
     if (path.empty()) return false;
-    return input_fault(files, resolve_path(files, path)) == 0;
+    return files.read_fault(resolve_path(files, path)) == 0;
 }
 
 void FileKill(vb::FileStore& files, std::string_view path) {
     if (path.empty()) return;
-    const std::string host = resolve_path(files, path);
-    struct stat st {};
-    if (::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-    if ((st.st_mode & S_IWUSR) == 0) return;  // read-only: kept
-    if (::unlink(host.c_str()) == 0) files.removed(host);
+    files.remove(resolve_path(files, path));
 }
 
 void FileCopyAttr(MessageLog& m, vb::FileStore& files, std::string_view source, std::string_view target) {
@@ -255,15 +219,15 @@ void FileCopyAttr(MessageLog& m, vb::FileStore& files, std::string_view source, 
                   48);
         m.state.output_failed = true;
     };
-    struct stat st {};
-    if (::stat(from.c_str(), &st) != 0 && !files.holds(from)) {
-        report(file_fault(errno, from).text);
+    const vb::PathInfo source_info = files.look(from);
+    if (!source_info.exists()) {
+        report(file_fault(source_info.error, from).text);
         return;
     }
     try {
         const std::string bytes = files.read(from);
         // The copy takes the source's permissions with its text.
-        const int mode = ::stat(from.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+        const int mode = source_info.error == 0 ? static_cast<int>(source_info.mode & 07777) : -1;
         vb::FileText text{to, bytes};
         text.mode = mode;
         files.replace({text});
@@ -328,7 +292,7 @@ Integer FileOpenMsg(MessageLog& m, vb::FileStore& files, std::string_view path, 
     auto fail_errno = [&](int e) { fault = file_fault(e, host); };
     switch (mode) {
         case OpenMode::Input:
-            if (int e = input_fault(files, file.path_)) {
+            if (int e = files.read_fault(file.path_)) {
                 fail_errno(e);
             } else {
                 try {

@@ -1,5 +1,7 @@
 #include "analysis/module_scan.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <initializer_list>
@@ -10,6 +12,7 @@
 #include "analysis/routine_params.h"
 #include "runtime/message_library.h"
 #include "vb/errors.h"
+#include "vb/file_store.h"
 #include "vb/strings.h"
 #include "vb/text_file.h"
 
@@ -62,11 +65,10 @@ private:
 bool open_module(ModuleScan& s, const std::string& path, std::vector<std::string>& lines) {
     const std::string host = resolve_path(s.messages.files, path);
     std::string reason;
-    std::error_code ec;
-    const fs::file_status status = fs::status(host, ec);
-    if (!fs::exists(status) && !s.messages.files.holds(host)) {
+    const vb::PathInfo info = s.messages.files.look(host);
+    if (!info.exists()) {
         reason = file_fault(ENOENT, host).text;
-    } else if (fs::is_directory(status)) {
+    } else if (info.error == 0 && S_ISDIR(info.mode)) {
         reason = file_fault(EISDIR, host).text;
     } else {
         try {

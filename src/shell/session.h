@@ -103,11 +103,15 @@ public:
 
     std::string read(const std::filesystem::path& path) override { return in_use_->read(path); }
     bool holds(const std::filesystem::path& path) override { return in_use_->holds(path); }
-    bool folder_entry(const std::string& folder, const std::string& folded, vb::FoldName fold,
-                      std::optional<std::string>& found) override {
-        return in_use_->folder_entry(folder, folded, fold, found);
+    vb::PathInfo look(const std::filesystem::path& path, bool follow_link = true) override {
+        return in_use_->look(path, follow_link);
     }
-    void removed(const std::filesystem::path& path) override { in_use_->removed(path); }
+    int read_fault(const std::filesystem::path& path) override { return in_use_->read_fault(path); }
+    std::optional<std::string> folder_entry(const std::string& folder, std::string_view name,
+                                            vb::FoldName fold) override {
+        return in_use_->folder_entry(folder, name, fold);
+    }
+    bool remove(const std::filesystem::path& path) override { return in_use_->remove(path); }
     bool holds_back() const override { return in_use_->holds_back(); }
     void replace(const std::vector<vb::FileText>& texts) override { in_use_->replace(texts); }
     std::string sync_folders() override { return in_use_->sync_folders(); }

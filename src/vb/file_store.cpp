@@ -1,5 +1,12 @@
 #include "vb/file_store.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "vb/atomic_replace.h"
 #include "vb/file_io.h"
 
@@ -9,6 +16,58 @@ namespace fs = std::filesystem;
 using io::encode_lines;
 using io::read_disk;
 using replacing::replace_now;
+
+namespace disk {
+
+PathInfo look(const fs::path& path, bool follow_link) {
+    struct stat st {};
+    const int failed = follow_link ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
+    if (failed != 0) return {errno, 0, false};
+    return {0, static_cast<unsigned>(st.st_mode), false};
+}
+
+int read_fault(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return errno;
+    struct stat st {};
+    int fault = 0;
+    if (::fstat(fd, &st) != 0) {
+        fault = errno;
+    } else if (S_ISDIR(st.st_mode)) {
+        fault = EISDIR;
+    }
+    ::close(fd);
+    return fault;
+}
+
+bool list_folder(const std::string& folder, const std::function<void(std::string_view)>& visit) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) return false;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (name != "." && name != "..") visit(name);
+    }
+    ::closedir(dir);
+    return true;
+}
+
+bool remove(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if ((st.st_mode & S_IWUSR) == 0) return false;  // read-only: kept
+    return ::unlink(path.c_str()) == 0;
+}
+
+}  // namespace disk
+
+std::optional<std::string> DiskFiles::folder_entry(const std::string& folder, std::string_view name, FoldName fold) {
+    const std::string wanted = fold(name);
+    std::optional<std::string> best;
+    disk::list_folder(folder, [&](std::string_view entry) {
+        if (fold(entry) == wanted && (!best || entry < *best)) best = std::string(entry);
+    });
+    return best;
+}
 
 std::string DiskFiles::read(const fs::path& path) { return read_disk(path); }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -16,6 +17,25 @@
 namespace korvale::vb {
 
 using FoldName = std::string (*)(std::string_view);
+
+// What a look at a path finds.
+struct PathInfo {
+    int error = 0;       // of the look on disk: 0 when there is an entry
+    unsigned mode = 0;   // its st_mode
+    bool held = false;   // the store holds a new text for the path
+    bool exists() const { return error == 0 || held; }
+    bool operator==(const PathInfo&) const = default;
+};
+
+// The disk's answers, which every store starts from.
+namespace disk {
+PathInfo look(const std::filesystem::path& path, bool follow_link);
+int read_fault(const std::filesystem::path& path);
+// Calls visit(name) for every entry of the folder but . and ..; false when
+// the folder cannot be listed.
+bool list_folder(const std::string& folder, const std::function<void(std::string_view)>& visit);
+bool remove(const std::filesystem::path& path);
+}  // namespace disk
 
 // Where a run reads and replaces users' files.  Whoever starts the run
 // chooses the store and hands it to what reads and writes: DiskFiles
@@ -32,14 +52,22 @@ public:
     // True when the store holds a new text for the file (one that may not be
     // on disk yet).
     virtual bool holds(const std::filesystem::path& path) = 0;
-    // The entry of a folder whose name folded (by fold) is folded, with the
-    // first spelling in byte order, in found (nullopt when there is none),
-    // the files the store holds for the folder with it; false when the store
-    // keeps no listings (the caller lists the folder itself).
-    virtual bool folder_entry(const std::string& folder, const std::string& folded, FoldName fold,
-                              std::optional<std::string>& found) = 0;
-    // The run removed a file outside the store.
-    virtual void removed(const std::filesystem::path& path) = 0;
+    // What a look at the path finds on disk (stat, or lstat when a link is
+    // not followed), and whether the store holds a new text for it.
+    virtual PathInfo look(const std::filesystem::path& path, bool follow_link = true) = 0;
+    // The errno of opening the file to read, 0 when it can be read (or the
+    // store holds a text for it that is not on disk yet).  A named pipe is
+    // opened without waiting for a writer.
+    virtual int read_fault(const std::filesystem::path& path) = 0;
+    // The entry of a folder whose name folded (by fold) is that of name, with
+    // the first spelling in byte order, the files the store holds for the
+    // folder with it; nullopt when there is none or the folder cannot be listed.
+    virtual std::optional<std::string> folder_entry(const std::string& folder, std::string_view name,
+                                                    FoldName fold) = 0;
+    // Removes a regular file the user may write on disk (a read-only one is
+    // kept, and so is a text the store holds that is not on disk yet); false
+    // when nothing was removed.
+    virtual bool remove(const std::filesystem::path& path) = 0;
     // True when the store holds its replacements back to the run's end.
     virtual bool holds_back() const = 0;
 
@@ -74,10 +102,12 @@ public:
     ~DiskFiles() override;
     std::string read(const std::filesystem::path& path) override;
     bool holds(const std::filesystem::path&) override { return false; }
-    bool folder_entry(const std::string&, const std::string&, FoldName, std::optional<std::string>&) override {
-        return false;
+    PathInfo look(const std::filesystem::path& path, bool follow_link = true) override {
+        return disk::look(path, follow_link);
     }
-    void removed(const std::filesystem::path&) override {}
+    int read_fault(const std::filesystem::path& path) override { return disk::read_fault(path); }
+    std::optional<std::string> folder_entry(const std::string& folder, std::string_view name, FoldName fold) override;
+    bool remove(const std::filesystem::path& path) override { return disk::remove(path); }
     bool holds_back() const override { return false; }
     void replace(const std::vector<FileText>& texts) override;
     std::string sync_folders() override;

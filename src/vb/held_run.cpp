@@ -1,6 +1,5 @@
 #include "vb/held_run.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -354,15 +353,11 @@ const std::map<std::string, std::string>* folder_listing(HeldRun::State* st, con
     auto at = st->listings.find(key);
     if (at != st->listings.end()) return &at->second;
     std::map<std::string, std::string> names;
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (dir == nullptr) return nullptr;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name(entry->d_name);
-        if (name == "." || name == "..") continue;
+    const bool listed = disk::list_folder(folder, [&](std::string_view name) {
         auto [e, added] = names.emplace(fold(name), std::string(name));
         if (!added && name < e->second) e->second = std::string(name);
-    }
-    ::closedir(dir);
+    });
+    if (!listed) return nullptr;
     at = st->listings.emplace(key, std::move(names)).first;
     // The files held for the folder that are not on disk yet.
     for (const auto& [file, place] : st->files) list_made(*st, file);
@@ -388,13 +383,26 @@ bool HeldRun::holds(const fs::path& path) {
     return !st.files.empty() && st.files.count(key_of(path)) != 0;
 }
 
-bool HeldRun::folder_entry(const std::string& folder, const std::string& folded, FoldName fold,
-                           std::optional<std::string>& found) {
-    found = entry_of(folder_listing(state_.get(), folder, fold), folded);
-    return true;
+PathInfo HeldRun::look(const fs::path& path, bool follow_link) {
+    PathInfo info = disk::look(path, follow_link);
+    info.held = holds(path);
+    return info;
 }
 
-void HeldRun::removed(const fs::path& path) { state_->listings.erase(folder_key_of(path)); }
+int HeldRun::read_fault(const fs::path& path) {
+    const int fault = disk::read_fault(path);
+    return fault == ENOENT && holds(path) ? 0 : fault;
+}
+
+std::optional<std::string> HeldRun::folder_entry(const std::string& folder, std::string_view name, FoldName fold) {
+    return entry_of(folder_listing(state_.get(), folder, fold), fold(name));
+}
+
+bool HeldRun::remove(const fs::path& path) {
+    if (!disk::remove(path)) return false;
+    state_->listings.erase(folder_key_of(path));
+    return true;
+}
 
 void HeldRun::replace(const std::vector<FileText>& texts) { hold(*state_, texts); }
 

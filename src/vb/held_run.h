@@ -31,9 +31,10 @@ public:
 
     std::string read(const std::filesystem::path& path) override;
     bool holds(const std::filesystem::path& path) override;
-    bool folder_entry(const std::string& folder, const std::string& folded, FoldName fold,
-                      std::optional<std::string>& found) override;
-    void removed(const std::filesystem::path& path) override;
+    PathInfo look(const std::filesystem::path& path, bool follow_link = true) override;
+    int read_fault(const std::filesystem::path& path) override;
+    std::optional<std::string> folder_entry(const std::string& folder, std::string_view name, FoldName fold) override;
+    bool remove(const std::filesystem::path& path) override;
     bool holds_back() const override { return true; }
     void replace(const std::vector<FileText>& texts) override;
     std::string sync_folders() override;

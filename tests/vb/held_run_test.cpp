@@ -36,24 +36,19 @@ TEST_F(HeldRunTest, FilesAreReplacedAtTheCommitAndReadBeforeIt) {
     const fs::path form = put("FORM1.FRM", "old form\r\n");
     const Identity before = identity_of(form);
     HeldRun run;
-    std::optional<std::string> found;
-    ASSERT_TRUE(run.folder_entry(dir_.string(), "form1.frm", fold_ascii, found));
-    EXPECT_EQ(found, "FORM1.FRM");
+    EXPECT_EQ(run.folder_entry(dir_.string(), "form1.frm", fold_ascii), "FORM1.FRM");
     run.replace({{form, "new form\r\n", dir_ / "FORM1.F~M"}, {dir_ / "FORM10001.FPR", "library\r\n"}});
     EXPECT_TRUE(same_identity(identity_of(form), before));
     EXPECT_FALSE(fs::exists(dir_ / "FORM10001.FPR"));
     EXPECT_EQ(run.read(form), "new form\r\n");
     EXPECT_EQ(run.read(dir_ / "FORM10001.FPR"), "library\r\n");
     EXPECT_TRUE(run.holds(dir_ / "FORM10001.FPR"));
-    ASSERT_TRUE(run.folder_entry(dir_.string(), "form10001.fpr", fold_ascii, found));
-    EXPECT_EQ(found, "FORM10001.FPR");
+    EXPECT_EQ(run.folder_entry(dir_.string(), "form10001.fpr", fold_ascii), "FORM10001.FPR");
     // A folder listed after the file was held lists it too.
     fs::create_directory(dir_ / "SUB");
     run.replace({{dir_ / "SUB" / "New.BAS", "module\r\n"}});
-    ASSERT_TRUE(run.folder_entry((dir_ / "SUB").string() + "/", "new.bas", fold_ascii, found));
-    EXPECT_EQ(found, "New.BAS");
-    ASSERT_TRUE(run.folder_entry((dir_ / "SUB").string(), "old.bas", fold_ascii, found));
-    EXPECT_EQ(found, std::nullopt);
+    EXPECT_EQ(run.folder_entry((dir_ / "SUB").string() + "/", "new.bas", fold_ascii), "New.BAS");
+    EXPECT_EQ(run.folder_entry((dir_ / "SUB").string(), "old.bas", fold_ascii), std::nullopt);
 
     EXPECT_TRUE(run.commit().empty());
     EXPECT_EQ(bytes_of(form), "new form\r\n");
@@ -191,21 +186,21 @@ TEST_F(HeldRunTest, GroupsHeldAfterAMarkAreDroppedAsIfNeverHeld) {
 TEST_F(HeldRunTest, AMarkPutsBackTheFolderListings) {
     fs::create_directory(dir_ / "SUB");
     fs::create_directory(dir_ / "GONE");
+    put("GONE/X.BAS", "x\r\n");
     HeldRun run;
-    const auto entry = [&](const fs::path& folder, const std::string& folded) {
-        std::optional<std::string> found;
-        EXPECT_TRUE(run.folder_entry(folder.string(), folded, fold_ascii, found));
-        return found;
+    const auto entry = [&](const fs::path& folder, const std::string& name) {
+        return run.folder_entry(folder.string(), name, fold_ascii);
     };
     run.replace({{dir_ / "A.FPR", "a\r\n"}});
     EXPECT_EQ(entry(dir_, "a.fpr"), "A.FPR");
-    EXPECT_EQ(entry(dir_ / "GONE", "x.bas"), std::nullopt);
+    EXPECT_EQ(entry(dir_ / "GONE", "x.bas"), "X.BAS");
     run.mark();
     run.replace({{dir_ / "B.FPR", "b\r\n"}});
     run.replace({{dir_ / "SUB" / "C.BAS", "c\r\n"}});
     EXPECT_EQ(entry(dir_, "b.fpr"), "B.FPR");
     EXPECT_EQ(entry(dir_ / "SUB", "c.bas"), "C.BAS");
-    run.removed(dir_ / "GONE" / "X.BAS");
+    EXPECT_TRUE(run.remove(dir_ / "GONE" / "X.BAS"));
+    EXPECT_EQ(entry(dir_ / "GONE", "x.bas"), std::nullopt);
     run.back_to_mark();
     EXPECT_FALSE(run.holds(dir_ / "B.FPR"));
     EXPECT_EQ(entry(dir_, "b.fpr"), std::nullopt);
