@@ -1,11 +1,14 @@
 #include "vb/file_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -114,6 +117,114 @@ TEST_F(FileStoreTest, EachChangedFolderIsSyncedOnce) {
         EXPECT_TRUE(synced().empty());
     }
     fs::remove(journal);
+}
+
+// Both stores find a folder's entry by its folded name, the first spelling in
+// byte order where the folder holds several, and nothing in a folder that
+// cannot be listed.
+TEST_F(FileStoreTest, AFolderEntryIsFoundByItsFoldedName) {
+    put("Form1.frm", "");
+    put("FORM1.FRM", "");
+    put("Other.bas", "");
+    const struct {
+        fs::path folder;
+        const char* name;
+        std::optional<std::string> entry;
+    } cases[] = {
+        {dir_, "form1.FRM", "FORM1.FRM"},
+        {dir_, "OTHER.BAS", "Other.bas"},
+        {dir_, "none.bas", std::nullopt},
+        {dir_ / "NOFOLDER", "other.bas", std::nullopt},
+    };
+    for (const bool held : {false, true}) {
+        HeldRun run;
+        DiskFiles disk;
+        FileStore& store = held ? static_cast<FileStore&>(run) : disk;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(held ? "held run: " : "disk: ") + c.name);
+            EXPECT_EQ(store.folder_entry(c.folder.string(), c.name, fold_ascii), c.entry);
+        }
+    }
+}
+
+// Only a regular file that its owner may write is removed: a read-only file,
+// a folder, a missing file and a text a held run holds that is not on disk
+// yet are kept.
+TEST_F(FileStoreTest, OnlyAWritableRegularFileIsRemoved) {
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held run" : "disk");
+        HeldRun run;
+        DiskFiles disk;
+        FileStore& store = held ? static_cast<FileStore&>(run) : disk;
+        const fs::path writable = put("OLD.BAS", "old\r\n");
+        const fs::path read_only = put("LOCKED.BAS", "locked\r\n");
+        fs::permissions(read_only, fs::perms::owner_read | fs::perms::group_read);
+        fs::create_directory(dir_ / "SUB.BAS");
+        const struct {
+            fs::path path;
+            bool removed;
+        } cases[] = {
+            {writable, true},
+            {read_only, false},
+            {dir_ / "SUB.BAS", false},
+            {dir_ / "MISSING.BAS", false},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.path.filename().string());
+            EXPECT_EQ(store.remove(c.path), c.removed);
+        }
+        EXPECT_FALSE(fs::exists(writable));
+        EXPECT_EQ(bytes_of(read_only), "locked\r\n");
+        EXPECT_TRUE(fs::is_directory(dir_ / "SUB.BAS"));
+        if (held) {
+            run.replace({{dir_ / "NEW.BAS", "new\r\n"}});
+            EXPECT_FALSE(run.remove(dir_ / "NEW.BAS"));
+            EXPECT_EQ(run.read(dir_ / "NEW.BAS"), "new\r\n");
+            EXPECT_TRUE(run.commit().empty());
+            EXPECT_EQ(bytes_of(dir_ / "NEW.BAS"), "new\r\n");
+        }
+        fs::permissions(read_only, fs::perms::owner_write, fs::perm_options::add);
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+    }
+}
+
+// What a look and an opening for reading find: the disk's answer, and a file
+// a held run holds that is not on disk yet as one that is there and can be
+// read.  A named pipe is looked at without waiting for a writer.
+TEST_F(FileStoreTest, ALookSeesTheDiskAndTheHeldFiles) {
+    ASSERT_EQ(::mkfifo((dir_ / "PIPE.FRX").c_str(), 0600), 0);
+    put("FORM1.FRM", "form\r\n");
+    fs::create_directory(dir_ / "SUB");
+    fs::create_symlink(dir_ / "FORM1.FRM", dir_ / "LINK.FRM");
+    const struct {
+        fs::path path;
+        bool exists;
+        int read_fault;
+    } cases[] = {
+        {dir_ / "FORM1.FRM", true, 0},
+        {dir_ / "PIPE.FRX", true, 0},
+        {dir_ / "SUB", true, EISDIR},
+        {dir_ / "MISSING.FRM", false, ENOENT},
+        {dir_ / "NOFOLDER" / "A.FRM", false, ENOENT},
+    };
+    for (const bool held : {false, true}) {
+        HeldRun run;
+        DiskFiles disk;
+        FileStore& store = held ? static_cast<FileStore&>(run) : disk;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(held ? "held run: " : "disk: ") + c.path.string());
+            EXPECT_EQ(store.look(c.path).exists(), c.exists);
+            EXPECT_EQ(store.read_fault(c.path), c.read_fault);
+        }
+        EXPECT_TRUE(S_ISLNK(store.look(dir_ / "LINK.FRM", false).mode));
+        EXPECT_TRUE(S_ISREG(store.look(dir_ / "LINK.FRM").mode));
+        store.replace({{dir_ / "NEW.FRM", "new\r\n"}});
+        const PathInfo made = store.look(dir_ / "NEW.FRM");
+        EXPECT_TRUE(made.exists());
+        EXPECT_EQ(made.held, held);
+        EXPECT_EQ(store.read_fault(dir_ / "NEW.FRM"), 0);
+        fs::remove(dir_ / "NEW.FRM");
+    }
 }
 
 }  // namespace

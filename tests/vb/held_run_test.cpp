@@ -7,7 +7,6 @@
 #include <fstream>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "file_folder_fixture.h"
@@ -21,13 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 
 class HeldRunTest : public test::FileFolderTest {};
-
-std::string fold_ascii(std::string_view name) {
-    std::string out(name);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 // A held run writes work files only; the program's reads see the new texts
 // (and new files in the folder's listing) at once, and commit() replaces
