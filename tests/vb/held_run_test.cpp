@@ -1,0 +1,232 @@
+#include "vb/held_run.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "file_folder_fixture.h"
+#include "vb/atomic_replace.h"
+#include "vb/errors.h"
+#include "vb/file_layer.h"
+
+namespace korvale::vb {
+namespace {
+
+namespace fs = std::filesystem;
+
+class HeldRunTest : public test::FileFolderTest {};
+
+// A held run writes work files only; the program's reads see the new texts
+// (and new files in the folder's listing) at once, and commit() replaces
+// every file in one go.
+TEST_F(HeldRunTest, FilesAreReplacedAtTheCommitAndReadBeforeIt) {
+    const fs::path form = put("FORM1.FRM", "old form\r\n");
+    const Identity before = identity_of(form);
+    HeldRun run;
+    EXPECT_EQ(run.folder_entry(dir_.string(), "form1.frm", fold_ascii), "FORM1.FRM");
+    run.replace({{form, "new form\r\n", dir_ / "FORM1.F~M"}, {dir_ / "FORM10001.FPR", "library\r\n"}});
+    EXPECT_TRUE(same_identity(identity_of(form), before));
+    EXPECT_FALSE(fs::exists(dir_ / "FORM10001.FPR"));
+    EXPECT_EQ(run.read(form), "new form\r\n");
+    EXPECT_EQ(run.read(dir_ / "FORM10001.FPR"), "library\r\n");
+    EXPECT_TRUE(run.holds(dir_ / "FORM10001.FPR"));
+    EXPECT_EQ(run.folder_entry(dir_.string(), "form10001.fpr", fold_ascii), "FORM10001.FPR");
+    // A folder listed after the file was held lists it too.
+    fs::create_directory(dir_ / "SUB");
+    run.replace({{dir_ / "SUB" / "New.BAS", "module\r\n"}});
+    EXPECT_EQ(run.folder_entry((dir_ / "SUB").string() + "/", "new.bas", fold_ascii), "New.BAS");
+    EXPECT_EQ(run.folder_entry((dir_ / "SUB").string(), "old.bas", fold_ascii), std::nullopt);
+
+    EXPECT_TRUE(run.commit().empty());
+    EXPECT_EQ(bytes_of(form), "new form\r\n");
+    EXPECT_EQ(bytes_of(dir_ / "FORM10001.FPR"), "library\r\n");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"FORM1.FRM", "FORM10001.FPR", "SUB"}));
+    EXPECT_EQ(bytes_of(dir_ / "SUB" / "New.BAS"), "module\r\n");
+    EXPECT_TRUE(run.sync_folders().empty());
+}
+
+// Each group of a held run is replaced or kept whole at the commit: a group
+// whose rename fails gets its old files back, the groups before and after it
+// are replaced.
+TEST_F(HeldRunTest, AGroupThatFailsAtTheCommitKeepsItsOldFiles) {
+    const fs::path a = dir_ / "A.FRM", b = dir_ / "B.FRM";
+    const fs::path journal = fs::temp_directory_path() / ("korvale-held-journal-" + std::to_string(::getpid()));
+    // The run: group A, then group B; the commit under a fault layer failing
+    // its n-th call.
+    auto run_once = [&](long n) {
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove(e.path());
+        put("A.FRM", "old a\r\n");
+        put("B.FRM", "old b\r\n");
+        HeldRun run;
+        run.replace({{a, "new a\r\n"}, {dir_ / "A.FPR", "a library\r\n"}});
+        run.replace({{b, "new b\r\n"}, {dir_ / "B.FPR", "b library\r\n"}});
+        fs::remove(journal);
+        use_file_layer(fault_layer(n, journal.string()));
+        std::vector<FileError> failures = run.commit();
+        use_file_layer(nullptr);
+        return failures;
+    };
+    ASSERT_TRUE(run_once(0).empty());
+    EXPECT_EQ(bytes_of(a), "new a\r\n");
+    EXPECT_EQ(bytes_of(b), "new b\r\n");
+    long n = 0;
+    {
+        std::ifstream lines(journal);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find("rename " + work_file_path(a).string()) != std::string::npos) n = std::stol(line);
+        }
+    }
+    ASSERT_GT(n, 0);
+
+    const std::vector<FileError> failures = run_once(n);
+    ASSERT_EQ(failures.size(), 1u) << bytes_of(journal);
+    EXPECT_NE(std::string(failures[0].what()).find(work_file_path(a).string()), std::string::npos)
+        << failures[0].what();
+    EXPECT_EQ(bytes_of(a), "old a\r\n");
+    EXPECT_FALSE(fs::exists(dir_ / "A.FPR"));
+    EXPECT_EQ(bytes_of(b), "new b\r\n");
+    EXPECT_EQ(bytes_of(dir_ / "B.FPR"), "b library\r\n");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"A.FRM", "B.FPR", "B.FRM"}));
+    fs::remove(journal);
+}
+
+// A later group that holds a newer text for a held file takes its place; when
+// that group cannot be held, the earlier one has lost its work file and keeps
+// its old files at the commit.
+TEST_F(HeldRunTest, ANewerTextOfAHeldFileTakesItsPlace) {
+    const fs::path module = put("A.BAS", "old\r\n");
+    HeldRun run;
+    run.replace({{module, "first\r\n"}});
+    run.replace({{module, "second\r\n"}, {dir_ / "B.BAS", "b\r\n"}});
+    EXPECT_EQ(run.read(module), "second\r\n");
+    run.replace({{module, "second\r\n"}});  // the same text: nothing to do
+    EXPECT_TRUE(run.commit().empty());
+    EXPECT_EQ(bytes_of(module), "second\r\n");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"A.BAS", "B.BAS"}));
+
+    run.replace({{module, "third\r\n"}});
+    EXPECT_THROW(run.replace({{module, "fourth\r\n"}, {dir_ / "NOFOLDER" / "C.BAS", "c\r\n"}}), FileError);
+    const std::vector<FileError> failures = run.commit();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].path(), module.string());
+    EXPECT_EQ(bytes_of(module), "second\r\n");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"A.BAS", "B.BAS"}));
+}
+
+// A held run destroyed before its commit leaves every file as it was and no
+// work file.
+TEST_F(HeldRunTest, AnUncommittedRunLeavesNoWorkFile) {
+    const fs::path form = put("FORM1.FRM", "old form\r\n");
+    {
+        HeldRun run;
+        run.replace({{form, "new form\r\n", dir_ / "FORM1.F~M"}, {dir_ / "NEW.BAS", "new\r\n"}});
+        EXPECT_EQ(entries(), (std::vector<std::string>{work_file_path(form, dir_ / "FORM1.F~M").filename().string(),
+                                                       "FORM1.FRM",
+                                                       work_file_path(dir_ / "NEW.BAS").filename().string()}));
+    }
+    EXPECT_EQ(bytes_of(form), "old form\r\n");
+    EXPECT_EQ(entries(), std::vector<std::string>{"FORM1.FRM"});
+}
+
+// Groups held after a mark are dropped by back_to_mark: their work files
+// removed, the texts before them read again, nothing of theirs replaced at
+// the commit; a held file whose work file such a group took keeps its old
+// text at the commit, and says so.
+TEST_F(HeldRunTest, GroupsHeldAfterAMarkAreDroppedAsIfNeverHeld) {
+    const fs::path a = put("A.BAS", "a old\r\n");
+    const fs::path b = put("B.BAS", "b old\r\n");
+    const fs::path c = put("C.BAS", "c old\r\n");
+    HeldRun run;
+    run.replace({{a, "a new\r\n"}});
+    run.replace({{c, "c new\r\n"}});
+    run.mark();
+    run.replace({{b, "b new\r\n"}, {dir_ / "D.BAS", "d\r\n"}});
+    run.replace({{c, "c newer\r\n"}});  // takes the work file of C.BAS
+    EXPECT_EQ(run.read(c), "c newer\r\n");
+    run.back_to_mark();
+    EXPECT_EQ(run.read(a), "a new\r\n");
+    EXPECT_TRUE(run.holds(c));
+    EXPECT_EQ(run.read(b), "b old\r\n");
+    EXPECT_FALSE(run.holds(dir_ / "D.BAS"));
+    EXPECT_EQ(entries(),
+              (std::vector<std::string>{"A.BAS", work_file_path(a).filename().string(), "B.BAS", "C.BAS"}));
+    const std::vector<FileError> failures = run.commit();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].path(), c.string());
+    EXPECT_EQ(bytes_of(a), "a new\r\n");
+    EXPECT_EQ(bytes_of(b), "b old\r\n");
+    EXPECT_EQ(bytes_of(c), "c old\r\n");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"A.BAS", "B.BAS", "C.BAS"}));
+
+    // Dropping the mark keeps what was held since.
+    run.mark();
+    run.replace({{b, "b new\r\n"}});
+    run.drop_mark();
+    run.back_to_mark();
+    EXPECT_TRUE(run.commit().empty());
+    EXPECT_EQ(bytes_of(b), "b new\r\n");
+}
+
+// What a mark puts back besides the groups: the entries of a folder listed
+// before the mark that files made since added, a folder listed since, and a
+// listing dropped since.
+TEST_F(HeldRunTest, AMarkPutsBackTheFolderListings) {
+    fs::create_directory(dir_ / "SUB");
+    fs::create_directory(dir_ / "GONE");
+    put("GONE/X.BAS", "x\r\n");
+    HeldRun run;
+    const auto entry = [&](const fs::path& folder, const std::string& name) {
+        return run.folder_entry(folder.string(), name, fold_ascii);
+    };
+    run.replace({{dir_ / "A.FPR", "a\r\n"}});
+    EXPECT_EQ(entry(dir_, "a.fpr"), "A.FPR");
+    EXPECT_EQ(entry(dir_ / "GONE", "x.bas"), "X.BAS");
+    run.mark();
+    run.replace({{dir_ / "B.FPR", "b\r\n"}});
+    run.replace({{dir_ / "SUB" / "C.BAS", "c\r\n"}});
+    EXPECT_EQ(entry(dir_, "b.fpr"), "B.FPR");
+    EXPECT_EQ(entry(dir_ / "SUB", "c.bas"), "C.BAS");
+    EXPECT_TRUE(run.remove(dir_ / "GONE" / "X.BAS"));
+    EXPECT_EQ(entry(dir_ / "GONE", "x.bas"), std::nullopt);
+    run.back_to_mark();
+    EXPECT_FALSE(run.holds(dir_ / "B.FPR"));
+    EXPECT_EQ(entry(dir_, "b.fpr"), std::nullopt);
+    EXPECT_EQ(entry(dir_, "a.fpr"), "A.FPR");
+    EXPECT_EQ(entry(dir_ / "SUB", "c.bas"), std::nullopt);
+    // The run goes on from there.
+    run.replace({{dir_ / "D.FPR", "d\r\n"}});
+    EXPECT_TRUE(run.commit().empty());
+    EXPECT_EQ(entries(), (std::vector<std::string>{"A.FPR", "D.FPR", "GONE", "SUB"}));
+}
+
+// A run of many files makes them durable side by side; a group whose work
+// file is gone by then fails alone, named by that file, and keeps its old
+// files; the others are replaced.
+TEST_F(HeldRunTest, ManyWorkFilesAreMadeDurableTogetherAndAFailureStaysWithItsGroup) {
+    HeldRun run;
+    std::vector<fs::path> forms;
+    for (int i = 0; i < 40; ++i) {
+        const std::string base = "F" + std::to_string(i);
+        forms.push_back(put(base + ".FRM", "old\r\n"));
+        run.replace({{forms.back(), "new " + base + "\r\n"}, {dir_ / (base + ".FPR"), "library\r\n"}});
+    }
+    ASSERT_EQ(::unlink(work_file_path(dir_ / "F17.FPR").c_str()), 0);
+    const std::vector<FileError> failures = run.commit();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].path(), (dir_ / "F17.FPR").string());
+    EXPECT_NE(std::string(failures[0].what()).find(work_file_path(dir_ / "F17.FPR").filename().string()), std::string::npos) << failures[0].what();
+    for (int i = 0; i < 40; ++i) {
+        const std::string base = "F" + std::to_string(i);
+        EXPECT_EQ(bytes_of(forms[static_cast<std::size_t>(i)]), i == 17 ? "old\r\n" : "new " + base + "\r\n") << base;
+        EXPECT_EQ(fs::exists(dir_ / (base + ".FPR")), i != 17) << base;
+    }
+    EXPECT_FALSE(fs::exists(work_file_path(dir_ / "F17.FRM")));
+}
+
+}  // namespace
+}  // namespace korvale::vb
