@@ -1,0 +1,131 @@
+// One form's generation as one call, on a whole session with the form on its
+// main screen: what the result says it read and wrote is what happened, and
+// the form begins in the state its job carries.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/carried_state.h"
+#include "shell/form_generation.h"
+#include "startup_harness.h"
+#include "support/generated_module_check.h"
+#include "vb/cp932.h"
+
+namespace korvale::shell::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// "korvale /tool SAMPLE.VBP" with the form URIAGE chosen: its table on the
+// screen (the job generates the whole form all the same).
+struct GenerationWorld {
+    GenerationWorld() {
+        fs::copy(fs::path(KORVALE_FIXTURES_DIR) / "summary_editor", project.path, fs::copy_options::recursive);
+        world = std::make_unique<SessionWorld>(std::vector<std::string>{"/tool", (project / "SAMPLE.VBP").string()});
+        Session& s = *world->session;
+        s.desktop.modal_driver = [&s](platform::Form& form) {
+            if (&form == &s.form_select.form()) {
+                for (int i = 0; i < s.form_select.list().ListCount(); ++i) {
+                    s.form_select.Selected(i, s.form_select.list().List(i).find("URIAGE") != std::string::npos);
+                }
+                s.form_select.ok_button().raise_click();
+            }
+            form.Hide();
+        };
+        s.start();
+    }
+    Session& s() { return *world->session; }
+    CarriedParts parts() { return {s().a, s().shell, s().ini}; }
+    FormResult generate(const CarriedState& carried) {
+        return GenerateForm(s().generation.form_generation, FormJob{carried, s().files.in_use(), false});
+    }
+    fs::path log_path() { return fs::path(world->folder.str()) / "KORVALE.LOG"; }
+
+    TempFolder project;
+    std::unique_ptr<SessionWorld> world;
+};
+
+const vb::FileText* output_named(const FormResult& r, const std::string& name) {
+    const auto at = std::find_if(r.outputs.begin(), r.outputs.end(),
+                                 [&](const vb::FileText& t) { return t.path.filename() == name; });
+    return at == r.outputs.end() ? nullptr : &*at;
+}
+
+TEST(FormGeneration, TheResultNamesWhatTheFormReadAndWroteAndTheStateItLeaves) {
+    GenerationWorld w;
+    ASSERT_EQ(w.s().a.project.G_FormFile, "URIAGE.FRM");
+    const std::string form_before = read_bytes(w.project / "URIAGE.FRM");
+    const std::string log_before = read_bytes(w.log_path());
+
+    const FormResult r = w.generate(CarriedOf(w.parts()));
+
+    EXPECT_TRUE(r.written);
+    // A run at a window replaces each file as it is written: what the result
+    // lists is on disk, and the form module and the summary file are there.
+    for (const vb::FileText& t : r.outputs) EXPECT_EQ(read_bytes(t.path), t.bytes) << t.path;
+    ASSERT_NE(output_named(r, "URIAGE.FRM"), nullptr);
+    ASSERT_NE(output_named(r, "URIAGE.SMR"), nullptr);
+    EXPECT_NE(output_named(r, "URIAGE.FRM")->bytes, form_before);
+    std::vector<test_support::ModuleText> modules;
+    for (const vb::FileText& t : r.outputs) {
+        const std::string ext = t.path.extension().string();
+        if (ext != ".SMR" && ext != ".VBP" && ext != ".DOC") modules.push_back(test_support::ReadModule(t.path));
+    }
+    EXPECT_GE(modules.size(), 2u);
+    EXPECT_EQ(test_support::CheckGeneratedModules(modules, {"URIAGE"}), std::vector<std::string>{});
+
+    // It read the form module as it was before it wrote it.
+    const auto read_of_form = std::find_if(r.reads.begin(), r.reads.end(), [](const vb::FileRead& q) {
+        return q.ask == vb::FileRead::Ask::Read && q.path.filename() == "URIAGE.FRM";
+    });
+    ASSERT_NE(read_of_form, r.reads.end());
+    EXPECT_EQ(read_of_form->found, form_before);
+
+    // Its log bytes are what the run log gained, its start line among them.
+    const std::string log_after = read_bytes(w.log_path());
+    ASSERT_GE(log_after.size(), log_before.size());
+    EXPECT_EQ(log_after.substr(log_before.size()), r.log);
+    EXPECT_NE(vb::cp932_to_utf8(r.log).find("(URIAGE.FRM) の構成要素の生成処理を開始します。"), std::string::npos);
+
+    // The state it leaves is the run's now, and the run has its own store back.
+    EXPECT_EQ(r.carried, CarriedOf(w.parts()));
+    EXPECT_TRUE(w.s().files.uses(w.s().disk_files));
+}
+
+// The form is generated from its analysis on the screen, which its opening
+// made: each case opens it in a fresh copy of the project.
+TEST(FormGeneration, TheFormBeginsInTheStateItsJobCarries) {
+    GenerationWorld plain, same, other_font;
+    const FormResult first = plain.generate(CarriedOf(plain.parts()));
+    const FormResult again = same.generate(CarriedOf(same.parts()));
+    ASSERT_TRUE(first.written);
+    ASSERT_TRUE(again.written);
+    const auto names = [](const FormResult& r) {
+        std::vector<std::string> out;
+        for (const vb::FileText& t : r.outputs) out.push_back(t.path.filename().string());
+        return out;
+    };
+    EXPECT_EQ(names(again), names(first));
+    EXPECT_TRUE(output_named(again, "URIAGE.FRM")->bytes == output_named(first, "URIAGE.FRM")->bytes);
+    EXPECT_TRUE(again.carried.settings == first.carried.settings);
+
+    // A job carrying another font for the form's items generates it with that
+    // font, whatever the run held before, and leaves that state.
+    CarriedState carried = CarriedOf(other_font.parts());
+    ASSERT_NE(carried.settings.G_FontName, "ＭＳ 明朝");
+    carried.settings.G_FontName = "ＭＳ 明朝";
+    const FormResult changed = other_font.generate(carried);
+    const vb::FileText* form = output_named(changed, "URIAGE.FRM");
+    ASSERT_NE(form, nullptr);
+    EXPECT_NE(vb::cp932_to_utf8(form->bytes).find("ＭＳ 明朝"), std::string::npos);
+    EXPECT_EQ(vb::cp932_to_utf8(output_named(first, "URIAGE.FRM")->bytes).find("ＭＳ 明朝"), std::string::npos);
+    EXPECT_EQ(changed.carried.settings.G_FontName, "ＭＳ 明朝");
+    EXPECT_EQ(other_font.s().a.settings.G_FontName, "ＭＳ 明朝");
+}
+
+}  // namespace
+}  // namespace korvale::shell::testing
