@@ -11,7 +11,7 @@
 
 #include "shell/carried_state.h"
 #include "shell/form_generation.h"
-#include "startup_harness.h"
+#include "editing_session.h"
 #include "support/generated_module_check.h"
 #include "vb/cp932.h"
 
@@ -20,33 +20,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// "korvale /tool SAMPLE.VBP" with the form URIAGE chosen: its table on the
-// screen (the job generates the whole form all the same).
-struct GenerationWorld {
-    GenerationWorld() {
-        fs::copy(fs::path(KORVALE_FIXTURES_DIR) / "summary_editor", project.path, fs::copy_options::recursive);
-        world = std::make_unique<SessionWorld>(std::vector<std::string>{"/tool", (project / "SAMPLE.VBP").string()});
-        Session& s = *world->session;
-        s.desktop.modal_driver = [&s](platform::Form& form) {
-            if (&form == &s.form_select.form()) {
-                for (int i = 0; i < s.form_select.list().ListCount(); ++i) {
-                    s.form_select.Selected(i, s.form_select.list().List(i).find("URIAGE") != std::string::npos);
-                }
-                s.form_select.ok_button().raise_click();
-            }
-            form.Hide();
-        };
-        s.start();
-    }
-    Session& s() { return *world->session; }
+// The form URIAGE on the main screen of "korvale /tool SAMPLE.VBP" (the job
+// generates the whole form all the same).
+struct GenerationWorld : EditingSession {
     CarriedParts parts() { return {s().a, s().shell, s().ini}; }
     FormResult generate(const CarriedState& carried) {
         return GenerateForm(s().generation.form_generation, FormJob{carried, s().files.in_use(), false});
     }
     fs::path log_path() { return fs::path(world->folder.str()) / "KORVALE.LOG"; }
-
-    TempFolder project;
-    std::unique_ptr<SessionWorld> world;
 };
 
 const vb::FileText* output_named(const FormResult& r, const std::string& name) {
