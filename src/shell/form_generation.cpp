@@ -113,7 +113,6 @@ FormResult GenerateForm(FormGenerationEnv& env, const FormJob& job) {
     result.reads = store.take_reads();
     result.project_edit = std::exchange(env.project_edit, std::nullopt);
     result.docs = std::move(env.docs);
-    env.docs.clear();
     result.carried = CarriedOf(parts);
     return result;
 }

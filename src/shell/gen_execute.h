@@ -28,7 +28,6 @@
 #include "runtime/screen_record.h"
 #include "runtime/shell_hooks.h"
 #include "shell/project_open.h"
-#include "vb/clock.h"
 #include "vb/variant.h"
 
 namespace korvale::shell {
@@ -49,8 +48,6 @@ struct GenExecuteEnv {
     ProjectOpenState& open;            // G_FormsDone, G_NextFormIdx, G_FirstOpen, G_JustSelected
     const vb::Integer& G_FormsSelectedC;
     platform::MessageBox& box;         // the questions and the final error box (not logged)
-    const vb::Clock& clock;            // date and time of the log lines
-    const std::string& command;        // the command line (Command$)
     platform::Form* main_form = nullptr;  // FR_QNVB: its toolbar images
 
     std::function<void()> DoEvents;

@@ -237,8 +237,6 @@ GenerationRun::GenerationRun(Session& s)
               s.open,
               s.form_select_state.G_FormsSelectedC,
               *s.services.message_box,
-              s.clock,
-              s.command_line.command,
               &s.main_screen.form(),
               {},
               {},

@@ -15,7 +15,6 @@
 // person works the screens until the run ends.
 #pragma once
 
-#include <array>
 #include <iosfwd>
 #include <memory>
 #include <string>

@@ -1,6 +1,5 @@
 #include "vb/atomic_replace.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -102,13 +101,10 @@ bool work_of_ended_run(std::string_view name) {
 // Removes the work files that runs which have ended left in a folder (a run
 // killed before its end leaves them; no other run can take them).
 void drop_ended_runs_work(const fs::path& folder) {
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (dir == nullptr) return;
     std::vector<std::string> stale;
-    while (const dirent* e = ::readdir(dir)) {
-        if (work_of_ended_run(e->d_name)) stale.emplace_back(e->d_name);
-    }
-    ::closedir(dir);
+    io::list_folder(folder.string(), [&](std::string_view name) {
+        if (work_of_ended_run(name)) stale.emplace_back(name);
+    });
     for (const std::string& name : stale) {
         struct stat st {};
         const fs::path path = folder / name;

@@ -1,5 +1,6 @@
 #include "vb/file_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,15 +61,30 @@ std::string encode_lines(const std::vector<std::string>& lines, const fs::path& 
     return out;
 }
 
+int open_to_read(const fs::path& path, Fd& fd, struct stat& st) {
+    fd = Fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK), false);
+    if (fd.get() < 0) return errno;
+    if (::fstat(fd.get(), &st) != 0) return errno;
+    return S_ISDIR(st.st_mode) ? EISDIR : 0;
+}
+
+bool list_folder(const std::string& folder, const std::function<void(std::string_view)>& visit) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) return false;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (name != "." && name != "..") visit(name);
+    }
+    ::closedir(dir);
+    return true;
+}
+
 // The file's bytes on disk.
 std::string read_disk(const fs::path& path) {
-    // Opened without waiting (a named pipe would wait for a writer), then
-    // refused at once unless it is a regular file.
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK), false);
-    if (fd.get() < 0) throw FileError(path.string(), 0, errno_reason(errno));
+    // Refused at once unless it is a regular file.
+    Fd fd(-1, false);
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) throw FileError(path.string(), 0, errno_reason(errno));
-    if (S_ISDIR(st.st_mode)) throw FileError(path.string(), 0, errno_reason(EISDIR));
+    if (const int e = open_to_read(path, fd, st)) throw FileError(path.string(), 0, errno_reason(e));
     if (!S_ISREG(st.st_mode)) throw FileError(path.string(), 0, "通常のファイルではありません");
     if (st.st_size > kMaxReadBytes) throw FileError(path.string(), 0, kTooLargeText);
     std::string bytes;

@@ -3,9 +3,11 @@
 // whole reads and Shift-JIS lines.
 #pragma once
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -55,7 +57,16 @@ bool write_all(int fd, std::string_view bytes);
 std::string encode_lines(const std::vector<std::string>& lines, const std::filesystem::path& path,
                          const Cp932Forms* forms, int first_line);
 
+// Opens the file on disk to read, without waiting (a named pipe would wait
+// for a writer), into fd with its status in st; the errno of the failure
+// (EISDIR for a folder), 0 when it is open.
+int open_to_read(const std::filesystem::path& path, Fd& fd, struct stat& st);
+
 // The file's bytes on disk; only a regular file is read.  Throws FileError.
 std::string read_disk(const std::filesystem::path& path);
+
+// Calls visit(name) for every entry of the folder ("" is the current one)
+// but . and ..; false when the folder cannot be listed.
+bool list_folder(const std::string& folder, const std::function<void(std::string_view)>& visit);
 
 }  // namespace korvale::vb::io

@@ -1,7 +1,5 @@
 #include "vb/file_store.h"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,28 +25,9 @@ PathInfo look(const fs::path& path, bool follow_link) {
 }
 
 int read_fault(const fs::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return errno;
+    io::Fd fd(-1, false);
     struct stat st {};
-    int fault = 0;
-    if (::fstat(fd, &st) != 0) {
-        fault = errno;
-    } else if (S_ISDIR(st.st_mode)) {
-        fault = EISDIR;
-    }
-    ::close(fd);
-    return fault;
-}
-
-bool list_folder(const std::string& folder, const std::function<void(std::string_view)>& visit) {
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (dir == nullptr) return false;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name(entry->d_name);
-        if (name != "." && name != "..") visit(name);
-    }
-    ::closedir(dir);
-    return true;
+    return io::open_to_read(path, fd, st);
 }
 
 bool remove(const fs::path& path) {
@@ -63,7 +42,7 @@ bool remove(const fs::path& path) {
 std::optional<std::string> DiskFiles::folder_entry(const std::string& folder, std::string_view name, FoldName fold) {
     const std::string wanted = fold(name);
     std::optional<std::string> best;
-    disk::list_folder(folder, [&](std::string_view entry) {
+    io::list_folder(folder, [&](std::string_view entry) {
         if (fold(entry) == wanted && (!best || entry < *best)) best = std::string(entry);
     });
     return best;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -31,9 +30,6 @@ struct PathInfo {
 namespace disk {
 PathInfo look(const std::filesystem::path& path, bool follow_link);
 int read_fault(const std::filesystem::path& path);
-// Calls visit(name) for every entry of the folder but . and ..; false when
-// the folder cannot be listed.
-bool list_folder(const std::string& folder, const std::function<void(std::string_view)>& visit);
 bool remove(const std::filesystem::path& path);
 }  // namespace disk
 

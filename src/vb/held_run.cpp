@@ -353,7 +353,7 @@ const std::map<std::string, std::string>* folder_listing(HeldRun::State* st, con
     auto at = st->listings.find(key);
     if (at != st->listings.end()) return &at->second;
     std::map<std::string, std::string> names;
-    const bool listed = disk::list_folder(folder, [&](std::string_view name) {
+    const bool listed = io::list_folder(folder, [&](std::string_view name) {
         auto [e, added] = names.emplace(fold(name), std::string(name));
         if (!added && name < e->second) e->second = std::string(name);
     });

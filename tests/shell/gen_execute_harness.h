@@ -160,7 +160,6 @@ struct GenWorld {
     ProjectOpenState open;
     vb::Integer selected = 1;
     vb::FixedClock clock{vb::Date{vb::DateSerial(2024, 5, 6).serial + vb::TimeSerial(9, 7, 0).serial}};
-    std::string command;
 
     std::vector<std::string> events;
     std::vector<vb::Boolean> finished;
@@ -169,7 +168,7 @@ struct GenWorld {
 
     FormGenerationEnv gen{a, shell, ini, m, screen.PP, files, clock, project_edit};
     GenExecuteEnv env = test_support::with_fakes(
-        GenExecuteEnv{shell, hooks, screen, a, m, open, selected, box, clock, command, &main, {}, {}, {}}, hook_log);
+        GenExecuteEnv{shell, hooks, screen, a, m, open, selected, box, &main, {}, {}, {}}, hook_log);
 };
 
 inline const std::string kDashes(80, '-');

@@ -402,7 +402,6 @@ TEST(GenExecuteGeneration, AFailedSideOutputLetsTheRunFinishButEndsItNonZero) {
 
 TEST(GenExecuteTool, RewritesTheSummaryOnlyAndLogsIt) {
     GenWorld w;
-    w.command = "/TOOL C:\\Proj\\Sales.vbp";
     w.shell.G_ToolRun = true;
     w.rows(2);
     w.screen.PP.InitValStatus = runtime::Cn_ModeDataChanged;  // would re-analyse in a generation
@@ -421,7 +420,6 @@ TEST(GenExecuteTool, RewritesTheSummaryOnlyAndLogsIt) {
 TEST(GenExecuteTool, LastFormShowsTheLogOnlyAfterAWarning) {
     for (const vb::Integer level : {vb::Integer{64}, vb::Integer{48}}) {
         GenWorld w;
-        w.command = "/tool x.vbp";
         w.shell.G_ToolRun = true;
         w.rows(1);
         w.a.messages.G_MinMsgLevel = level;
