@@ -76,8 +76,12 @@ Variant BodyColCheck(RuleContext& ctx, const Variant& value) {
     const int old_blocks = s.G_BodyCols + 1 > 0 ? s.G_BodyCols + 1 : 1;
     const double per_block = std::nearbyint(static_cast<double>(s.G_BodyDspRows + 1) / old_blocks);
     const double blocks = vb::CDbl(value);
-    s.G_BodyCols = vb::CInt(Variant(blocks - 1));
-    s.G_BodyDspRows = vb::CInt(Variant(per_block * blocks - 1));
+    const Integer cols = vb::CInt(Variant(blocks - 1));
+    const Integer shown = vb::CInt(Variant(per_block * blocks - 1));
+    // The layout the analysis made from the old counts no longer holds.
+    if (cols != s.G_BodyCols || shown != s.G_BodyDspRows) ctx.G_SmrMissing = true;
+    s.G_BodyCols = cols;
+    s.G_BodyDspRows = shown;
     return code(0);
 }
 

@@ -104,6 +104,10 @@ Variant HD_BodyC_Check(RuleContext& ctx, Variant& value) {
     if (value.is_null() || value.is_empty() || equals(value, Variant(0))) return code(150);
     const Integer shown =
         vb::CInt(vb::Sub(vb::Mul(Variant(ctx.settings.G_BodyCols + 1), value), Variant(1)));
+    // The cell holds whole rows per block: shown rows read from the summary
+    // file that do not fill the blocks change here, and the layout the
+    // analysis made from them no longer holds.
+    if (shown != ctx.settings.G_BodyDspRows) ctx.G_SmrMissing = true;
     ctx.settings.G_BodyDspRows = shown;
     if (ctx.settings.G_UniScrl == "1") {
         ctx.settings.G_EBodyDspRows = shown;

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -80,10 +82,11 @@ struct Home {
                                                  path / "cwd" / "stderr.txt");
     }
     // Runs /make on the project twice, each ending with status 0; the second
-    // run must change nothing.
-    void make_twice(const fs::path& project) const {
+    // run must change nothing.  A test may look at what the first run wrote.
+    void make_twice(const fs::path& project, const std::function<void()>& after_first_run = {}) const {
         const auto first = make(project);
         ASSERT_EQ(first.status, 0) << first.errors;
+        if (after_first_run) after_first_run();
         const auto after_first = files_below(path);
         const auto second = make(project);
         ASSERT_EQ(second.status, 0) << second.errors;
@@ -160,22 +163,113 @@ TEST(SecondRun, TheExampleWithoutSummaryFilesGeneratedTwiceChangesNoByte) {
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
 }
 
+// Writes a synthetic project into the folder with the benchmark's generator
+// (its options given); the base names of its forms, sorted.
+std::vector<std::string> bench_project(const fs::path& dir, const std::string& options) {
+    const std::string command = std::string(KORVALE_BENCHGEN) + " '" + dir.string() + "' " + options;
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::vector<std::string> bases;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (korvale::vb::UCase(entry.path().extension().string()) == ".SMR") bases.push_back(entry.path().stem().string());
+    std::sort(bases.begin(), bases.end());
+    return bases;
+}
+
+// The fields of the MaxDetails line of a summary file.
+std::vector<std::string> max_details(const fs::path& smr) {
+    for (const std::string& line : SjisFileLines(smr))
+        if (line.rfind("MaxDetails = ", 0) == 0) return korvale::vb::Split(line.substr(13), " ");
+    return {};
+}
+
+// Puts other fields into the MaxDetails line of a summary file; the rest of
+// its bytes stay.
+void set_max_details(const fs::path& smr, const std::string& fields) {
+    std::string bytes = ReadFileBytes(smr);
+    const std::size_t at = bytes.find("MaxDetails = ");
+    ASSERT_NE(at, std::string::npos) << smr;
+    const std::size_t from = at + 13;
+    bytes.replace(from, bytes.find("\r\n", from) - from, fields);
+    std::ofstream(smr, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The example's body folded into column blocks, with shown rows that fill
+// the blocks and shown rows that do not.  The summary table holds whole rows
+// a block, so the first run writes the shown rows rounded to fill the blocks;
+// it must also generate with them, and the second run then changes no byte.
+// The tail's control and item numbers, in the form module, show the rows the
+// generation took: the tail control follows 4 head controls, 5 controls for
+// each shown body row and one for each of the 2 shown extended-body rows;
+// the tail item follows 4 head items, 5 for each body data row and one for
+// each of the 5 extended-body data rows.
+TEST(SecondRun, AMultiColumnBodyGeneratedTwiceChangesNoByte) {
+    const struct {
+        const char* read;
+        const char* written;
+        const char* tail_check;
+    } cases[] = {
+        {"10 3 5 2 2 1 1 5 1 0", "10 4 5 2 2 1 1 5 1 0", "Call QN_CheckSub2_URIAGE(26, 59, True)"},   // 1.5 a block
+        {"12 4 5 2 3 1 1 5 1 0", "12 3 5 2 3 1 1 5 1 0", "Call QN_CheckSub2_URIAGE(21, 69, True)"},   // 1.33
+        {"10 5 5 2 2 1 1 5 1 0", "10 6 5 2 2 1 1 5 1 0", "Call QN_CheckSub2_URIAGE(36, 59, True)"},   // 2.5
+        {"10 7 5 2 3 1 1 5 1 0", "10 6 5 2 3 1 1 5 1 0", "Call QN_CheckSub2_URIAGE(36, 59, True)"},   // 2.33
+        {"20 10 5 2 3 1 1 5 1 0", "20 9 5 2 3 1 1 5 1 0", "Call QN_CheckSub2_URIAGE(51, 109, True)"},  // 3.33
+        {"10 4 5 2 2 1 1 5 1 0", "10 4 5 2 2 1 1 5 1 0", "Call QN_CheckSub2_URIAGE(26, 59, True)"},   // 2 blocks of 2
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.read);
+        Home home;
+        fs::copy(KORVALE_EXAMPLES_DIR, home.path, fs::copy_options::recursive);
+        set_max_details(home.path / "URIAGE.SMR", c.read);
+        // The first run generates with the counts it writes.
+        home.make_twice(home.path / "SAMPLE.VBP", [&] {
+            EXPECT_EQ(korvale::vb::Join(max_details(home.path / "URIAGE.SMR"), " "), c.written);
+            const std::vector<std::string> code = SjisFileLines(home.path / "URIAGE.FPR");
+            EXPECT_TRUE(std::any_of(code.begin(), code.end(), [&](const std::string& l) {
+                return l.find(c.tail_check) != std::string::npos;
+            })) << c.tail_check;
+        });
+        const auto problems =
+            korvale::test_support::CheckGeneratedModules(generated_modules(home.path), {"URIAGE", "TOKUI"});
+        EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+    }
+}
+
+// A synthetic project whose forms fold their bodies into 2, 3 or 4 column
+// blocks, most with shown rows that do not fill the blocks: generated twice,
+// both runs end with status 0 and the second changes no byte.
+TEST(SecondRun, FormsWithMultiColumnBodiesGeneratedTwiceChangeNoByte) {
+    Home home;
+    const fs::path dir = home.path / "bench";
+    const std::vector<std::string> bases = bench_project(dir, "--forms 12 --controls 20 --seed 5");
+    ASSERT_EQ(bases.size(), 12u);
+    for (std::size_t i = 0; i < bases.size(); ++i) {
+        const fs::path smr = dir / (bases[i] + ".SMR");
+        std::vector<std::string> fields = max_details(smr);
+        ASSERT_EQ(fields.size(), 10u) << smr;
+        fields[1] = std::to_string(5 + i % 4);  // 5 to 8 shown rows
+        fields[4] = std::to_string(2 + i % 3);  // in 2 to 4 column blocks
+        fields[8] = "1";                        // a block width
+        set_max_details(smr, korvale::vb::Join(fields, " "));
+    }
+    home.make_twice(dir / "BENCH.VBP");
+    for (const std::string& base : bases) {
+        const std::vector<std::string> fields = max_details(dir / (base + ".SMR"));
+        ASSERT_EQ(fields.size(), 10u) << base;
+        EXPECT_EQ(std::stoi(fields[1]) % std::stoi(fields[4]), 0) << base << ": " << korvale::vb::Join(fields, " ");
+    }
+    const auto problems = korvale::test_support::CheckGeneratedModules(generated_modules(dir), bases);
+    EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+}
+
 // A synthetic project of new forms (the benchmark's generator without its
 // summary files), each with a body and an extended body, generated twice.
 TEST(SecondRun, NewFormsWithExtendedBodiesGeneratedTwiceChangeNoByte) {
     Home home;
     const fs::path dir = home.path / "bench";
-    const std::string command = std::string(KORVALE_BENCHGEN) + " '" + dir.string() + "' --forms 20 --controls 20 --seed 11";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    std::vector<std::string> bases;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        if (korvale::vb::UCase(entry.path().extension().string()) != ".SMR") continue;
-        bases.push_back(entry.path().stem().string());
-        fs::remove(entry.path());
-    }
+    const std::vector<std::string> bases = bench_project(dir, "--forms 20 --controls 20 --seed 11");
+    for (const std::string& base : bases) fs::remove(dir / (base + ".SMR"));
     ASSERT_EQ(bases.size(), 20u);
     home.make_twice(dir / "BENCH.VBP");
-    std::sort(bases.begin(), bases.end());
     for (const std::string& base : bases) {
         const std::vector<std::string> smr = SjisFileLines(dir / (base + ".SMR"));
         const auto max_details = std::find_if(smr.begin(), smr.end(), [](const std::string& l) {

@@ -109,27 +109,34 @@ TEST_F(BlockNumbersTest, GuidanceAndHelpTexts) {
     EXPECT_EQ(help[0].caption, "");
 }
 
+// A count that changes also makes the layout the analysis made from the old
+// counts stale: the generation then analyses the form again first.
 TEST_F(BlockNumbersTest, ColumnCountKeepsTheRowsPerBlock) {
     const struct {
         vb::Integer dsp, cols;
         Variant value;
         int code;
         vb::Integer new_dsp, new_cols;
+        bool analyse_again;
     } cases[] = {
-        {9, 0, Variant(2), 0, 19, 1},   // 10 rows in one block -> two blocks of 10
-        {19, 1, Variant(1), 0, 9, 0},
-        {9, 2, Variant(2), 0, 5, 1},    // 10 / 3 rounds to 3 rows per block
-        {4, 1, Variant(1), 0, 1, 0},    // 5 / 2: a half goes to the even 2
-        {6, 1, Variant(1), 0, 3, 0},    // 7 / 2: a half goes to the even 4
-        {9, 0, Variant(0), 470, 9, 0},
-        {9, 0, Variant::null(), 470, 9, 0},
+        {9, 0, Variant(2), 0, 19, 1, true},   // 10 rows in one block -> two blocks of 10
+        {19, 1, Variant(1), 0, 9, 0, true},
+        {9, 2, Variant(2), 0, 5, 1, true},    // 10 / 3 rounds to 3 rows per block
+        {4, 1, Variant(1), 0, 1, 0, true},    // 5 / 2: a half goes to the even 2
+        {6, 1, Variant(1), 0, 3, 0, true},    // 7 / 2: a half goes to the even 4
+        {2, 1, Variant(2), 0, 3, 1, true},    // 3 rows in 2 blocks: 2 rows in each
+        {5, 1, Variant(2), 0, 5, 1, false},   // the same count again: nothing changes
+        {9, 0, Variant(0), 470, 9, 0, false},
+        {9, 0, Variant::null(), 470, 9, 0, false},
     };
     for (const auto& c : cases) {
         settings.G_BodyDspRows = c.dsp;
         settings.G_BodyCols = c.cols;
+        G_SmrMissing = false;
         EXPECT_EQ(code_of(BodyColCheck(ctx, c.value)), c.code);
         EXPECT_EQ(settings.G_BodyDspRows, c.new_dsp);
         EXPECT_EQ(settings.G_BodyCols, c.new_cols);
+        EXPECT_EQ(G_SmrMissing, c.analyse_again) << c.dsp << " " << c.cols;
     }
     G_BdC = 0;  // no body controls: accepted, nothing changes
     EXPECT_EQ(code_of(BodyColCheck(ctx, Variant(3))), 0);

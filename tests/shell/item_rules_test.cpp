@@ -306,6 +306,34 @@ TEST_F(ItemRulesTest, FormWithoutBodyControlsTurnsCountsIntoZero) {
     EXPECT_TRUE(telegram.is_null());
 }
 
+// The cell holds whole rows per block.  Shown rows read from a summary file
+// that do not fill the blocks come back from it changed, and the layout the
+// analysis made from the file's count no longer holds: the generation must
+// analyse the form again before it generates, as it must after an edit.
+TEST_F(ItemRulesTest, ShownRowsThatChangeCallForAnotherAnalysis) {
+    const struct {
+        vb::Integer dsp, cols;
+        int value;
+        vb::Integer new_dsp;
+        bool analyse_again;
+    } cases[] = {
+        {2, 1, 2, 3, true},    // 3 rows in 2 blocks, shown as 2 a block: 4 rows
+        {3, 2, 1, 2, true},    // 4 rows in 3 blocks, shown as 1 a block: 3 rows
+        {3, 1, 2, 3, false},   // 2 blocks of 2 rows: as read
+        {9, 0, 10, 9, false},
+        {9, 0, 12, 11, true},  // a new count typed in
+    };
+    for (const auto& c : cases) {
+        settings.G_BodyDspRows = c.dsp;
+        settings.G_BodyCols = c.cols;
+        G_SmrMissing = false;
+        Variant shown = Variant(c.value);
+        EXPECT_EQ(code_of(HD_BodyC_Check(ctx, shown)), 0);
+        EXPECT_EQ(settings.G_BodyDspRows, c.new_dsp);
+        EXPECT_EQ(G_SmrMissing, c.analyse_again) << c.dsp << " " << c.cols << " " << c.value;
+    }
+}
+
 TEST_F(ItemRulesTest, CountsFollowIntoTheExtendedBodyUnderUniScrl) {
     settings.G_UniScrl = "1";
     settings.G_BodyCols = 1;
