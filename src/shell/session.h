@@ -16,6 +16,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -235,6 +236,9 @@ public:
     std::vector<PendingDoc> docs_pending;
     // A batch run's edits of the project file by the forms generated so far.
     HeldProjectEdits project_edits{a.project};
+    // A batch run's held groups by the form whose files they are, for the
+    // messages of the commit.
+    std::map<std::size_t, std::string> held_forms;
 
     // ---- Screens, windows and their environments ------------------------------------
     runtime::MessageLibrary message_library;

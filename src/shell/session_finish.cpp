@@ -184,22 +184,47 @@ std::string VbWindowFind(RunEnd& end) {
 
 vb::Boolean IsWinNT(platform::WindowsApi& windows) { return (windows.GetWinPlatform() & 2) != 0; }
 
+namespace {
+
+std::string read_write_failure(const RunEnd& end, const vb::FileError& e) {
+    return "Read/Write エラーが発生したため、生成処理を打ち切ります。" + end.shell.G_CrLf + "(" + e.what() + ")";
+}
+
+}  // namespace
+
 bool CommitHeldFiles(RunEnd& end, std::vector<std::size_t>* failed_groups) {
     if (end.held == nullptr) return true;
+    const auto form_of = [&end](std::size_t group) -> const std::string* {
+        if (end.held_forms == nullptr) return nullptr;
+        const auto at = end.held_forms->find(group);
+        return at == end.held_forms->end() ? nullptr : &at->second;
+    };
     std::vector<std::size_t> failed;
-    std::vector<vb::FileError> failures = end.held->commit(&failed);
-    if (end.project_edits != nullptr && end.disk != nullptr) {
-        for (vb::FileError& e : end.project_edits->commit(failed, *end.disk)) failures.push_back(std::move(e));
+    // The failures first, then the forms they kept with them.
+    std::vector<std::string> messages, kept;
+    for (const vb::HeldRun::GroupFailure& f : end.held->commit_groups()) {
+        failed.push_back(f.group);
+        const std::string* form = form_of(f.group);
+        const std::string* with = f.with == vb::HeldRun::kNoGroup ? nullptr : form_of(f.with);
+        if (form != nullptr && with != nullptr) {
+            kept.push_back(*form + " のファイルは元のままです。" + end.shell.G_CrLf + "(" + f.error.path() +
+                           " を共用する " + *with + " のファイルを置き換えられなかったため)");
+        } else {
+            messages.push_back(read_write_failure(end, f.error));
+        }
     }
+    messages.insert(messages.end(), kept.begin(), kept.end());
+    if (end.project_edits != nullptr && end.disk != nullptr) {
+        for (const vb::FileError& e : end.project_edits->commit(failed, *end.disk))
+            messages.push_back(read_write_failure(end, e));
+    }
+    if (end.held_forms != nullptr) end.held_forms->clear();
     if (failed_groups) failed_groups->insert(failed_groups->end(), failed.begin(), failed.end());
-    for (const vb::FileError& e : failures) {
-        analysis::MsgBoxLog(end.log,
-                            "Read/Write エラーが発生したため、生成処理を打ち切ります。" + end.shell.G_CrLf + "(" +
-                                e.what() + ")",
-                            16);
+    for (const std::string& text : messages) {
+        analysis::MsgBoxLog(end.log, text, 16);
         end.log.state.output_failed = true;
     }
-    return failures.empty();
+    return messages.empty();
 }
 
 void SessionFinish(RunEnd& end, vb::Boolean ShowLog) {

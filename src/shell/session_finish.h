@@ -17,6 +17,8 @@
 // to whatever window happens to be in front.
 #pragma once
 
+#include <cstddef>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -53,6 +55,9 @@ struct RunEnd {
     // and its forms' edits of the project file, applied once they are replaced.
     vb::HeldRun* held = nullptr;
     HeldProjectEdits* project_edits = nullptr;
+    // The form of each held group, as "<project>(<form file>)"; emptied by
+    // the commit, as the groups are.
+    std::map<std::size_t, std::string>* held_forms = nullptr;
     // Where the project file is then replaced at once.
     vb::FileStore* disk = nullptr;
 };
@@ -85,9 +90,10 @@ void SessionFinish(RunEnd& end, vb::Boolean ShowLog);
 // Replaces the files the run held back, then the project file with the
 // edits of the forms whose files were replaced; each group that fails keeps
 // its old files and, like a project file that cannot be replaced, is
-// reported as a failed write (critical), which ends the run non-zero.  False
-// when one failed; failed_groups, when given, gets the index of each group
-// that failed.
+// reported as a failed write (critical), which ends the run non-zero; a form
+// kept because it shares a file with a form that failed is named with that
+// form and the file.  False when one failed; failed_groups, when given, gets
+// the index of each group that failed.
 bool CommitHeldFiles(RunEnd& end, std::vector<std::size_t>* failed_groups = nullptr);
 
 // The main screen's Close routine: logs the abort line, finishes the run with

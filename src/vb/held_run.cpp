@@ -46,9 +46,17 @@ struct HeldFile {
     bool moved = false;  // a later group holds a newer text for the file
 };
 
+// A file a group replaces that an earlier group held: the earlier group's
+// index and the file as given.
+struct Share {
+    std::size_t with;
+    std::string file;
+};
+
 struct HeldGroup {
     std::vector<HeldFile> files;
     std::optional<FileError> failure;  // set when the group cannot be replaced
+    std::vector<Share> shares;         // with earlier groups, one file for each
 };
 
 using FilePlace = std::pair<std::size_t, std::size_t>;  // group, index
@@ -104,9 +112,15 @@ void discard(std::vector<Replacement>& done) {
 void hold(HeldRun::State& st, const std::vector<FileText>& texts) {
     std::vector<Replacement> done;
     std::vector<std::string> taken;  // files an earlier group held, whose work file this one takes
+    std::vector<Share> shares;
     try {
         for (const FileText& text : texts) {
             Replacement r = examine(text);
+            if (const auto f = st.files.find(key_of(r.target)); f != st.files.end()) {
+                const std::size_t with = f->second.first;
+                if (std::none_of(shares.begin(), shares.end(), [with](const Share& s) { return s.with == with; }))
+                    shares.push_back({with, r.name});
+            }
             const std::optional<std::string> held_now = held_text(&st, r.target);
             compare_old(r, text.bytes, held_now);
             // (A held file's work file is the run's own.)
@@ -136,6 +150,7 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts) {
     }
     const std::size_t group = st.groups.size();
     st.groups.emplace_back();
+    st.groups[group].shares = std::move(shares);
     for (const Replacement& r : done) {
         if (r.unchanged) continue;
         const std::string key = key_of(r.target);
@@ -285,6 +300,12 @@ std::size_t HeldRun::join_since_mark() {
         HeldGroup& later = st.groups[g];
         if (!joined.failure) joined.failure = std::move(later.failure);
         for (HeldFile& h : later.files) joined.files.push_back(std::move(h));
+        for (Share& s : later.shares) {
+            const bool known = std::any_of(joined.shares.begin(), joined.shares.end(),
+                                           [&s](const Share& j) { return j.with == s.with; });
+            // (Shares among the joined groups are the group's own files now.)
+            if (s.with < first && !known) joined.shares.push_back(std::move(s));
+        }
     }
     st.groups.resize(first + 1);
     for (std::size_t f = 0; f < joined.files.size(); ++f) {
@@ -294,49 +315,131 @@ std::size_t HeldRun::join_since_mark() {
     return first;
 }
 
-std::vector<FileError> HeldRun::commit(std::vector<std::size_t>* failed_groups) {
+namespace {
+
+// For each group, the first group of its unit: the groups linked by the files
+// they share, directly or through others.
+std::vector<std::size_t> units_of(const std::vector<HeldGroup>& groups) {
+    std::vector<std::size_t> first(groups.size());
+    for (std::size_t g = 0; g < groups.size(); ++g) first[g] = g;
+    const auto find = [&first](std::size_t g) {
+        while (first[g] != g) g = first[g] = first[first[g]];
+        return g;
+    };
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        for (const Share& s : groups[g].shares) {
+            const std::size_t a = find(g), b = find(s.with);
+            first[std::max(a, b)] = std::min(a, b);
+        }
+    }
+    for (std::size_t g = 0; g < groups.size(); ++g) first[g] = find(g);
+    return first;
+}
+
+// The file through which group g of a unit is kept with the group that
+// failed: one the two share, else one g shares with another group of the
+// unit.
+std::string shared_file(const std::vector<HeldGroup>& groups, const std::vector<std::size_t>& unit, std::size_t g,
+                        std::size_t failed) {
+    for (const auto& [from, to] : {std::pair{g, failed}, std::pair{failed, g}})
+        for (const Share& s : groups[from].shares)
+            if (s.with == to) return s.file;
+    if (!groups[g].shares.empty()) return groups[g].shares.front().file;
+    for (const std::size_t other : unit)
+        for (const Share& s : groups[other].shares)
+            if (s.with == g) return s.file;
+    return {};
+}
+
+}  // namespace
+
+std::vector<HeldRun::GroupFailure> HeldRun::commit_groups() {
     // Reads from here on see the disk: the old texts that a failed group puts back.
     State st = std::move(*state_);
     *state_ = State{};
     state_->listing_fold = st.listing_fold;
     Folders& pending = state_->pending;
     pending = std::move(st.pending);
-    std::vector<FileError> failures;
+    std::vector<GroupFailure> failures;
 
     make_held_durable(st.groups);
-    for (HeldGroup& g : st.groups) {
-        if (g.failure) {
-            failures.push_back(*g.failure);
-            if (failed_groups) failed_groups->push_back(static_cast<std::size_t>(&g - st.groups.data()));
-            continue;
+    const std::vector<std::size_t> first_of = units_of(st.groups);
+    std::vector<std::vector<std::size_t>> units(st.groups.size());
+    for (std::size_t g = 0; g < st.groups.size(); ++g) units[first_of[g]].push_back(g);
+    for (const std::vector<std::size_t>& unit : units) {
+        if (unit.empty()) continue;
+        // The group whose failure keeps the unit.
+        std::size_t failed = kNoGroup;
+        for (const std::size_t g : unit) {
+            if (st.groups[g].failure) {
+                failed = g;
+                break;
+            }
         }
         std::vector<Replacement> batch;
-        const bool several = g.files.size() > 1;
-        for (const HeldFile& h : g.files) {
-            if (h.moved) continue;
-            Replacement r;
-            r.target = h.target;
-            r.name = h.name;
-            r.work = h.work;
-            r.exists = h.exists;
-            r.mode = h.mode;
-            r.chmod_only = h.chmod_only;
-            r.new_mode = h.new_mode;
-            if (several && r.exists) {
-                try {
-                    r.old_bytes = read_disk(r.target);
-                } catch (const FileError&) {
+        std::vector<std::size_t> owners;
+        for (const std::size_t g : unit) {
+            for (const HeldFile& h : st.groups[g].files) {
+                if (h.moved) continue;
+                Replacement r;
+                r.target = h.target;
+                r.name = h.name;
+                r.work = h.work;
+                r.exists = h.exists;
+                r.mode = h.mode;
+                r.chmod_only = h.chmod_only;
+                r.new_mode = h.new_mode;
+                batch.push_back(std::move(r));
+                owners.push_back(g);
+            }
+        }
+        if (failed == kNoGroup) {
+            if (batch.size() > 1) {
+                for (Replacement& r : batch) {
+                    if (!r.exists) continue;
+                    try {
+                        r.old_bytes = read_disk(r.target);
+                    } catch (const FileError&) {
+                    }
                 }
             }
-            batch.push_back(std::move(r));
+            try {
+                rename_all(batch, pending);
+                continue;
+            } catch (const FileError& e) {
+                failed = unit.front();
+                for (std::size_t i = 0; i < batch.size(); ++i)
+                    if (batch[i].name == e.path()) failed = owners[i];
+                st.groups[failed].failure = e;
+            }
+        } else {
+            // The groups that were whole lose their work files with the unit.
+            for (std::size_t i = 0; i < batch.size(); ++i)
+                if (!st.groups[owners[i]].failure && !batch[i].chmod_only) ::unlink(batch[i].work.c_str());
         }
-        try {
-            rename_all(batch, pending);
-        } catch (const FileError& e) {
-            g.failure = e;
-            failures.push_back(e);
-            if (failed_groups) failed_groups->push_back(static_cast<std::size_t>(&g - st.groups.data()));
+        for (const std::size_t g : unit) {
+            if (st.groups[g].failure) {
+                failures.push_back({g, *st.groups[g].failure});
+                continue;
+            }
+            const std::string file = shared_file(st.groups, unit, g, failed);
+            failures.push_back({g,
+                                FileError(file, 0,
+                                          "このファイルを共に置き換えるグループのファイルを置き換えられなかったため、元のままです (" +
+                                              std::string(st.groups[failed].failure->what()) + ")"),
+                                failed});
         }
+    }
+    std::stable_sort(failures.begin(), failures.end(),
+                     [](const GroupFailure& a, const GroupFailure& b) { return a.group < b.group; });
+    return failures;
+}
+
+std::vector<FileError> HeldRun::commit(std::vector<std::size_t>* failed_groups) {
+    std::vector<FileError> failures;
+    for (GroupFailure& f : commit_groups()) {
+        failures.push_back(std::move(f.error));
+        if (failed_groups) failed_groups->push_back(f.group);
     }
     return failures;
 }

@@ -20,8 +20,10 @@ namespace korvale::vb {
 // commit() then makes every work file durable together, renames the files of
 // each replace call (a group) in the order of the calls (a group whose file
 // fails is put back as it was, the others are not touched) and notes the
-// folders for sync_folders.  Destroyed uncommitted,
-// it removes its work files.
+// folders for sync_folders.  Groups that replace the same file are one unit:
+// the later text stands on what the earlier group made of the file, so they
+// are replaced together, at the first one's place, or all kept as they were.
+// Destroyed uncommitted, it removes its work files.
 class HeldRun final : public FileStore {
 public:
     HeldRun();
@@ -39,10 +41,23 @@ public:
     void replace(const std::vector<FileText>& texts) override;
     std::string sync_folders() override;
 
-    // Replaces every file held so far; the failures, each naming its file
-    // (and, in failed_groups when given, the index of each group that failed).
-    // The run holds nothing more afterwards (later replacements are held
-    // again until the next commit).
+    static constexpr std::size_t kNoGroup = static_cast<std::size_t>(-1);
+
+    // A group kept as it was at the commit: by a failure of its own (with is
+    // kNoGroup), or because it shares the file error names with the group
+    // with, whose failure kept the unit.
+    struct GroupFailure {
+        std::size_t group;
+        FileError error;
+        std::size_t with = kNoGroup;
+    };
+
+    // Replaces every file held so far; the groups kept, in their order.  The
+    // run holds nothing more afterwards (later replacements are held again
+    // until the next commit).
+    std::vector<GroupFailure> commit_groups();
+    // The same; the failures, each naming its file (and, in failed_groups
+    // when given, the index of each group that failed).
     std::vector<FileError> commit(std::vector<std::size_t>* failed_groups = nullptr);
 
     // Notes what the run holds now (the groups so far); back_to_mark() then
@@ -56,7 +71,6 @@ public:
     // Makes the groups held since the mark one group, replaced together or
     // not at all at the commit, and drops the mark; the group's index
     // (kNoGroup when nothing was held since).
-    static constexpr std::size_t kNoGroup = static_cast<std::size_t>(-1);
     std::size_t join_since_mark();
 
     struct State;

@@ -1,7 +1,8 @@
 // A form that is refused, or whose files cannot be written, leaves no trace:
 // its form module, summary, item table and library stay as they were, the
-// project file gets no line for it, the other form is generated, and a run
-// after the cause is gone leaves the very files a run without it leaves.
+// project file gets no line for it, the other form is generated (unless it
+// wrote a file with it: then it is kept with it, and the run says why), and a
+// run after the cause is gone leaves the very files a run without it leaves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -64,7 +65,10 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-// Batch runs of the example project in a folder of the test's own.
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+// Batch runs of a project (the example's unless said) in a folder of the
+// test's own.
 class ExampleRun : public ::testing::Test {
 protected:
     void SetUp() override { home = korvale::test_support::FreshTestDir("korvale_refused_"); }
@@ -73,22 +77,38 @@ protected:
         fs::remove_all(home, ec);
     }
 
-    void lay_out() const {
+    // A fresh copy of the project's folder.
+    void lay_out(const fs::path& source = KORVALE_EXAMPLES_DIR) const {
         std::error_code ec;
         fs::remove_all(home, ec);
-        fs::copy(KORVALE_EXAMPLES_DIR, home, fs::copy_options::recursive);
+        fs::copy(source, home, fs::copy_options::recursive);
         fs::create_directories(home / "cwd");
     }
 
-    int make(const std::vector<std::pair<std::string, std::string>>& env = {}) const {
+    korvale::test_support::KorvaleOutcome run(const Env& env = {}) const {
         korvale::test_support::RunExtras extras;
         extras.env = env;
-        return korvale::test_support::RunKorvale({"/make", (home / "SAMPLE.VBP").string()}, home, home / "cwd",
-                                                 home / "cwd" / "stderr.txt", {}, extras)
-            .status;
+        return korvale::test_support::RunKorvale({"/make", (home / project).string()}, home, home / "cwd",
+                                                 home / "cwd" / "stderr.txt", {}, extras);
+    }
+    int make(const Env& env = {}) const { return run(env).status; }
+
+    // The number of the call that renames a work file over target in a run
+    // (which replaces the files of the folder).
+    std::string rename_call(const fs::path& target) const {
+        const fs::path journal = home.string() + ".journal";
+        EXPECT_EQ(make({{"KORVALE_FAULT_AT", "0"}, {"KORVALE_FAULT_JOURNAL", journal.string()}}), 0);
+        std::string at;
+        for (const std::string& op : korvale::vb::Split(ReadFileBytes(journal), "\n")) {
+            const std::vector<std::string> words = korvale::vb::Split(op, " ");
+            if (words.size() == 4 && words[1] == "rename" && words[3] == target.string()) at = words[0];
+        }
+        fs::remove(journal);
+        return at;
     }
 
     fs::path home;
+    std::string project = "SAMPLE.VBP";
 };
 
 class RefusedForm : public ExampleRun, public ::testing::WithParamInterface<Case> {};
@@ -222,14 +242,7 @@ TEST_F(KanaNamedForms, TheFirstFailsAsItsFilesAreReplacedAndTheSecondKeepsItsLin
 
     // The number of the rename that puts the first form in place.
     lay_out();
-    const fs::path journal = home.string() + ".journal";
-    ASSERT_EQ(make({{"KORVALE_FAULT_AT", "0"}, {"KORVALE_FAULT_JOURNAL", journal.string()}}), 0);
-    std::string at;
-    for (const std::string& op : korvale::vb::Split(ReadFileBytes(journal), "\n")) {
-        const std::vector<std::string> words = korvale::vb::Split(op, " ");
-        if (words.size() == 4 && words[1] == "rename" && words[3] == (home / "ア.FRM").string()) at = words[0];
-    }
-    fs::remove(journal);
+    const std::string at = rename_call(home / "ア.FRM");
     ASSERT_FALSE(at.empty());
 
     lay_out();
@@ -246,6 +259,89 @@ TEST_F(KanaNamedForms, TheFirstFailsAsItsFilesAreReplacedAndTheSecondKeepsItsLin
 
     EXPECT_EQ(make(), 0);
     EXPECT_EQ(differing(clean, files_below(home)), std::vector<std::string>{});
+}
+
+// Two ODBC forms share the module ODBC0000.DBS, whose column buffer is the
+// largest either needs: MEISAI and MEISAI2, a copy of it under another name,
+// whose remarks item is widened to 100 and 300 characters after a first run.
+// MEISAI2's form fails as the run replaces it at its end; MEISAI, which wrote
+// the module with the buffer it needs before MEISAI2 widened it, is kept with
+// it: every file of the folder stays as it was, and the run names both forms.
+// A run after that replaces both, and the next one changes nothing.
+class SharedModuleForms : public ExampleRun {
+protected:
+    SharedModuleForms() { project = "MEISAI.VBP"; }
+
+    static void replace_all(const fs::path& file, const std::string& from, const std::string& to) {
+        std::string bytes = ReadFileBytes(file);
+        std::size_t at = bytes.find(from);
+        ASSERT_NE(at, std::string::npos) << file << ": " << from;
+        for (; at != std::string::npos; at = bytes.find(from, at + to.size())) bytes.replace(at, from.size(), to);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    }
+
+    // The two forms generated once, then their remarks widened.
+    void prepare() const {
+        lay_out(fs::path(KORVALE_FIXTURES_DIR) / "e2e" / "gen_body");
+        fs::copy_file(home / "MEISAI.FRM", home / "MEISAI2.FRM");
+        replace_all(home / "MEISAI2.FRM", "FR_MEISAI", "FR_MEISAI2");
+        replace_all(home / "MEISAI.VBP", "Form=MEISAI.FRM\r\n", "Form=MEISAI.FRM\r\nForm=MEISAI2.FRM\r\n");
+        replace_all(home / "MEISAI.SMR", "FileSys = \"0\"", "FileSys = \"2\"");
+        fs::copy_file(home / "MEISAI.SMR", home / "MEISAI2.SMR");
+        ASSERT_EQ(make(), 0);
+        ASSERT_TRUE(declares_buffer(36));
+        replace_all(home / "MEISAI.SMR", "Obj = ED_Biko 2202 name 12 ", "Obj = ED_Biko 2202 name 100 ");
+        replace_all(home / "MEISAI2.SMR", "Obj = ED_Biko 2202 name 12 ", "Obj = ED_Biko 2202 name 300 ");
+    }
+
+    ::testing::AssertionResult declares_buffer(int length) const {
+        const std::vector<std::string> lines = korvale::test_support::SjisFileLines(home / "ODBC0000.DBS");
+        const std::string line = "Dim Data As String * " + std::to_string(length);
+        if (std::count(lines.begin(), lines.end(), line) == 1) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "ODBC0000.DBS has no line " << line;
+    }
+};
+
+TEST_F(SharedModuleForms, AFormKeptAtTheEndOfTheRunKeepsTheFormItSharesAModuleWith) {
+    // The number of the rename that puts MEISAI2's form in place.
+    prepare();
+    const std::string at = rename_call(home / "MEISAI2.FRM");
+    ASSERT_FALSE(at.empty());
+
+    prepare();
+    const Files before = files_below(home);
+    const korvale::test_support::KorvaleOutcome out = run({{"KORVALE_FAULT_AT", at}});
+    EXPECT_EQ(out.status, 2) << out.errors;
+    EXPECT_EQ(differing(before, files_below(home)), std::vector<std::string>{});
+    EXPECT_TRUE(declares_buffer(36));
+    const std::string project = (home / "MEISAI.VBP").string();
+    const std::vector<std::string> kept = {
+        "korvale: " + project + "(MEISAI.FRM) のファイルは元のままです。",
+        "korvale: (" + (home / "ODBC0000.DBS").string() + " を共用する " + project +
+            "(MEISAI2.FRM) のファイルを置き換えられなかったため)",
+    };
+    const std::vector<std::string> errors = korvale::vb::Split(out.errors, "\n");
+    const auto said = std::search(errors.begin(), errors.end(), kept.begin(), kept.end());
+    EXPECT_NE(said, errors.end()) << out.errors;
+    EXPECT_NE(out.errors.find((home / "MEISAI2.FRM").string() + ":"), std::string::npos) << out.errors;
+    const std::vector<std::string> log = korvale::test_support::SjisFileLines(home / "KORVALE.LOG");
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [&](const std::string& line) { return line.ends_with(kept[0].substr(9)); }),
+              1);
+
+    const korvale::test_support::KorvaleOutcome again = run();
+    EXPECT_EQ(again.status, 0) << again.errors;
+    EXPECT_TRUE(declares_buffer(310));
+    std::vector<korvale::test_support::ModuleText> modules;
+    for (const char* file : {"MEISAI.FRM", "MEISAI.FPR", "MEISAI.PSI", "MEISAI.Dxx", "MEISAI.des", "MEISAI2.FRM",
+                             "MEISAI2.FPR", "MEISAI2.PSI", "MEISAI2.Dxx", "MEISAI2.des", "ODBC0000.DBS"})
+        modules.push_back(korvale::test_support::ReadModule(home / file));
+    const auto problems =
+        korvale::test_support::CheckGeneratedModules(modules, {"MEISAI", "MEISAI2"}, {.whole_project = true});
+    EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+    const Files generated = files_below(home);
+    EXPECT_EQ(make(), 0);
+    EXPECT_EQ(differing(generated, files_below(home)), std::vector<std::string>{});
 }
 
 }  // namespace

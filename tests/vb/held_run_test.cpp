@@ -95,6 +95,84 @@ TEST_F(HeldRunTest, AGroupThatFailsAtTheCommitKeepsItsOldFiles) {
     fs::remove(journal);
 }
 
+// Forms whose groups replace the same file are one unit at the commit: the
+// later text of the file stands on the earlier form's (as a buffer sized for
+// both), so when one of their renames fails both keep their old files, and
+// the other is told which group kept it.  Each form is held as the run holds
+// it: its calls since a mark joined into one group.  The form between them
+// is replaced.
+TEST_F(HeldRunTest, GroupsThatReplaceTheSameFileAreKeptTogether) {
+    struct Case {
+        const char* name;
+        const char* later_shared;  // what the later form writes into the shared file
+        const char* failing;       // the form whose rename fails
+    };
+    const Case cases[] = {
+        // The later form's text takes the earlier one's place.
+        {"TheLaterFails", "shared a+b\r\n", "B"},
+        // The later form finds its text there already: it relies on the
+        // earlier one's.
+        {"TheEarlierFailsUnderALaterOneThatLeftTheTextAsItWas", "shared a\r\n", "A"},
+    };
+    const fs::path journal = fs::temp_directory_path() / ("korvale-held-journal-" + std::to_string(::getpid()));
+    const fs::path shared = dir_ / "SHARED.BAS";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path failing = dir_ / (std::string(c.failing) + ".FRM");
+        auto run_once = [&](long n) {
+            for (const auto& e : fs::directory_iterator(dir_)) fs::remove(e.path());
+            for (const char* form : {"A", "X", "B"}) put(std::string(form) + ".FRM", "old\r\n");
+            put("SHARED.BAS", "shared old\r\n");
+            HeldRun run;
+            std::vector<std::size_t> groups;
+            for (const char* form : {"A", "X", "B"}) {
+                const std::string f = form;
+                run.mark();
+                run.replace({{dir_ / (f + ".FRM"), "new " + f + "\r\n"}});
+                std::vector<FileText> texts = {{dir_ / (f + ".FPR"), f + " library\r\n"}};
+                if (f != "X") texts.push_back({shared, f == "A" ? "shared a\r\n" : c.later_shared});
+                run.replace(texts);
+                groups.push_back(run.join_since_mark());
+            }
+            EXPECT_EQ(groups, (std::vector<std::size_t>{0, 1, 2}));
+            fs::remove(journal);
+            use_file_layer(fault_layer(n, journal.string()));
+            std::vector<HeldRun::GroupFailure> failures = run.commit_groups();
+            use_file_layer(nullptr);
+            return failures;
+        };
+        ASSERT_TRUE(run_once(0).empty());
+        EXPECT_EQ(bytes_of(shared), c.later_shared);
+        long n = 0;
+        {
+            std::ifstream lines(journal);
+            for (std::string line; std::getline(lines, line);)
+                if (line.find("rename " + work_file_path(failing).string()) != std::string::npos) n = std::stol(line);
+        }
+        ASSERT_GT(n, 0);
+
+        const std::vector<HeldRun::GroupFailure> failures = run_once(n);
+        ASSERT_EQ(failures.size(), 2u) << bytes_of(journal);
+        const std::size_t own = c.failing == std::string("A") ? 0 : 1;
+        const std::size_t failed_group = own == 0 ? 0 : 2;
+        EXPECT_EQ(failures[0].group, 0u);
+        EXPECT_EQ(failures[1].group, 2u);
+        EXPECT_EQ(failures[own].with, HeldRun::kNoGroup);
+        EXPECT_EQ(failures[own].error.path(), failing.string());
+        EXPECT_EQ(failures[1 - own].with, failed_group);
+        EXPECT_EQ(failures[1 - own].error.path(), shared.string());
+        for (const char* form : {"A", "B"}) {
+            EXPECT_EQ(bytes_of(dir_ / (std::string(form) + ".FRM")), "old\r\n") << form;
+            EXPECT_FALSE(fs::exists(dir_ / (std::string(form) + ".FPR"))) << form;
+        }
+        EXPECT_EQ(bytes_of(shared), "shared old\r\n");
+        EXPECT_EQ(bytes_of(dir_ / "X.FRM"), "new X\r\n");
+        EXPECT_EQ(entries(),
+                  (std::vector<std::string>{"A.FRM", "B.FRM", "SHARED.BAS", "X.FPR", "X.FRM"}));
+    }
+    fs::remove(journal);
+}
+
 // A later group that holds a newer text for a held file takes its place; when
 // that group cannot be held, the earlier one has lost its work file and keeps
 // its old files at the commit.
