@@ -300,6 +300,15 @@ void QN_RecalcBdDeSub(ScreenContext& sc) { QN_DerivedSteps(sc, screen_item_table
 
 void QN_RecalcHdSub(ScreenContext& sc) { QN_DerivedSteps(sc, screen_item_tables(sc).head_derivation); }
 
+void derive_row_totals(ScreenContext& sc) {
+    std::vector<DerivationStep> totals;
+    for (const DerivationStep& step : screen_item_tables(sc).row_derivation) {
+        if (item_part(sc.pp(), step.line) != ItemPart::Body) totals.push_back(step);
+    }
+    sc.pp().DerivedOrigin.clear();
+    QN_DerivedSteps(sc, totals);
+}
+
 void QN_RecalcBdDe(ScreenContext& sc) {
     QN_PP& pp = sc.pp();
     pp.RecalcMode = true;

@@ -45,6 +45,9 @@ void QN_RecalcBdDe(ScreenContext& sc);
 // Derives every derived item of row PP.De / of the head once, sources first.
 void QN_RecalcBdDeSub(ScreenContext& sc);
 void QN_RecalcHdSub(ScreenContext& sc);
+// Derives, from row PP.De, only the items outside the body that a row's
+// derivation reaches: the totals over the rows in use.
+void derive_row_totals(ScreenContext& sc);
 
 // Fills the library slots of the context with the routines of this file and
 // QN_SetCheck, so that the commands, cursor and row routines reach them.

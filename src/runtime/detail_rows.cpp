@@ -5,6 +5,7 @@
 #include "runtime/commands.h"
 #include "runtime/control_display.h"
 #include "runtime/cursor.h"
+#include "runtime/derived_values.h"
 #include "runtime/system_error.h"
 #include "runtime/value_format.h"
 #include "vb/strings.h"
@@ -148,6 +149,9 @@ void QN_DeRestore(ScreenContext& sc, Integer Pm_De) {
         take_cell(sc, body_px(pp, Pm_De, k), source, true);
     }
     pp.SuppressMultiTlDerived = false;
+    // The row's cells came back without their derivations; the totals over
+    // the rows count it once it is whole.
+    derive_row_totals(sc);
     pp.MaskMode = false;
     pp.De = saved_De;
     pp.De2 = saved_De2;
@@ -180,8 +184,9 @@ void QN_DeDown(ScreenContext& sc, Integer Pm_De) {
     }
     pp.SuppressMultiTlDerived = false;
     pp.De = pp.De2 = Pm_De;
-    init_row(sc, -3, true, Cn_Status0);
+    // The opened row is in use before the derivation sums over the rows.
     ++pp.LastDe;
+    init_row(sc, -3, true, Cn_Status0);
     QN_ScrlMax(sc.rsmr, pp);
     pp.MaskMode = false;
     pp.De = saved_De;

@@ -10,7 +10,9 @@ namespace korvale::shell {
 namespace {
 
 // An entry being typed on the main screen is checked before another screen
-// takes over.
+// takes over.  The check colours the cell by its status; the cell keeps the
+// caret (no focus arrival follows when the other screen closes), so it gets
+// its focus colour back.
 void finish_entry(runtime::ScreenContext& sc) {
     runtime::QN_PP& pp = sc.pp();
     if (pp.Px < 0 || pp.Px >= pp.PrpC) return;
@@ -19,6 +21,10 @@ void finish_entry(runtime::ScreenContext& sc) {
     pp.RecalcMode = true;
     runtime::QN_SetCheck(sc, runtime::QN_Val2(sc.sound, cp), runtime::Cn_Status6, true);
     pp.RecalcMode = false;
+    platform::Control* c = sc.control(pp.Tx);
+    if (pp.OnFocus && c != nullptr && c->Parent() != nullptr && c->Parent()->ActiveControl() == c) {
+        c->BackColor(runtime::Cn_ClBrightON);
+    }
 }
 
 }  // namespace

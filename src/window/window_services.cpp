@@ -125,8 +125,8 @@ public:
 };
 
 // The desktop's sounds: the beep, and a wave file played on the sound
-// device; without a device a beep stands for the wave, with a line in the
-// diagnostics.
+// device; without a device a beep stands for each wave, and the diagnostics
+// say so once.
 class QtSound : public platform::Sound {
 public:
     explicit QtSound(std::ostream& diagnostics) : diagnostics_(diagnostics) {}
@@ -134,7 +134,8 @@ public:
     bool PlayWave(const std::string& path, int flags) override {
         if (QMediaDevices::defaultAudioOutput().isNull()) {
             QApplication::beep();
-            diagnostics_ << "korvale: no sound device: a beep instead of " << path << "\n";
+            if (!told_no_device_) diagnostics_ << "korvale: no sound device: a beep instead of " << path << "\n";
+            told_no_device_ = true;
             return false;
         }
         effect_ = std::make_unique<QSoundEffect>();
@@ -155,6 +156,7 @@ public:
 private:
     static constexpr int kLongestWaveMs = 5000;
     std::ostream& diagnostics_;
+    bool told_no_device_ = false;
     std::unique_ptr<QSoundEffect> effect_;  // the wave playing, kept until the next one
 };
 

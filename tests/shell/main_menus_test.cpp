@@ -174,6 +174,34 @@ TEST(MainMenus, EveryEntryReachesItsAction) {
     }
 }
 
+// F7 and F8 check an entry not yet confirmed before their screen opens; when
+// that screen is closed again (Esc, where it takes Esc) the cell still has the
+// caret and shows it in its focus colour.
+TEST(MainMenus, ACellCheckedBeforeAToolScreenKeepsItsFocusColour) {
+    struct Case {
+        int key;
+        const char* screen;
+    };
+    for (const Case c : {Case{vbKeyF(7), "frmOptionF"}, Case{vbKeyF(8), "FR_FuncDef"}}) {
+        SCOPED_TRACE(c.screen);
+        MenuSession m;
+        m.f.s().desktop.modal_driver = [&m](platform::Form& form) {
+            m.modal.push_back(form.Name());
+            m.f.keyboard.press(platform::vbKeyEscape);
+            if (form.Visible()) form.Hide();
+        };
+        platform::Control& cell = m.f.body(5, 5);  // BD_Length1
+        m.f.focus(cell);
+        m.f.keyboard.type("1");
+        ASSERT_EQ(m.f.cell(EditingSession::body_px(5, 5)).StatusC, runtime::Cn_Status1);
+        m.f.keyboard.press(c.key);
+        EXPECT_EQ(m.modal, std::vector<std::string>{c.screen});
+        EXPECT_EQ(m.f.cell(EditingSession::body_px(5, 5)).StatusC, runtime::Cn_Status6);  // checked and taken
+        EXPECT_EQ(m.f.focused(), &cell);
+        EXPECT_EQ(cell.BackColor(), 0xFFFF);
+    }
+}
+
 TEST(MainMenus, NoEntryActsWhileTheScreenIsNotOperable) {
     MenuSession m;
     select_in_format(m, 0, 2);

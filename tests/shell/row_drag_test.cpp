@@ -9,6 +9,7 @@
 
 #include "editing_session.h"
 #include "runtime/control_display.h"
+#include "runtime/detail_rows.h"
 #include "runtime/value_format.h"
 
 namespace korvale::shell {
@@ -138,6 +139,52 @@ TEST_F(RowDrag, ABodyRowDroppedOnTheFirstTailRowGoesToTheEndOfTheBody) {
     EXPECT_EQ(name(8), A);
     EXPECT_EQ(name(7), Last);
     EXPECT_EQ(name(9), T);
+}
+
+// The rows and their lengths stay the same whichever way a row moves, so the
+// item-length total and the highest block number stay what they were, in the
+// cells and on screen.
+TEST_F(RowDrag, TotalsOverTheRowsStayAfterEveryMove) {
+    struct Case {
+        const char* what;
+        int from, to;  // shown rows
+    };
+    const Case cases[] = {
+        {"up by two", 6, 4},
+        {"up by one", 8, 7},
+        {"down", 4, 7},
+        {"down by one", 5, 7},
+        {"to the first tail row", 4, 9},
+    };
+    // The cells are read afresh each time: a row move may grow the cell array.
+    auto total = [this] { return f.cell(kTL_RecordL).CuVal; };
+    auto highest = [this] { return f.cell(kTV_MaxBlock).CuVal; };
+    const Variant total_before = total();
+    const Variant highest_before = highest();
+    const std::string shown_before = f.screen().tail().Text();
+    ASSERT_FALSE(total_before.is_null());
+    ASSERT_FALSE(highest_before.is_null());
+    for (const Case& c : cases) {
+        const std::vector<std::string> before = names(0, 9);
+        f.world->box->push_answer(kYes);
+        drag(c.from, c.to);
+        ASSERT_NE(names(0, 9), before) << c.what;  // the row did move
+        EXPECT_TRUE(vb::Truth(vb::Eq(total(), total_before))) << c.what << ": " << vb::CStr(total());
+        EXPECT_EQ(f.screen().tail().Text(), shown_before) << c.what;
+        EXPECT_TRUE(vb::Truth(vb::Eq(highest(), highest_before))) << c.what << ": " << vb::CStr(highest());
+    }
+}
+
+// A move opens a gap with the rows below moving down; the row at the gap
+// stands twice until the moved row fills it, and the total counts both.
+TEST_F(RowDrag, OpeningAGapCountsTheRowsNowInUse) {
+    const Variant total_before = f.cell(kTL_RecordL).CuVal;
+    const Variant doubled = f.s().rules.DBLengthFun(6);
+    ASSERT_FALSE(doubled.is_null());
+    runtime::QN_DeDown(f.sc(), 6);
+    EXPECT_EQ(f.pp().LastDe, 11);
+    EXPECT_EQ(name(7), name(6));
+    EXPECT_EQ(vb::CStr(f.cell(kTL_RecordL).CuVal), vb::CStr(vb::Add(total_before, doubled)));
 }
 
 TEST_F(RowDrag, TheLastRowDroppedBelowTheRowsChangesNothing) {

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <string>
 #include <vector>
@@ -44,6 +45,11 @@ struct Drag {
         return out;
     }
     std::string message() { return w.s().main_screen.message().Caption(); }
+    // The item-length total as the window shows it.
+    std::string total() {
+        auto* edit = qobject_cast<QLineEdit*>(w.widget(w.s().main_screen.tail()));
+        return edit ? edit->text().toStdString() : "(no text box)";
+    }
     // What a person sees while dragging: the dragged row's cell highlighted and the message.
     std::string seen(int row) {
         platform::Control& c = name_cell(row);
@@ -60,6 +66,7 @@ TEST(WindowRowDrag, PressMoveAndReleaseOnAnotherRowMovesTheRow) {
     Script script(w.front);
     std::vector<std::string> layout, questions, seen;
     std::vector<std::string> before;
+    std::string total_before;
     choose_first_form(w, script, layout);
     script.when("the main screen", [&w] { return main_screen_ready(w); }, [] {});
     // The window manager places and frames the window after it is shown: the
@@ -71,6 +78,7 @@ TEST(WindowRowDrag, PressMoveAndReleaseOnAnotherRowMovesTheRow) {
         return last->second >= 10;
     }, [&] {
         before = d.names();
+        total_before = d.total();
         // Pressed on the name cell of row 6 and taken over row 5 to row 4.
         testing::post_button(d.cell(6), true);
         post_move(d.cell(6), d.middle_of(5));
@@ -88,6 +96,7 @@ TEST(WindowRowDrag, PressMoveAndReleaseOnAnotherRowMovesTheRow) {
     script.when("the move", settled(), [&] {
         seen.push_back("moved: " + d.seen(4));
         seen.push_back(d.names()[0] + " " + d.names()[1] + " " + d.names()[2]);
+        seen.push_back("total " + d.total());
         // Esc while dragging: no drop.
         testing::post_button(d.cell(5), true);
         post_move(d.cell(5), d.middle_of(7));
@@ -122,9 +131,10 @@ TEST(WindowRowDrag, PressMoveAndReleaseOnAnotherRowMovesTheRow) {
     ASSERT_EQ(before.size(), 6u);
     const std::string A = before[0], B = before[1], C = before[2], D = before[3], E = before[4];
     EXPECT_THAT(questions, ::testing::ElementsAre(C + " を " + A + " の直前に移動しますか？"));
+    ASSERT_FALSE(vb::Trim(total_before).empty());
     EXPECT_THAT(seen, ::testing::ElementsAre(
                           "over row 4: highlighted, " + C + kDragMessage, "moved: plain, no drag message",
-                          C + " " + A + " " + B, "over row 7: highlighted, " + A + kDragMessage,
+                          C + " " + A + " " + B, "total " + total_before, "over row 7: highlighted, " + A + kDragMessage,
                           "Esc: plain, no drag message", "outside: plain, no drag message",
                           C + " " + A + " " + B + " " + D + " " + E));
 }

@@ -90,7 +90,8 @@ TEST(Screens, SeveralFormsAreChosenWithShiftCtrlAndTheArrowKeys) {
 }
 
 // The completion sound: played on the sound device, or, where there is none
-// (as under the tests' X server), a beep and a line saying so.
+// (as under the tests' X server), a beep each time and a line saying so once
+// for the whole run, however many forms are generated.
 TEST(Screens, TheCompletionSoundIsPlayedOrABeepSaysSo) {
     WindowRun w(false);
     std::ostringstream diagnostics;
@@ -98,6 +99,8 @@ TEST(Screens, TheCompletionSoundIsPlayedOrABeepSaysSo) {
     const std::string wave = std::string(KORVALE_SOURCE_DIR) + "/data/TADA.wav";
     ASSERT_TRUE(std::filesystem::exists(wave));
     const bool played = services.sound->PlayWave(wave, platform::SND_ASYNC);
+    const bool played_again = services.sound->PlayWave(wave, platform::SND_ASYNC);
+    EXPECT_EQ(played_again, played);
     if (QMediaDevices::defaultAudioOutput().isNull()) {
         EXPECT_FALSE(played);
         EXPECT_EQ(diagnostics.str(), "korvale: no sound device: a beep instead of " + wave + "\n");
