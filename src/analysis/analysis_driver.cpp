@@ -116,6 +116,11 @@ public:
                 continue;
             }
             if (!form_read()) {
+                if (batch()) {
+                    pass_over_form();
+                    step = Step::Form;
+                    continue;
+                }
                 another_project();
                 step = Step::Project;
                 continue;
@@ -126,6 +131,20 @@ public:
 
 private:
     bool later_mode() const { return mode_ != "0"; }
+
+    // A batch run passes over a selected form that cannot be read (it was
+    // named in the message): the form stays as it was, the next selected form
+    // is analysed, and the run ends with the serious-error status.  When none
+    // is left, the run ends here, as after its last form.
+    void pass_over_form() {
+        env_.messages.state.member_skipped = true;
+        env_.hooks.FormSlctPassOver(env_.G_NextFormIdx);
+        mode_ = "1";  // the next form gets its own banner in the log
+        Integer next = env_.G_NextFormIdx;
+        if (!env_.hooks.FormSlctGetItem(next).empty()) return;
+        env_.hooks.SessionFinish(false);
+        throw vb::ProgramEnd(runtime::kExitSeriousError);
+    }
 
     // A: another project from the open dialog.  A batch run has nobody to
     // choose one, so it ends instead.
@@ -285,7 +304,8 @@ private:
         if (a_.err.failed()) {
             leave_busy();
             box(a_.err.G_RunErrText, 48);
-            if (later_mode() || batch()) end_run();
+            // A batch run goes on with its other forms (run()).
+            if (later_mode() && !batch()) end_run();
             return false;
         }
         if (shell().G_Spec != "pqm") env_.hooks.IniPut("Project", p.G_ProjPath, env_.program_folder);

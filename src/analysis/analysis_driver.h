@@ -14,7 +14,9 @@
 // go on ends with the abort line, SessionFinish and vb::ProgramEnd.  A batch
 // run never waits: where an interactive run would ask for another project, a
 // batch run ends, and the question about a missing summary file is answered
-// OK and logged.
+// OK and logged.  A selected form that a batch run cannot read is passed over
+// (the message names it): the run goes on with its other forms and ends with
+// the serious-error status.
 #pragma once
 
 #include <concepts>

@@ -61,7 +61,20 @@ void LogAbort(MessageLog& m, const std::string& G_ProjPath) {
     tell_batch(m, line);
 }
 
-Integer MsgBoxLog(MessageLog& m, const std::string& text, Integer style, bool log_only) {
+std::string FormKeptLine(const std::string& G_ProjPath, const std::string& G_FormFile) {
+    return "● " + G_ProjPath + "(" + G_FormFile + ") の解析中または生成中にお知らせしたエラーを修正してから生成し直してください。";
+}
+
+void LogFormKept(MessageLog& m, const std::string& G_ProjPath, const std::string& G_FormFile) {
+    const std::string line = FormKeptLine(G_ProjPath, G_FormFile);
+    LogPrint(m, line);
+    tell_batch(m, line);
+}
+
+namespace {
+
+// MsgBoxLog's logging; tell: a batch run tells the message on standard error.
+void log_message(MessageLog& m, const std::string& text, Integer style, bool tell) {
     const Integer level = level_of(style);
     const Integer icon = static_cast<Integer>(level / 16);
     if (level < m.state.G_MinMsgLevel) m.state.G_MinMsgLevel = level;
@@ -69,8 +82,17 @@ Integer MsgBoxLog(MessageLog& m, const std::string& text, Integer style, bool lo
     const bool information_quiet = icon + m.shell.G_OmitInf > 4;
     if (!(m.shell.G_Spec == "pqm" && information_quiet)) {
         LogPrint(m, MsgLogLine(text, style));
-        if (told_in_batch(style)) tell_batch(m, text);
+        if (tell && told_in_batch(style)) tell_batch(m, text);
     }
+}
+
+}  // namespace
+
+Integer MsgBoxLog(MessageLog& m, const std::string& text, Integer style, bool log_only) {
+    const Integer level = level_of(style);
+    const Integer icon = static_cast<Integer>(level / 16);
+    const bool information_quiet = icon + m.shell.G_OmitInf > 4;
+    log_message(m, text, style, true);
 
     if (information_quiet || m.shell.G_Batch || log_only) return 6;
     if (m.state.G_MsgMode != "Msg" && m.state.G_SpecVarnok && level >= 32) return 6;
@@ -79,10 +101,10 @@ Integer MsgBoxLog(MessageLog& m, const std::string& text, Integer style, bool lo
 
 namespace {
 
-void note_run_message(MessageState& s, const std::string& text, Integer style) {
+void note_run_message(MessageState& s, const std::string& text, Integer style, bool logged = false) {
     auto at = std::find_if(s.run_messages.begin(), s.run_messages.end(),
-                           [&](const RunMessage& r) { return r.text == text; });
-    if (at == s.run_messages.end()) at = s.run_messages.insert(at, RunMessage{text, style, 0});
+                           [&](const RunMessage& r) { return r.text == text && r.logged == logged; });
+    if (at == s.run_messages.end()) at = s.run_messages.insert(at, RunMessage{text, style, 0, logged});
     const auto index = static_cast<std::size_t>(at - s.run_messages.begin());
     if (!s.in_form || std::find(s.form_met.begin(), s.form_met.end(), index) != s.form_met.end()) return;
     s.form_met.push_back(index);
@@ -94,6 +116,13 @@ void note_run_message(MessageState& s, const std::string& text, Integer style) {
 Integer MsgOncePerRun(MessageLog& m, const std::string& text, Integer style) {
     if (!m.shell.G_Batch) return MsgBoxLog(m, text, style);
     note_run_message(m.state, text, style);
+    return 6;
+}
+
+Integer MsgBoxLogToldOnce(MessageLog& m, const std::string& text, Integer style) {
+    if (!m.shell.G_Batch) return MsgBoxLog(m, text, style);
+    log_message(m, text, style, false);
+    if (told_in_batch(style)) note_run_message(m.state, text, style, true);
     return 6;
 }
 
@@ -110,7 +139,11 @@ void RunMessagesSay(MessageLog& m) {
         std::string text = r.text;
         if (r.forms > 0)
             text += "\r\n(このメッセージは " + std::to_string(r.forms) + " 個のﾌｫｰﾑ系ﾓｼﾞｭｰﾙの処理に関わります)";
-        MsgBoxLog(m, text, r.style);
+        if (r.logged) {
+            tell_batch(m, text);
+        } else {
+            MsgBoxLog(m, text, r.style);
+        }
     }
 }
 

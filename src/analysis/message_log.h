@@ -33,6 +33,9 @@ struct RunMessage {
     std::string text;
     Integer style = 48;
     int forms = 0;  // the forms whose processing met it
+    // Logged with each form that met it: the end of the run tells it on
+    // standard error only.
+    bool logged = false;
     bool operator==(const RunMessage&) const = default;
 };
 
@@ -92,11 +95,25 @@ void LogPrint(MessageLog& m, std::string_view line);
 // message as it stands, then "(このメッセージは N 個のﾌｫｰﾑ系ﾓｼﾞｭｰﾙの処理に関わります)"
 // (no such line when it was met only while the project was read).
 Integer MsgOncePerRun(MessageLog& m, const std::string& text, Integer style);
+// A message of a form's generation that one cause outside the form (a
+// module the project lacks, which holds the high-level event routine it asks
+// for) brings to every form that needs the same thing.  Outside a batch run
+// it is MsgBoxLog.  A batch run logs it with each form, as MsgBoxLog does,
+// and tells it on standard error once, as the run ends (RunMessagesSay), with
+// the line that counts the forms whose processing met it.
+Integer MsgBoxLogToldOnce(MessageLog& m, const std::string& text, Integer style);
 // A form's processing begins: what it meets counts for it.
 void RunMessagesFormStart(MessageState& state);
 // Says the messages kept for the end of the run (idempotent).  The ends of a
 // run call it: the abort line and the end of the session.
 void RunMessagesSay(MessageLog& m);
+
+// The form's files are kept as they were because of a serious error (its own
+// or one reported before it in the run): the log line "● " + project + "(" +
+// form file + ") の解析中または生成中にお知らせしたエラーを修正してから生成し直してください。",
+// which a batch run also tells on standard error, so that it names each such form.
+std::string FormKeptLine(const std::string& G_ProjPath, const std::string& G_FormFile);
+void LogFormKept(MessageLog& m, const std::string& G_ProjPath, const std::string& G_FormFile);
 
 // "● " + project + " に関する処理が中断されました。"
 std::string AbortLine(const std::string& G_ProjPath);

@@ -163,17 +163,19 @@ std::vector<std::string> PsiModuleLines(const SummaryWrite& w) {
     return lines;
 }
 
-void SmrWrite(SummaryWrite& w) {
+bool SmrWrite(SummaryWrite& w) {
     AnalysisState& a = w.a;
     const std::string& crlf = w.messages.shell.G_CrLf;
 
     // The summary file, replaced through a work file.
     const std::string smr = resolve_path(w.messages.files, a.G_SmrFile);
+    bool summary_written = true;
     try {
         w.messages.files.write_text(smr, SmrFileLines(w));
     } catch (const vb::FileError& e) {
         MsgBoxLog(w.messages, "INI ファイルの SmrPath の指定 " + smr + " に誤りがあります。" + crlf + e.what(), 48);
         a.G_SeriousErr = true;
+        summary_written = false;
     }
 
     // The item-table module, kept read-only: the new file takes the old one's
@@ -187,6 +189,7 @@ void SmrWrite(SummaryWrite& w) {
         MsgBoxLog(w.messages, "INI ファイルの ModPath の指定 " + psi + " に誤りがあります。" + crlf + e.what(), 48);
         a.G_SeriousErr = true;
     }
+    return summary_written;
 }
 
 }  // namespace korvale::analysis

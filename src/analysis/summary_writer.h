@@ -42,8 +42,8 @@ std::vector<std::string> SmrFileLines(const SummaryWrite& w);
 std::vector<std::string> PsiModuleLines(const SummaryWrite& w);
 
 // Writes both files (the summary file first, closed before the module is
-// opened).
-void SmrWrite(SummaryWrite& w);
+// opened); false when the summary file could not be written.
+bool SmrWrite(SummaryWrite& w);
 
 // A text as the body of a VB string literal: each double quote doubled.
 std::string VbQuoted(const std::string& text);

@@ -25,6 +25,8 @@ inline constexpr const char* kDefaultCaption = "KORVALE";
 
 // Exit status of a run that was stopped or aborted.
 inline constexpr int kExitAborted = 1;
+// Exit status of a run that went to its end after a serious error was reported.
+inline constexpr int kExitSeriousError = 2;
 
 // What the message library reaches besides the screen record.
 struct MessageLibrary {

@@ -81,6 +81,9 @@ struct ShellHooks {
     // From index on, the path of the first selected entry ("" none left); index
     // is left at it.
     std::function<std::string(Integer& index)> FormSlctGetItem;
+    // The entry at index, a chosen form that cannot be read, leaves the list
+    // and the count of chosen forms (a batch run passes over such a form).
+    std::function<void(Integer index)> FormSlctPassOver;
     std::function<void()> OtrListSub;
     std::function<void(const std::string& header, const std::string& kind)> RoutineAppend;
     std::function<void(const std::string& header, const std::string& kind)> RoutineDelete;
@@ -197,6 +200,7 @@ void ForEachHook(Hooks& hooks, Visit&& visit) {
     visit("FormSlctPassedOver", hooks.FormSlctPassedOver);
     visit("FormSlctInit", hooks.FormSlctInit);
     visit("FormSlctGetItem", hooks.FormSlctGetItem);
+    visit("FormSlctPassOver", hooks.FormSlctPassOver);
     visit("OtrListSub", hooks.OtrListSub);
     visit("RoutineAppend", hooks.RoutineAppend);
     visit("RoutineDelete", hooks.RoutineDelete);

@@ -93,8 +93,14 @@ FormResult GenerateForm(FormGenerationEnv& env, const FormJob& job) {
         env.project_edit.reset();
         const std::string& project = env.a.project.G_ProjPath;
 
-        env.SmrWrite();
-        if (job.summary_only) {
+        const bool summary_written = env.SmrWrite();
+        if (!summary_written && !job.summary_only) {
+            // The generation reads the summary file back (the quiet
+            // re-analysis) and has no item table without it: the form is
+            // kept as it was.
+            result.written = false;
+            analysis::LogFormKept(env.messages, project, env.a.project.G_FormFile);
+        } else if (job.summary_only) {
             analysis::LogPrint(env.messages, "◎ " + project + "(" + analysis::PathFileName(env.a.G_SmrFile) +
                                                  ") の書換えを行いました。" + analysis::LogDateTime(env.clock));
         } else {

@@ -61,8 +61,9 @@ struct FormGenerationEnv {
     // The documentation the form generator made (its DocWrite adds here).
     std::vector<tools::DocFile> docs{};
 
-    // Writes the summary file and the item-table module.
-    std::function<void()> SmrWrite{};
+    // Writes the summary file and the item-table module: false when the
+    // summary file could not be written.
+    std::function<bool()> SmrWrite{};
     // The quiet re-analysis ("MsgLess").
     std::function<void(const std::string& msg_mode)> PrjAnalyze{};
     // Regenerates the form module and its companion files: false when the

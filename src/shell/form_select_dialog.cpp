@@ -117,6 +117,12 @@ std::string FormSelectDialog::FormSlctGetItem(vb::Integer& SelectedFrmPointer) c
     return vb::Trim(vb::Mid(entry, vb::InStr(entry, ";") + 1));
 }
 
+void FormSelectDialog::FormSlctPassOver(vb::Integer index) {
+    if (index < 0 || index >= FormSlctCount()) return;
+    if (Selected(index)) state_.G_FormsSelectedC -= 1;
+    list_->RemoveItem(index);
+}
+
 void FormSelectDialog::FormSlctInit() {
     RunEnd& end = host_.end;
     const int count = list_->ListCount();

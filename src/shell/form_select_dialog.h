@@ -89,6 +89,9 @@ public:
     // From SelectedFrmPointer on, the form file path of the first chosen entry,
     // the pointer left at it; "" with the pointer at the end when none is left.
     std::string FormSlctGetItem(vb::Integer& SelectedFrmPointer) const;
+    // The entry at index (a chosen form that cannot be read) leaves the list
+    // and the count of chosen forms.
+    void FormSlctPassOver(vb::Integer index);
     // Makes the choice: every form in a batch run, else the first form and,
     // when there are several, the dialog until at least one is chosen.
     // Cancelling the dialog aborts the run and ends the program.

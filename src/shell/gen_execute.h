@@ -25,6 +25,7 @@
 #include "analysis/message_log.h"
 #include "platform/form.h"
 #include "platform/message_box.h"
+#include "runtime/message_library.h"
 #include "runtime/screen_record.h"
 #include "runtime/shell_hooks.h"
 #include "shell/project_open.h"
@@ -33,7 +34,7 @@
 namespace korvale::shell {
 
 // Exit status of a run that ended after a serious error was reported.
-inline constexpr int kExitSeriousError = 2;
+inline constexpr int kExitSeriousError = runtime::kExitSeriousError;
 
 // Above this the generated screen's cell and row arrays exceed what VB can hold.
 inline constexpr long kGenCapacityLimit = 32750;

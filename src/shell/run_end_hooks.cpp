@@ -14,6 +14,7 @@ void fill_run_end_hooks(runtime::ShellHooks& hooks, RunEnd& end, HelpWindow& hel
     hooks.FormSlctPassedOver = [&forms] { return forms.FormSlctPassedOver(); };
     hooks.FormSlctInit = [&forms] { forms.FormSlctInit(); };
     hooks.FormSlctGetItem = [&forms](vb::Integer& index) { return forms.FormSlctGetItem(index); };
+    hooks.FormSlctPassOver = [&forms](vb::Integer index) { forms.FormSlctPassOver(index); };
     hooks.OtrListSub = [&routines] { routines.OtrListSub(); };
     hooks.RoutineAppend = [&routines](const std::string& header, const std::string& kind) {
         routines.RoutineAppend(header, kind);

@@ -353,7 +353,7 @@ void Session::wire() {
     generation.gen_env.StatusOut = [this, &pp](const std::string& text, vb::Long colour) {
         runtime::QN_StatusOut(rsmr, pp, text, colour);
     };
-    generation.form_generation.SmrWrite = [this] { analysis::SmrWrite(generation.summary_write); };
+    generation.form_generation.SmrWrite = [this] { return analysis::SmrWrite(generation.summary_write); };
     generation.form_generation.PrjAnalyze = [this](const std::string& msg_mode) {
         analysis_driver.PrjAnalyze(msg_mode);
     };

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "driver_harness.h"
 #include "vb/file_store.h"
 
@@ -293,6 +296,60 @@ TEST_F(DriverTest, BatchRunEndsWhereItWouldAskForAnotherProject) {
         EXPECT_TRUE(contains(lines, c.message)) << c.name;
         EXPECT_EQ(lines.back(), "● " + project() + " に関する処理が中断されました。") << c.name;
     }
+}
+
+// A batch run passes over a selected form it cannot read: the message names
+// the file, the line and the bytes, the next selected form is read with its
+// own banner, and when none is left the run ends there as after its last
+// form, with the serious-error status and no abort line.
+TEST_F(DriverTest, BatchRunPassesOverAFormItCannotRead) {
+    shell.G_Batch = true;
+    std::ofstream(dir / "proj" / "BAD.FRM", std::ios::binary)
+        << "VERSION 5.00\r\nBegin VB.Form FR_Bad \r\n   Caption         =   \"Caf\xE9 menu\"\r\nEnd\r\n";
+    std::vector<vb::Integer> passed_over_at;
+    hooks.FormSlctPassOver = [this, &passed_over_at](vb::Integer index) {
+        passed_over_at.push_back(index);
+        selected.erase(selected.begin() + index);
+    };
+    const std::string says = "!0 ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ " + form_path("BAD.FRM") + " の 3 行目を読めません。";
+    const std::string bytes = "(Shift-JIS として読めないバイト 0xE9 0x20 があります (28 バイト目))";
+
+    // The first of two: the second is read.
+    choose = {form_path("BAD.FRM"), form_path("FRDATE.FRM")};
+    PrjFormExtract(env, "0", project());
+    EXPECT_EQ(a.project.G_FormFile, "FRDATE.FRM");
+    EXPECT_EQ(a.form.G_FormName, "FR_Hizuke");
+    EXPECT_EQ(passed_over_at, std::vector<vb::Integer>{0});
+    EXPECT_EQ(next_form_idx, 0);
+    EXPECT_TRUE(a.messages.member_skipped);
+    EXPECT_TRUE(finished.empty());
+    std::vector<std::string> lines = log_lines();
+    auto at = std::find(lines.begin(), lines.end(), says);
+    ASSERT_LT(at + 1, lines.end()) << ::testing::PrintToString(lines);
+    EXPECT_EQ(at[1], bytes);
+    EXPECT_TRUE(contains(std::vector<std::string>(at, lines.end()),
+                         "◎ " + project() + "(FRDATE.FRM) の構成要素の解析処理を開始します。"));
+
+    // The last: the run ends.
+    passed_over_at.clear();
+    a.messages.member_skipped = false;
+    choose = {form_path("FRDATE.FRM"), form_path("BAD.FRM")};
+    PrjFormExtract(env, "0", project());
+    PrjAnalyze(env, "Msg");
+    next_form_idx = 1;
+    try {
+        PrjFormExtract(env, "1", "");
+        ADD_FAILURE() << "the run did not end";
+    } catch (const vb::ProgramEnd& end) {
+        EXPECT_EQ(end.status(), 2);
+    }
+    EXPECT_EQ(passed_over_at, std::vector<vb::Integer>{1});
+    EXPECT_TRUE(a.messages.member_skipped);
+    EXPECT_EQ(finished, std::vector<bool>{false});
+    lines = log_lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), says), 2);
+    EXPECT_FALSE(contains(lines, "に関する処理が中断されました。"));
+    EXPECT_TRUE(dialogs.empty());
 }
 
 TEST_F(DriverTest, ProjectThatCannotBeReadEndsABatchRun) {

@@ -273,6 +273,57 @@ TEST_F(MessageLogTest, AMessageEveryFormMeetsIsSaidOncePerBatchRunWithItsCount) 
     EXPECT_EQ(box.shown().size(), 2u);
 }
 
+// A message that one cause outside the forms brings to each form that needs
+// the same routine: a batch run logs it with each form as it comes, and tells
+// it on standard error once, at its end, with the number of forms that met
+// it (a form that meets it twice counts once).  A run with a person shows it
+// as any message.
+TEST_F(MessageLogTest, AMessageOfEachFormIsLoggedWithItAndToldOnceWithItsCount) {
+    shell.G_Batch = true;
+    const std::string menu = "メニュー MN_Keisan に対応する高級イベントルーチンが必要です。";
+    const std::string current = "Current の処理を行う高級イベントルーチンが必要です。";
+    for (int i = 0; i < 3; ++i) {
+        RunMessagesFormStart(state);
+        LogPrint(m, "◎ form " + std::to_string(i));
+        EXPECT_EQ(MsgBoxLogToldOnce(m, menu, 48), 6);
+        if (i == 1) {
+            MsgBoxLogToldOnce(m, menu, 48);
+            MsgBoxLogToldOnce(m, current, 16);
+        }
+    }
+    EXPECT_EQ(diagnostics.str(), "");
+    EXPECT_EQ(state.G_MinMsgLevel, 16);
+    RunMessagesSay(m);
+    RunMessagesSay(m);  // said once
+    EXPECT_EQ(diagnostics.str(), "korvale: " + menu + "\nkorvale: (このメッセージは 3 個のﾌｫｰﾑ系ﾓｼﾞｭｰﾙの処理に関わります)\n" +
+                                     "korvale: " + current +
+                                     "\nkorvale: (このメッセージは 1 個のﾌｫｰﾑ系ﾓｼﾞｭｰﾙの処理に関わります)\n");
+    LogClose(log);
+    EXPECT_EQ(log_bytes(), sjis_lines({"◎ form 0", "!0 " + menu, "◎ form 1", "!0 " + menu, "!0 " + menu,
+                                       "X0 " + current, "◎ form 2", "!0 " + menu}));
+    EXPECT_TRUE(box.shown().empty());
+
+    shell.G_Batch = false;
+    RunMessagesFormStart(state);
+    MsgBoxLogToldOnce(m, menu, 48);
+    ASSERT_EQ(box.shown().size(), 1u);
+    EXPECT_EQ(box.shown()[0].prompt, menu);
+}
+
+// A form kept as it was: its line in the log, which a batch run also tells.
+TEST_F(MessageLogTest, AFormKeptAsItWasIsNamedInTheLogAndByABatchRun) {
+    const std::string line = "● /p/A.VBP(B.FRM) の解析中または生成中にお知らせしたエラーを修正してから生成し直してください。";
+    EXPECT_EQ(FormKeptLine("/p/A.VBP", "B.FRM"), line);
+    for (const bool batch : {true, false}) {
+        diagnostics.str("");
+        shell.G_Batch = batch;
+        LogFormKept(m, "/p/A.VBP", "B.FRM");
+        EXPECT_EQ(diagnostics.str(), batch ? "korvale: " + line + "\n" : "");
+    }
+    LogClose(log);
+    EXPECT_EQ(log_bytes(), sjis_lines({line, line}));
+}
+
 TEST_F(MessageLogTest, BoxesABatchRunStillShowsGoToTheLogWithTheirDefaultAnswer) {
     platform::BatchMessageBox batch(batch_box_sink(m));
     EXPECT_EQ(batch.Show("ボディ部に余裕がないために、この操作はできません。", 48, "KORVALE"), platform::vbOK);

@@ -840,6 +840,50 @@ TEST(SkippedMemberRun, EndsNonZeroAndSaysItOnce) {
     }
 }
 
+// The module that holds the high-level event routines is missing: every form
+// that needs one of them says so in the log, under its own start line, and
+// standard error tells each such message once, as the run ends, with the
+// number of forms whose processing met it.
+TEST_F(ExampleRun, AMessageThatFollowsFromAMissingModuleIsToldOnceWithItsCount) {
+    // A second sales form: the first under a name of its own.
+    std::string sales = korvale::test_support::ReadFileBytes(home.path / "URIAGE.FRM");
+    for (std::size_t at = sales.find("FR_URIAGE"); at != std::string::npos; at = sales.find("FR_URIAGE", at + 10))
+        sales.replace(at, 9, "FR_URIAGE2");
+    std::ofstream(home.path / "URIAGE2.FRM", std::ios::binary) << sales;
+    fs::copy_file(home.path / "URIAGE.SMR", home.path / "URIAGE2.SMR");
+    insert_project_line(home.path / "SAMPLE.VBP", "Form=.\\TOKUI.FRM", "Form=URIAGE2.FRM");
+    fs::remove(home.path / "SAMPLE.BAS");
+
+    const Outcome out = run_korvale({"/make", project}, home.path, cwd);
+    ASSERT_NE(out.status, -1) << "the batch run did not end by itself";
+    EXPECT_EQ(out.status, 2) << out.errors;
+    const std::string menu = "メニュー MN_Keisan に対応する高級イベントルーチンが必要です。";
+    const std::vector<std::string> lines = log_lines(log);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "!0 " + menu), 2) << ::testing::PrintToString(lines);
+    EXPECT_EQ(count_sub(out.errors, menu), 1) << out.errors;
+    EXPECT_EQ(count_sub(out.errors, "korvale: " + menu +
+                                        "\nkorvale: (このメッセージは 2 個のﾌｫｰﾑ系ﾓｼﾞｭｰﾙの処理に関わります)\n"),
+              1)
+        << out.errors;
+    // No message is told twice.
+    std::map<std::string, int> told;
+    std::istringstream error_lines(out.errors);
+    for (std::string line; std::getline(error_lines, line);)
+        if (!line.starts_with("korvale: (このメッセージは ")) ++told[line];
+    for (const auto& [line, times] : told) EXPECT_EQ(times, 1) << line;
+
+    std::vector<korvale::test_support::ModuleText> modules;
+    for (const char* form : {"URIAGE", "URIAGE2", "TOKUI"}) {
+        EXPECT_TRUE(has_dated_line(lines, "◎ " + project + "(" + form + ".FRM) の生成処理が完了しました。")) << form;
+        for (const char* ext : {".FRM", ".FPR", ".PSI"})
+            modules.push_back(korvale::test_support::ReadModule(home.path / (std::string(form) + ext)));
+    }
+    for (const char* file : {"TOKUI.Dxx", "TOKUI.des"})
+        modules.push_back(korvale::test_support::ReadModule(home.path / file));
+    const auto problems = korvale::test_support::WithoutPendingLibraryCalls(modules, {"URIAGE", "URIAGE2", "TOKUI"});
+    EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+}
+
 // A multiple-document form named with the form prefix, listed before the
 // others: the form reader knows no such form, so it is passed over with a
 // message that names it and says why, its file is left as it is, and the

@@ -329,6 +329,99 @@ TEST(FileFaultExample, ARunWritesAllItsWorkFilesThenSyncsThemThenRenames) {
     EXPECT_EQ(project_renames, 1);
 }
 
+// How often the text stands in s.
+int count_sub(const std::string& s, const std::string& text) {
+    int n = 0;
+    for (std::size_t at = s.find(text); at != std::string::npos; at = s.find(text, at + text.size())) ++n;
+    return n;
+}
+
+// A form seen for the first time (no summary file yet) whose new summary file
+// cannot be written, at each write, flush or close of its work file as the
+// form is generated: the
+// form is kept as it was (none of its files made, no line for it in the
+// project file), a serious error names the summary file, the run goes on and
+// ends with status 2, and standard error names each form kept as it was (the
+// forms after it are kept too, as after any serious error).
+TEST(FileFaultExample, AFirstSummaryThatCannotBeWrittenKeepsItsFormAndTheRunGoesOn) {
+    const Project example{"Example", KORVALE_EXAMPLES_DIR, "SAMPLE.VBP"};
+    struct Case {
+        std::string form;
+        std::string folder;             // as the project file names the form's
+        std::vector<std::string> kept;  // in the run's order
+    };
+    for (const Case& c : {Case{"URIAGE", "", {"URIAGE", "TOKUI"}}, Case{"TOKUI", ".", {"TOKUI"}}}) {
+        SCOPED_TRACE(c.form);
+        Trial trial(example);
+        const fs::path smr = trial.home / c.folder / (c.form + ".SMR");
+        const auto lay_out = [&] {
+            trial.reset();
+            fs::remove(smr);
+        };
+        lay_out();
+        trial.run({{{"KORVALE_FAULT_AT", "0"}, {"KORVALE_FAULT_JOURNAL", trial.journal().string()}}});
+        std::vector<long> calls;
+        std::istringstream journal(korvale::test_support::ReadFileBytes(trial.journal()));
+        for (std::string line; std::getline(journal, line);) {
+            std::istringstream words(line);
+            long count = 0;
+            std::string call, path;
+            words >> count >> call >> path;
+            if (!path.starts_with(smr.string() + ".") || !is_work_file(path)) continue;
+            // Those of the form's generation, before the run's end makes it durable.
+            if (call == "sync") break;
+            if (call == "write" || call == "flush" || call == "close") calls.push_back(count);
+        }
+        ASSERT_GE(calls.size(), 3u);
+
+        for (const long n : calls) {
+            SCOPED_TRACE("call " + std::to_string(n));
+            lay_out();
+            const Snapshot before = snapshot(trial.home);
+            const KorvaleOutcome out = trial.run({{{"KORVALE_FAULT_AT", std::to_string(n)}}});
+            EXPECT_EQ(out.status, 2) << out.errors;
+            EXPECT_EQ(count_sub(out.errors, "korvale: INI ファイルの SmrPath の指定 " + smr.string() +
+                                                " に誤りがあります。\n"),
+                      1)
+                << out.errors;
+            EXPECT_EQ(out.errors.find("System Error"), std::string::npos) << out.errors;
+            const std::string vbp = (trial.home / "SAMPLE.VBP").string();
+            for (const std::string& kept : c.kept) {
+                EXPECT_EQ(count_sub(out.errors, "korvale: ● " + vbp + "(" + kept +
+                                                    ".FRM) の解析中または生成中にお知らせしたエラーを修正してから生成し直してください。\n"),
+                          1)
+                    << out.errors;
+            }
+            EXPECT_NE(out.errors.find("korvale: the run ended with status 2"), std::string::npos) << out.errors;
+
+            const Snapshot after = snapshot(trial.home);
+            for (const std::string& kept : c.kept) {
+                EXPECT_EQ(after.at(kept + ".FRM"), before.at(kept + ".FRM")) << kept;
+                for (const char* ext : {".FPR", ".PSI", ".Dxx", ".des", ".FRM.korvale-old"})
+                    EXPECT_FALSE(after.contains(kept + ext)) << kept << ext;
+            }
+            EXPECT_FALSE(after.contains(c.form + ".SMR"));
+            for (const auto& [name, state] : after) EXPECT_FALSE(is_work_file(name)) << name;
+            for (const std::string& line : korvale::test_support::SjisFileLines(vbp)) {
+                for (const std::string& kept : c.kept) {
+                    EXPECT_EQ(line.find(kept + ".FPR"), std::string::npos) << line;
+                    EXPECT_EQ(line.find(kept + ".PSI"), std::string::npos) << line;
+                }
+            }
+            const std::vector<std::string> log = korvale::test_support::SjisFileLines(trial.home / "KORVALE.LOG");
+            for (const std::string& line : log) EXPECT_EQ(line.find("に関する処理が中断されました。"), std::string::npos) << line;
+            // What the run generated passes the checker.
+            if (c.form == "TOKUI") {
+                std::vector<korvale::test_support::ModuleText> modules;
+                for (const char* file : {"URIAGE.FRM", "URIAGE.FPR", "URIAGE.PSI"})
+                    modules.push_back(korvale::test_support::ReadModule(trial.home / file));
+                const auto problems = korvale::test_support::CheckGeneratedModules(modules, {});
+                EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Projects, FileFault,
                          ::testing::Values(Project{"Example", KORVALE_EXAMPLES_DIR, "SAMPLE.VBP"},
                                            Project{"Handmade", fs::path(KORVALE_FIXTURES_DIR) / "e2e" / "gen_merge",

@@ -1,8 +1,9 @@
-// A form that is refused, or whose files cannot be written, leaves no trace:
-// its form module, summary, item table and library stay as they were, the
-// project file gets no line for it, the other form is generated (unless it
-// wrote a file with it: then it is kept with it, and the run says why), and a
-// run after the cause is gone leaves the very files a run without it leaves.
+// A form that is refused, cannot be read, or whose files cannot be written,
+// leaves no trace: its form module, summary, item table and library stay as
+// they were, the project file gets no line for it, the other form is
+// generated (unless it wrote a file with it: then it is kept with it, and the
+// run says why), the run ends with the status of a serious error, and a run
+// after the cause is gone leaves the very files a run without it leaves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "support/generated_module_check.h"
 #include "support/korvale_process.h"
 #include "support/test_files.h"
+#include "vb/cp932.h"
 #include "vb/strings.h"
 
 namespace {
@@ -61,6 +63,9 @@ struct Case {
     // A serious error ends a batch run at its form: the other one is not
     // generated then.
     bool other_generated = true;
+    // What standard error must hold, given the example's folder ("" nothing
+    // in particular).
+    std::function<std::string(const fs::path& dir)> says = {};
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -88,8 +93,10 @@ protected:
     korvale::test_support::KorvaleOutcome run(const Env& env = {}) const {
         korvale::test_support::RunExtras extras;
         extras.env = env;
-        return korvale::test_support::RunKorvale({"/make", (home / project).string()}, home, home / "cwd",
-                                                 home / "cwd" / "stderr.txt", {}, extras);
+        korvale::test_support::KorvaleOutcome out = korvale::test_support::RunKorvale(
+            {"/make", (home / project).string()}, home, home / "cwd", home / "cwd" / "stderr.txt", {}, extras);
+        errors = out.errors;
+        return out;
     }
     int make(const Env& env = {}) const { return run(env).status; }
 
@@ -109,6 +116,7 @@ protected:
 
     fs::path home;
     std::string project = "SAMPLE.VBP";
+    mutable std::string errors;  // the standard error of the last run
 };
 
 class RefusedForm : public ExampleRun, public ::testing::WithParamInterface<Case> {};
@@ -132,7 +140,10 @@ TEST_P(RefusedForm, LeavesNoTraceAndARunAfterTheCauseIsGoneIsAsACleanOne) {
     lay_out();
     c.cause(home);
     const Files before = files_below(home);
-    EXPECT_NE(make(), 0);
+    EXPECT_EQ(make(), 2) << errors;
+    if (c.says) {
+        EXPECT_NE(errors.find(c.says(home)), std::string::npos) << errors;
+    }
     const Files after = files_below(home);
     // Its own files as they were, none of them made.
     for (const char* ext : {".FRM", ".SMR", ".FPR", ".PSI", ".FRM.korvale-old"}) {
@@ -174,6 +185,27 @@ void restore(const fs::path& dir, const char* file) {
     fs::copy_file(fs::path(KORVALE_EXAMPLES_DIR) / file, dir / file, fs::copy_options::overwrite_existing);
 }
 
+// The form's caption (its fourth line) with a byte that is not Shift-JIS.
+void latin1_caption(const fs::path& frm) {
+    std::string bytes = ReadFileBytes(frm);
+    const std::string caption = "\r\n   Caption         =   \"";
+    const std::size_t at = bytes.find(caption);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t value = at + caption.size();
+    bytes.replace(value, bytes.find('"', value) - value, "Caf\xE9 menu");
+    std::ofstream(frm, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// What standard error says of a line of the form that is not Shift-JIS.
+std::function<std::string(const fs::path& dir)> unreadable_line(const char* file, int line, const char* bytes,
+                                                                int column) {
+    return [=](const fs::path& dir) {
+        return "korvale: ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ " + (dir / file).string() + " の " + std::to_string(line) +
+               " 行目を読めません。\nkorvale: (Shift-JIS として読めないバイト " + bytes + " があります (" +
+               std::to_string(column) + " バイト目))\n";
+    };
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Causes, RefusedForm,
     ::testing::Values(
@@ -196,7 +228,30 @@ INSTANTIATE_TEST_SUITE_P(
              [](const fs::path& dir) { fs::remove(dir / "TOKUI.PSI"); }},
         Case{"AnItemTableThatIsAFolderInTheFirstForm", "URIAGE",
              [](const fs::path& dir) { fs::create_directory(dir / "URIAGE.PSI"); },
-             [](const fs::path& dir) { fs::remove(dir / "URIAGE.PSI"); }, false}),
+             [](const fs::path& dir) { fs::remove(dir / "URIAGE.PSI"); }, false},
+        // A form that cannot be read is passed over, wherever the bad bytes
+        // stand and whichever form it is.
+        Case{"ACaptionThatIsNotShiftJisInTheFirstForm", "URIAGE",
+             [](const fs::path& dir) { latin1_caption(dir / "URIAGE.FRM"); },
+             [](const fs::path& dir) { restore(dir, "URIAGE.FRM"); }, true,
+             unreadable_line("URIAGE.FRM", 4, "0xE9 0x20", 28)},
+        Case{"ACaptionThatIsNotShiftJisInTheLastForm", "TOKUI",
+             [](const fs::path& dir) { latin1_caption(dir / "TOKUI.FRM"); },
+             [](const fs::path& dir) { restore(dir, "TOKUI.FRM"); }, true,
+             unreadable_line("./TOKUI.FRM", 4, "0xE9 0x20", 28)},
+        Case{"AFirstFormSavedInUtf8", "URIAGE",
+             [](const fs::path& dir) {
+                 const fs::path frm = dir / "URIAGE.FRM";
+                 const std::string text = korvale::vb::cp932_to_utf8(ReadFileBytes(frm));
+                 std::ofstream(frm, std::ios::binary | std::ios::trunc) << text;
+             },
+             [](const fs::path& dir) { restore(dir, "URIAGE.FRM"); }, true,
+             [](const fs::path& dir) { return "korvale: ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ " + (dir / "URIAGE.FRM").string() + " の "; }},
+        Case{"AByteThatIsNotShiftJisInTheCodeOfTheFirstForm", "URIAGE",
+             [](const fs::path& dir) {
+                 std::ofstream(dir / "URIAGE.FRM", std::ios::binary | std::ios::app) << "' Caf\xE9 menu\r\n";
+             },
+             [](const fs::path& dir) { restore(dir, "URIAGE.FRM"); }}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 // Two forms whose file names differ only in the second byte of their

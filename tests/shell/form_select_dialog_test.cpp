@@ -208,6 +208,25 @@ TEST_F(FormSelectTest, GetItemPastTheLastChosenEntryStopsAtTheEnd) {
     EXPECT_EQ(i, 3);
 }
 
+// A chosen form a batch run cannot read leaves the list and the count of
+// chosen forms; the next chosen form takes its place.
+TEST_F(FormSelectTest, AFormPassedOverLeavesTheListAndTheChosenCount) {
+    shell.G_Batch = true;
+    add_forms({{"A.FRM", "FR_A"}, {"B.FRM", "FR_B"}, {"C.FRM", "FR_C"}});
+    dialog.FormSlctInit();
+    ASSERT_EQ(state.G_FormsSelectedC, 3);
+    dialog.FormSlctPassOver(1);
+    EXPECT_EQ(state.G_FormsSelectedC, 2);
+    EXPECT_EQ(dialog.FormSlctCount(), 2);
+    vb::Integer i = 1;
+    EXPECT_EQ(dialog.FormSlctGetItem(i), "C.FRM");
+    EXPECT_EQ(chosen_paths(), (std::vector<std::string>{"A.FRM", "C.FRM"}));
+    dialog.FormSlctPassOver(1);
+    EXPECT_EQ(state.G_FormsSelectedC, 1);
+    i = 1;
+    EXPECT_EQ(dialog.FormSlctGetItem(i), "");
+}
+
 TEST_F(FormSelectTest, ResizeKeepsTheListUnderTheButtonsInWholeLines) {
     dialog.form().load();
     dialog.form().Width(6000);

@@ -75,7 +75,10 @@ struct GenWorld {
             finished.push_back(show_log);
             events.push_back("SessionFinish");
         };
-        gen.SmrWrite = [this] { events.push_back("SmrWrite"); };
+        gen.SmrWrite = [this] {
+            events.push_back("SmrWrite");
+            return true;
+        };
         gen.PrjAnalyze = [this](const std::string& mode) { events.push_back("PrjAnalyze " + mode); };
         gen.GenFormFile = [this] {
             events.push_back("GenFormFile");

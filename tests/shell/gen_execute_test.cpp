@@ -252,6 +252,33 @@ TEST(GenExecuteGeneration, QuietReanalysisOnlyWhenTheTableChanged) {
     }
 }
 
+// A summary file that cannot be written (the writer reported it, with the
+// serious error): nothing reads it back and nothing is generated from it; the
+// form is kept as it was, the log says so (a batch run on standard error
+// too), and the run ends as after any serious error.
+TEST(GenExecuteGeneration, ASummaryFileThatCannotBeWrittenKeepsTheForm) {
+    for (const bool batch : {true, false}) {
+        SCOPED_TRACE(batch ? "batch" : "window");
+        GenWorld w;
+        w.rows(2);
+        w.a.G_SmrMissing = true;
+        w.shell.G_Batch = batch;
+        w.gen.SmrWrite = [&w] {
+            w.events.push_back("SmrWrite");
+            w.a.G_SeriousErr = true;
+            return false;
+        };
+        const GenOutcome out = w.run();
+        ASSERT_TRUE(out.status.has_value());
+        EXPECT_EQ(*out.status, kExitSeriousError);
+        EXPECT_EQ(w.events, (std::vector<std::string>{"DoEvents", "SmrWrite", "SessionFinish"}));
+        const std::string kept =
+            "● " + kProj + "(FORM1.FRM) の解析中または生成中にお知らせしたエラーを修正してから生成し直してください。";
+        EXPECT_EQ(w.log_lines(), std::vector<std::string>{kept});
+        EXPECT_EQ(w.diagnostics.str(), batch ? "korvale: " + kept + "\n" : "");
+    }
+}
+
 TEST(GenExecuteGeneration, BusyScreenAndGreyedToolbarWhileGenerating) {
     GenWorld w;
     w.rows(1);

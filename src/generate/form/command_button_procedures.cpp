@@ -150,7 +150,7 @@ public:
         const bool routine_needed = !gate && !recalc_written;
         const std::string needed = "コマンド " + ctl_ + " に対応する高級イベントルーチンが必要です。";
         if (!analysis::IsOptionCtrl(cls_)) {
-            if (routine_needed) analysis::MsgBoxLog(ctx_.messages, needed, 48);
+            if (routine_needed) analysis::MsgBoxLogToldOnce(ctx_.messages, needed, 48);
             return;
         }
         p("Private Sub " + ctl_ + "_DblClick(" + params_.click + ") 'Generated.");
@@ -162,7 +162,7 @@ public:
             routines::RoutineCallLine(ctx_, "   If ", routine, list, ctl_, routines::kArgCommandIndex, " Then");
             p("   End If");
         } else if (routine_needed) {
-            analysis::MsgBoxLog(ctx_.messages, needed, 48);
+            analysis::MsgBoxLogToldOnce(ctx_.messages, needed, 48);
         }
         p("   Call QN_CursorCurrent" + n_.CallNoArgs2);
         end();

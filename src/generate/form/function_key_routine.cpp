@@ -295,8 +295,11 @@ void KeyBranch::write() {
         end_gate(g, 6);
         const bool r = recalc();
         line("      " + pp() + ".NeglectLostFocusCheck = False");
+        // Its routine may be missing for every form (a module the project
+        // lacks): a batch run tells it on standard error once.
         if (!g && !r)
-            message("ﾌｧﾝｸｼｮﾝｷｰの設定画面の中で " + key_ + " に割当てた " + event_ + " は解釈できません。", 48);
+            analysis::MsgBoxLogToldOnce(
+                ctx_.messages, "ﾌｧﾝｸｼｮﾝｷｰの設定画面の中で " + key_ + " に割当てた " + event_ + " は解釈できません。", 48);
     }
 }
 

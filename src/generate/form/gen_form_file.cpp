@@ -124,8 +124,12 @@ public:
         if (a_.G_SeriousErr) {
             env_.hooks.SetLamp(1);
             env_.StatusOut(named_ + " にエラーがあります。", kRed);
-            analysis::LogPrint(env_.messages, "● " + named_ +
-                                                  " の解析中または生成中にお知らせしたエラーを修正してから生成し直してください。");
+            // A batch run names on standard error each form it keeps as it was.
+            if (form_kept) {
+                analysis::LogFormKept(env_.messages, a_.project.G_ProjPath, a_.project.G_FormFile);
+            } else {
+                analysis::LogPrint(env_.messages, analysis::FormKeptLine(a_.project.G_ProjPath, a_.project.G_FormFile));
+            }
             return !form_kept;
         }
         status(named_ + " の生成処理が完了しました。");

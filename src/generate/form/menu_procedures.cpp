@@ -242,7 +242,7 @@ void MenuProc::generic() {
     if (gate) line("   End If");
     const bool derived = recalc();
     if (!gate && !derived)
-        analysis::MsgBoxLog(ctx_.messages, "メニュー " + name_ + " に対応する高級イベントルーチンが必要です。", 48);
+        analysis::MsgBoxLogToldOnce(ctx_.messages, "メニュー " + name_ + " に対応する高級イベントルーチンが必要です。", 48);
     end_sub();
 }
 

@@ -87,7 +87,7 @@ void GenCS(GenContext& ctx, const std::string& name, const std::string& cls, vb:
 
     std::string routine;
     if (routines::ItemRoutine(ctx, Short, "Slist", routine) == routines::kNoRoutine) {
-        analysis::MsgBoxLog(ctx.messages, "コマンド " + ctl + " に対応する Slist 高級イベントルーチンが必要です。", 48);
+        analysis::MsgBoxLogToldOnce(ctx.messages, "コマンド " + ctl + " に対応する Slist 高級イベントルーチンが必要です。", 48);
         return;
     }
 

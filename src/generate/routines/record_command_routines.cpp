@@ -68,8 +68,9 @@ void XGenQnCurrent(GenContext& ctx) {
     } else if (ctx.a.settings.G_AppType == "E") {
         WarnRoutineAdvised(ctx, "Current");
     } else {
-        analysis::MsgBoxLog(ctx.messages,
-                            "Current の処理を行う高級イベントルーチンが必要です。このままでは、動作が異常になります。", 16);
+        analysis::MsgBoxLogToldOnce(ctx.messages,
+                                    "Current の処理を行う高級イベントルーチンが必要です。このままでは、動作が異常になります。",
+                                    16);
     }
     Line(ctx, "   " + self + " = Cn_CuInit");
     EndRoutine(ctx, "Function");

@@ -22,6 +22,12 @@ bool is_one_of(std::string_view s, std::initializer_list<std::string_view> set) 
 
 void warn(GenContext& ctx, const std::string& text, vb::Integer style) { analysis::MsgBoxLog(ctx.messages, text, style); }
 
+// A high-level event routine the form needs: the module that holds it may be
+// missing for every form, so a batch run tells it on standard error once.
+void warn_routine_needed(GenContext& ctx, const std::string& text) {
+    analysis::MsgBoxLogToldOnce(ctx.messages, text, 48);
+}
+
 }  // namespace
 
 Names::Names(const GenContext& ctx)
@@ -138,7 +144,7 @@ void WarnRoutineNotCalled(GenContext& ctx, std::string_view cmd) {
 }
 
 void WarnRoutineNeeded(GenContext& ctx, std::string_view cmd) {
-    warn(ctx, std::string(cmd) + " の処理を行う高級イベントルーチンが必要です。", 48);
+    warn_routine_needed(ctx, std::string(cmd) + " の処理を行う高級イベントルーチンが必要です。");
 }
 
 void WarnRoutineAdvised(GenContext& ctx, std::string_view cmd) {
@@ -146,7 +152,7 @@ void WarnRoutineAdvised(GenContext& ctx, std::string_view cmd) {
 }
 
 void WarnItemRoutineToWrite(GenContext& ctx, std::string_view event) {
-    warn(ctx, std::string(event) + " 高級イベントルーチンを記述する必要があります。", 48);
+    warn_routine_needed(ctx, std::string(event) + " 高級イベントルーチンを記述する必要があります。");
 }
 
 void WarnControlNeeded(GenContext& ctx, std::string_view event) {
