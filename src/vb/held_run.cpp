@@ -354,6 +354,9 @@ std::string shared_file(const std::vector<HeldGroup>& groups, const std::vector<
 }  // namespace
 
 std::vector<HeldRun::GroupFailure> HeldRun::commit_groups() {
+    // A mark still open is a form the run ended inside of: what it wrote so
+    // far is not a whole form's files, so none of it is replaced.
+    back_to_mark();
     // Reads from here on see the disk: the old texts that a failed group puts back.
     State st = std::move(*state_);
     *state_ = State{};

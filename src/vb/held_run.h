@@ -63,6 +63,7 @@ public:
     // Notes what the run holds now (the groups so far); back_to_mark() then
     // drops every group held since, as if it had never been held: their work
     // files are removed and the run's reads see the texts before them again.
+    // A commit while the mark is set drops them the same way first.
     // A file of an earlier group whose work file such a group took has lost
     // it: its group fails at commit.
     void mark();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "editing_session.h"
 #include "support/generated_module_check.h"
 #include "vb/cp932.h"
+#include "vb/errors.h"
 
 namespace korvale::shell::testing {
 namespace {
@@ -106,6 +108,33 @@ TEST(FormGeneration, TheFormBeginsInTheStateItsJobCarries) {
     EXPECT_EQ(vb::cp932_to_utf8(output_named(first, "URIAGE.FRM")->bytes).find("ＭＳ 明朝"), std::string::npos);
     EXPECT_EQ(changed.carried.settings.G_FontName, "ＭＳ 明朝");
     EXPECT_EQ(other_font.s().a.settings.G_FontName, "ＭＳ 明朝");
+}
+
+// A batch run that ends inside a form (an internal error, an abort) keeps
+// that form as it was: the files it wrote so far are not replaced with the
+// run's other files, and no work file of it is left.
+TEST(FormGeneration, ARunThatEndsInsideAFormReplacesNoneOfItsFiles) {
+    GenerationWorld w;
+    Session& s = w.s();
+    // The files held to the run's end, as a batch run holds them.
+    s.run_end.held = &s.held_files;
+    s.files.use(s.held_files);
+    const std::function<bool()> generate = s.generation.form_generation.GenFormFile;
+    s.generation.form_generation.GenFormFile = [generate]() -> bool {
+        generate();
+        throw vb::SystemError("GenFormFile", 5);
+    };
+    const auto folder_files = [&] {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (const auto& e : fs::directory_iterator(w.project.path)) out.emplace_back(e.path().filename().string(), read_bytes(e.path()));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const auto before = folder_files();
+
+    EXPECT_THROW(s.generation.gen_env.GenerateForm(false), vb::SystemError);
+    EXPECT_TRUE(s.commit_held_files());
+    EXPECT_EQ(folder_files(), before);
 }
 
 }  // namespace

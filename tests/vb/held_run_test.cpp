@@ -250,6 +250,21 @@ TEST_F(HeldRunTest, GroupsHeldAfterAMarkAreDroppedAsIfNeverHeld) {
     EXPECT_EQ(bytes_of(b), "b new\r\n");
 }
 
+// A commit while a mark is set (a run that ended inside a form) replaces the
+// groups before the mark and nothing held since: their work files go too.
+TEST_F(HeldRunTest, ACommitInsideAMarkReplacesOnlyWhatWasHeldBeforeIt) {
+    const fs::path a = put("A.FRM", "a old\r\n");
+    const fs::path b = put("B.FRM", "b old\r\n");
+    HeldRun run;
+    run.replace({{a, "a new\r\n"}});
+    run.mark();
+    run.replace({{b, "b new\r\n"}, {dir_ / "B.PSI", "b items\r\n"}});
+    EXPECT_TRUE(run.commit().empty());
+    EXPECT_EQ(bytes_of(a), "a new\r\n");
+    EXPECT_EQ(bytes_of(b), "b old\r\n");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"A.FRM", "B.FRM"}));
+}
+
 // What a mark puts back besides the groups: the entries of a folder listed
 // before the mark that files made since added, a folder listed since, and a
 // listing dropped since.
