@@ -58,6 +58,10 @@ struct MessageState {
     // The framework modules (program folder path) the run found missing and
     // said so: each is told once.
     std::vector<std::string> missing_modules_told;
+    // The generated standard modules the run wrote (host paths, each file
+    // once, in one spelling):
+    // at its end a Public name that two of them declare is told.
+    std::vector<std::string> generated_modules;
     // A member the project lists was passed over (it cannot be read, or it is
     // a form the tool cannot generate): it was reported, and the run ends
     // with the serious-error status.

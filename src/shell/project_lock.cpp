@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "analysis/message_log.h"
+#include "vb/file_io.h"
 
 namespace korvale::shell {
 
@@ -72,6 +73,7 @@ ProjectLock::Outcome ProjectLock::claim(const std::string& project_path, std::ch
     release();
     path_ = path;
     holder_.clear();
+    reason_.clear();
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
         bool created = true;
@@ -82,7 +84,21 @@ ProjectLock::Outcome ProjectLock::claim(const std::string& project_path, std::ch
             if (fd < 0 && errno == ENOENT) continue;  // released just now
         }
         if (fd < 0) return Outcome::Unlocked;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (lock_call_(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            if (error == EINTR) {
+                ::close(fd);
+                continue;
+            }
+            if (error != EWOULDBLOCK) {
+                // No lock is to be had here at all (a network file system
+                // without a lock manager): waiting would not help, and the
+                // file this run made would stay behind naming nobody.
+                if (created && same_file(fd, path_)) ::unlink(path_.c_str());
+                ::close(fd);
+                reason_ = vb::io::errno_reason(error);
+                return Outcome::NoLocking;
+            }
             holder_ = read_holder(fd);
             ::close(fd);
             if (std::chrono::steady_clock::now() >= deadline) return Outcome::Busy;
@@ -116,6 +132,14 @@ std::string ProjectClaim(ProjectLock& lock, analysis::MessageLog& messages, cons
                                 "中断された実行 (" + lock.holder() + ") が残したロックファイル " + lock.path() +
                                     " を引き継ぎました。",
                                 64, true);
+            return {};
+        case ProjectLock::Outcome::NoLocking:
+            analysis::MsgBoxLog(messages,
+                                "プロジェクト " + project_path + " のロックファイル " + lock.path() +
+                                    " をロックできません (" + lock.reason() +
+                                    ")。\r\nロックなしで処理を続けます。他の " + product +
+                                    " の実行が同じプロジェクトを同時に処理しないようにしてください。",
+                                48, true);
             return {};
         case ProjectLock::Outcome::Busy:
             break;

@@ -10,6 +10,8 @@
 // in the log.
 #pragma once
 
+#include <sys/file.h>
+
 #include <chrono>
 #include <string>
 
@@ -21,7 +23,10 @@ namespace korvale::shell {
 
 class ProjectLock {
 public:
-    ProjectLock() = default;
+    // The advisory lock call, flock(2) in the program; a test gives one that
+    // fails as a file system without locks does.
+    using LockCall = int (*)(int fd, int operation);
+    explicit ProjectLock(LockCall lock_call = ::flock) : lock_call_(lock_call) {}
     ProjectLock(const ProjectLock&) = delete;
     ProjectLock& operator=(const ProjectLock&) = delete;
     ~ProjectLock();
@@ -31,6 +36,7 @@ public:
         TakenOver,  // a lock file a stopped run left was taken over
         Busy,       // another run holds it (holder() says which)
         Unlocked,   // no lock file can be made beside the project (a read-only folder)
+        NoLocking,  // the file system refuses the lock itself (reason() says why)
     };
 
     // Takes the lock of the project file at project_path, releasing the one
@@ -46,12 +52,16 @@ public:
     // What the lock file says of the run holding it ("process 1234 on host"),
     // after a Busy or TakenOver claim.
     const std::string& holder() const { return holder_; }
+    // Why the file system refused the lock, after a NoLocking claim.
+    const std::string& reason() const { return reason_; }
 
 private:
+    LockCall lock_call_;
     int fd_ = -1;
     std::string project_;
     std::string path_;
     std::string holder_;
+    std::string reason_;
 };
 
 // How long a run waits for another run's lock on its project before it
@@ -60,10 +70,12 @@ private:
 inline constexpr std::chrono::milliseconds kProjectLockWait{3000};
 
 // The project opening's claim: "" when the run has the project (a lock a
-// stopped run left is taken over with a line in the log, and a folder where
-// no lock file can be made is opened unlocked: the run cannot replace the
-// project file there either), else the message of the refusal, naming the
-// project, the run that holds it and its lock file.
+// stopped run left is taken over with a line in the log, a folder where no
+// lock file can be made is opened unlocked: the run cannot replace the
+// project file there either, and a file system that refuses the lock is
+// opened unlocked with a warning in the log and on standard error naming the
+// reason), else the message of the refusal, naming the project, the run that
+// holds it and its lock file.
 std::string ProjectClaim(ProjectLock& lock, analysis::MessageLog& messages, const std::string& product,
                          const std::string& project_path, std::chrono::milliseconds wait = kProjectLockWait);
 

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <vector>
 
+#include "analysis/public_names.h"
 #include "analysis/run_log.h"
 #include "vb/errors.h"
 #include "vb/strings.h"
@@ -230,6 +231,8 @@ bool CommitHeldFiles(RunEnd& end, std::vector<std::size_t>* failed_groups) {
 void SessionFinish(RunEnd& end, vb::Boolean ShowLog) {
     analysis::RunMessagesSay(end.log);
     CommitHeldFiles(end);
+    // Told of the files as the run leaves them, once they are replaced.
+    analysis::GeneratedPublicNamesSay(end.log);
     analysis::LogPrint(end.log, std::string(80, '-'));
 
     if (!vb::Trim(end.command_line).empty() && !end.shell.G_ToolMode) hand_back_to_ide(end);

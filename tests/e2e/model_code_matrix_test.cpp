@@ -5,6 +5,7 @@
 // own, so CTest runs them side by side.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -42,6 +43,9 @@ struct MatrixCase {
     std::vector<std::string> written;  // files the run must write
     std::vector<std::string> absent;   // files it must not write
     bool run_twice = false;            // a second run must leave every file as the first left it
+    // The modules that each declare DB_Err, in the order the run writes them:
+    // Visual Basic would refuse them side by side, and the run must say so.
+    std::vector<std::string> db_err_in = {};
 };
 
 // The lines of a summary file in UTF-8, and back in Shift-JIS with CR LF.
@@ -123,7 +127,34 @@ TEST_P(ModelCodeMatrix, EveryModuleTheRunWritesLoadsWithTheOthers) {
     }
     for (const std::string& file : c.written) EXPECT_TRUE(fs::exists(home / file)) << file;
     for (const std::string& file : c.absent) EXPECT_FALSE(fs::exists(home / file)) << file;
-    const auto problems = korvale::test_support::CheckGeneratedModules(modules, c.form_bases, {.whole_project = true});
+    std::vector<std::string> problems =
+        korvale::test_support::CheckGeneratedModules(modules, c.form_bases, {.whole_project = true});
+    // The word of the run on a Public name two generated modules declare: only
+    // for the modules that do, each named; the checker finds that name (and
+    // nothing else) declared twice among exactly those.
+    const std::string log = korvale::vb::Join(summary_lines(home / "KORVALE.LOG"), "\n");
+    constexpr const char* kClash = " は、どれも Public な名前 ";
+    if (c.db_err_in.empty()) {
+        EXPECT_EQ(log.find(kClash), std::string::npos) << log;
+    } else {
+        std::vector<std::string> paths;
+        for (const std::string& file : c.db_err_in) paths.push_back((home / file).string());
+        const std::string told = "生成したモジュール " + korvale::vb::Join(paths, "、") + kClash + "DB_Err を宣言しています。";
+        EXPECT_NE(log.find("!0 " + told + "\n"), std::string::npos) << log;
+        EXPECT_NE(out.errors.find("korvale: " + told + "\n"), std::string::npos) << out.errors;
+        EXPECT_NE(out.errors.find("korvale: 同じ名前のプロシジャは一つのライブラリルーチンにまとめ"), std::string::npos)
+            << out.errors;
+        EXPECT_EQ(log.find(kClash), log.rfind(kClash)) << "told once";
+        std::string modules_alt;
+        for (const std::string& file : c.db_err_in) modules_alt += (modules_alt.empty() ? "" : "|") + file;
+        const std::regex excused("^(" + modules_alt + ")\\([0-9]+\\): DB_ERR は (" + modules_alt +
+                                 ") でも Public に宣言されています$");
+        const auto twice = std::partition(problems.begin(), problems.end(),
+                                          [&](const std::string& p) { return !std::regex_match(p, excused); });
+        EXPECT_EQ(problems.end() - twice, static_cast<std::ptrdiff_t>(c.db_err_in.size() - 1))
+            << ::testing::PrintToString(problems);
+        problems.erase(twice, problems.end());
+    }
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
     if (c.run_twice) {
         const std::map<fs::path, std::string> first = snapshot(home);
@@ -175,6 +206,27 @@ const MatrixCase kCases[] = {
      {"URIAGE", "TOKUI"},
      kExampleForms,
      {"URIAGE.Dxx", "TOKUI.Dxx", "TOKUI.des", "ODBC0000.DBS"}},
+    // Both forms on a Jet database: each screen-parts module has its own
+    // DB_Err, as the model code is written.
+    {"ExampleTwoJetForms", "example", "SAMPLE.VBP",
+     {{"URIAGE.SMR", "CheckOpt", "110"},
+      {"URIAGE.SMR", "FileSys", "\"1\""},
+      {"TOKUI.SMR", "CheckOpt", "110"},
+      {"TOKUI.SMR", "FileSys", "\"1\""}},
+     {"URIAGE", "TOKUI"},
+     with(kExampleForms, {"URIAGE.Dxx", "URIAGE.des", "TOKUI.Dxx", "TOKUI.des"}),
+     {},
+     false,
+     {"URIAGE.Dxx", "TOKUI.Dxx"}},
+    // An ODBC form beside a Jet form: the shared ODBC module's DB_Err and the
+    // Jet screen-parts module's.
+    {"ExampleJetBesideOdbc", "example", "SAMPLE.VBP",
+     {{"URIAGE.SMR", "CheckOpt", "110"}, {"URIAGE.SMR", "FileSys", "\"2\""}, {"TOKUI.SMR", "FileSys", "\"1\""}},
+     {"URIAGE", "TOKUI"},
+     with(kExampleForms, {"URIAGE.Dxx", "URIAGE.des", "ODBC0000.DBS", "TOKUI.Dxx", "TOKUI.des"}),
+     {},
+     false,
+     {"ODBC0000.DBS", "TOKUI.Dxx"}},
     {"ExampleJet", "example", "SAMPLE.VBP",
      {{"URIAGE.SMR", "CheckOpt", "110"}, {"URIAGE.SMR", "FileSys", "\"1\""}, {"URIAGE.SMR", "K", "HD_DenNo"}},
      {"URIAGE", "TOKUI"},

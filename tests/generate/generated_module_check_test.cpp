@@ -16,11 +16,12 @@ struct Case {
     std::size_t problems;
 };
 
-// A procedure holding a line of `length` characters (its comment full-width:
-// VB counts characters, not bytes).
-std::vector<std::string> line_of(long length) {
+// A procedure holding a line of `bytes` code page 932 bytes, its comment
+// full-width (two bytes a character) but for a last "c" when bytes is odd.
+std::vector<std::string> line_of(long bytes) {
     std::string line = "   X = 1 '";
-    while (static_cast<long>(line.size()) < 10 + 3 * (length - 10)) line += "あ";
+    for (long n = 10; n + 2 <= bytes; n += 2) line += "あ";
+    if (bytes % 2) line += "c";
     return {"Sub A()", line, "End Sub"};
 }
 
@@ -53,8 +54,13 @@ TEST(GeneratedModuleCheck, FindsWhatVbRefuses) {
         {"code after a procedure", {"Dim X As Integer", "Sub A()", "End Sub", "", "' a comment", "Dim Y As Integer",
                                      "#If ActiveXcompile Then", "Sub B()", "End Sub", "#End If"}, 1},
         {"long line", {"Sub A()", long_line, "End Sub"}, 1},
-        {"a line of 1023 characters", line_of(1023), 0},
-        {"a line of 1024 characters", line_of(1024), 1},
+        {"a line of 1023 bytes", line_of(1023), 0},
+        {"a line of 1024 bytes, 517 characters", line_of(1024), 1},
+        {"1020 characters, 1092 bytes", {"Sub A()", "   X = 1 '" + std::string(938, 'c') + [] {
+             std::string wide;
+             for (int i = 0; i < 72; ++i) wide += "品";
+             return wide;
+         }(), "End Sub"}, 1},
         {"24 continuations", statement_of(24), 0},
         {"25 continuations", statement_of(25), 1},
         {"two statements of 24 continuations", [] {

@@ -6,13 +6,18 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 
+#include "analysis/run_log.h"
+#include "support/analysis_messages.h"
 #include "support/test_files.h"
+#include "vb/cp932.h"
+#include "vb/file_io.h"
 
 namespace korvale::shell {
 namespace {
@@ -102,6 +107,72 @@ TEST(ProjectLock, AFolderWhereNoLockFileCanBeMadeLeavesTheProjectUnlocked) {
                     fs::perm_options::remove);
     ProjectLock lock;
     EXPECT_EQ(lock.claim(f.project(), 0ms), Outcome::Unlocked);
+    EXPECT_FALSE(fs::exists(f.lock_file()));
+}
+
+// The lock call of a file system that refuses locks with error E, and one
+// where another run always holds the lock.
+template <int E>
+int refused_lock(int, int) {
+    errno = E;
+    return -1;
+}
+
+struct RefusedLockCase {
+    const char* what;
+    ProjectLock::LockCall call;
+    int error;
+};
+
+const RefusedLockCase kRefusedLocks[] = {
+    {"no lock manager (ENOLCK)", refused_lock<ENOLCK>, ENOLCK},
+    {"EINVAL", refused_lock<EINVAL>, EINVAL},
+    {"EOPNOTSUPP", refused_lock<EOPNOTSUPP>, EOPNOTSUPP},
+};
+
+// A file system without locks is no other run holding the project: the claim
+// answers at once, names the reason and leaves no lock file of its own; one
+// that was there already stays.
+TEST(ProjectLock, AFileSystemThatRefusesLocksLeavesTheProjectUnlockedAndNoFileBehind) {
+    for (const RefusedLockCase& c : kRefusedLocks) {
+        SCOPED_TRACE(c.what);
+        LockFolder f;
+        ProjectLock lock(c.call);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(lock.claim(f.project(), 2000ms), Outcome::NoLocking);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 1000ms);
+        EXPECT_EQ(lock.reason(), vb::io::errno_reason(c.error));
+        EXPECT_FALSE(fs::exists(f.lock_file()));
+        lock.release();
+
+        std::ofstream(f.lock_file()) << "プロセス 4000000、ホスト other\n";
+        EXPECT_EQ(lock.claim(f.project(), 0ms), Outcome::NoLocking);
+        EXPECT_TRUE(fs::exists(f.lock_file()));
+    }
+    // Only "would block" is another run: that one is still waited for.
+    LockFolder f;
+    ProjectLock held(refused_lock<EWOULDBLOCK>);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(held.claim(f.project(), 200ms), Outcome::Busy);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 200ms);
+}
+
+// The run goes on without the lock and says why, in the log and, in a batch
+// run, on standard error.
+TEST(ProjectClaim, AFileSystemThatRefusesLocksIsAWarningAndTheRunGoesOn) {
+    LockFolder f;
+    test_support::AnalysisMessages msg;
+    msg.log_in(f.dir);
+    msg.shell.G_Batch = true;
+    ProjectLock lock(refused_lock<ENOLCK>);
+    EXPECT_EQ(ProjectClaim(lock, msg.m, "KORVALE", f.project(), 2000ms), "");
+    const std::string warning = "プロジェクト " + f.project() + " のロックファイル " + f.lock_file().string() +
+                                " をロックできません (" + vb::io::errno_reason(ENOLCK) + ")。";
+    EXPECT_NE(msg.diagnostics.str().find("korvale: " + warning + "\n"), std::string::npos) << msg.diagnostics.str();
+    EXPECT_NE(msg.diagnostics.str().find("korvale: ロックなしで処理を続けます。"), std::string::npos);
+    analysis::LogClose(msg.log);
+    const std::string log = vb::cp932_to_utf8(test_support::ReadFileBytes(f.dir / "KORVALE.LOG"));
+    EXPECT_NE(log.find("!0 " + warning), std::string::npos) << log;
     EXPECT_FALSE(fs::exists(f.lock_file()));
 }
 

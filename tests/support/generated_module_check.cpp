@@ -7,6 +7,7 @@
 #include <regex>
 #include <set>
 
+#include "vb/cp932.h"
 #include "vb/strings.h"
 #include "vb/text_file.h"
 
@@ -265,7 +266,9 @@ std::vector<std::string> CheckGeneratedModules(const std::vector<ModuleText>& mo
         int continuations = 0;  // of the statement being read
         for (std::size_t i = first; i < m.lines.size(); ++i) {
             const std::string& phys = m.lines[i];
-            if (vb::Len(phys) >= 1024) report(static_cast<int>(i + 1), "1024 文字以上の行");
+            // Measured in code page 932 bytes: the limit holds however the
+            // editor counts a double-byte character.
+            if (vb::cp932_length(phys) >= 1024) report(static_cast<int>(i + 1), "1024 バイト以上の行");
             if (logical.empty()) {
                 logical_line = static_cast<int>(i + 1);
                 if (trim(phys).rfind('&', 0) == 0)

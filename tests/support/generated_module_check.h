@@ -3,7 +3,8 @@
 //  - blocks that do not balance: Sub, Function, Property, If, Select, Do,
 //    With, For, While;
 //  - a procedure defined twice in one module;
-//  - a physical line of 1024 characters or more;
+//  - a physical line of 1024 code page 932 bytes or more (a double-byte
+//    character counts 2);
 //  - a statement of more than 24 line continuations;
 //  - a call of a generated routine of the screen (QN_<Name>_<FormBase>,
 //    QN_<Name>_<FormBase>_<Item>) that no module defines;

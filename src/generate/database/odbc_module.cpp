@@ -9,6 +9,8 @@
 #include "generate/library/emit_helpers.h"
 #include "generate/routines/call_builder.h"
 #include "runtime/item_accessors.h"
+#include "vb/cp932.h"
+#include "vb/display_width.h"
 #include "vb/strings.h"
 
 namespace korvale::generate::database {
@@ -332,7 +334,7 @@ void PrintJoinedLine(OutputSink& out, JoinState& st, std::string_view text) {
     }
     std::string t(text);
     const std::string joined = vb::LTrim(t);
-    if (!st.buffer.empty() && vb::Len(st.buffer) - 1 + vb::Len(joined) > kVbMaxLineLength) flush();
+    if (!st.buffer.empty() && vb::cp932_length(st.buffer) - 1 + vb::cp932_length(joined) > kVbMaxLineLength) flush();
     if (st.buffer.empty() && st.restart) {
         // "& ..." goes on as a statement of its own.
         const std::size_t at = t.size() - joined.size();
@@ -356,13 +358,14 @@ void PrintStringConst(OutputSink& out, const std::string& name, const std::strin
     for (int part = 1;; ++part) {
         const std::string adds = before.empty() ? "\"" : before + " & \"";
         const std::string whole = "Public Const " + name + " As String = " + adds;
-        if (vb::Len(whole) + vb::Len(rest) + 1 <= kVbMaxLineLength) {
+        if (vb::cp932_length(whole) + vb::cp932_length(rest) + 1 <= kVbMaxLineLength) {
             out.print(whole + rest + "\"");
             return;
         }
         const std::string part_name = name + std::to_string(part);
         const std::string head = "Public Const " + part_name + " As String = " + adds;
-        std::string piece = vb::Left(rest, std::max<vb::Long>(1, kVbMaxLineLength - vb::Len(head) - 1));
+        std::string piece = vb::LeftWid(rest, kVbMaxLineLength - vb::cp932_length(head) - 1);
+        if (piece.empty()) piece = vb::Left(rest, 1);  // a head too long for any piece: one character goes on
         const vb::Long comma = vb::InStrRev(piece, ",");
         if (comma > 0) piece = vb::Left(piece, comma);
         out.print(head + piece + "\"");

@@ -49,7 +49,9 @@ struct JoinState {
 };
 
 // Visual Basic's limits on the source it loads: a physical line holds at most
-// 1023 characters, and one statement at most 24 line continuations.
+// 1023 characters, and one statement at most 24 line continuations.  Lines
+// are measured in code page 932 bytes (a double-byte character counts 2), so
+// that the limit holds whether the editor counts characters or bytes.
 inline constexpr long kVbMaxLineLength = 1023;
 inline constexpr int kVbMaxContinuations = 24;
 

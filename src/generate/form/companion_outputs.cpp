@@ -12,6 +12,7 @@
 #include "analysis/file_paths.h"
 #include "analysis/item_table.h"
 #include "analysis/line_reader.h"
+#include "analysis/public_names.h"
 #include "generate/database/access/jet_module.h"
 #include "generate/database/access/random_file_module.h"
 #include "generate/database/denbun_layout.h"
@@ -134,6 +135,7 @@ private:
         OutputSink& lib = OpenOutput(ctx_, path, old_forms(ctx_.messages.files, path));
         lib.lock = true;
         GenLib0001(ctx_, path, LibRoutines);
+        analysis::GeneratedModuleNote(ctx_.messages.state, path);
     }
 
     // How a model-code output is opened: whether a read-only file is made
@@ -145,6 +147,9 @@ private:
         bool lock = false;
         bool second = false;
         bool say_why = false;
+        // A standard module of the project's code, whose Public names the
+        // end of the run compares with the other generated modules'.
+        bool module = false;
     };
     using Writer = std::function<void()>;
 
@@ -175,6 +180,7 @@ private:
         write();
         ctx_.g.G_OutNo = current;
         if (how.second) ctx_.g.G_OutNo2 = nullptr;
+        if (how.module) analysis::GeneratedModuleNote(ctx_.messages.state, path);
         return true;
     }
 
@@ -187,7 +193,7 @@ private:
         } else {
             write = [&] { database::GenScreenPartsDb(ctx_, base, key_item_); };
         }
-        model_output(out_path(base_ + ".Dxx"), write, {});
+        model_output(out_path(base_ + ".Dxx"), write, Opening{.module = true});
     }
 
     // The data-access module of the key item, or under the VARNOK id the
@@ -212,7 +218,8 @@ private:
             }
         }
         const bool written =
-            model_output(out_path(key_item_ + ".des"), write, Opening{.unlock = true, .lock = varnok, .say_why = true});
+            model_output(out_path(key_item_ + ".des"), write,
+                         Opening{.unlock = true, .lock = varnok, .say_why = true, .module = true});
         if (written && varnok) ctx_.g.G_DesWritten = true;
     }
 
@@ -322,7 +329,7 @@ private:
                     write = [&] { database::GenDbOdbcMdl(ctx_, base, short_name); };
                     break;
             }
-            model_output(out_path(short_name + ".DBS"), write, {});
+            model_output(out_path(short_name + ".DBS"), write, Opening{.module = true});
         }
     }
 
@@ -341,7 +348,7 @@ private:
         } catch (const vb::FileError&) {
             // None yet, or unreadable: it is written anew.
         }
-        model_output(path, [&] { database::GenDbOdbcShared(ctx_, buffer); }, {});
+        model_output(path, [&] { database::GenDbOdbcShared(ctx_, buffer); }, Opening{.module = true});
     }
 
     // A selection-list form per item with a SList routine or a selection-list

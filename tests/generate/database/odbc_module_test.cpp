@@ -13,6 +13,7 @@
 #include "generate/database/odbc_module.h"
 #include "generate/gen_harness.h"
 #include "generate/library/library_writer.h"
+#include "vb/cp932.h"
 
 namespace korvale::generate::database {
 namespace {
@@ -992,6 +993,44 @@ TEST_F(Odbc, LongStatementHeadsAreBuiltUpFromShorterConstants) {
     EXPECT_THAT(h.check({"Abc.des"}), IsEmpty());
 }
 
+// Double-byte item names: the statement heads are cut by their code page 932
+// bytes.  By characters the body read would fit one line of 871 characters
+// (1171 bytes); each name "品名称_001" is 7 characters, 10 bytes.
+TEST_F(Odbc, StatementHeadsOfDoubleByteNamesAreCutByTheirBytes) {
+    h.a.form.G_HdC = 1;
+    h.a.form.G_BdC = 100;
+    row("HD", "Abc", "数値", "6");
+    auto name = [](int k) {
+        const std::string n = std::to_string(k);
+        return "品名称_" + std::string(3 - n.size(), '0') + n;
+    };
+    auto names = [&](int from, int to) {
+        std::string list;
+        for (int k = from; k <= to; ++k) list += (k == from ? "" : ",") + name(k);
+        return list;
+    };
+    for (int k = 1; k <= 100; ++k) row("BD", name(k), "名称", "8");
+    GenDbOdbcMdl(h.ctx, "ORDER", "Abc");
+    const std::vector<std::string> m = module();
+    // The first read constant: a 45-byte head, "Select Abcx," (12) and 87
+    // names with their commas (957), the quote: 1015 bytes; an 88th name would
+    // make 1026.  The insert's: 47, 26, 86 names (946) and the quote: 1020.
+    const std::vector<std::string> expected = {
+        "Public Const SQL_Abc_Head_Read As String = \"Select Abc From TBL_Abc \"",
+        "Public Const SQL_Abc_Body_Read1 As String = \"Select Abcx," + names(1, 87) + ",\"",
+        "Public Const SQL_Abc_Body_Read As String = SQL_Abc_Body_Read1 & \"" + names(88, 100) + " From TBL_Hin \"",
+        "Public Const SQL_Abc_Head_Insert As String = \"Insert Into TBL_Abc (Abc) \"",
+        "Public Const SQL_Abc_Body_Insert1 As String = \"Insert Into TBL_Hin (Abcx," + names(1, 86) + ",\"",
+        "Public Const SQL_Abc_Body_Insert As String = SQL_Abc_Body_Insert1 & \"" + names(87, 100) + ") \"",
+        "Public Const SQL_Abc_Head_Delete As String = \"Delete From TBL_Abc \"",
+    };
+    EXPECT_THAT(test_support::GenHarness::lines_between(m, expected.front(), expected.back()),
+                ElementsAreArray(expected));
+    EXPECT_EQ(vb::cp932_length(expected[1]), 1015);
+    EXPECT_EQ(vb::cp932_length(expected[4]), 1020);
+    EXPECT_THAT(h.check({"Abc.des"}), IsEmpty());
+}
+
 // A text far beyond two lines: each constant adds to the one before.
 TEST(PrintStringConst, ChainsAsManyConstantsAsTheTextNeeds) {
     OutputSink out;
@@ -1020,6 +1059,30 @@ TEST(PrintStringConst, ChainsAsManyConstantsAsTheTextNeeds) {
         if (!l.empty()) joined += l.substr(l.find('"') + 1, l.size() - l.find('"') - 2);
     }
     EXPECT_EQ(joined, text + text + "Z");
+}
+
+// Names of double-byte characters: a line holds as many bytes as one of
+// ASCII names, not as many characters.
+TEST(PrintStringConst, CountsTheBytesOfDoubleByteNames) {
+    std::string text;
+    for (int k = 0; k < 300; ++k) text += "品名" + std::to_string(100 + k) + ",";  // 6 characters, 8 bytes
+    OutputSink out;
+    PrintStringConst(out, "SQL_X", text);
+    // "Public Const SQL_X1 As String = "" is 33 bytes: 123 names (984 bytes)
+    // make 1018 with the closing quote; one more would make 1026.
+    std::string first;
+    for (int k = 0; k < 123; ++k) first += "品名" + std::to_string(100 + k) + ",";
+    const std::vector<std::string> lines = vb::Split(out.bytes(), "\r\n");
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], vb::utf8_to_cp932("Public Const SQL_X1 As String = \"" + first + "\""));
+    EXPECT_EQ(lines[0].size(), 1018u);
+    std::string joined;
+    for (const std::string& l : lines) {
+        EXPECT_LE(l.size(), 1023u) << l;
+        const std::string u = vb::cp932_to_utf8(l);
+        if (!u.empty()) joined += u.substr(u.find('"') + 1, u.size() - u.find('"') - 2);
+    }
+    EXPECT_EQ(joined, text);
 }
 
 TEST(PrintJoinedLine, GroupsOfFourFragments) {
@@ -1062,6 +1125,9 @@ TEST(PrintJoinedLine, KeepsToVisualBasicsLimits) {
     std::vector<std::string> where = fragments("    S = A _", 99, "");
     where.push_back("    & W");
     const std::string x(300, 'x');
+    // 150 double-byte characters: 300 bytes, as wide as x in code page 932.
+    std::string wide;
+    for (int i = 0; i < 150; ++i) wide += "品";
     const JoinCase cases[] = {
         {"100 fragments: 24 continuations", fragments("    S = A _", 98, "    & C"),
          lines("    S = A & B & B & B _", "    & B & B & B & C", {})},
@@ -1071,13 +1137,16 @@ TEST(PrintJoinedLine, KeepsToVisualBasicsLimits) {
          lines("    S = A & B & B & B _", "    & B & B & B & B", {"    SQLIn = SQLIn & W"})},
         {"long fragments", {"    " + x + " _", "    " + x + " _", "    " + x + " _", "    " + x + " _", "    & y", ""},
          {"    " + x + " " + x + " " + x + " _", "    " + x + " & y"}},
+        {"long fragments of double-byte names, measured in bytes",
+         {"    " + wide + " _", "    " + wide + " _", "    " + wide + " _", "    " + wide + " _", "    & y", ""},
+         {"    " + wide + " " + wide + " " + wide + " _", "    " + wide + " & y"}},
     };
     for (const JoinCase& c : cases) {
         SCOPED_TRACE(c.what);
         OutputSink out;
         JoinState st;
         for (const std::string& f : c.fragments) PrintJoinedLine(out, st, f);
-        std::vector<std::string> printed = vb::Split(out.bytes(), "\r\n");
+        std::vector<std::string> printed = vb::Split(vb::cp932_to_utf8(out.bytes()), "\r\n");
         printed.pop_back();
         EXPECT_THAT(printed, ElementsAreArray(c.lines));
         EXPECT_TRUE(st.buffer.empty());

@@ -1,0 +1,230 @@
+#include "analysis/public_names.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <initializer_list>
+#include <map>
+#include <set>
+#include <string_view>
+
+#include "vb/errors.h"
+#include "vb/strings.h"
+
+namespace korvale::analysis {
+
+namespace {
+
+bool ident_char(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
+
+// The code of a logical line: its comment dropped, every string literal
+// emptied (so that nothing inside one is read as code), trimmed.
+std::string code_of(std::string_view line) {
+    std::string out;
+    bool in_string = false;
+    for (const char c : line) {
+        if (c == '"') {
+            in_string = !in_string;  // a doubled quote closes and opens again
+            out += c;
+            continue;
+        }
+        if (in_string) continue;
+        if (c == '\'') break;
+        out += c;
+    }
+    return vb::Trim(out);
+}
+
+// Whether upper-case text begins with the word w (followed by no identifier
+// character); the word and the blanks after it are then taken off.
+bool take_word(std::string& u, std::string_view w) {
+    if (u.compare(0, w.size(), w) != 0) return false;
+    if (u.size() > w.size() && ident_char(static_cast<unsigned char>(u[w.size()]))) return false;
+    u = vb::LTrim(std::string_view(u).substr(w.size()));
+    return true;
+}
+
+bool take_any(std::string& u, std::initializer_list<std::string_view> words) {
+    for (const std::string_view w : words)
+        if (take_word(u, w)) return true;
+    return false;
+}
+
+// The identifier text begins with, in the spelling of original (same length
+// as the upper-case text it was made from, from offset at), without its type
+// suffix.
+std::string name_at(const std::string& original, std::size_t at) {
+    std::size_t end = at;
+    while (end < original.size() && ident_char(static_cast<unsigned char>(original[end]))) ++end;
+    return original.substr(at, end - at);
+}
+
+// Splits at the commas outside parentheses, keeping each piece's offset.
+std::vector<std::size_t> piece_starts(const std::string& u, std::size_t from) {
+    std::vector<std::size_t> starts = {from};
+    int depth = 0;
+    for (std::size_t i = from; i < u.size(); ++i) {
+        if (u[i] == '(') ++depth;
+        if (u[i] == ')') --depth;
+        if (u[i] == ',' && depth == 0) starts.push_back(i + 1);
+    }
+    return starts;
+}
+
+std::size_t skip_blanks(const std::string& u, std::size_t at) {
+    while (at < u.size() && u[at] == ' ') ++at;
+    return at;
+}
+
+// Reads the module statement by statement.
+class PublicNameReader {
+public:
+    void statement(const std::string& code) {
+        std::string u = vb::UCase(code);
+        const std::size_t length = u.size();
+        auto offset = [&] { return length - u.size(); };  // where u now begins in code
+        if (block_ != Block::None) {
+            if (take_word(u, "END")) {
+                const bool ends = (block_ == Block::Procedure && take_any(u, {"SUB", "FUNCTION", "PROPERTY"})) ||
+                                  (block_ == Block::Type && take_word(u, "TYPE")) ||
+                                  (block_ == Block::Enum && take_word(u, "ENUM"));
+                if (ends) block_ = Block::None;
+            }
+            return;
+        }
+        bool is_public = false;
+        bool is_private = false;
+        for (bool more = true; more;) {
+            more = false;
+            if (take_any(u, {"PUBLIC", "GLOBAL"})) more = is_public = true;
+            if (take_any(u, {"PRIVATE", "FRIEND", "DIM"})) more = is_private = true;
+            if (take_word(u, "STATIC")) more = true;  // a Static procedure is Public unless made Private
+        }
+        if (take_any(u, {"SUB", "FUNCTION"}) || (take_word(u, "PROPERTY") && take_any(u, {"GET", "LET", "SET"}))) {
+            block_ = Block::Procedure;
+            if (!is_private) add(name_at(code, offset()));
+            return;
+        }
+        const bool type = take_word(u, "TYPE");
+        if (type || take_word(u, "ENUM")) {
+            block_ = type ? Block::Type : Block::Enum;
+            if (!is_private) add(name_at(code, offset()));
+            return;
+        }
+        if (take_word(u, "DECLARE")) {
+            take_any(u, {"SUB", "FUNCTION"});
+            if (!is_private) add(name_at(code, offset()));
+            return;
+        }
+        if (!is_public) return;  // Dim, Private, a Const of the module, or no declaration at all
+        take_word(u, "CONST");
+        const std::string upper = vb::UCase(code);
+        for (std::size_t at : piece_starts(upper, offset())) {
+            at = skip_blanks(upper, at);
+            std::string piece = upper.substr(at);
+            if (take_word(piece, "WITHEVENTS")) at = upper.size() - piece.size();
+            add(name_at(code, at));
+        }
+    }
+
+    std::vector<std::string> names;
+
+private:
+    enum class Block { None, Procedure, Type, Enum };
+    Block block_ = Block::None;
+    std::set<std::string> seen_;
+
+    void add(const std::string& name) {
+        if (!name.empty() && seen_.insert(vb::UCase(name)).second) names.push_back(name);
+    }
+};
+
+}  // namespace
+
+std::vector<std::string> ModulePublicNames(const std::vector<std::string>& lines) {
+    PublicNameReader reader;
+    std::string logical;
+    for (const std::string& line : lines) {
+        if (line.size() >= 2 && line.compare(line.size() - 2, 2, " _") == 0) {
+            logical += line.substr(0, line.size() - 1);
+            continue;
+        }
+        logical += line;
+        const std::string code = code_of(logical);
+        logical.clear();
+        if (code.empty() || code[0] == '#') continue;
+        const std::string u = vb::UCase(code);
+        if (u.rfind("REM", 0) == 0 && (u.size() == 3 || u[3] == ' ')) continue;
+        // Statements split at ":" (the literals are empty now).
+        std::size_t from = 0;
+        for (std::size_t colon = code.find(':');; colon = code.find(':', from)) {
+            const std::string st = vb::Trim(std::string_view(code).substr(from, colon - from));
+            if (!st.empty()) reader.statement(st);
+            if (colon == std::string::npos) break;
+            from = colon + 1;
+        }
+    }
+    return reader.names;
+}
+
+namespace {
+
+// A module's path as the messages show it, one spelling per file: two forms
+// name a module they both write from their own folders ("dir/./X.DBS").
+std::string plain_path(const std::string& path) { return std::filesystem::path(path).lexically_normal().string(); }
+
+}  // namespace
+
+void GeneratedModuleNote(MessageState& state, const std::string& path) {
+    std::vector<std::string>& noted = state.generated_modules;
+    std::string plain = plain_path(path);
+    if (std::find(noted.begin(), noted.end(), plain) == noted.end()) noted.push_back(std::move(plain));
+}
+
+void GeneratedPublicNamesSay(MessageLog& m) {
+    const std::vector<std::string> modules = std::move(m.state.generated_modules);
+    m.state.generated_modules.clear();
+    // Each name (upper case) with its first spelling and the modules that
+    // declare it, in the order the run wrote them.
+    std::map<std::string, std::pair<std::string, std::vector<std::string>>> declared;
+    std::vector<std::string> order;
+    for (const std::string& path : modules) {
+        std::vector<std::string> names;
+        try {
+            names = ModulePublicNames(m.files.read_text(path).lines);
+        } catch (const vb::FileError&) {
+            continue;  // gone (its form was kept as it was) or unreadable: nothing to load
+        }
+        for (const std::string& name : names) {
+            const std::string key = vb::UCase(name);
+            auto [it, fresh] = declared.try_emplace(key, name, std::vector<std::string>{});
+            if (fresh) order.push_back(key);
+            it->second.second.push_back(path);
+        }
+    }
+    // The names that clash, grouped by the modules that declare them.
+    std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> clashes;  // modules, names
+    for (const std::string& key : order) {
+        const auto& [name, paths] = declared[key];
+        if (paths.size() < 2) continue;
+        auto same = std::find_if(clashes.begin(), clashes.end(), [&](const auto& c) { return c.first == paths; });
+        if (same == clashes.end()) {
+            clashes.push_back({paths, {name}});
+        } else {
+            same->second.push_back(name);
+        }
+    }
+    if (clashes.empty()) return;
+    const std::string& crlf = m.shell.G_CrLf;
+    std::string text;
+    for (const auto& [paths, names] : clashes) {
+        text += "生成したモジュール " + vb::Join(paths, "、") + " は、どれも Public な名前 " + vb::Join(names, "、") +
+                " を宣言しています。" + crlf;
+    }
+    text += "これらのモジュールを一つのプロジェクトに入れると、Visual Basic は名前があいまいなため読み込めません。" + crlf +
+            "同じ名前のプロシジャは一つのライブラリルーチンにまとめ (変数や定数は一つのモジュールだけで宣言し)、" +
+            "ほかのモジュールからは取り除いてください。";
+    MsgBoxLog(m, text, 48, true);
+}
+
+}  // namespace korvale::analysis

@@ -1,0 +1,129 @@
+// The Public names of a standard module, and the word at the end of a run when
+// two generated modules declare one of them.
+#include "analysis/public_names.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "analysis/run_log.h"
+#include "support/analysis_messages.h"
+#include "support/test_files.h"
+#include "vb/cp932.h"
+
+namespace korvale::analysis {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAreArray;
+
+struct NamesCase {
+    const char* what;
+    std::vector<std::string> lines;
+    std::vector<std::string> names;
+};
+
+TEST(ModulePublicNames, AreTheModuleLevelNamesNotMadePrivate) {
+    const NamesCase cases[] = {
+        {"a Jet screen-parts module",
+         {"Attribute VB_Name = \"TOKUI0100\"", "Option Explicit", "'得意先 画面部品", "Public FD_得意先_DataID '画面データ識別子",
+          "Public FD_得意先_DataTC As Long '画面データ総数", "Public Const 得意先_DB_Name = \"機器.mdb\" 'DBﾌｧｲﾙ名", "",
+          "'ＤＢアクセスエラー処理。", "Function DB_Err(ByVal MMsg$) As Integer 'Generated.",
+          "Dim ReturnCode As Integer, Msg$, CRLF$", "    Select Case 得意先_DB_ErrCode", "        Case 3197: DB_Err = -10",
+          "    End Select", "End Function", "", "Function 得意先_Open() 'Generated.", "End Function"},
+         {"FD_得意先_DataID", "FD_得意先_DataTC", "得意先_DB_Name", "DB_Err", "得意先_Open"}},
+        {"private declarations and procedures",
+         {"Dim A As Integer", "Private B", "Const C = 1", "Private Const D = 2", "Private Sub E()", "End Sub",
+          "Private Type F", "    G As Integer", "End Type", "Private Declare Function H Lib \"k\" () As Long",
+          "Friend Function I()", "End Function"},
+         {}},
+        {"public without the word",
+         {"Type Rec", "    Key As String", "End Type", "Enum Kind", "    One", "    Two = 2", "End Enum",
+          "Declare Function GetTickCount Lib \"kernel32\" () As Long", "Sub S(ByVal Public1)", "    Dim Local1", "End Sub",
+          "Static Function F()", "End Function", "Property Get P()", "End Property", "Property Let P(V)", "End Property"},
+         {"Rec", "Kind", "GetTickCount", "S", "F", "P"}},
+        {"lists, continuations, suffixes, comments and literals",
+         {"Public A As Integer, B(1 To 3, 2) As String, WithEvents C As Foo", "Global Const D = 1, E$ = \"x, Y\"",
+          "Public Function _", "    Joined(ByVal X) As Integer", "End Function", "Public Msg$ ' Public Fake",
+          "' Public Commented", "Rem Public Remark", "#If Win32 Then", "Public Z%", "#End If", "public z"},
+         {"A", "B", "C", "D", "E", "Joined", "Msg", "Z"}},
+        {"nothing after a procedure's end counts as inside it",
+         {"Function DB_Err(M)", "    If M Then End", "    Exit Function", "End Function", "Public After"},
+         {"DB_Err", "After"}},
+    };
+    for (const NamesCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_THAT(ModulePublicNames(c.lines), ElementsAreArray(c.names));
+    }
+}
+
+struct ClashFolder : ::testing::Test {
+    void SetUp() override {
+        dir = test_support::FreshTestDir("korvale_public_names_", "");
+        msg.log_in(dir);
+        msg.shell.G_Batch = true;
+    }
+    void TearDown() override {
+        LogClose(msg.log);
+        fs::remove_all(dir);
+    }
+    std::string module(const std::string& name, const std::vector<std::string>& lines) {
+        std::string text;
+        for (const std::string& l : lines) text += l + "\r\n";
+        const fs::path path = dir / name;
+        std::ofstream(path, std::ios::binary) << vb::utf8_to_cp932(text);
+        return path.string();
+    }
+    std::string log_text() {
+        LogClose(msg.log);
+        return vb::cp932_to_utf8(test_support::ReadFileBytes(dir / "KORVALE.LOG"));
+    }
+
+    fs::path dir;
+    test_support::AnalysisMessages msg;
+};
+
+// Two screen-parts modules with their own DB_Err (in either case), a third
+// module sharing a variable with the first: one warning for the run, a line
+// per set of modules, and the advice.  The same module noted twice, one that
+// is gone and one that cannot be decoded are no clash.
+TEST_F(ClashFolder, APublicNameTwoGeneratedModulesDeclareIsToldOnce) {
+    const std::string uriage = module("URIAGE.Dxx", {"Attribute VB_Name = \"URIAGE0100\"", "Public FD_Shared",
+                                                     "Function DB_Err(ByVal MMsg$) As Integer", "End Function"});
+    const std::string tokui =
+        module("TOKUI.Dxx", {"Attribute VB_Name = \"TOKUI0100\"", "Function db_err(ByVal MMsg$) As Integer", "End Function"});
+    const std::string other = module("Other.DBS", {"Attribute VB_Name = \"Other0200\"", "Public fd_shared As Long"});
+    const std::string broken = module("Broken.DBS", {});
+    std::ofstream(broken, std::ios::binary) << "Public FD_Shared \x82\r\n";  // a lead byte with no trail
+    for (const std::string& path : {uriage, tokui, uriage, other, (dir / "Gone.DBS").string(), broken})
+        GeneratedModuleNote(msg.state, path);
+
+    GeneratedPublicNamesSay(msg.m);
+    GeneratedPublicNamesSay(msg.m);  // the run's end met twice: said once
+    const std::string first = "生成したモジュール " + uriage + "、" + tokui + " は、どれも Public な名前 DB_Err を宣言しています。";
+    const std::string second = "生成したモジュール " + uriage + "、" + other + " は、どれも Public な名前 FD_Shared を宣言しています。";
+    const std::string advice =
+        "これらのモジュールを一つのプロジェクトに入れると、Visual Basic は名前があいまいなため読み込めません。";
+    // In the order the names are first met: URIAGE.Dxx declares FD_Shared first.
+    EXPECT_EQ(msg.diagnostics.str(), "korvale: " + second + "\n" + "korvale: " + first + "\n" + "korvale: " + advice +
+                                         "\n" +
+                                         "korvale: 同じ名前のプロシジャは一つのライブラリルーチンにまとめ "
+                                         "(変数や定数は一つのモジュールだけで宣言し)、ほかのモジュールからは取り除いてください。\n");
+    const std::string log = log_text();
+    EXPECT_NE(log.find("!0 " + second + "\r\n" + first + "\r\n" + advice), std::string::npos) << log;
+}
+
+TEST_F(ClashFolder, ModulesOfTheirOwnNamesAreNoClash) {
+    GeneratedModuleNote(msg.state, module("URIAGE.Dxx", {"Function URIAGE_Open()", "End Function"}));
+    GeneratedModuleNote(msg.state, module("TOKUI.Dxx", {"Function TOKUI_Open()", "End Function", "Private Sub DB_Err()",
+                                                         "End Sub"}));
+    GeneratedModuleNote(msg.state, module("ODBC0000.DBS", {"Function DB_Err(ByVal MMsg$) As Integer", "End Function"}));
+    GeneratedPublicNamesSay(msg.m);
+    EXPECT_EQ(msg.diagnostics.str(), "");
+    EXPECT_EQ(log_text().find("Public な名前"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace korvale::analysis
