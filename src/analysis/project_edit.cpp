@@ -1,7 +1,10 @@
 #include "analysis/project_edit.h"
 
+#include <functional>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "analysis/file_paths.h"
 #include "analysis/project_reader.h"
@@ -15,19 +18,54 @@ bool is_sep(char c) { return c == '\\' || c == '/'; }
 
 bool begins(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
 
-// Whether a line (upper case) refers to the file name f (upper case): f after
-// a folder separator or a blank in the path part of the line, that is after
-// the module name of a keyword-format line ("Module=QN_PROC; QN_PROC.BAS").
+// Where the path part of a line begins: after the blank that follows the
+// first ";" of a keyword-format line ("Module=QN_PROC; QN_PROC.BAS"), else at
+// its start.
+std::size_t path_part(std::string_view upper_line, bool keyword_format) {
+    if (!keyword_format) return 0;
+    const std::size_t at = upper_line.find("; ");
+    return at == std::string_view::npos ? 0 : at + 1;
+}
+
+// Whether a file name may begin at pos (above 0) of a line whose path part
+// begins at s: after a folder separator or a blank in the path part.
+bool name_begins_at(std::string_view upper_line, std::size_t pos, std::size_t s) {
+    const std::size_t before = pos - 1;
+    return (is_sep(upper_line[before]) && before > s) || (upper_line[before] == ' ' && before >= s);
+}
+
+// Whether a line (upper case) refers to the file name f (upper case): f
+// where a file name may begin.
 bool refers_to(const std::string& upper_line, const std::string& f, bool keyword_format) {
-    std::size_t s = 0;  // index of the blank after the line's first ";"
-    if (keyword_format) {
-        const std::size_t at = upper_line.find("; ");
-        if (at != std::string::npos) s = at + 1;
+    const std::size_t s = path_part(upper_line, keyword_format);
+    for (std::size_t pos = upper_line.find(f, 1); pos != std::string::npos; pos = upper_line.find(f, pos + 1))
+        if (name_begins_at(upper_line, pos, s)) return true;
+    return false;
+}
+
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using NameSet = std::unordered_set<std::string, NameHash, std::equal_to<>>;
+
+// Whether a line (upper case) refers, as refers_to tells, to any of the file
+// names (upper case), each of which ends in ".FPR" or ".PSI": every place a
+// name may begin is paired with every such extension after it, and the text
+// between looked up.
+bool refers_to_any(const std::string& upper_line, const NameSet& names, bool keyword_format) {
+    const std::string_view u = upper_line;
+    std::vector<std::size_t> ends;  // just past each ".FPR" and ".PSI"
+    for (std::size_t at = u.find('.', 1); at != std::string_view::npos; at = u.find('.', at + 1)) {
+        const std::string_view ext = u.substr(at, 4);
+        if (ext == ".FPR" || ext == ".PSI") ends.push_back(at + 4);
     }
-    for (std::size_t pos = upper_line.find(f, 1); pos != std::string::npos; pos = upper_line.find(f, pos + 1)) {
-        const std::size_t before = pos - 1;
-        if (is_sep(upper_line[before]) && before > s) return true;
-        if (upper_line[before] == ' ' && before >= s) return true;
+    if (ends.empty()) return false;
+    const std::size_t s = path_part(u, keyword_format);
+    for (std::size_t pos = 1; pos + 4 <= ends.back(); ++pos) {
+        if (!name_begins_at(u, pos, s)) continue;
+        for (const std::size_t end : ends)
+            if (end >= pos + 4 && names.find(u.substr(pos, end - pos)) != names.end()) return true;
     }
     return false;
 }
@@ -132,8 +170,8 @@ void ProjectEditPass::doc(const std::string& line) {
 }
 
 void ProjectEditPass::both_raw(const Kept& k) {
-    project_->push_back({k.line->text, &k.line->raw});
-    if (doc_) doc_lines_->push_back({k.line->text, &k.line->raw});
+    project_->push_back({{}, k.line});
+    if (doc_) doc_lines_->push_back({{}, k.line});
 }
 
 void ProjectEditPass::write(ProjectEditHooks& hooks, bool doc, std::vector<OutLine>& project,
@@ -181,7 +219,7 @@ void ProjectEditPass::module_list_line(const Kept& k) {
     const bool flavour_ext = ext == "kef" || ext == "bas" || ext == "old";
     if (begins(u, "FORM=") && doc_) {
         if (const std::optional<std::string> form_doc = hooks_->framework_form_doc(line)) {
-            project_->push_back({line.text, &line.raw});
+            project_->push_back({{}, &line});
             doc(*form_doc);
             return;
         }
@@ -208,9 +246,9 @@ void ProjectEditPass::module_list_line(const Kept& k) {
     } else if (ext == "fpr") {
         both_raw(k);
     } else if (ext == "psi") {
-        project_->push_back({line.text, &line.raw});
+        project_->push_back({{}, &line});
     } else {
-        project_->push_back({line.text, &line.raw});
+        project_->push_back({{}, &line});
         // Without the sub-project the path is still resolved where it could
         // climb above its drive's root, which is reported.
         if (doc_ || line.text.find("..") != std::string::npos) doc(hooks_->module_doc(line));
@@ -249,26 +287,28 @@ std::optional<std::size_t> ProjectEditPass::own_lines_at() const {
 
 // The first line of the module list that names the library or item-table
 // module of a form the project lists after this one; kept_.size() when none
-// does.
+// does.  The later forms' file names go into one set, and each library or
+// item-table line is looked up there by the names it could refer to, so that
+// the search costs one pass over the lines however many forms follow.
 std::size_t ProjectEditPass::later_forms_lines() const {
-    std::vector<std::string> later;  // their file names, upper case
+    NameSet later;  // their file names, upper case
     bool after = false;
     for (const Kept& k : kept_) {
         if (!begins(k.upper, "FORM=")) continue;
         const std::string base = vb::UCase(PathExtCut(PathFileName(vb::Trim(vb::Mid(k.line->text, 6)))));
         if (after) {
-            later.push_back(base + ".FPR");
-            later.push_back(base + ".PSI");
+            later.insert(base + ".FPR");
+            later.insert(base + ".PSI");
         } else {
             after = base == mod_upper_;
         }
     }
-    for (std::size_t i = 0; i < kept_.size() && !later.empty(); ++i) {
+    if (later.empty()) return kept_.size();
+    for (std::size_t i = 0; i < kept_.size(); ++i) {
         const Kept& k = kept_[i];
         if (VbpEndKeyChk(k.line->text, e_.vb_ver)) break;
         if (k.ext != "fpr" && k.ext != "psi") continue;
-        for (const std::string& name : later)
-            if (refers(k.upper, name)) return i;
+        if (refers_to_any(k.upper, later, e_.keyword)) return i;
     }
     return kept_.size();
 }
@@ -292,7 +332,7 @@ std::vector<std::string> ProjectEditPass::own_lines() const {
 // sub-project; lines left where they stood keep their bytes.
 void ProjectEditPass::write_own() {
     if (own_in_place_) {
-        for (const auto& dropped : own_dropped_) project_->push_back({dropped.second->text, &dropped.second->raw});
+        for (const auto& dropped : own_dropped_) project_->push_back({{}, dropped.second});
     } else {
         for (const std::string& line : own_lines()) project_->push_back({line});
     }
