@@ -1,8 +1,7 @@
 #include "analysis/project_edit.h"
 
-#include <functional>
+#include <algorithm>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -43,31 +42,39 @@ bool refers_to(const std::string& upper_line, const std::string& f, bool keyword
     return false;
 }
 
-struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-using NameSet = std::unordered_set<std::string, NameHash, std::equal_to<>>;
-
-// Whether a line (upper case) refers, as refers_to tells, to any of the file
-// names (upper case), each of which ends in ".FPR" or ".PSI": every place a
-// name may begin is paired with every such extension after it, and the text
-// between looked up.
-bool refers_to_any(const std::string& upper_line, const NameSet& names, bool keyword_format) {
-    const std::string_view u = upper_line;
-    std::vector<std::size_t> ends;  // just past each ".FPR" and ".PSI"
-    for (std::size_t at = u.find('.', 1); at != std::string_view::npos; at = u.find('.', at + 1)) {
-        const std::string_view ext = u.substr(at, 4);
-        if (ext == ".FPR" || ext == ".PSI") ends.push_back(at + 4);
-    }
-    if (ends.empty()) return false;
-    const std::size_t s = path_part(u, keyword_format);
-    for (std::size_t pos = 1; pos + 4 <= ends.back(); ++pos) {
-        if (!name_begins_at(u, pos, s)) continue;
-        for (const std::size_t end : ends)
-            if (end >= pos + 4 && names.find(u.substr(pos, end - pos)) != names.end()) return true;
+// Whether a library or item-table line (upper case) refers, as refers_to
+// tells, to "<base>.FPR" or "<base>.PSI" for any of the bases (upper case,
+// sorted): each such extension in the line is paired with every place a name
+// may begin before it, and the text between looked up.
+bool refers_to_any(std::string_view upper_line, const std::vector<std::string_view>& bases, bool keyword_format) {
+    const std::size_t s = path_part(upper_line, keyword_format);
+    for (std::size_t at = upper_line.find('.', 1); at != std::string_view::npos; at = upper_line.find('.', at + 1)) {
+        const std::string_view ext = upper_line.substr(at, 4);
+        if (ext != ".FPR" && ext != ".PSI") continue;
+        for (std::size_t pos = 1; pos <= at; ++pos)
+            if (name_begins_at(upper_line, pos, s) &&
+                std::binary_search(bases.begin(), bases.end(), upper_line.substr(pos, at - pos)))
+                return true;
     }
     return false;
+}
+
+// The form file's name less its extension, in upper case, of a Form= line
+// (upper case): as UCase(PathExtCut(PathFileName(Trim(Mid(line, 6))))) makes
+// it from the line as written, since the case mapping keeps every byte where
+// it is and touches no blank, dot or separator.
+std::string_view form_base_of(std::string_view upper_line) {
+    std::string_view path = upper_line.substr(5);
+    path.remove_prefix(std::min(path.find_first_not_of(' '), path.size()));
+    path.remove_suffix(path.size() - (path.find_last_not_of(' ') + 1));
+    for (std::size_t i = path.size(); i > 0; --i) {
+        if (is_sep(path[i - 1])) {
+            path.remove_prefix(i);
+            break;
+        }
+    }
+    const std::size_t dot = path.rfind('.');
+    return dot == std::string_view::npos ? path : path.substr(0, dot);
 }
 
 }  // namespace
@@ -287,23 +294,23 @@ std::optional<std::size_t> ProjectEditPass::own_lines_at() const {
 
 // The first line of the module list that names the library or item-table
 // module of a form the project lists after this one; kept_.size() when none
-// does.  The later forms' file names go into one set, and each library or
+// does.  The later forms' names are sorted once, and each library or
 // item-table line is looked up there by the names it could refer to, so that
 // the search costs one pass over the lines however many forms follow.
 std::size_t ProjectEditPass::later_forms_lines() const {
-    NameSet later;  // their file names, upper case
+    std::vector<std::string_view> later;  // their file names less extension, upper case
     bool after = false;
     for (const Kept& k : kept_) {
         if (!begins(k.upper, "FORM=")) continue;
-        const std::string base = vb::UCase(PathExtCut(PathFileName(vb::Trim(vb::Mid(k.line->text, 6)))));
+        const std::string_view base = form_base_of(k.upper);
         if (after) {
-            later.insert(base + ".FPR");
-            later.insert(base + ".PSI");
+            later.push_back(base);
         } else {
             after = base == mod_upper_;
         }
     }
     if (later.empty()) return kept_.size();
+    std::sort(later.begin(), later.end());
     for (std::size_t i = 0; i < kept_.size(); ++i) {
         const Kept& k = kept_[i];
         if (VbpEndKeyChk(k.line->text, e_.vb_ver)) break;

@@ -72,6 +72,7 @@ TEST(ProjectEditPass, AFormsOwnLinesGoBeforeTheLinesOfTheFirstFormListedAfterIt)
         {"a name that holds a dot", "A", true, "Module=D0001; D.X.FPR", true},
         {"a name that holds a dot, cut short", "A", true, "Module=X0001; X.FPR", false},
         {"a name followed by more", "A", true, "Module=Z0001; C.PSI.PSI", true},
+        {"a form listed with blanks around its path", "A", true, "Module=E0001; E.FPR", true},
         {"another kind of module", "A", true, "Module=B; B.BAS", false},
         {"the older member list: a path", "A", false, "SUB\\B.FPR", true},
         {"the older member list: a blank", "A", false, "X B.FPR", true},
@@ -80,14 +81,14 @@ TEST(ProjectEditPass, AFormsOwnLinesGoBeforeTheLinesOfTheFirstFormListedAfterIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ProjectLines in = lines_of({"Type=Exe", "Form=A.FRM", "Form=SUB\\B.FRM", "Form=C.frm",
-                                          "Form=D.X.FRM", "Module=QN_PROC; QN_PROC.BAS", c.line,
+                                          "Form=D.X.FRM", "Form=  e.frm  ", "Module=QN_PROC; QN_PROC.BAS", c.line,
                                           "IconForm=\"FR_A\""});
         const std::vector<std::string> own =
             c.keyword ? std::vector<std::string>{"Module=" + c.form + "0001; " + c.form + ".FPR",
                                                  "Module=" + c.form + "0002; " + c.form + ".PSI"}
                       : std::vector<std::string>{c.form + ".FPR", c.form + ".PSI"};
         std::vector<std::string> expected = {"Type=Exe", "Form=A.FRM", "Form=SUB\\B.FRM", "Form=C.frm",
-                                             "Form=D.X.FRM", "Module=QN_PROC; QN_PROC.BAS"};
+                                             "Form=D.X.FRM", "Form=  e.frm  ", "Module=QN_PROC; QN_PROC.BAS"};
         if (c.before_the_line) {
             expected.insert(expected.end(), own.begin(), own.end());
             expected.push_back(c.line);
