@@ -1,7 +1,9 @@
 #include "analysis/project_edit.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "analysis/file_paths.h"
 #include "analysis/project_reader.h"
@@ -15,21 +17,64 @@ bool is_sep(char c) { return c == '\\' || c == '/'; }
 
 bool begins(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
 
-// Whether a line (upper case) refers to the file name f (upper case): f after
-// a folder separator or a blank in the path part of the line, that is after
-// the module name of a keyword-format line ("Module=QN_PROC; QN_PROC.BAS").
+// Where the path part of a line begins: after the blank that follows the
+// first ";" of a keyword-format line ("Module=QN_PROC; QN_PROC.BAS"), else at
+// its start.
+std::size_t path_part(std::string_view upper_line, bool keyword_format) {
+    if (!keyword_format) return 0;
+    const std::size_t at = upper_line.find("; ");
+    return at == std::string_view::npos ? 0 : at + 1;
+}
+
+// Whether a file name may begin at pos (above 0) of a line whose path part
+// begins at s: after a folder separator or a blank in the path part.
+bool name_begins_at(std::string_view upper_line, std::size_t pos, std::size_t s) {
+    const std::size_t before = pos - 1;
+    return (is_sep(upper_line[before]) && before > s) || (upper_line[before] == ' ' && before >= s);
+}
+
+// Whether a line (upper case) refers to the file name f (upper case): f
+// where a file name may begin.
 bool refers_to(const std::string& upper_line, const std::string& f, bool keyword_format) {
-    std::size_t s = 0;  // index of the blank after the line's first ";"
-    if (keyword_format) {
-        const std::size_t at = upper_line.find("; ");
-        if (at != std::string::npos) s = at + 1;
-    }
-    for (std::size_t pos = upper_line.find(f, 1); pos != std::string::npos; pos = upper_line.find(f, pos + 1)) {
-        const std::size_t before = pos - 1;
-        if (is_sep(upper_line[before]) && before > s) return true;
-        if (upper_line[before] == ' ' && before >= s) return true;
+    const std::size_t s = path_part(upper_line, keyword_format);
+    for (std::size_t pos = upper_line.find(f, 1); pos != std::string::npos; pos = upper_line.find(f, pos + 1))
+        if (name_begins_at(upper_line, pos, s)) return true;
+    return false;
+}
+
+// Whether a library or item-table line (upper case) refers, as refers_to
+// tells, to "<base>.FPR" or "<base>.PSI" for any of the bases (upper case,
+// sorted): each such extension in the line is paired with every place a name
+// may begin before it, and the text between looked up.
+bool refers_to_any(std::string_view upper_line, const std::vector<std::string_view>& bases, bool keyword_format) {
+    const std::size_t s = path_part(upper_line, keyword_format);
+    for (std::size_t at = upper_line.find('.', 1); at != std::string_view::npos; at = upper_line.find('.', at + 1)) {
+        const std::string_view ext = upper_line.substr(at, 4);
+        if (ext != ".FPR" && ext != ".PSI") continue;
+        for (std::size_t pos = 1; pos <= at; ++pos)
+            if (name_begins_at(upper_line, pos, s) &&
+                std::binary_search(bases.begin(), bases.end(), upper_line.substr(pos, at - pos)))
+                return true;
     }
     return false;
+}
+
+// The form file's name less its extension, in upper case, of a Form= line
+// (upper case): as UCase(PathExtCut(PathFileName(Trim(Mid(line, 6))))) makes
+// it from the line as written, since the case mapping keeps every byte where
+// it is and touches no blank, dot or separator.
+std::string_view form_base_of(std::string_view upper_line) {
+    std::string_view path = upper_line.substr(5);
+    path.remove_prefix(std::min(path.find_first_not_of(' '), path.size()));
+    path.remove_suffix(path.size() - (path.find_last_not_of(' ') + 1));
+    for (std::size_t i = path.size(); i > 0; --i) {
+        if (is_sep(path[i - 1])) {
+            path.remove_prefix(i);
+            break;
+        }
+    }
+    const std::size_t dot = path.rfind('.');
+    return dot == std::string_view::npos ? path : path.substr(0, dot);
 }
 
 }  // namespace
@@ -132,8 +177,8 @@ void ProjectEditPass::doc(const std::string& line) {
 }
 
 void ProjectEditPass::both_raw(const Kept& k) {
-    project_->push_back({k.line->text, &k.line->raw});
-    if (doc_) doc_lines_->push_back({k.line->text, &k.line->raw});
+    project_->push_back({{}, k.line});
+    if (doc_) doc_lines_->push_back({{}, k.line});
 }
 
 void ProjectEditPass::write(ProjectEditHooks& hooks, bool doc, std::vector<OutLine>& project,
@@ -181,7 +226,7 @@ void ProjectEditPass::module_list_line(const Kept& k) {
     const bool flavour_ext = ext == "kef" || ext == "bas" || ext == "old";
     if (begins(u, "FORM=") && doc_) {
         if (const std::optional<std::string> form_doc = hooks_->framework_form_doc(line)) {
-            project_->push_back({line.text, &line.raw});
+            project_->push_back({{}, &line});
             doc(*form_doc);
             return;
         }
@@ -208,9 +253,9 @@ void ProjectEditPass::module_list_line(const Kept& k) {
     } else if (ext == "fpr") {
         both_raw(k);
     } else if (ext == "psi") {
-        project_->push_back({line.text, &line.raw});
+        project_->push_back({{}, &line});
     } else {
-        project_->push_back({line.text, &line.raw});
+        project_->push_back({{}, &line});
         // Without the sub-project the path is still resolved where it could
         // climb above its drive's root, which is reported.
         if (doc_ || line.text.find("..") != std::string::npos) doc(hooks_->module_doc(line));
@@ -249,26 +294,28 @@ std::optional<std::size_t> ProjectEditPass::own_lines_at() const {
 
 // The first line of the module list that names the library or item-table
 // module of a form the project lists after this one; kept_.size() when none
-// does.
+// does.  The later forms' names are sorted once, and each library or
+// item-table line is looked up there by the names it could refer to, so that
+// the search costs one pass over the lines however many forms follow.
 std::size_t ProjectEditPass::later_forms_lines() const {
-    std::vector<std::string> later;  // their file names, upper case
+    std::vector<std::string_view> later;  // their file names less extension, upper case
     bool after = false;
     for (const Kept& k : kept_) {
         if (!begins(k.upper, "FORM=")) continue;
-        const std::string base = vb::UCase(PathExtCut(PathFileName(vb::Trim(vb::Mid(k.line->text, 6)))));
+        const std::string_view base = form_base_of(k.upper);
         if (after) {
-            later.push_back(base + ".FPR");
-            later.push_back(base + ".PSI");
+            later.push_back(base);
         } else {
             after = base == mod_upper_;
         }
     }
-    for (std::size_t i = 0; i < kept_.size() && !later.empty(); ++i) {
+    if (later.empty()) return kept_.size();
+    std::sort(later.begin(), later.end());
+    for (std::size_t i = 0; i < kept_.size(); ++i) {
         const Kept& k = kept_[i];
         if (VbpEndKeyChk(k.line->text, e_.vb_ver)) break;
         if (k.ext != "fpr" && k.ext != "psi") continue;
-        for (const std::string& name : later)
-            if (refers(k.upper, name)) return i;
+        if (refers_to_any(k.upper, later, e_.keyword)) return i;
     }
     return kept_.size();
 }
@@ -292,7 +339,7 @@ std::vector<std::string> ProjectEditPass::own_lines() const {
 // sub-project; lines left where they stood keep their bytes.
 void ProjectEditPass::write_own() {
     if (own_in_place_) {
-        for (const auto& dropped : own_dropped_) project_->push_back({dropped.second->text, &dropped.second->raw});
+        for (const auto& dropped : own_dropped_) project_->push_back({{}, dropped.second});
     } else {
         for (const std::string& line : own_lines()) project_->push_back({line});
     }

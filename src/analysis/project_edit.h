@@ -85,10 +85,11 @@ struct ProjectEdit {
     std::string text;
 };
 
-// A line of a rewritten file: its own bytes when raw is set, else its text.
+// A line of a rewritten file: a line of the file it rewrites, kept with its
+// own bytes (line->raw), or, when line is not set, its text.
 struct OutLine {
     std::string text;
-    const std::string* raw = nullptr;
+    const ProjectLine* line = nullptr;
 };
 
 // What applying a record asks of its caller: the generation answers from the

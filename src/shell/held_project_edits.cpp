@@ -6,6 +6,7 @@
 
 #include "analysis/line_reader.h"
 #include "generate/library/output_sink.h"
+#include "vb/cp932.h"
 #include "vb/text_file.h"
 #include "vb/file_store.h"
 
@@ -49,16 +50,76 @@ private:
 std::string bytes_of(const std::vector<analysis::OutLine>& lines, const std::string& path,
                      const vb::Cp932Forms& forms) {
     generate::OutputSink out(path, forms);
-    for (const analysis::OutLine& l : lines) l.raw ? out.print_raw(*l.raw) : out.print(l.text);
+    for (const analysis::OutLine& l : lines) l.line ? out.print_raw(l.line->raw) : out.print(l.text);
     out.throw_fault();
     return out.take_bytes();
 }
 
+// The project file as one edit after another leaves it, held as its lines:
+// each edit is applied to the lines the one before left, as a generation
+// would read them from the bytes it wrote, without reading those bytes again.
+struct ProjectText {
+    std::string bytes;
+    analysis::ProjectLines lines;
+
+    // Takes the lines an edit wrote over lines: their bytes as the output
+    // sink writes them (a line that cannot be written throws, naming it), a
+    // line kept with the text and bytes it had, and a line written from its
+    // text read back as the line reader reads it (a text may make more than
+    // one line).  The byte forms are those of the new lines, in their order.
+    void take(const std::vector<analysis::OutLine>& out, const std::string& path) {
+        generate::OutputSink sink(path, lines.forms);
+        std::vector<std::size_t> ends;  // each line's end in the bytes
+        ends.reserve(out.size());
+        // A line kept once is moved to its new place; one kept twice is copied.
+        std::vector<unsigned> uses(lines.lines.size());
+        const auto kept_at = [this](const analysis::ProjectLine* l) {
+            const std::size_t at = static_cast<std::size_t>(l - lines.lines.data());
+            return l >= lines.lines.data() && at < lines.lines.size() ? at : lines.lines.size();
+        };
+        for (const analysis::OutLine& l : out) {
+            if (l.line) {
+                sink.print_raw(l.line->raw);
+                if (const std::size_t at = kept_at(l.line); at < uses.size()) ++uses[at];
+            } else {
+                sink.print(l.text);
+            }
+            ends.push_back(sink.bytes().size());
+        }
+        sink.throw_fault();
+        bytes = sink.take_bytes();
+
+        analysis::ProjectLines back;
+        back.lines.reserve(out.size());
+        std::size_t begin = 0;
+        for (std::size_t i = 0; i < out.size(); begin = ends[i++]) {
+            const analysis::OutLine& l = out[i];
+            if (!l.line) {
+                analysis::LineReader in(path, bytes.substr(begin, ends[i] - begin));
+                analysis::ProjectLine line;
+                while (in.next(line.text, line.raw)) back.lines.push_back(std::move(line));
+                continue;
+            }
+            const std::size_t at = kept_at(l.line);
+            if (at < uses.size() && --uses[at] == 0) {
+                back.lines.push_back(std::move(lines.lines[at]));
+            } else {
+                back.lines.push_back(*l.line);
+            }
+        }
+        for (const analysis::ProjectLine& line : back.lines)
+            if (vb::cp932_has_several_forms(line.raw)) vb::cp932_to_utf8(line.raw, &back.forms);
+        lines = std::move(back);
+    }
+};
+
 }  // namespace
 
 void HeldProjectEdits::add(std::size_t group, analysis::ProjectEdit edit) {
-    project.held_text = std::move(edit.text);
-    edit.text.clear();
+    // Emplaced, not assigned: a string assigned by moving may hand its old
+    // buffer to the string it took from, and the held edit would keep the
+    // text of the form before.
+    project.held_text.emplace(std::move(edit.text));
     form_docs.merge(edit.form_docs);
     module_docs.merge(edit.module_docs);
     edit.form_docs.clear();
@@ -79,10 +140,11 @@ std::vector<vb::FileError> HeldProjectEdits::commit(const std::vector<std::size_
         if (!failed(held[i]) && !held[i].edit.doc_path.empty()) doc_at = i;
 
     std::vector<vb::FileError> failures;
-    std::string bytes, doc_bytes;
-    bool applied = false, doc_made = false;
+    ProjectText file;
+    std::string doc_bytes;
+    bool applied = false, doc_made = false, read = false;
     try {
-        bytes = disk.read(held.front().edit.path);
+        file.bytes = disk.read(held.front().edit.path);
         std::vector<analysis::FrameworkLine> carried;
         for (std::size_t i = 0; i < held.size(); ++i) {
             const analysis::ProjectEdit& edit = held[i].edit;
@@ -100,19 +162,22 @@ std::vector<vb::FileError> HeldProjectEdits::commit(const std::vector<std::size_
                              [](const analysis::FrameworkLine& a, const analysis::FrameworkLine& b) {
                                  return framework_rank(a.module) < framework_rank(b.module);
                              });
-            // The file as the edits before leave it, read as a generation reads it.
-            analysis::LineReader in(edit.path, bytes);
-            const analysis::ProjectLines lines = analysis::ReadProjectLines(in);
-            analysis::ProjectEditPass pass(edit, lines);
+            // The file as on disk, read as a generation reads it.
+            if (!read) {
+                analysis::LineReader in(edit.path, file.bytes);
+                file.lines = analysis::ReadProjectLines(in);
+                read = true;
+            }
+            analysis::ProjectEditPass pass(edit, file.lines);
             if (!pass.ends_module_list()) continue;
             EndOfRunHooks hooks(*this, std::move(framework));
             std::vector<analysis::OutLine> project_lines, doc_lines;
             pass.write(hooks, i == doc_at, project_lines, doc_lines);
             if (i == doc_at) {
-                doc_bytes = bytes_of(doc_lines, edit.doc_path, lines.forms);
+                doc_bytes = bytes_of(doc_lines, edit.doc_path, file.lines.forms);
                 doc_made = true;
             }
-            bytes = bytes_of(project_lines, edit.path, lines.forms);
+            file.take(project_lines, edit.path);
             applied = true;
         }
     } catch (const vb::FileError& e) {
@@ -122,7 +187,7 @@ std::vector<vb::FileError> HeldProjectEdits::commit(const std::vector<std::size_
     if (!applied) return failures;
     try {
         // The run's own groups are replaced already: the file is replaced at once.
-        disk.replace_file(held.front().edit.path, std::move(bytes));
+        disk.replace_file(held.front().edit.path, std::move(file.bytes));
     } catch (const vb::FileError& e) {
         failures.push_back(e);
     }

@@ -534,13 +534,14 @@ void Session::generate_form(bool summary_only) {
     const FormJob job{CarriedOf(carried), files.in_use(), summary_only};
     FormResult result = GenerateForm(generation.form_generation, job);
     if (!held) {
-        for (tools::DocFile& doc : result.docs) docs_pending.push_back({vb::HeldRun::kNoGroup, std::move(doc)});
+        for (tools::DocFile& doc : result.docs)
+            docs_pending.push_back({vb::HeldRun::kNoGroup, doc_spool.hold(std::move(doc))});
         return;
     }
     if (result.written) {
         const std::size_t group = held_files.join_since_mark();
         if (group != vb::HeldRun::kNoGroup) held_forms[group] = a.project.G_ProjPath + "(" + a.project.G_FormFile + ")";
-        for (tools::DocFile& doc : result.docs) docs_pending.push_back({group, std::move(doc)});
+        for (tools::DocFile& doc : result.docs) docs_pending.push_back({group, doc_spool.hold(std::move(doc))});
         if (result.project_edit) project_edits.add(group, std::move(*result.project_edit));
         return;
     }
@@ -555,10 +556,20 @@ void Session::write_documentation(const std::vector<std::size_t>& failed_groups)
     if (docs_pending.empty()) return;
     const std::vector<std::string> modules = analysis::VbpMembers(a.project, messages);
     const tools::DocTable module_table = tools::DocModuleTableOf(shell, modules);
-    for (const PendingDoc& d : docs_pending)
-        if (std::find(failed_groups.begin(), failed_groups.end(), d.group) == failed_groups.end())
-            tools::DocFinish(d.doc, module_table, shell, messages);
+    for (PendingDoc& d : docs_pending) {
+        if (std::find(failed_groups.begin(), failed_groups.end(), d.group) != failed_groups.end()) continue;
+        // Taken out, so that its reports are freed once written.
+        tools::DocSpool::Held doc = std::move(d.doc);
+        try {
+            doc_spool.restore(doc);
+        } catch (const vb::FileError& e) {
+            tools::DocWriteFailed(doc.doc.path, e, shell, messages);
+            continue;
+        }
+        tools::DocFinish(doc.doc, module_table, shell, messages);
+    }
     docs_pending.clear();
+    doc_spool.clear();
 }
 
 int Session::end_unfinished(const char* why) {

@@ -58,6 +58,7 @@
 #include "shell/startup_timer.h"
 #include "shell/tool_launchers.h"
 #include "shell/type_list_dialog.h"
+#include "tools/doc/doc_spool.h"
 #include "tools/doc/doc_write.h"
 #include "tools/funckey/funcdef_screen.h"
 #include "tools/menurepl/menu_replace.h"
@@ -231,9 +232,11 @@ public:
     // person).
     struct PendingDoc {
         std::size_t group;
-        tools::DocFile doc;
+        tools::DocSpool::Held doc;
     };
     std::vector<PendingDoc> docs_pending;
+    // Where their reports wait.
+    tools::DocSpool doc_spool;
     // A batch run's edits of the project file by the forms generated so far.
     HeldProjectEdits project_edits{a.project};
     // A batch run's held groups by the form whose files they are, for the

@@ -105,6 +105,8 @@ TEST_F(HeldProjectEditsTest, TheEditsOfTheFormsWhoseFilesWereReplacedAreAppliedI
             edit.text = "as form " + std::to_string(i) + " leaves it";
             held.add(i, std::move(edit));
             EXPECT_EQ(project.held_text, "as form " + std::to_string(i) + " leaves it");
+            // The held edit keeps no text, not even the buffer of the text before.
+            EXPECT_EQ(held.edits.back().edit.text.capacity(), std::string().capacity());
         }
         EXPECT_TRUE(held.commit(c.failed, disk).empty());
         EXPECT_EQ(text(), c.expected);
@@ -135,6 +137,42 @@ TEST_F(HeldProjectEditsTest, TheDocumentationSubProjectOfTheLastFormAppliedThatA
               "Type=Exe\r\nForm=ア.FRM\r\nForm=ヂ.FRM\r\nModule=QN_PROC; QN_PROC.BAS\r\nModule=ア0001; ア.FPR\r\n" +
                   with_title("ア"));
     EXPECT_EQ(text(), kHead + kOwnA + with_title("ア"));
+}
+
+// Each edit at the end of the run writes a character that code page 932 holds
+// in two forms as the file the edits before it left uses it: in the form a
+// line still there has, or in the usual one once the only line in the other
+// form is gone.
+TEST_F(HeldProjectEditsTest, EachEditWritesACharacterInTheFormTheFileItMeetsUses) {
+    // "≒" is 0x81E0, and 0x8790 in the NEC row 13 form.
+    const std::string nec = "\x87\x90", usual = "\x81\xE0";
+    const std::string head = "Type=Exe\r\nForm=A.FRM\r\nForm=D.FRM\r\n";
+    const std::string tail = "IconForm=\"FR_A\"\r\nTitle=\"OLD\"\r\n";
+    const std::string own = "Module=A0001; A.FPR\r\nModule=A0002; A.PSI\r\nModule=D0001; D.FPR\r\nModule=D0002; D.PSI\r\n";
+    struct Case {
+        const char* name;
+        std::string middle;  // the module list's lines between the forms and its end, in bytes
+        std::string kept;    // those of them the edits keep
+        std::string title;   // the second form's title, in bytes
+    };
+    const std::vector<Case> cases = {
+        {"a line in the other form kept", "Module=M; " + nec + ".BAS\r\n", "Module=M; " + nec + ".BAS\r\n",
+         nec + "D"},
+        {"the only line in the other form dropped by the first edit", "Module=A0001; " + nec + "\\A.FPR\r\n", "",
+         usual + "D"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(vbp(), std::ios::binary | std::ios::trunc) << head + c.middle + tail;
+        analysis::ProjectState project;
+        vb::DiskFiles disk;
+        HeldProjectEdits held(project);
+        held.add(0, edit_of({"A", "A"}));
+        held.add(1, edit_of({"D", "≒D"}));
+        EXPECT_TRUE(held.commit({}, disk).empty());
+        EXPECT_EQ(ReadFileBytes(vbp()),
+                  head + c.kept + own + "IconForm=\"FR_A\"\r\nTitle=\"" + c.title + "\"\r\n");
+    }
 }
 
 // A project file that cannot be read at the end is left as it is, and said.

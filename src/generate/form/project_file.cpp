@@ -113,10 +113,10 @@ public:
 
         OutputSink* current = ctx_.g.G_OutNo;
         OutputSink& out = OpenOutput(ctx_, e.path, lines_.forms);
-        for (const analysis::OutLine& l : project) l.raw ? out.print_raw(*l.raw) : out.print(l.text);
+        for (const analysis::OutLine& l : project) l.line ? out.print_raw(l.line->raw) : out.print(l.text);
         if (!e.doc_path.empty()) {
             OutputSink& doc = OpenOutput(ctx_, e.doc_path, lines_.forms);
-            for (const analysis::OutLine& l : doc_lines) l.raw ? doc.print_raw(*l.raw) : doc.print(l.text);
+            for (const analysis::OutLine& l : doc_lines) l.line ? doc.print_raw(l.line->raw) : doc.print(l.text);
         }
         ctx_.g.G_OutNo = current;
         ctx_.g.project_edit = std::move(edit_);

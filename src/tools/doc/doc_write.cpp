@@ -82,12 +82,17 @@ void DocFinish(const DocFile& doc, const DocTable& module_table, const runtime::
     try {
         messages.files.write_text(path, G_DocNo);
     } catch (const vb::FileError& e) {
-        analysis::MsgBoxLog(messages,
-                            "ドキュメント " + path + " の出力中にエラーが発生しました。" + shell.G_CrLf + "(" +
-                                FaultText(e) + ")",
-                            48);
-        messages.state.output_failed = true;
+        DocWriteFailed(path, e, shell, messages);
     }
+}
+
+void DocWriteFailed(const std::string& path, const vb::FileError& e, const runtime::ShellValues& shell,
+                    analysis::MessageLog& messages) {
+    analysis::MsgBoxLog(messages,
+                        "ドキュメント " + path + " の出力中にエラーが発生しました。" + shell.G_CrLf + "(" + FaultText(e) +
+                            ")",
+                        48);
+    messages.state.output_failed = true;
 }
 
 void DocWrite(DocEnv& env) { DocFinish(DocMake(env), env.a.project.G_Module, env.shell, env.messages); }

@@ -66,6 +66,10 @@ void DocFinish(const DocFile& doc, const std::vector<std::string>& modules, cons
 // run makes it once for all its forms' files.
 void DocFinish(const DocFile& doc, const DocTable& module_table, const runtime::ShellValues& shell,
                analysis::MessageLog& messages);
+// Reports a documentation file that could not be written (style 48) and
+// marks the run (messages.state.output_failed).
+void DocWriteFailed(const std::string& path, const vb::FileError& e, const runtime::ShellValues& shell,
+                    analysis::MessageLog& messages);
 // Both at once, with the project's members as the analysis read them.
 void DocWrite(DocEnv& env);
 
