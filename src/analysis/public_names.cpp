@@ -205,7 +205,8 @@ void GeneratedPublicNamesSay(MessageLog& m) {
     // The names that clash, grouped by the modules that declare them.
     std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> clashes;  // modules, names
     for (const std::string& key : order) {
-        const auto& [name, paths] = declared[key];
+        const std::string& name = declared[key].first;
+        const std::vector<std::string>& paths = declared[key].second;
         if (paths.size() < 2) continue;
         auto same = std::find_if(clashes.begin(), clashes.end(), [&](const auto& c) { return c.first == paths; });
         if (same == clashes.end()) {
