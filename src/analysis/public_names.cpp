@@ -7,7 +7,9 @@
 #include <map>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 
+#include "vb/cp932.h"
 #include "vb/errors.h"
 #include "vb/strings.h"
 
@@ -76,6 +78,22 @@ std::size_t skip_blanks(const std::string& u, std::size_t at) {
     return at;
 }
 
+std::size_t skip_blanks_in(std::string_view line, std::size_t at) {
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+    return at;
+}
+
+// Whether line holds the upper-case ASCII word w at at, in any case, followed
+// by no identifier character.
+bool ascii_word_at(std::string_view line, std::size_t at, std::string_view w) {
+    if (line.size() < at + w.size()) return false;
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        const char c = line[at + i];
+        if (c != w[i] && !(c >= 'a' && c <= 'z' && c - 'a' + 'A' == w[i])) return false;
+    }
+    return line.size() == at + w.size() || !ident_char(static_cast<unsigned char>(line[at + w.size()]));
+}
+
 // Reads the module statement by statement.
 class PublicNameReader {
 public:
@@ -127,6 +145,31 @@ public:
         }
     }
 
+    // Whether a line that begins a statement can matter: outside a block
+    // every line may declare; inside one only the line that closes it ("End
+    // Sub", "End Type", ...), or one with ":" that may hold such a statement
+    // after another.  What is looked at is ASCII in UTF-8 and in code page
+    // 932 alike.
+    bool wants(std::string_view line) const {
+        if (block_ == Block::None || line.find(':') != std::string_view::npos) return true;
+        std::size_t at = skip_blanks_in(line, 0);
+        if (!ascii_word_at(line, at, "END")) return false;
+        const std::size_t word = skip_blanks_in(line, at + 3);
+        if (word == at + 3) return false;
+        switch (block_) {
+        case Block::Procedure:
+            return ascii_word_at(line, word, "SUB") || ascii_word_at(line, word, "FUNCTION") ||
+                   ascii_word_at(line, word, "PROPERTY");
+        case Block::Type:
+            return ascii_word_at(line, word, "TYPE");
+        case Block::Enum:
+            return ascii_word_at(line, word, "ENUM");
+        case Block::None:
+            break;
+        }
+        return true;
+    }
+
     std::vector<std::string> names;
 
 private:
@@ -141,29 +184,60 @@ private:
 
 }  // namespace
 
+namespace {
+
+bool continued(std::string_view line) { return line.size() >= 2 && line.substr(line.size() - 2) == " _"; }
+
+// Feeds a module's lines to the reader, logical line by logical line; decode
+// gives a line's UTF-8 text, asked only of the lines the reader wants (most
+// lines of a module are inside its procedures and need not be read).
+template <typename Decode>
+void read_lines(PublicNameReader& reader, std::string& logical, std::string_view line, const Decode& decode) {
+    if (logical.empty() && !continued(line) && !reader.wants(line)) return;
+    const std::string text = decode(line);
+    if (continued(text)) {
+        logical += std::string_view(text).substr(0, text.size() - 1);
+        return;
+    }
+    logical += text;
+    const std::string code = code_of(logical);
+    logical.clear();
+    if (code.empty() || code[0] == '#') return;
+    const std::string u = vb::UCase(code);
+    if (u.rfind("REM", 0) == 0 && (u.size() == 3 || u[3] == ' ')) return;
+    // Statements split at ":" (the literals are empty now).
+    std::size_t from = 0;
+    for (std::size_t colon = code.find(':');; colon = code.find(':', from)) {
+        const std::string st = vb::Trim(std::string_view(code).substr(from, colon - from));
+        if (!st.empty()) reader.statement(st);
+        if (colon == std::string::npos) break;
+        from = colon + 1;
+    }
+}
+
+// The Public names of a module as written on disk (code page 932, CR LF or
+// LF); throws vb::Cp932Error on bytes that are not code page 932.
+std::vector<std::string> module_file_public_names(std::string_view bytes) {
+    PublicNameReader reader;
+    std::string logical;
+    const auto decode = [](std::string_view line) { return vb::cp932_to_utf8(line); };
+    while (!bytes.empty()) {
+        const std::size_t lf = bytes.find('\n');
+        std::string_view line = bytes.substr(0, lf);
+        bytes.remove_prefix(lf == std::string_view::npos ? bytes.size() : lf + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        read_lines(reader, logical, line, decode);
+    }
+    return reader.names;
+}
+
+}  // namespace
+
 std::vector<std::string> ModulePublicNames(const std::vector<std::string>& lines) {
     PublicNameReader reader;
     std::string logical;
-    for (const std::string& line : lines) {
-        if (line.size() >= 2 && line.compare(line.size() - 2, 2, " _") == 0) {
-            logical += line.substr(0, line.size() - 1);
-            continue;
-        }
-        logical += line;
-        const std::string code = code_of(logical);
-        logical.clear();
-        if (code.empty() || code[0] == '#') continue;
-        const std::string u = vb::UCase(code);
-        if (u.rfind("REM", 0) == 0 && (u.size() == 3 || u[3] == ' ')) continue;
-        // Statements split at ":" (the literals are empty now).
-        std::size_t from = 0;
-        for (std::size_t colon = code.find(':');; colon = code.find(':', from)) {
-            const std::string st = vb::Trim(std::string_view(code).substr(from, colon - from));
-            if (!st.empty()) reader.statement(st);
-            if (colon == std::string::npos) break;
-            from = colon + 1;
-        }
-    }
+    for (const std::string& line : lines)
+        read_lines(reader, logical, line, [](std::string_view l) { return std::string(l); });
     return reader.names;
 }
 
@@ -188,14 +262,33 @@ void GeneratedPublicNamesSay(MessageLog& m) {
     // declare it, in the order the run wrote them.
     std::map<std::string, std::pair<std::string, std::vector<std::string>>> declared;
     std::vector<std::string> order;
-    for (const std::string& path : modules) {
-        std::vector<std::string> names;
+    // The names of a module, or nothing when it is gone (its form was kept
+    // as it was) or unreadable: nothing to load.
+    const auto names_of = [&m](const std::string& path) -> std::vector<std::string> {
         try {
-            names = ModulePublicNames(m.files.read_text(path).lines);
+            return module_file_public_names(m.files.read(path));
         } catch (const vb::FileError&) {
-            continue;  // gone (its form was kept as it was) or unreadable: nothing to load
+        } catch (const vb::Cp932Error&) {
         }
-        for (const std::string& name : names) {
+        return {};
+    };
+    // First the modules that share a name with another, by the names' hashes
+    // (a run of hundreds of forms declares tens of thousands of names, each
+    // in one module); then those modules alone, name by name.
+    std::vector<bool> shares(modules.size(), false);
+    {
+        std::unordered_map<std::size_t, std::size_t> first_module;  // hash of the upper-case name
+        for (std::size_t i = 0; i < modules.size(); ++i) {
+            for (const std::string& name : names_of(modules[i])) {
+                const auto [at, fresh] = first_module.try_emplace(std::hash<std::string>{}(vb::UCase(name)), i);
+                if (!fresh && at->second != i) shares[at->second] = shares[i] = true;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < modules.size(); ++i) {
+        if (!shares[i]) continue;
+        const std::string& path = modules[i];
+        for (const std::string& name : names_of(path)) {
             const std::string key = vb::UCase(name);
             auto [it, fresh] = declared.try_emplace(key, name, std::vector<std::string>{});
             if (fresh) order.push_back(key);
