@@ -137,7 +137,7 @@ std::string ProjectClaim(ProjectLock& lock, analysis::MessageLog& messages, cons
             analysis::MsgBoxLog(messages,
                                 "プロジェクト " + project_path + " のロックファイル " + lock.path() +
                                     " をロックできません (" + lock.reason() +
-                                    ")。\r\nロックなしで処理を続けます。他の " + product +
+                                    ")。" + messages.shell.G_CrLf + "ロックなしで処理を続けます。他の " + product +
                                     " の実行が同じプロジェクトを同時に処理しないようにしてください。",
                                 48, true);
             return {};
