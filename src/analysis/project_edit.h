@@ -83,6 +83,12 @@ struct ProjectEdit {
     // The project file's bytes as this form's generation leaves them (the
     // text the forms after it read in a run that holds its replacements).
     std::string text;
+    // The project file's bytes as this form's generation read them from the
+    // file; none when it read the text the forms before it left.
+    std::optional<std::string> base_text;
+    // The documentation sub-project's bytes as this form's generation wrote
+    // them (when doc_path is set).
+    std::string doc_text;
 };
 
 // A line of a rewritten file: a line of the file it rewrites, kept with its

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "vb/case_compare.h"
 #include "vb/cp932.h"
 #include "vb/errors.h"
 #include "vb/strings.h"
@@ -24,29 +25,28 @@ bool ident_char(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x
 std::string code_of(std::string_view line) {
     std::string out;
     bool in_string = false;
-    for (const char c : line) {
-        if (c == '"') {
-            in_string = !in_string;  // a doubled quote closes and opens again
-            out += c;
-            continue;
-        }
-        if (in_string) continue;
-        if (c == '\'') break;
-        out += c;
+    for (std::size_t from = 0;;) {
+        const std::size_t at = line.find_first_of(in_string ? "\"" : "\"'", from);
+        if (!in_string) out.append(line.substr(from, at == std::string_view::npos ? at : at - from));
+        if (at == std::string_view::npos || line[at] == '\'') break;
+        out += '"';  // a doubled quote closes and opens again
+        in_string = !in_string;
+        from = at + 1;
     }
     return vb::Trim(out);
 }
 
 // Whether upper-case text begins with the word w (followed by no identifier
 // character); the word and the blanks after it are then taken off.
-bool take_word(std::string& u, std::string_view w) {
+bool take_word(std::string_view& u, std::string_view w) {
     if (u.compare(0, w.size(), w) != 0) return false;
     if (u.size() > w.size() && ident_char(static_cast<unsigned char>(u[w.size()]))) return false;
-    u = vb::LTrim(std::string_view(u).substr(w.size()));
+    u.remove_prefix(w.size());
+    u.remove_prefix(std::min(u.find_first_not_of(' '), u.size()));
     return true;
 }
 
-bool take_any(std::string& u, std::initializer_list<std::string_view> words) {
+bool take_any(std::string_view& u, std::initializer_list<std::string_view> words) {
     for (const std::string_view w : words)
         if (take_word(u, w)) return true;
     return false;
@@ -98,9 +98,9 @@ bool ascii_word_at(std::string_view line, std::size_t at, std::string_view w) {
 class PublicNameReader {
 public:
     void statement(const std::string& code) {
-        std::string u = vb::UCase(code);
-        const std::size_t length = u.size();
-        auto offset = [&] { return length - u.size(); };  // where u now begins in code
+        const std::string upper = vb::UCase(code);
+        std::string_view u = upper;
+        auto offset = [&] { return upper.size() - u.size(); };  // where u now begins in code
         if (block_ != Block::None) {
             if (take_word(u, "END")) {
                 const bool ends = (block_ == Block::Procedure && take_any(u, {"SUB", "FUNCTION", "PROPERTY"})) ||
@@ -136,10 +136,9 @@ public:
         }
         if (!is_public) return;  // Dim, Private, a Const of the module, or no declaration at all
         take_word(u, "CONST");
-        const std::string upper = vb::UCase(code);
         for (std::size_t at : piece_starts(upper, offset())) {
             at = skip_blanks(upper, at);
-            std::string piece = upper.substr(at);
+            std::string_view piece = std::string_view(upper).substr(at);
             if (take_word(piece, "WITHEVENTS")) at = upper.size() - piece.size();
             add(name_at(code, at));
         }
@@ -203,8 +202,7 @@ void read_lines(PublicNameReader& reader, std::string& logical, std::string_view
     const std::string code = code_of(logical);
     logical.clear();
     if (code.empty() || code[0] == '#') return;
-    const std::string u = vb::UCase(code);
-    if (u.rfind("REM", 0) == 0 && (u.size() == 3 || u[3] == ' ')) return;
+    if (vb::StartsUpper(code, "REM") && (code.size() == 3 || code[3] == ' ')) return;
     // Statements split at ":" (the literals are empty now).
     std::size_t from = 0;
     for (std::size_t colon = code.find(':');; colon = code.find(':', from)) {

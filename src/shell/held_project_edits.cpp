@@ -120,6 +120,8 @@ void HeldProjectEdits::add(std::size_t group, analysis::ProjectEdit edit) {
     // buffer to the string it took from, and the held edit would keep the
     // text of the form before.
     project.held_text.emplace(std::move(edit.text));
+    // Exchanged, not moved: the buffer given back goes with the temporary.
+    if (!edit.doc_path.empty()) doc_text = std::exchange(edit.doc_text, std::string());
     form_docs.merge(edit.form_docs);
     module_docs.merge(edit.module_docs);
     edit.form_docs.clear();
@@ -130,7 +132,8 @@ void HeldProjectEdits::add(std::size_t group, analysis::ProjectEdit edit) {
 std::vector<vb::FileError> HeldProjectEdits::commit(const std::vector<std::size_t>& failed_groups,
                                                     vb::FileStore& disk) {
     const std::vector<Held> held = std::exchange(edits, {});
-    project.held_text.reset();
+    std::optional<std::string> last_text = std::exchange(project.held_text, std::nullopt);
+    const std::string last_doc = std::exchange(doc_text, std::string());
     if (held.empty()) return {};
     const auto failed = [&failed_groups](const Held& h) {
         return std::find(failed_groups.begin(), failed_groups.end(), h.group) != failed_groups.end();
@@ -140,11 +143,41 @@ std::vector<vb::FileError> HeldProjectEdits::commit(const std::vector<std::size_
         if (!failed(held[i]) && !held[i].edit.doc_path.empty()) doc_at = i;
 
     std::vector<vb::FileError> failures;
+    const auto replace = [&](std::string project_bytes, bool doc_made, std::string doc_bytes) {
+        try {
+            // The run's own groups are replaced already: the file is replaced at once.
+            disk.replace_file(held.front().edit.path, std::move(project_bytes));
+        } catch (const vb::FileError& e) {
+            failures.push_back(e);
+        }
+        if (doc_made) {
+            try {
+                disk.replace_file(held[doc_at].edit.doc_path, std::move(doc_bytes));
+            } catch (const vb::FileError& e) {
+                failures.push_back(e);
+            }
+        }
+    };
     ProjectText file;
+    try {
+        file.bytes = disk.read(held.front().edit.path);
+    } catch (const vb::FileError& e) {
+        failures.push_back(e);
+        return failures;
+    }
+    // Every edit applied, to the very bytes the first of them was made from:
+    // each edit's application gives the lines its generation wrote, so the
+    // file is as the last generation left it, and the documentation
+    // sub-project as the last generation that asked for it wrote it.
+    if (last_text && held.front().edit.base_text == file.bytes &&
+        std::none_of(held.begin(), held.end(), failed)) {
+        replace(std::move(*last_text), doc_at < held.size(), last_doc);
+        return failures;
+    }
+
     std::string doc_bytes;
     bool applied = false, doc_made = false, read = false;
     try {
-        file.bytes = disk.read(held.front().edit.path);
         std::vector<analysis::FrameworkLine> carried;
         for (std::size_t i = 0; i < held.size(); ++i) {
             const analysis::ProjectEdit& edit = held[i].edit;
@@ -184,20 +217,7 @@ std::vector<vb::FileError> HeldProjectEdits::commit(const std::vector<std::size_
         failures.push_back(e);
         return failures;
     }
-    if (!applied) return failures;
-    try {
-        // The run's own groups are replaced already: the file is replaced at once.
-        disk.replace_file(held.front().edit.path, std::move(file.bytes));
-    } catch (const vb::FileError& e) {
-        failures.push_back(e);
-    }
-    if (doc_made) {
-        try {
-            disk.replace_file(held[doc_at].edit.doc_path, std::move(doc_bytes));
-        } catch (const vb::FileError& e) {
-            failures.push_back(e);
-        }
-    }
+    if (applied) replace(std::move(file.bytes), doc_made, std::move(doc_bytes));
     return failures;
 }
 

@@ -39,6 +39,9 @@ struct HeldProjectEdits {
     // throughout a run).
     std::map<std::string, std::string> form_docs;
     std::map<std::string, std::string> module_docs;
+    // The documentation sub-project as the last edit that asks for one wrote
+    // it.
+    std::string doc_text;
 
     // Keeps a form's edit, whose files the run holds as group; the project
     // file is read as the edit leaves it from now on.

@@ -175,6 +175,54 @@ TEST_F(HeldProjectEditsTest, EachEditWritesACharacterInTheFormTheFileItMeetsUses
     }
 }
 
+// When every form's files were replaced and the file on disk is still the one
+// the first form read, the file and the documentation sub-project are the
+// bytes the last generations wrote, taken as they are; a file changed on disk
+// during the run, or a form that failed, has the edits applied to the file as
+// it is now.
+TEST_F(HeldProjectEditsTest, TheLastGenerationsTextStandsOnlyForTheFileItWasMadeFrom) {
+    const fs::path doc = dir_ / "DOC.VBP";
+    const std::string added = "Module=NEW; NEW.BAS\r\n";
+    struct Case {
+        const char* name;
+        std::string on_disk;                // the file at the end of the run
+        std::vector<std::size_t> failed;
+        std::string expected, expected_doc;
+    };
+    const std::vector<Case> cases = {
+        {"as read", kHead + kTail, {}, "as form 1 leaves it", "doc of form 1"},
+        {"changed during the run", kHead + added + kTail, {}, kHead + added + kOwnA + kOwnD + with_title("D"),
+         "Type=Exe\r\nForm=ア.FRM\r\nForm=ヂ.FRM\r\nModule=QN_PROC; QN_PROC.BAS\r\nModule=NEW; NEW.BAS\r\n"
+         "Module=ア0001; ア.FPR\r\nModule=ヂ0001; ヂ.FPR\r\n" + with_title("D")},
+        {"a form failed", kHead + kTail, {0}, kHead + kOwnD + with_title("D"),
+         "Type=Exe\r\nForm=ア.FRM\r\nForm=ヂ.FRM\r\nModule=QN_PROC; QN_PROC.BAS\r\nModule=ヂ0001; ヂ.FPR\r\n" +
+             with_title("D")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        put(c.on_disk);
+        fs::remove(doc);
+        analysis::ProjectState project;
+        vb::DiskFiles disk;
+        HeldProjectEdits held(project);
+        for (std::size_t i = 0; i < 2; ++i) {
+            analysis::ProjectEdit edit = edit_of({i == 0 ? "ア" : "ヂ", i == 0 ? "A" : "D"});
+            if (i == 0) edit.base_text = vb::utf8_to_cp932(kHead + kTail);
+            edit.text = "as form " + std::to_string(i) + " leaves it";
+            edit.doc_path = doc.string();
+            edit.doc_text = "doc of form " + std::to_string(i);
+            edit.module_docs = {{"Type=Exe", "Type=Exe"}, {"Module=QN_PROC; QN_PROC.BAS", "Module=QN_PROC; QN_PROC.BAS"},
+                                {"Module=NEW; NEW.BAS", "Module=NEW; NEW.BAS"}};
+            edit.form_docs = {{"Form=ア.FRM", "Form=ア.FRM"}, {"Form=ヂ.FRM", "Form=ヂ.FRM"}};
+            held.add(i, std::move(edit));
+        }
+        EXPECT_TRUE(held.commit(c.failed, disk).empty());
+        EXPECT_EQ(text(), c.expected);
+        EXPECT_EQ(vb::cp932_to_utf8(ReadFileBytes(doc)), c.expected_doc);
+        EXPECT_TRUE(held.doc_text.empty());
+    }
+}
+
 // A project file that cannot be read at the end is left as it is, and said.
 TEST_F(HeldProjectEditsTest, AProjectFileThatIsGoneIsNamed) {
     analysis::ProjectState project;

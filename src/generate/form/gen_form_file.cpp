@@ -443,12 +443,15 @@ private:
         const bool held = env_.messages.files.holds_back() && edit.has_value();
         std::vector<OutputSink*> outputs;
         OutputSink* project = nullptr;
+        OutputSink* doc = nullptr;
         try {
             for (const auto& out : ctx_.g.outputs) {
                 out->throw_fault();
                 if (held && out->path() == edit->path) {
                     project = out.get();
-                } else if (!held || edit->doc_path.empty() || out->path() != edit->doc_path) {
+                } else if (held && !edit->doc_path.empty() && out->path() == edit->doc_path) {
+                    doc = out.get();
+                } else {
                     outputs.push_back(out.get());
                 }
             }
@@ -459,6 +462,7 @@ private:
         }
         if (held && project != nullptr) {
             edit->text = project->take_bytes();
+            if (doc != nullptr) edit->doc_text = doc->take_bytes();
             env_.project_edit = std::move(edit);
         }
         return true;

@@ -589,6 +589,7 @@ std::vector<std::string> DropShadowedProcedures(OutputSink& out) {
 }
 
 std::vector<std::string> PlaceDroppedComments(OutputSink& out, const std::vector<DroppedProcedure>& dropped) {
+    if (dropped.empty()) return {};
     const ModuleLines m(out.bytes());
     const std::vector<ProcSpan> procs = procedures_of(m);
     std::vector<std::vector<std::string>> before(m.lines.size());

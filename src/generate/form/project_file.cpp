@@ -176,7 +176,8 @@ private:
             if (p.held_text) {
                 in.emplace(edit_.path, *p.held_text);
             } else {
-                in.emplace(ctx_.messages.files, edit_.path);
+                edit_.base_text = ctx_.messages.files.read(edit_.path);
+                in.emplace(edit_.path, *edit_.base_text);
             }
         } catch (const vb::FileError& e) {
             analysis::MsgOncePerRun(ctx_.messages,
