@@ -24,14 +24,19 @@ bool ident_char(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x
 // emptied (so that nothing inside one is read as code), trimmed.
 std::string code_of(std::string_view line) {
     std::string out;
-    bool in_string = false;
-    for (std::size_t from = 0;;) {
-        const std::size_t at = line.find_first_of(in_string ? "\"" : "\"'", from);
-        if (!in_string) out.append(line.substr(from, at == std::string_view::npos ? at : at - from));
-        if (at == std::string_view::npos || line[at] == '\'') break;
-        out += '"';  // a doubled quote closes and opens again
-        in_string = !in_string;
-        from = at + 1;
+    out.reserve(line.size());
+    const std::size_t n = line.size();
+    for (std::size_t i = 0; i < n;) {
+        std::size_t j = i;
+        while (j < n && line[j] != '"' && line[j] != '\'') ++j;
+        out.append(line, i, j - i);
+        if (j == n || line[j] == '\'') break;
+        // A literal, its quotes kept (a doubled quote closes and opens again).
+        out += '"';
+        const std::size_t close = line.find('"', j + 1);
+        if (close == std::string_view::npos) break;
+        out += '"';
+        i = close + 1;
     }
     return vb::Trim(out);
 }
@@ -150,7 +155,8 @@ public:
     // after another.  What is looked at is ASCII in UTF-8 and in code page
     // 932 alike.
     bool wants(std::string_view line) const {
-        if (block_ == Block::None || line.find(':') != std::string_view::npos) return true;
+        if (block_ == Block::None) return true;
+        if (line.find(':') != std::string_view::npos) return holds_end(line);
         std::size_t at = skip_blanks_in(line, 0);
         if (!ascii_word_at(line, at, "END")) return false;
         const std::size_t word = skip_blanks_in(line, at + 3);
@@ -172,6 +178,15 @@ public:
     std::vector<std::string> names;
 
 private:
+    // Whether a line holds the letters "END" in any case: a statement after a
+    // ":" can close the block only then.
+    static bool holds_end(std::string_view line) {
+        for (std::size_t at = 0; at + 3 <= line.size(); ++at) {
+            if ((line[at] | 0x20) == 'e' && (line[at + 1] | 0x20) == 'n' && (line[at + 2] | 0x20) == 'd') return true;
+        }
+        return false;
+    }
+
     enum class Block { None, Procedure, Type, Enum };
     Block block_ = Block::None;
     std::set<std::string> seen_;

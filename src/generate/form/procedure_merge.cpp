@@ -562,13 +562,18 @@ std::vector<std::string> DropShadowedProcedures(OutputSink& out) {
     const std::vector<ProcSpan> procs = procedures_of(m);
     // A procedure inside a conditional block is the developer's, whatever its mark.
     auto generated = [](const ProcSpan& p) { return p.depth == 0 && p.mark == -1; };
+    std::vector<const ProcSpan*> developers;
+    for (const ProcSpan& p : procs)
+        if (!generated(p)) developers.push_back(&p);
+    if (developers.empty()) return {};
     std::vector<bool> drop(m.lines.size(), false);
     std::vector<std::string> left_out;
     for (const ProcSpan& g : procs) {
         if (!generated(g)) continue;
         bool shadowed = false, unconditional = false;
-        for (const ProcSpan& k : procs) {
-            if (generated(k) || !same_slot(g.name, g.keyword, k.name, k.keyword)) continue;
+        for (const ProcSpan* k_at : developers) {
+            const ProcSpan& k = *k_at;
+            if (!same_slot(g.name, g.keyword, k.name, k.keyword)) continue;
             shadowed = true;
             unconditional = unconditional || k.depth == 0;
         }
