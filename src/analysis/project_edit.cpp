@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -43,17 +44,17 @@ bool refers_to(const std::string& upper_line, const std::string& f, bool keyword
 }
 
 // Whether a library or item-table line (upper case) refers, as refers_to
-// tells, to "<base>.FPR" or "<base>.PSI" for any of the bases (upper case,
-// sorted): each such extension in the line is paired with every place a name
-// may begin before it, and the text between looked up.
-bool refers_to_any(std::string_view upper_line, const std::vector<std::string_view>& bases, bool keyword_format) {
+// tells, to "<base>.FPR" or "<base>.PSI" for any of the bases (upper case):
+// each such extension in the line is paired with every place a name may begin
+// before it, and the text between looked up.
+bool refers_to_any(std::string_view upper_line, const std::unordered_set<std::string_view>& bases,
+                   bool keyword_format) {
     const std::size_t s = path_part(upper_line, keyword_format);
     for (std::size_t at = upper_line.find('.', 1); at != std::string_view::npos; at = upper_line.find('.', at + 1)) {
         const std::string_view ext = upper_line.substr(at, 4);
         if (ext != ".FPR" && ext != ".PSI") continue;
         for (std::size_t pos = 1; pos <= at; ++pos)
-            if (name_begins_at(upper_line, pos, s) &&
-                std::binary_search(bases.begin(), bases.end(), upper_line.substr(pos, at - pos)))
+            if (name_begins_at(upper_line, pos, s) && bases.count(upper_line.substr(pos, at - pos)) != 0)
                 return true;
     }
     return false;
@@ -103,6 +104,13 @@ ProjectEditPass::ProjectEditPass(const ProjectEdit& edit, const ProjectLines& in
             kept_.push_back(std::move(k));
         } else if (own_) {
             own_dropped_.emplace_back(kept_.size(), &line);
+        }
+    }
+    list_end_ = kept_.size();
+    for (std::size_t i = 0; i < kept_.size(); ++i) {
+        if (VbpEndKeyChk(kept_[i].line->text, e_.vb_ver)) {
+            list_end_ = i;
+            break;
         }
     }
 }
@@ -161,11 +169,7 @@ bool ProjectEditPass::keep(const Kept& k) {
     return !refers(u, mod_upper_ + ".DXX");
 }
 
-bool ProjectEditPass::ends_module_list() const {
-    for (const Kept& k : kept_)
-        if (VbpEndKeyChk(k.line->text, e_.vb_ver)) return true;
-    return false;
-}
+bool ProjectEditPass::ends_module_list() const { return list_end_ < kept_.size(); }
 
 void ProjectEditPass::both(const std::string& line) {
     project_->push_back({line});
@@ -196,7 +200,7 @@ void ProjectEditPass::write(ProjectEditHooks& hooks, bool doc, std::vector<OutLi
         const std::string& u = k.upper;
         if ((own_in_place_ || own_before_later_) && i == own_at) write_own();
         if (!inserted) {
-            if (VbpEndKeyChk(k.line->text, e_.vb_ver)) {
+            if (i == list_end_) {
                 insert();
                 inserted = true;
                 both_raw(k);
@@ -286,34 +290,30 @@ std::optional<std::size_t> ProjectEditPass::own_lines_at() const {
     const std::size_t at = own_dropped_.front().first;
     for (std::size_t i = 0; i < own.size(); ++i)
         if (own_dropped_[i].first != at || own_dropped_[i].second->text != own[i]) return std::nullopt;
-    for (std::size_t i = 0; i < at; ++i)
-        if (VbpEndKeyChk(kept_[i].line->text, e_.vb_ver)) return std::nullopt;
-    if (at >= kept_.size()) return std::nullopt;
+    if (list_end_ < at || at >= kept_.size()) return std::nullopt;
     return at;
 }
 
 // The first line of the module list that names the library or item-table
 // module of a form the project lists after this one; kept_.size() when none
-// does.  The later forms' names are sorted once, and each library or
+// does.  The later forms' names are gathered once, and each library or
 // item-table line is looked up there by the names it could refer to, so that
 // the search costs one pass over the lines however many forms follow.
 std::size_t ProjectEditPass::later_forms_lines() const {
-    std::vector<std::string_view> later;  // their file names less extension, upper case
+    std::unordered_set<std::string_view> later;  // their file names less extension, upper case
     bool after = false;
     for (const Kept& k : kept_) {
         if (!begins(k.upper, "FORM=")) continue;
         const std::string_view base = form_base_of(k.upper);
         if (after) {
-            later.push_back(base);
+            later.insert(base);
         } else {
             after = base == mod_upper_;
         }
     }
     if (later.empty()) return kept_.size();
-    std::sort(later.begin(), later.end());
-    for (std::size_t i = 0; i < kept_.size(); ++i) {
+    for (std::size_t i = 0; i < list_end_; ++i) {
         const Kept& k = kept_[i];
-        if (VbpEndKeyChk(k.line->text, e_.vb_ver)) break;
         if (k.ext != "fpr" && k.ext != "psi") continue;
         if (refers_to_any(k.upper, later, e_.keyword)) return i;
     }

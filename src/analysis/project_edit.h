@@ -156,6 +156,7 @@ private:
     const ProjectEdit& e_;
     std::string mod_upper_, base_upper_, model_no_upper_, own_fpr_, own_psi_;
     std::vector<Kept> kept_;
+    std::size_t list_end_ = 0;  // the kept line that ends the module list; kept_.size() when none does
     // The form's own module lines the read pass dropped, each with the index
     // of the kept line it stood before.
     std::vector<std::pair<std::size_t, const ProjectLine*>> own_dropped_;
