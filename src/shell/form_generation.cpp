@@ -88,7 +88,7 @@ FormResult GenerateForm(FormGenerationEnv& env, const FormJob& job) {
     FormResult result;
     vb::RecordingStore store(job.files);
     {
-        FormCapture capture(env, store, result);
+        FormCapture capture(env, job.record ? static_cast<vb::FileStore&>(store) : job.files, result);
         env.docs.clear();
         env.project_edit.reset();
         const std::string& project = env.a.project.G_ProjPath;
@@ -115,8 +115,10 @@ FormResult GenerateForm(FormGenerationEnv& env, const FormJob& job) {
             result.written = env.GenFormFile();
         }
     }
-    result.outputs = store.take_replaced();
-    result.reads = store.take_reads();
+    if (job.record) {
+        result.outputs = store.take_replaced();
+        result.reads = store.take_reads();
+    }
     result.project_edit = std::exchange(env.project_edit, std::nullopt);
     result.docs = std::move(env.docs);
     result.carried = CarriedOf(parts);

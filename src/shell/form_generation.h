@@ -32,19 +32,22 @@ struct FormJob {
     CarriedState carried;     // the state the form begins in
     vb::FileStore& files;     // where it reads and replaces files
     bool summary_only = false;  // a "/tool" run: the summary files only
+    // The result lists the files the form read and replaced (reads,
+    // outputs); a run has no use for the copies.
+    bool record = false;
 };
 
 struct FormResult {
     // Every file of the form was written (the summary files alone in a
     // "/tool" run); false when the form was kept as it was.
     bool written = true;
-    std::vector<vb::FileText> outputs;   // in the order they were replaced
+    std::vector<vb::FileText> outputs;   // in the order they were replaced (when recorded)
     std::optional<analysis::ProjectEdit> project_edit;  // when the run holds its files
     std::vector<tools::DocFile> docs;
     std::string log;      // its run-log bytes
     std::string errors;   // its standard-error bytes
     CarriedState carried; // the state it leaves to the next form
-    std::vector<vb::FileRead> reads;
+    std::vector<vb::FileRead> reads;     // when recorded
 };
 
 // What a form's generation reaches.

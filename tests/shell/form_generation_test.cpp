@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 struct GenerationWorld : EditingSession {
     CarriedParts parts() { return {s().a, s().shell, s().ini}; }
     FormResult generate(const CarriedState& carried) {
-        return GenerateForm(s().generation.form_generation, FormJob{carried, s().files.in_use(), false});
+        return GenerateForm(s().generation.form_generation, FormJob{carried, s().files.in_use(), false, true});
     }
     fs::path log_path() { return fs::path(world->folder.str()) / "KORVALE.LOG"; }
 };
