@@ -103,6 +103,8 @@ bool ascii_word_at(std::string_view line, std::size_t at, std::string_view w) {
 class PublicNameReader {
 public:
     void statement(const std::string& code) {
+        // Inside a block only "End ..." matters.
+        if (block_ != Block::None && !ascii_word_at(code, 0, "END")) return;
         const std::string upper = vb::UCase(code);
         std::string_view u = upper;
         auto offset = [&] { return upper.size() - u.size(); };  // where u now begins in code

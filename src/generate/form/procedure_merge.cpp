@@ -91,6 +91,24 @@ bool may_be_keyword_line(std::string_view bytes, bool headers_only = false) {
     }
 }
 
+// Whether a line of bytes may be a procedure's header or the line that ends
+// one: a look at its ASCII keywords that passes every such line, so that the
+// other lines of a procedure (an "End If" among them) are not decoded.
+bool may_bound_procedure(std::string_view bytes) {
+    if (may_be_keyword_line(bytes, true)) return true;
+    const std::string_view text = ltrimmed(bytes);
+    for (const std::string_view end : {"END SUB", "END FUNCTION", "END PROPERTY"}) {
+        if (text.size() < end.size()) continue;
+        bool same = true;
+        for (std::size_t i = 0; same && i < end.size(); ++i) {
+            const char c = text[i];
+            same = (c >= 'a' && c <= 'z' ? static_cast<char>(c ^ 0x20) : c) == end[i];
+        }
+        if (same) return true;
+    }
+    return false;
+}
+
 // The name at the front of a header's rest.
 std::string proc_name(const std::string& head) {
     const std::size_t end = head.find_first_of(" \t('");
@@ -519,6 +537,7 @@ std::vector<ProcSpan> procedures_of(const ModuleLines& m) {
         ProcSpan p{i, i, proc_name(rest), std::string(keyword), depth, hand_made_mark(rest)};
         std::size_t j = i + 1;
         for (; j < lines.size(); ++j) {
+            if (!may_bound_procedure(lines[j])) continue;
             std::string next_rest;
             const std::string u = upper_of(j);
             if (!head_keyword(u, next_rest).empty()) {
