@@ -91,12 +91,13 @@ bool may_be_keyword_line(std::string_view bytes, bool headers_only = false) {
     }
 }
 
-// Whether a line of bytes may be a procedure's header or the line that ends
-// one: a look at its ASCII keywords that passes every such line, so that the
-// other lines of a procedure (an "End If" among them) are not decoded.
+// Whether a line that may_be_keyword_line passes may be a procedure's header
+// or the line that ends one: a look at its ASCII keywords, so that the other
+// keyword lines of a procedure ("End If", "#If") are not decoded.
 bool may_bound_procedure(std::string_view bytes) {
-    if (may_be_keyword_line(bytes, true)) return true;
     const std::string_view text = ltrimmed(bytes);
+    if (text.empty() || text[0] == '#') return false;
+    if (text[0] != 'E' && text[0] != 'e') return true;
     for (const std::string_view end : {"END SUB", "END FUNCTION", "END PROPERTY"}) {
         if (text.size() < end.size()) continue;
         bool same = true;
@@ -537,7 +538,7 @@ std::vector<ProcSpan> procedures_of(const ModuleLines& m) {
         ProcSpan p{i, i, proc_name(rest), std::string(keyword), depth, hand_made_mark(rest)};
         std::size_t j = i + 1;
         for (; j < lines.size(); ++j) {
-            if (!may_bound_procedure(lines[j])) continue;
+            if (!may_be_keyword_line(lines[j]) || !may_bound_procedure(lines[j])) continue;
             std::string next_rest;
             const std::string u = upper_of(j);
             if (!head_keyword(u, next_rest).empty()) {
