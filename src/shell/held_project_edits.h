@@ -5,7 +5,9 @@
 // once the groups are replaced, the edits of the forms whose group was
 // replaced are applied in the order of the forms to the file on disk, and the
 // file (with the documentation sub-project, when a form asks for one) is
-// replaced once.  The edit of a form whose files failed is not applied: the
+// replaced once.  When every group was replaced and the file is still the one
+// the first form read, that gives the text the last form left, which is taken
+// as it is.  The edit of a form whose files failed is not applied: the
 // project names none of its modules, and a framework module it added goes in
 // with the next form that is.
 #pragma once
