@@ -98,16 +98,8 @@ bool may_bound_procedure(std::string_view bytes) {
     const std::string_view text = ltrimmed(bytes);
     if (text.empty() || text[0] == '#') return false;
     if (text[0] != 'E' && text[0] != 'e') return true;
-    for (const std::string_view end : {"END SUB", "END FUNCTION", "END PROPERTY"}) {
-        if (text.size() < end.size()) continue;
-        bool same = true;
-        for (std::size_t i = 0; same && i < end.size(); ++i) {
-            const char c = text[i];
-            same = (c >= 'a' && c <= 'z' ? static_cast<char>(c ^ 0x20) : c) == end[i];
-        }
-        if (same) return true;
-    }
-    return false;
+    return vb::StartsUpper(text, "END SUB") || vb::StartsUpper(text, "END FUNCTION") ||
+           vb::StartsUpper(text, "END PROPERTY");
 }
 
 // The name at the front of a header's rest.
