@@ -231,6 +231,9 @@ private:
         p.G_FormPathNoExt = PathExtCut(p.G_FormPath);
         p.G_FormFile = PathFileName(p.G_FormPath);
         p.G_FormDir = p.G_FormPath.substr(0, p.G_FormPath.size() - p.G_FormFile.size());
+        // From here to the end of its generation the form works from the
+        // bytes it reads first of each file.
+        env_.messages.files.begin_form(p.G_ProjPath + "(" + p.G_FormFile + ")");
         enter_busy();
 
         if (mode_ == "1") {

@@ -62,11 +62,19 @@ void LogAbort(MessageLog& m, const std::string& G_ProjPath) {
 }
 
 std::string FormKeptLine(const std::string& G_ProjPath, const std::string& G_FormFile) {
-    return "● " + G_ProjPath + "(" + G_FormFile + ") の解析中または生成中にお知らせしたエラーを修正してから生成し直してください。";
+    return FormKeptLine(G_ProjPath + "(" + G_FormFile + ")");
+}
+
+std::string FormKeptLine(const std::string& form) {
+    return "● " + form + " の解析中または生成中にお知らせしたエラーを修正してから生成し直してください。";
 }
 
 void LogFormKept(MessageLog& m, const std::string& G_ProjPath, const std::string& G_FormFile) {
-    const std::string line = FormKeptLine(G_ProjPath, G_FormFile);
+    LogFormKept(m, G_ProjPath + "(" + G_FormFile + ")");
+}
+
+void LogFormKept(MessageLog& m, const std::string& form) {
+    const std::string line = FormKeptLine(form);
     LogPrint(m, line);
     tell_batch(m, line);
 }

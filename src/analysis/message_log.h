@@ -118,6 +118,9 @@ void RunMessagesSay(MessageLog& m);
 // which a batch run also tells on standard error, so that it names each such form.
 std::string FormKeptLine(const std::string& G_ProjPath, const std::string& G_FormFile);
 void LogFormKept(MessageLog& m, const std::string& G_ProjPath, const std::string& G_FormFile);
+// The same for a form named "<project>(<form file>)".
+std::string FormKeptLine(const std::string& form);
+void LogFormKept(MessageLog& m, const std::string& form);
 
 // "● " + project + " に関する処理が中断されました。"
 std::string AbortLine(const std::string& G_ProjPath);

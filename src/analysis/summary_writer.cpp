@@ -174,7 +174,8 @@ bool SmrWrite(SummaryWrite& w) {
         w.messages.files.write_text(smr, SmrFileLines(w));
     } catch (const vb::FileError& e) {
         MsgBoxLog(w.messages, "INI ファイルの SmrPath の指定 " + smr + " に誤りがあります。" + crlf + e.what(), 48);
-        a.G_SeriousErr = true;
+        // A write fault keeps this form as it was, not the forms after it.
+        w.messages.state.output_failed = true;
         summary_written = false;
     }
 
@@ -187,7 +188,8 @@ bool SmrWrite(SummaryWrite& w) {
         w.messages.files.replace({{psi, vb::encode_text_file(lines, psi), {}, true}});
     } catch (const vb::FileError& e) {
         MsgBoxLog(w.messages, "INI ファイルの ModPath の指定 " + psi + " に誤りがあります。" + crlf + e.what(), 48);
-        a.G_SeriousErr = true;
+        w.messages.state.output_failed = true;
+        summary_written = false;
     }
     return summary_written;
 }

@@ -9,7 +9,8 @@
 // Each file is replaced through a work file beside it: the old file is
 // replaced only once the whole new text is on disk, and stays whole when
 // anything fails.  A file that cannot be written is reported (style 48) and
-// sets G_SeriousErr.
+// marks the run's output failed: the form is kept as it was, the forms after
+// it are generated.
 //
 // An empty cell is written "-" wherever a line needs a token, so that the
 // later tokens keep their places; reading the file back (summary_load.h)
@@ -42,7 +43,7 @@ std::vector<std::string> SmrFileLines(const SummaryWrite& w);
 std::vector<std::string> PsiModuleLines(const SummaryWrite& w);
 
 // Writes both files (the summary file first, closed before the module is
-// opened); false when the summary file could not be written.
+// opened); false when either could not be written.
 bool SmrWrite(SummaryWrite& w);
 
 // A text as the body of a VB string literal: each double quote doubled.

@@ -94,7 +94,7 @@ FormResult GenerateForm(FormGenerationEnv& env, const FormJob& job) {
         const std::string& project = env.a.project.G_ProjPath;
 
         const bool summary_written = env.SmrWrite();
-        if (!summary_written && !job.summary_only) {
+        if (!summary_written) {
             // The generation reads the summary file back (the quiet
             // re-analysis) and has no item table without it: the form is
             // kept as it was.
@@ -113,6 +113,8 @@ FormResult GenerateForm(FormGenerationEnv& env, const FormJob& job) {
                                                  ") の構成要素の生成処理を開始します。" +
                                                  analysis::LogDateTime(env.clock));
             result.written = env.GenFormFile();
+            // Every form kept as it was is named, on standard error too.
+            if (!result.written) analysis::LogFormKept(env.messages, project, env.a.project.G_FormFile);
         }
     }
     if (job.record) {

@@ -33,6 +33,7 @@ public:
     }
     bool remove(const std::filesystem::path& path) override { return in_use_->remove(path); }
     bool holds_back() const override { return in_use_->holds_back(); }
+    void begin_form(std::string_view label) override { in_use_->begin_form(label); }
     void replace(const std::vector<vb::FileText>& texts) override { in_use_->replace(texts); }
     std::string sync_folders() override { return in_use_->sync_folders(); }
 

@@ -502,7 +502,6 @@ void Session::start() {
     if (shell.G_Batch) {
         run_end.held = &held_files;
         run_end.project_edits = &project_edits;
-        run_end.held_forms = &held_forms;
         run_end.disk = &disk_files;
         files.use(held_files);
     }
@@ -540,7 +539,6 @@ void Session::generate_form(bool summary_only) {
     }
     if (result.written) {
         const std::size_t group = held_files.join_since_mark();
-        if (group != vb::HeldRun::kNoGroup) held_forms[group] = a.project.G_ProjPath + "(" + a.project.G_FormFile + ")";
         for (tools::DocFile& doc : result.docs) docs_pending.push_back({group, doc_spool.hold(std::move(doc))});
         if (result.project_edit) project_edits.add(group, std::move(*result.project_edit));
         return;

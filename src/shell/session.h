@@ -241,7 +241,6 @@ public:
     HeldProjectEdits project_edits{a.project};
     // A batch run's held groups by the form whose files they are, for the
     // messages of the commit.
-    std::map<std::size_t, std::string> held_forms;
 
     // ---- Screens, windows and their environments ------------------------------------
     runtime::MessageLibrary message_library;

@@ -195,21 +195,20 @@ std::string read_write_failure(const RunEnd& end, const vb::FileError& e) {
 
 bool CommitHeldFiles(RunEnd& end, std::vector<std::size_t>* failed_groups) {
     if (end.held == nullptr) return true;
-    const auto form_of = [&end](std::size_t group) -> const std::string* {
-        if (end.held_forms == nullptr) return nullptr;
-        const auto at = end.held_forms->find(group);
-        return at == end.held_forms->end() ? nullptr : &at->second;
-    };
+    const std::string& crlf = end.shell.G_CrLf;
     std::vector<std::size_t> failed;
-    // The failures first, then the forms they kept with them.
-    std::vector<std::string> messages, kept;
+    // The failures first, then the forms they kept with them, then the line
+    // naming each form kept.
+    std::vector<std::string> messages, kept, forms;
     for (const vb::HeldRun::GroupFailure& f : end.held->commit_groups()) {
         failed.push_back(f.group);
-        const std::string* form = form_of(f.group);
-        const std::string* with = f.with == vb::HeldRun::kNoGroup ? nullptr : form_of(f.with);
-        if (form != nullptr && with != nullptr) {
-            kept.push_back(*form + " のファイルは元のままです。" + end.shell.G_CrLf + "(" + f.error.path() +
-                           " を共用する " + *with + " のファイルを置き換えられなかったため)");
+        if (!f.form.empty()) forms.push_back(f.form);
+        if (!f.form.empty() && !f.cause.empty()) {
+            kept.push_back(f.form + " のファイルは元のままです。" + crlf + "(" + f.error.path() + " を共用する " + f.cause +
+                           " のファイルを置き換えられなかったため)");
+        } else if (!f.form.empty() && f.changed) {
+            kept.push_back(f.form + " のファイルは元のままです。" + crlf + "(" + f.error.path() + " は" +
+                           f.error.reason() + "。次の生成処理は新しい内容から生成します)");
         } else {
             messages.push_back(read_write_failure(end, f.error));
         }
@@ -219,12 +218,12 @@ bool CommitHeldFiles(RunEnd& end, std::vector<std::size_t>* failed_groups) {
         for (const vb::FileError& e : end.project_edits->commit(failed, *end.disk))
             messages.push_back(read_write_failure(end, e));
     }
-    if (end.held_forms != nullptr) end.held_forms->clear();
     if (failed_groups) failed_groups->insert(failed_groups->end(), failed.begin(), failed.end());
     for (const std::string& text : messages) {
         analysis::MsgBoxLog(end.log, text, 16);
         end.log.state.output_failed = true;
     }
+    for (const std::string& form : forms) analysis::LogFormKept(end.log, form);
     return messages.empty();
 }
 

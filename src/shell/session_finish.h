@@ -55,9 +55,6 @@ struct RunEnd {
     // and its forms' edits of the project file, applied once they are replaced.
     vb::HeldRun* held = nullptr;
     HeldProjectEdits* project_edits = nullptr;
-    // The form of each held group, as "<project>(<form file>)"; emptied by
-    // the commit, as the groups are.
-    std::map<std::size_t, std::string>* held_forms = nullptr;
     // Where the project file is then replaced at once.
     vb::FileStore* disk = nullptr;
 };

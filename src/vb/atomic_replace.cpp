@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -186,6 +187,30 @@ Replacement examine(const FileText& text) {
     return r;
 }
 
+FileState state_of(std::string_view bytes) { return {true, bytes.size(), std::hash<std::string_view>{}(bytes)}; }
+
+std::optional<FileState> state_on_disk(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return FileState{};
+        return std::nullopt;
+    }
+    try {
+        return state_of(read_disk(path));
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+}
+
+void compare_with(Replacement& r, std::string_view bytes, std::string_view old) {
+    if (!r.exists || old != bytes) return;
+    if (r.new_mode == r.mode) {
+        r.unchanged = true;
+    } else {
+        r.chmod_only = true;
+    }
+}
+
 // Marks r unchanged (or to have its permissions set only) when the file
 // already holds bytes: the text the held run holds for it, else its own.
 void compare_old(Replacement& r, std::string_view bytes, const std::optional<std::string>& held) {
@@ -197,15 +222,21 @@ void compare_old(Replacement& r, std::string_view bytes, const std::optional<std
     struct stat st {};
     if (::stat(r.target.c_str(), &st) != 0 || static_cast<std::size_t>(st.st_size) != bytes.size()) return;
     try {
-        if (read_disk(r.target) != bytes) return;
+        compare_with(r, bytes, read_disk(r.target));
     } catch (const FileError&) {
-        return;
     }
-    if (r.new_mode == r.mode) {
-        r.unchanged = true;
-    } else {
-        r.chmod_only = true;
+}
+
+std::optional<FileError> replace_refused(const fs::path& path) {
+    try {
+        const Replacement r = examine({path, {}, {}, false});
+        const fs::path folder = r.target.parent_path().empty() ? fs::path(".") : r.target.parent_path();
+        // The work file is made beside the file.
+        if (::access(folder.c_str(), W_OK | X_OK) != 0) return FileError(r.name, 0, errno_reason(errno));
+    } catch (const FileError& e) {
+        return e;
     }
+    return std::nullopt;
 }
 
 // Writes the work file of r whole, leaving it open; its writing to disk is
@@ -320,13 +351,17 @@ void rename_all(std::vector<Replacement>& done, Folders& pending) {
     for (std::size_t i = 0; i < done.size(); ++i) {
         Replacement& r = done[i];
         if (r.unchanged) continue;
-        if (r.chmod_only ? ::chmod(r.target.c_str(), r.new_mode) == 0
-                         : files().rename(r.work.c_str(), r.target.c_str()) == 0)
+        // Right before the rename: a file someone changed after the run read
+        // it keeps their bytes.
+        r.changed = r.expect && state_on_disk(r.target) != r.expect;
+        if (!r.changed && (r.chmod_only ? ::chmod(r.target.c_str(), r.new_mode) == 0
+                                        : files().rename(r.work.c_str(), r.target.c_str()) == 0))
             continue;
         const int e = errno;
-        std::string reason = r.chmod_only
-                                 ? "ファイルの属性を設定できません: " + errno_reason(e)
-                                 : "作業ファイル " + r.work.string() + " でファイルを置き換えられません: " + errno_reason(e);
+        std::string reason = r.changed      ? std::string(kChangedSinceRead)
+                             : r.chmod_only ? "ファイルの属性を設定できません: " + errno_reason(e)
+                                            : "作業ファイル " + r.work.string() + " でファイルを置き換えられません: " +
+                                                  errno_reason(e);
         for (std::size_t j = i; j < done.size(); ++j) {
             if (!done[j].unchanged && !done[j].chmod_only) ::unlink(done[j].work.c_str());
         }

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vb/errors.h"
 #include "vb/file_io.h"
 
 namespace korvale::vb {
@@ -59,8 +60,23 @@ void replace_file(const std::filesystem::path& path, std::string_view bytes,
 void write_text_file(const std::filesystem::path& path, const std::vector<std::string>& lines,
                      const Cp932Forms* forms = nullptr, const std::filesystem::path& work_path = {});
 
+// The reason of a file kept because someone changed it after the run read it.
+inline constexpr const char* kChangedSinceRead = "この生成処理が読み込んだ後に変更されています";
+
 // The steps of a replacement, for the stores.
 namespace replacing {
+
+// What a run found of a file on disk: absent, or its size and the hash of its
+// bytes.
+struct FileState {
+    bool exists = false;
+    std::size_t size = 0;
+    std::size_t hash = 0;
+    bool operator==(const FileState&) const = default;
+};
+FileState state_of(std::string_view bytes);
+// The file's state on disk now; nullopt when it cannot be read.
+std::optional<FileState> state_on_disk(const std::filesystem::path& path);
 
 // One file of a replacement: checked, its new text written to its work file,
 // then made durable with the others of its batch and renamed over the file.
@@ -77,6 +93,10 @@ struct Replacement {
     bool unchanged = false;
     bool chmod_only = false;
     mode_t new_mode = 0;
+    // The state the file must still be in right before its rename (the one
+    // the run read): otherwise it is not replaced (changed is then set).
+    std::optional<FileState> expect{};
+    bool changed = false;
 };
 
 // The folders whose entries changed by a rename that is not yet durable.
@@ -90,6 +110,11 @@ std::string key_of(const std::filesystem::path& path);
 std::string folder_key_of(const std::filesystem::path& file);
 Replacement examine(const FileText& text);
 void compare_old(Replacement& r, std::string_view bytes, const std::optional<std::string>& held);
+// Marks r as compare_old does, old being the file's bytes as the run read them.
+void compare_with(Replacement& r, std::string_view bytes, std::string_view old);
+// Why the file cannot be replaced now (read-only, a folder the run cannot
+// write to); nullopt when it can.
+std::optional<FileError> replace_refused(const std::filesystem::path& path);
 void write_work(Replacement& r, const FileText& text);
 void make_durable(std::vector<Replacement>& batch);
 std::string sync_folders(Folders& pending);

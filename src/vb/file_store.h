@@ -66,6 +66,12 @@ public:
     virtual bool remove(const std::filesystem::path& path) = 0;
     // True when the store holds its replacements back to the run's end.
     virtual bool holds_back() const = 0;
+    // A form's work begins (its analysis, then its generation), under a label
+    // that names it in messages ("<project>(<form file>)"); it ends at the
+    // next call or at the end of its generation (HeldRun::join_since_mark).
+    // A store that holds its replacements works from the bytes the form read
+    // first, so that one form never mixes two versions of a file.
+    virtual void begin_form(std::string_view label) = 0;
 
     // Replaces several files together, as the outputs of one generation are:
     // every work file is written, all of them are made durable together and
@@ -105,6 +111,8 @@ public:
     std::optional<std::string> folder_entry(const std::string& folder, std::string_view name, FoldName fold) override;
     bool remove(const std::filesystem::path& path) override { return disk::remove(path); }
     bool holds_back() const override { return false; }
+    // Each replacement is made at once: what a form read is read again.
+    void begin_form(std::string_view) override {}
     void replace(const std::vector<FileText>& texts) override;
     std::string sync_folders() override;
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -44,6 +45,9 @@ struct HeldFile {
     bool chmod_only = false;
     mode_t new_mode = 0;
     bool moved = false;  // a later group holds a newer text for the file
+    // The file as the run read it, which it must still be at the rename
+    // (none when it could not be read).
+    std::optional<FileState> expect{};
 };
 
 // A file a group replaces that an earlier group held: the earlier group's
@@ -57,6 +61,8 @@ struct HeldGroup {
     std::vector<HeldFile> files;
     std::optional<FileError> failure;  // set when the group cannot be replaced
     std::vector<Share> shares;         // with earlier groups, one file for each
+    std::string label;                 // the form whose work held it
+    std::string failed_by;             // the form whose file write cost it its work file
 };
 
 using FilePlace = std::pair<std::size_t, std::size_t>;  // group, index
@@ -76,6 +82,12 @@ struct HeldRun::State {
     // program folds them one way).
     FoldName listing_fold = nullptr;
     Folders pending;  // folders of renames not yet durable
+    // The form's work under way (its label), the files it read (by key) with
+    // their bytes, and those it found absent.
+    bool in_form = false;
+    std::string label;
+    std::map<std::string, std::string> form_reads;
+    std::set<std::string> form_absent;
 };
 
 namespace {
@@ -101,10 +113,39 @@ void list_made(HeldRun::State& st, const fs::path& path) {
     if (!added && name < entry->second) entry->second = name;
 }
 
+// The form's work has ended: what it read is read from disk again.
+void end_form(HeldRun::State& st) {
+    st.in_form = false;
+    st.form_reads.clear();
+    st.form_absent.clear();
+}
+
 void discard(std::vector<Replacement>& done) {
     for (Replacement& r : done) {
         r.fd.close();
         if (!r.work.empty() && !r.chmod_only) ::unlink(r.work.c_str());
+    }
+}
+
+// What the file r replaces must still be at its rename, and whether the new
+// bytes are its old ones: the bytes the form under way read of it (its work
+// stands on them), else the file as it is now.
+std::optional<FileState> basis(HeldRun::State& st, const fs::path& given, Replacement& r, std::string_view bytes) {
+    const std::string key = key_of(given);
+    if (st.in_form) {
+        if (const auto read = st.form_reads.find(key); read != st.form_reads.end()) {
+            compare_with(r, bytes, read->second);
+            return state_of(read->second);
+        }
+        if (st.form_absent.count(key) != 0) return FileState{};
+    }
+    if (!r.exists) return FileState{};
+    try {
+        const std::string old = read_disk(r.target);
+        compare_with(r, bytes, old);
+        return state_of(old);
+    } catch (const FileError&) {
+        return std::nullopt;
     }
 }
 
@@ -113,6 +154,7 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts) {
     std::vector<Replacement> done;
     std::vector<std::string> taken;  // files an earlier group held, whose work file this one takes
     std::vector<Share> shares;
+    std::vector<std::optional<FileState>> expects;
     try {
         for (const FileText& text : texts) {
             Replacement r = examine(text);
@@ -122,7 +164,14 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts) {
                     shares.push_back({with, r.name});
             }
             const std::optional<std::string> held_now = held_text(&st, r.target);
-            compare_old(r, text.bytes, held_now);
+            std::optional<FileState> expect;
+            if (held_now) {
+                compare_old(r, text.bytes, held_now);
+                const FilePlace at = st.files.at(key_of(r.target));
+                expect = st.groups[at.first].files[at.second].expect;
+            } else {
+                expect = basis(st, text.path, r, text.bytes);
+            }
             // (A held file's work file is the run's own.)
             if (st.swept.insert(folder_key_of(r.target)).second) drop_ended_runs_work(r.target.parent_path());
             if (held_now && !r.unchanged) taken.push_back(key_of(r.target));
@@ -134,6 +183,7 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts) {
                     work_file_failure(r, "を閉じられません", e);
                 }
             }
+            expects.push_back(expect);
             done.push_back(std::move(r));
         }
     } catch (const FileError& e) {
@@ -143,15 +193,18 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts) {
             const auto f = st.files.find(key);
             if (f == st.files.end()) continue;
             const HeldFile& h = st.groups[f->second.first].files[f->second.second];
-            st.groups[f->second.first].failure =
-                FileError(h.name, 0, "作業ファイル " + h.work.string() + " が失われました (" + e.what() + ")");
+            HeldGroup& earlier = st.groups[f->second.first];
+            earlier.failure = FileError(h.name, 0, "作業ファイル " + h.work.string() + " が失われました (" + e.what() + ")");
+            earlier.failed_by = st.label;
         }
         throw;
     }
     const std::size_t group = st.groups.size();
     st.groups.emplace_back();
     st.groups[group].shares = std::move(shares);
-    for (const Replacement& r : done) {
+    st.groups[group].label = st.label;
+    for (std::size_t i = 0; i < done.size(); ++i) {
+        const Replacement& r = done[i];
         if (r.unchanged) continue;
         const std::string key = key_of(r.target);
         const auto f = st.files.find(key);
@@ -161,7 +214,8 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts) {
             list_made(st, r.target);
         }
         st.files[key] = {group, st.groups[group].files.size()};
-        st.groups[group].files.push_back({r.target, r.name, r.work, r.exists, r.mode, r.chmod_only, r.new_mode});
+        st.groups[group].files.push_back(
+            {r.target, r.name, r.work, r.exists, r.mode, r.chmod_only, r.new_mode, false, expects[i]});
     }
 }
 
@@ -251,6 +305,18 @@ HeldRun::~HeldRun() {
 
 void HeldRun::mark() { state_->mark = state_->groups.size(); }
 
+void HeldRun::begin_form(std::string_view label) {
+    State& st = *state_;
+    end_form(st);
+    st.in_form = true;
+    st.label = label;
+}
+
+void HeldRun::refuse(std::size_t group, FileError error) {
+    State& st = *state_;
+    if (group < st.groups.size() && !st.groups[group].failure) st.groups[group].failure = std::move(error);
+}
+
 void HeldRun::drop_mark() { state_->mark.reset(); }
 
 void HeldRun::back_to_mark() {
@@ -279,12 +345,15 @@ void HeldRun::back_to_mark() {
             if (at == kept.end()) continue;
             HeldGroup& earlier = st.groups[at->second.first];
             const HeldFile& old = earlier.files[at->second.second];
-            if (old.work == h.work && !old.chmod_only)
+            if (old.work == h.work && !old.chmod_only) {
                 earlier.failure = FileError(old.name, 0, "作業ファイル " + old.work.string() + " が失われました");
+                earlier.failed_by = st.label;
+            }
         }
     }
     st.groups.resize(marked);
     st.files = std::move(kept);
+    end_form(st);
     // Listed again as the disk and the files held now have them.
     st.listings.clear();
 }
@@ -294,7 +363,10 @@ std::size_t HeldRun::join_since_mark() {
     if (!st.mark) return kNoGroup;
     const std::size_t first = *st.mark;
     st.mark.reset();
-    if (first >= st.groups.size()) return kNoGroup;
+    if (first >= st.groups.size()) {
+        end_form(st);
+        return kNoGroup;
+    }
     HeldGroup& joined = st.groups[first];
     for (std::size_t g = first + 1; g < st.groups.size(); ++g) {
         HeldGroup& later = st.groups[g];
@@ -308,6 +380,7 @@ std::size_t HeldRun::join_since_mark() {
         }
     }
     st.groups.resize(first + 1);
+    end_form(st);
     for (std::size_t f = 0; f < joined.files.size(); ++f) {
         const HeldFile& h = joined.files[f];
         if (!h.moved) st.files[key_of(h.target)] = {first, f};
@@ -366,6 +439,7 @@ std::vector<HeldRun::GroupFailure> HeldRun::commit_groups() {
     std::vector<GroupFailure> failures;
 
     make_held_durable(st.groups);
+    std::vector<bool> changed(st.groups.size());  // kept: someone changed its file after the run read it
     const std::vector<std::size_t> first_of = units_of(st.groups);
     std::vector<std::vector<std::size_t>> units(st.groups.size());
     for (std::size_t g = 0; g < st.groups.size(); ++g) units[first_of[g]].push_back(g);
@@ -381,20 +455,34 @@ std::vector<HeldRun::GroupFailure> HeldRun::commit_groups() {
         }
         std::vector<Replacement> batch;
         std::vector<std::size_t> owners;
-        for (const std::size_t g : unit) {
-            for (const HeldFile& h : st.groups[g].files) {
-                if (h.moved) continue;
-                Replacement r;
-                r.target = h.target;
-                r.name = h.name;
-                r.work = h.work;
-                r.exists = h.exists;
-                r.mode = h.mode;
-                r.chmod_only = h.chmod_only;
-                r.new_mode = h.new_mode;
-                batch.push_back(std::move(r));
-                owners.push_back(g);
-            }
+        // A file that several groups of the unit write goes first: the later
+        // groups' text of it serves the earlier forms too (ODBC0000.DBS's
+        // larger buffer), so a run stopped among the renames never leaves a
+        // form's new files beside the old shared one.
+        std::set<std::string> shared_files;
+        for (const std::size_t g : unit)
+            for (const Share& s : st.groups[g].shares) shared_files.insert(key_of(s.file));
+        const auto shared = [&shared_files](const HeldFile& h) {
+            return !shared_files.empty() && shared_files.count(key_of(h.name)) != 0;
+        };
+        std::vector<std::pair<std::size_t, const HeldFile*>> order;  // owner, file
+        for (const bool first : {true, false}) {
+            for (const std::size_t g : unit)
+                for (const HeldFile& h : st.groups[g].files)
+                    if (!h.moved && shared(h) == first) order.emplace_back(g, &h);
+        }
+        for (const auto& [owner, h] : order) {
+            Replacement r;
+            r.target = h->target;
+            r.name = h->name;
+            r.work = h->work;
+            r.exists = h->exists;
+            r.mode = h->mode;
+            r.chmod_only = h->chmod_only;
+            r.new_mode = h->new_mode;
+            r.expect = h->expect;
+            batch.push_back(std::move(r));
+            owners.push_back(owner);
         }
         if (failed == kNoGroup) {
             if (batch.size() > 1) {
@@ -411,8 +499,11 @@ std::vector<HeldRun::GroupFailure> HeldRun::commit_groups() {
                 continue;
             } catch (const FileError& e) {
                 failed = unit.front();
-                for (std::size_t i = 0; i < batch.size(); ++i)
-                    if (batch[i].name == e.path()) failed = owners[i];
+                for (std::size_t i = 0; i < batch.size(); ++i) {
+                    if (batch[i].name != e.path()) continue;
+                    failed = owners[i];
+                    changed[failed] = batch[i].changed;
+                }
                 st.groups[failed].failure = e;
             }
         } else {
@@ -421,8 +512,9 @@ std::vector<HeldRun::GroupFailure> HeldRun::commit_groups() {
                 if (!st.groups[owners[i]].failure && !batch[i].chmod_only) ::unlink(batch[i].work.c_str());
         }
         for (const std::size_t g : unit) {
-            if (st.groups[g].failure) {
-                failures.push_back({g, *st.groups[g].failure});
+            const HeldGroup& group = st.groups[g];
+            if (group.failure) {
+                failures.push_back({g, *group.failure, kNoGroup, group.label, group.failed_by, changed[g]});
                 continue;
             }
             const std::string file = shared_file(st.groups, unit, g, failed);
@@ -430,7 +522,7 @@ std::vector<HeldRun::GroupFailure> HeldRun::commit_groups() {
                                 FileError(file, 0,
                                           "このファイルを共に置き換えるグループのファイルを置き換えられなかったため、元のままです (" +
                                               std::string(st.groups[failed].failure->what()) + ")"),
-                                failed});
+                                failed, group.label, st.groups[failed].label});
         }
     }
     std::stable_sort(failures.begin(), failures.end(),
@@ -481,7 +573,21 @@ std::optional<std::string> entry_of(const std::map<std::string, std::string>* li
 
 std::string HeldRun::read(const fs::path& path) {
     if (std::optional<std::string> held = held_text(state_.get(), path)) return std::move(*held);
-    return read_disk(path);
+    State& st = *state_;
+    const std::string key = key_of(path);
+    if (st.in_form) {
+        if (const auto read = st.form_reads.find(key); read != st.form_reads.end()) return read->second;
+    }
+    std::string bytes;
+    try {
+        bytes = read_disk(path);
+    } catch (const FileError&) {
+        if (st.in_form && disk::look(path, true).error == ENOENT) st.form_absent.insert(key);
+        throw;
+    }
+    // A form's first read of a file is what its work stands on.
+    if (st.in_form) st.form_reads.emplace(key, bytes);
+    return bytes;
 }
 
 bool HeldRun::holds(const fs::path& path) {

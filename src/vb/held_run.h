@@ -20,7 +20,11 @@ namespace korvale::vb {
 // commit() then makes every work file durable together, renames the files of
 // each replace call (a group) in the order of the calls (a group whose file
 // fails is put back as it was, the others are not touched) and notes the
-// folders for sync_folders.  Groups that replace the same file are one unit:
+// folders for sync_folders.  A file is renamed over only while it is still as
+// the run read it (or still absent when the run found none): a file someone
+// changed meanwhile keeps its group as it was.  Within a form's work
+// (begin_form to the end of its generation) every file is read from disk once
+// and the form works from those bytes.  Groups that replace the same file are one unit:
 // the later text stands on what the earlier group made of the file, so they
 // are replaced together, at the first one's place, or all kept as they were.
 // Destroyed uncommitted, it removes its work files.
@@ -38,6 +42,7 @@ public:
     std::optional<std::string> folder_entry(const std::string& folder, std::string_view name, FoldName fold) override;
     bool remove(const std::filesystem::path& path) override;
     bool holds_back() const override { return true; }
+    void begin_form(std::string_view label) override;
     void replace(const std::vector<FileText>& texts) override;
     std::string sync_folders() override;
 
@@ -45,12 +50,22 @@ public:
 
     // A group kept as it was at the commit: by a failure of its own (with is
     // kNoGroup), or because it shares the file error names with the group
-    // with, whose failure kept the unit.
+    // with, whose failure kept the unit.  form is the label of the form whose
+    // work held the group; cause, when another form's file kept it, that
+    // form's label.  changed: error's file was changed by someone else after
+    // the run read it.
     struct GroupFailure {
         std::size_t group;
         FileError error;
         std::size_t with = kNoGroup;
+        std::string form{};
+        std::string cause{};
+        bool changed = false;
     };
+
+    // Keeps a held group (and the groups it shares a file with) as it was at
+    // the commit, for the reason error gives.
+    void refuse(std::size_t group, FileError error);
 
     // Replaces every file held so far; the groups kept, in their order.  The
     // run holds nothing more afterwards (later replacements are held again

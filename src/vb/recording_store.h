@@ -45,6 +45,7 @@ public:
     std::optional<std::string> folder_entry(const std::string& folder, std::string_view name, FoldName fold) override;
     bool remove(const std::filesystem::path& path) override;
     bool holds_back() const override { return under_.holds_back(); }
+    void begin_form(std::string_view label) override { under_.begin_form(label); }
     void replace(const std::vector<FileText>& texts) override;
     std::string sync_folders() override { return under_.sync_folders(); }
 

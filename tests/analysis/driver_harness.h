@@ -152,11 +152,11 @@ protected:
         return rows.as_integer();
     }
     int load() { return load(table); }
-    void write(SummaryScreen& source) {
+    bool write(SummaryScreen& source) {
         SummaryWrite w{a, source.screen, m, {}, {}};
-        SmrWrite(w);
+        return SmrWrite(w);
     }
-    void write() { write(table); }
+    bool write() { return write(table); }
 
     std::vector<std::string> boxes() const {
         std::vector<std::string> out;

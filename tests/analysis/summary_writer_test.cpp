@@ -155,9 +155,12 @@ TEST_F(SummaryWriterTest, FailedSummaryFileLeavesTheOldOneWhole) {
     const std::string before = bytes_of(smr);
     put(0, 13, "YYYY/MM/DD😀");  // a character Shift-JIS cannot hold
     box.clear_shown();
-    write();
+    // The form is kept as it was; a write fault is not a serious error that
+    // keeps the forms after it too.
+    EXPECT_FALSE(write());
     EXPECT_EQ(bytes_of(smr), before);
-    EXPECT_TRUE(a.G_SeriousErr);
+    EXPECT_FALSE(a.G_SeriousErr);
+    EXPECT_TRUE(a.messages.output_failed);
     ASSERT_FALSE(box.shown().empty());
     EXPECT_EQ(box.shown()[0].prompt.rfind("INI ファイルの SmrPath の指定 " + smr + " に誤りがあります。", 0), 0u);
     EXPECT_EQ(box.shown()[0].style, 48);
@@ -171,8 +174,9 @@ TEST_F(SummaryWriterTest, ModuleThatCannotBeWrittenIsReported) {
     load();
     a.G_ModBase = (dir / "missing" / "FRDATE").string();
     box.clear_shown();
-    write();
-    EXPECT_TRUE(a.G_SeriousErr);
+    EXPECT_FALSE(write());
+    EXPECT_FALSE(a.G_SeriousErr);
+    EXPECT_TRUE(a.messages.output_failed);
     ASSERT_FALSE(box.shown().empty());
     EXPECT_EQ(box.shown().back().prompt.rfind("INI ファイルの ModPath の指定 " + a.G_ModBase + ".PSI に誤りがあります。", 0),
               0u);

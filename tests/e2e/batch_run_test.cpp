@@ -728,6 +728,18 @@ void insert_project_line(const fs::path& vbp, const std::string& before, const s
 
 // The example's forms generated as every run generates them: their completion
 // lines, and every module of theirs read by the checker.
+// The bytes of the files of a folder (not of its subfolders), by name; the
+// run log and the program's own files are not the project's.
+std::map<std::string, std::string> folder_bytes(const fs::path& dir) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (!e.is_regular_file() || name == "KORVALE.LOG" || name == "KORVALE.INI") continue;
+        out[name] = korvale::test_support::ReadFileBytes(e.path());
+    }
+    return out;
+}
+
 void expect_example_forms_generated(const fs::path& dir, const std::string& project,
                                     const std::vector<std::string>& lines) {
     std::vector<korvale::test_support::ModuleText> modules;
@@ -762,16 +774,19 @@ void expect_said_once(const std::vector<std::string>& lines, const std::string& 
 }
 
 // A member the project lists that the run cannot read, or the project file it
-// cannot write (the forms' module lines are not added): the run says so once,
-// with the number of forms whose processing met it (none where only the
-// reading of the project met it), generates the other forms and ends with the
-// status of a run that went to its end with a serious error.
+// cannot write: the run says so once, with the number of forms whose
+// processing met it (none where only the reading of the project met it),
+// and ends with the status of a run that went to its end with a serious
+// error.  It generates the other forms; but a form's lines in the project
+// file belong to it, so a form whose lines the project file lacks and cannot
+// get is kept as it was and named.
 TEST(SkippedMemberRun, EndsNonZeroAndSaysItOnce) {
     struct Case {
         const char* what;
         // Lays the fault out in the example's folder; gives the head of its message.
         std::function<std::string(const fs::path& dir, const fs::path& vbp)> lay;
         int forms;
+        bool kept = false;  // the example's forms are kept as they were
     };
     const std::string form_module = "ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ ";
     const auto listed_form = [&](const char* file, std::function<void(const fs::path&)> make, const char* says) {
@@ -813,7 +828,7 @@ TEST(SkippedMemberRun, EndsNonZeroAndSaysItOnce) {
              fs::permissions(vbp, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
              return "プロジェクトファイル " + vbp.string() + " がオープンできません。";
          },
-         2},
+         2, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -822,6 +837,7 @@ TEST(SkippedMemberRun, EndsNonZeroAndSaysItOnce) {
         const fs::path cwd = home.path / "cwd";
         fs::create_directories(cwd);
         const fs::path vbp = home.path / "SAMPLE.VBP";
+        const std::map<std::string, std::string> before = folder_bytes(home.path);
         const std::string head = c.lay(home.path, vbp);
         const std::string vbp_bytes = korvale::test_support::ReadFileBytes(vbp);
 
@@ -830,7 +846,16 @@ TEST(SkippedMemberRun, EndsNonZeroAndSaysItOnce) {
         EXPECT_EQ(out.status, 2) << out.errors;
         const std::vector<std::string> lines = log_lines(home.path / "KORVALE.LOG");
         expect_said_once(lines, out.errors, head, c.forms);
-        expect_example_forms_generated(home.path, vbp.string(), lines);
+        if (c.kept) {
+            EXPECT_EQ(folder_bytes(home.path), before);
+            for (const char* form : {"URIAGE", "TOKUI"})
+                EXPECT_EQ(count_sub(out.errors, "● " + vbp.string() + "(" + form +
+                                                    ".FRM) の解析中または生成中にお知らせしたエラーを修正してから生成し直してください。"),
+                          1)
+                    << form << "\n" << out.errors;
+        } else {
+            expect_example_forms_generated(home.path, vbp.string(), lines);
+        }
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back(), kSeparator);
         // The read-only project file is left as it was.
@@ -838,6 +863,21 @@ TEST(SkippedMemberRun, EndsNonZeroAndSaysItOnce) {
             EXPECT_EQ(korvale::test_support::ReadFileBytes(vbp), vbp_bytes);
         }
     }
+}
+
+// A read-only project file that already lists every form's modules needs no
+// writing: the forms are generated and the run ends as a clean one.
+TEST_F(ExampleRun, AReadOnlyProjectFileThatHoldsTheFormsLinesLetsThemBeGenerated) {
+    ASSERT_EQ(run_korvale({"/make", project}, home.path, cwd).status, 0);
+    const std::string vbp_bytes = korvale::test_support::ReadFileBytes(project);
+    const std::string form = append("URIAGE.FRM", "' 追加した行");
+    fs::permissions(project, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const Outcome out = run_korvale({"/make", project}, home.path, cwd);
+    EXPECT_EQ(out.status, 0) << out.errors;
+    EXPECT_EQ(korvale::test_support::ReadFileBytes(project), vbp_bytes);
+    const std::string now = korvale::vb::cp932_to_utf8(korvale::test_support::ReadFileBytes(home.path / "URIAGE.FRM"));
+    EXPECT_NE(now.find("' 追加した行"), std::string::npos);
+    EXPECT_TRUE(example_module_problems(home.path).empty()) << ::testing::PrintToString(example_module_problems(home.path));
 }
 
 // The module that holds the high-level event routines is missing: every form

@@ -216,6 +216,27 @@ TEST_P(FileFault, EveryFailingCallLeavesOldOrNewFilesAndIsReported) {
         EXPECT_TRUE(out.status == 1 || out.status == 2) << out.status << "\n" << out.errors;
         EXPECT_EQ(damage(after, old_files, new_files, false), "");
         EXPECT_NE(out.errors.find(path), std::string::npos) << out.errors;
+        // Every form kept as it was is named on standard error; a write fault
+        // keeps only the form whose file failed (these projects' forms share
+        // no file), the others are generated.
+        const std::string failed_name = fs::path(path).filename().string();
+        const std::string failed_stem = failed_name.substr(0, failed_name.find('.'));
+        const bool form_file = new_files.contains(failed_stem + ".FRM");
+        for (const auto& [name, state] : new_files) {
+            if (!name.ends_with(".FRM") || name.find('/') != std::string::npos) continue;
+            const auto o = old_files.find(name);
+            if (o == old_files.end() || o->second == state) continue;
+            const std::string stem = name.substr(0, name.find('.'));
+            const bool kept = after.at(name) == o->second;
+            if (kept) {
+                EXPECT_NE(out.errors.find("(" + name + ") の解析中または生成中にお知らせしたエラーを修正してから生成し直してください。"),
+                          std::string::npos)
+                    << name << " kept without its line:\n" << out.errors;
+            }
+            if (out.status == 2 && form_file && stem != failed_stem) {
+                EXPECT_FALSE(kept) << name << " kept for a fault on another form's file";
+            }
+        }
     }
     EXPECT_GT(faults, 20);
 }
@@ -341,8 +362,8 @@ int count_sub(const std::string& s, const std::string& text) {
 // form is generated: the
 // form is kept as it was (none of its files made, no line for it in the
 // project file), a serious error names the summary file, the run goes on and
-// ends with status 2, and standard error names each form kept as it was (the
-// forms after it are kept too, as after any serious error).
+// ends with status 2, and standard error names the form kept as it was; a
+// write fault keeps only its own form, the forms after it are generated.
 TEST(FileFaultExample, AFirstSummaryThatCannotBeWrittenKeepsItsFormAndTheRunGoesOn) {
     const Project example{"Example", KORVALE_EXAMPLES_DIR, "SAMPLE.VBP"};
     struct Case {
@@ -350,7 +371,7 @@ TEST(FileFaultExample, AFirstSummaryThatCannotBeWrittenKeepsItsFormAndTheRunGoes
         std::string folder;             // as the project file names the form's
         std::vector<std::string> kept;  // in the run's order
     };
-    for (const Case& c : {Case{"URIAGE", "", {"URIAGE", "TOKUI"}}, Case{"TOKUI", ".", {"TOKUI"}}}) {
+    for (const Case& c : {Case{"URIAGE", "", {"URIAGE"}}, Case{"TOKUI", ".", {"TOKUI"}}}) {
         SCOPED_TRACE(c.form);
         Trial trial(example);
         const fs::path smr = trial.home / c.folder / (c.form + ".SMR");
@@ -410,11 +431,13 @@ TEST(FileFaultExample, AFirstSummaryThatCannotBeWrittenKeepsItsFormAndTheRunGoes
             }
             const std::vector<std::string> log = korvale::test_support::SjisFileLines(trial.home / "KORVALE.LOG");
             for (const std::string& line : log) EXPECT_EQ(line.find("に関する処理が中断されました。"), std::string::npos) << line;
-            // What the run generated passes the checker.
-            if (c.form == "TOKUI") {
+            // The other form is generated, and what the run generated passes the checker.
+            {
+                const std::string other = c.form == "TOKUI" ? "URIAGE" : "TOKUI";
+                EXPECT_NE(after.at(other + ".FRM"), before.at(other + ".FRM")) << other;
                 std::vector<korvale::test_support::ModuleText> modules;
-                for (const char* file : {"URIAGE.FRM", "URIAGE.FPR", "URIAGE.PSI"})
-                    modules.push_back(korvale::test_support::ReadModule(trial.home / file));
+                for (const char* ext : {".FRM", ".FPR", ".PSI", ".Dxx", ".des"})
+                    if (after.contains(other + ext)) modules.push_back(korvale::test_support::ReadModule(trial.home / (other + ext)));
                 const auto problems = korvale::test_support::CheckGeneratedModules(modules, {});
                 EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
             }

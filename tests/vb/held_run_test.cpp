@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -169,6 +170,146 @@ TEST_F(HeldRunTest, GroupsThatReplaceTheSameFileAreKeptTogether) {
         EXPECT_EQ(bytes_of(dir_ / "X.FRM"), "new X\r\n");
         EXPECT_EQ(entries(),
                   (std::vector<std::string>{"A.FRM", "B.FRM", "SHARED.BAS", "X.FPR", "X.FRM"}));
+    }
+    fs::remove(journal);
+}
+
+// A file is replaced only while it is as the run read it (or still absent
+// when the run found none): one that someone changed meanwhile keeps its
+// bytes, and so does every file of its group; the run says which.  Another
+// form's group is replaced all the same.
+TEST_F(HeldRunTest, AFileChangedAfterTheRunReadItKeepsItsGroup) {
+    struct Case {
+        const char* name;
+        bool read_first;                   // the form reads A.FRM before it writes it
+        const char* on_disk;               // A.FRM before the run ("" none)
+        std::function<void(const fs::path&)> meanwhile;  // what someone does to it after the form's work
+        const char* left;                  // A.FRM after the commit (nullptr: none)
+        bool kept;
+    };
+    const auto append = [](const fs::path& p) { std::ofstream(p, std::ios::binary | std::ios::app) << "mine\r\n"; };
+    const auto create = [](const fs::path& p) { std::ofstream(p, std::ios::binary) << "mine\r\n"; };
+    const auto remove = [](const fs::path& p) { fs::remove(p); };
+    const auto nothing = [](const fs::path&) {};
+    const Case cases[] = {
+        {"AnEditorSavedItAfterTheRead", true, "old\r\n", append, "old\r\nmine\r\n", true},
+        {"AnEditorSavedItThoughTheFormDidNotReadIt", false, "old\r\n", append, "old\r\nmine\r\n", true},
+        {"SomeoneMadeItWhereTheRunFoundNone", false, "", create, "mine\r\n", true},
+        {"SomeoneRemovedIt", true, "old\r\n", remove, nullptr, true},
+        {"NobodyTouchedIt", true, "old\r\n", nothing, "new\r\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+        const fs::path form = dir_ / "A.FRM";
+        if (*c.on_disk) put("A.FRM", c.on_disk);
+        HeldRun run;
+        run.begin_form("P(A.FRM)");
+        run.mark();
+        if (c.read_first) {
+            EXPECT_EQ(run.read(form), c.on_disk);
+        }
+        run.replace({{form, "new\r\n"}, {dir_ / "A.PSI", "items\r\n"}});
+        EXPECT_EQ(run.join_since_mark(), 0u);
+        c.meanwhile(form);
+        run.begin_form("P(B.FRM)");
+        run.mark();
+        run.replace({{dir_ / "B.FRM", "b\r\n"}});
+        EXPECT_EQ(run.join_since_mark(), 1u);
+
+        const std::vector<HeldRun::GroupFailure> failures = run.commit_groups();
+        if (c.left) {
+            EXPECT_EQ(bytes_of(form), c.left);
+        } else {
+            EXPECT_FALSE(fs::exists(form));
+        }
+        EXPECT_EQ(bytes_of(dir_ / "B.FRM"), "b\r\n");
+        if (!c.kept) {
+            EXPECT_TRUE(failures.empty());
+            EXPECT_EQ(bytes_of(dir_ / "A.PSI"), "items\r\n");
+            continue;
+        }
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_EQ(failures[0].group, 0u);
+        EXPECT_TRUE(failures[0].changed);
+        EXPECT_EQ(failures[0].form, "P(A.FRM)");
+        EXPECT_EQ(failures[0].error.path(), form.string());
+        EXPECT_EQ(failures[0].error.reason(), kChangedSinceRead);
+        EXPECT_FALSE(fs::exists(dir_ / "A.PSI"));
+        EXPECT_EQ(entries().size(), c.left ? 2u : 1u);  // no work file left
+    }
+}
+
+// Within a form's work the run reads each file once and works from those
+// bytes: a change on disk meanwhile is not mixed into it (the commit keeps
+// the form instead), and the next form reads the file anew.
+TEST_F(HeldRunTest, AFormWorksFromTheBytesItReadFirst) {
+    const fs::path form = put("A.FRM", "v1\r\n");
+    HeldRun run;
+    EXPECT_EQ(run.read(form), "v1\r\n");
+    run.begin_form("P(A.FRM)");
+    run.mark();
+    EXPECT_EQ(run.read(form), "v1\r\n");
+    put("A.FRM", "v2\r\n");
+    EXPECT_EQ(run.read(form), "v1\r\n");
+    // Its text is the one it read: nothing to write, the new bytes stay.
+    run.replace({{form, "v1\r\n"}});
+    run.join_since_mark();
+    run.begin_form("P(B.FRM)");
+    EXPECT_EQ(run.read(form), "v2\r\n");
+    EXPECT_TRUE(run.commit_groups().empty());
+    EXPECT_EQ(bytes_of(form), "v2\r\n");
+}
+
+// A file two forms write is renamed first in their unit, so that a run
+// stopped among the renames never leaves a form's new files beside the old
+// shared one; and when the later form's write of it fails, the earlier form
+// is kept and told which form's file cost it its own.
+TEST_F(HeldRunTest, TheSharedFileOfAUnitGoesFirstAndItsLossNamesTheLaterForm) {
+    const fs::path journal = fs::temp_directory_path() / ("korvale-held-journal-" + std::to_string(::getpid()));
+    const fs::path shared = dir_ / "ODBC0000.DBS";
+    const auto hold = [&](HeldRun& run, bool later_fails) {
+        for (const char* f : {"A", "B"}) {
+            const std::string form = f;
+            run.begin_form("P(" + form + ".FRM)");
+            run.mark();
+            std::vector<FileText> texts = {{dir_ / (form + ".PSI"), form + "\r\n"}, {shared, "buffer " + form + "\r\n"}};
+            if (form == "B" && later_fails) texts.push_back({dir_ / "NOFOLDER" / "B.des", "b\r\n"});
+            try {
+                run.replace(texts);
+                run.join_since_mark();
+            } catch (const FileError&) {
+                run.back_to_mark();
+            }
+        }
+    };
+    {
+        HeldRun run;
+        hold(run, false);
+        fs::remove(journal);
+        use_file_layer(fault_layer(1000000, journal.string()));
+        EXPECT_TRUE(run.commit_groups().empty());
+        use_file_layer(nullptr);
+        std::vector<std::string> renamed;
+        std::ifstream lines(journal);
+        for (std::string line; std::getline(lines, line);) {
+            const std::size_t at = line.find(" rename ");
+            if (at != std::string::npos) renamed.push_back(fs::path(line.substr(line.rfind(' ') + 1)).filename().string());
+        }
+        ASSERT_EQ(renamed.size(), 3u);
+        EXPECT_EQ(renamed[0], "ODBC0000.DBS");
+        EXPECT_EQ(bytes_of(shared), "buffer B\r\n");
+    }
+    for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+    {
+        HeldRun run;
+        hold(run, true);
+        const std::vector<HeldRun::GroupFailure> failures = run.commit_groups();
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_EQ(failures[0].form, "P(A.FRM)");
+        EXPECT_EQ(failures[0].cause, "P(B.FRM)");
+        EXPECT_EQ(failures[0].error.path(), shared.string());
+        EXPECT_TRUE(entries().empty());
     }
     fs::remove(journal);
 }

@@ -114,6 +114,13 @@ public:
         leave_busy();
         // The project file, also when a serious error is pending.
         env_.project_file(ctx_, a_.settings.G_TitleStr);
+        // A form's lines in the project file belong to it: a form whose lines
+        // the file lacks and cannot get keeps its files as they were.
+        if (!form_kept && (ctx_.g.project_refused || a_.G_SeriousErr)) {
+            form_kept = true;
+            drop_outputs(ctx_.g.outputs.size());
+            std::tie(a_.project.G_VbpRef1, a_.project.G_VbpRef2, a_.project.G_VbpRef3) = listed_before_;
+        }
 
         if (!commit()) return false;
         if (!form_kept) report_merge();
@@ -121,15 +128,14 @@ public:
         // The documentation describes the form as generated.
         if (!form_kept && vb::Left(a_.settings.G_CheckOpt, 1) == "1") env_.DocWrite(ctx_.g.controls);
 
-        if (a_.G_SeriousErr) {
+        if (a_.G_SeriousErr || form_kept) {
             env_.hooks.SetLamp(1);
             env_.StatusOut(named_ + " にエラーがあります。", kRed);
-            // A batch run names on standard error each form it keeps as it was.
-            if (form_kept) {
-                analysis::LogFormKept(env_.messages, a_.project.G_ProjPath, a_.project.G_FormFile);
-            } else {
+            // A form kept as it was is named by its caller, on standard error
+            // too; one generated in spite of an error reported before it is
+            // named in the log.
+            if (!form_kept)
                 analysis::LogPrint(env_.messages, analysis::FormKeptLine(a_.project.G_ProjPath, a_.project.G_FormFile));
-            }
             return !form_kept;
         }
         status(named_ + " の生成処理が完了しました。");

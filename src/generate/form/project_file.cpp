@@ -91,17 +91,7 @@ public:
         if (!values_fit()) return;
 
         const analysis::FileFault fault = analysis::OutputOpenFault(e.path);
-        if (fault.number != 0) {
-            // Every form's rewrite meets it again; the project lacks the
-            // forms' module lines.
-            analysis::MsgOncePerRun(ctx_.messages,
-                                    "プロジェクトファイル " + p.G_ProjPath + " がオープンできません。" +
-                                        ctx_.shell.G_CrLf + "(" + fault.text + ")",
-                                    48);
-            ctx_.messages.state.output_failed = true;
-            return;
-        }
-        open_doc();
+        if (fault.number == 0) open_doc();
         if (title_fits()) e.title = title_;
         if (ctx_.shell.G_Lib == "kef") {
             if (a_.settings.G_WidCompati == "1") e.wid_line = "Module=QN_WID; " + ctx_.QN_AppPath + "QN_WID.BAS";
@@ -110,6 +100,20 @@ public:
 
         std::vector<analysis::OutLine> project, doc_lines;
         pass.write(*this, !e.doc_path.empty(), project, doc_lines);
+        if (fault.number != 0) {
+            // A file that already holds the form's lines needs no writing.
+            if (same_lines(project)) return;
+            // Every form's rewrite meets it again.  A form's lines belong to
+            // it: without them its modules would be missing from the
+            // project, so the form is kept as it was.
+            analysis::MsgOncePerRun(ctx_.messages,
+                                    "プロジェクトファイル " + p.G_ProjPath + " がオープンできません。" +
+                                        ctx_.shell.G_CrLf + "(" + fault.text + ")",
+                                    48);
+            ctx_.messages.state.output_failed = true;
+            ctx_.g.project_refused = true;
+            return;
+        }
 
         OutputSink* current = ctx_.g.G_OutNo;
         OutputSink& out = OpenOutput(ctx_, e.path, lines_.forms);
@@ -162,6 +166,16 @@ private:
     const std::string& title_;
     analysis::ProjectEdit edit_;
     analysis::ProjectLines lines_;
+
+    // Whether the rewrite leaves every line of the file as it is.
+    bool same_lines(const std::vector<analysis::OutLine>& out) const {
+        if (out.size() != lines_.lines.size()) return false;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const std::string& text = out[i].line ? out[i].line->text : out[i].text;
+            if (text != lines_.lines[i].text) return false;
+        }
+        return true;
+    }
 
     std::string end_keys() const {
         return ctx_.shell.G_VbVer == "4" ? "ProjWinSize= または Name=" : "IconForm= または Startup=";

@@ -65,6 +65,9 @@ struct GenState {
     // beside its outputs (the project file and its documentation copy): a run
     // that holds its replacements to its end applies it there instead.
     std::optional<analysis::ProjectEdit> project_edit;
+    // The form needs lines in the project file that it cannot get (the file
+    // cannot be written): the form is kept as it was.
+    bool project_refused = false;
 
     // The control table of the form as extended by the standard controls that
     // the description rewrite adds; the code section is dispatched over it.

@@ -430,8 +430,8 @@ TEST(GenFormFile, APendingSeriousErrorKeepsTheFormAndSaysSo) {
         const std::string named = w.a.project.G_ProjPath + "(FORM1.FRM)";
         EXPECT_EQ(w.status.back(), "red:" + named + " にエラーがあります。");
         EXPECT_EQ(w.lamp, std::vector<vb::Integer>{1});
-        EXPECT_EQ(w.log_lines(), std::vector<std::string>{"● " + named +
-                                                          " の解析中または生成中にお知らせしたエラーを修正してから生成し直してください。"});
+        // Its caller names the form kept (on standard error too), once.
+        EXPECT_EQ(w.log_lines(), std::vector<std::string>{});
         EXPECT_TRUE(w.sound.events().empty());
     }
 }
