@@ -216,6 +216,9 @@ TEST_P(FileFault, EveryFailingCallLeavesOldOrNewFilesAndIsReported) {
         EXPECT_TRUE(out.status == 1 || out.status == 2) << out.status << "\n" << out.errors;
         EXPECT_EQ(damage(after, old_files, new_files, false), "");
         EXPECT_NE(out.errors.find(path), std::string::npos) << out.errors;
+        // Said in Japanese as every message is, a fault of the run log or of
+        // the folders' last sync too.
+        EXPECT_EQ(out.errors.find("cannot"), std::string::npos) << out.errors;
     }
     EXPECT_GT(faults, 20);
 }
