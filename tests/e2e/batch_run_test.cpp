@@ -804,8 +804,9 @@ TEST(SkippedMemberRun, EndsNonZeroAndSaysItOnce) {
              insert_project_line(vbp, "IconForm=", "Module=DIR; DIR.BAS");
              return "モジュール " + (dir / "DIR.BAS").string() + " がオープンできません。";
          },
-         2, "(通常のファイルではありません)"},
-        {"a folder", listed_form("DIR.FRM", [](const fs::path& f) { fs::create_directory(f); }, " がオープンできません。"), 0},
+         2, "(ファイルではなくフォルダです)"},
+        {"a folder", listed_form("DIR.FRM", [](const fs::path& f) { fs::create_directory(f); }, " がオープンできません。"), 0,
+         "(ファイルではなくフォルダです)"},
         {"a FIFO", listed_form("PIPE.FRM", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); },
                                " がオープンできません。"),
          0},

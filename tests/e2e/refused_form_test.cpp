@@ -409,7 +409,9 @@ TEST_F(SharedModuleForms, AFormKeptAtTheEndOfTheRunKeepsTheFormItSharesAModuleWi
 // is, ends with the status of a serious error, and says which control of
 // which file stands twice, and on which line, in its log and on standard
 // error.
-TEST_F(ExampleRun, AGeneratedFormWithAControlTwiceIsKeptAndTheControlNamed) {
+class ControlTwice : public ExampleRun {};
+
+TEST_F(ControlTwice, AGeneratedFormWithItIsKeptAndTheControlNamed) {
     lay_out();
     ASSERT_EQ(make(), 0) << errors;
     const fs::path frm = home / "URIAGE.FRM";
@@ -419,9 +421,9 @@ TEST_F(ExampleRun, AGeneratedFormWithAControlTwiceIsKeptAndTheControlNamed) {
     ASSERT_NE(at, std::string::npos);
     const std::size_t end = bytes.find("   End\r\n", at);
     ASSERT_NE(end, std::string::npos);
-    const std::string block = bytes.substr(at, end + 7 - at);
+    const std::string block = bytes.substr(at, end + 8 - at);
     ASSERT_EQ(std::count(block.begin(), block.end(), '\n'), 6) << block;
-    bytes.insert(end + 7, block);
+    bytes.insert(end + 8, block);
     std::ofstream(frm, std::ios::binary | std::ios::trunc) << bytes;
     // The second block's Begin follows the first block's six lines.
     const int line = static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at), '\n')) + 7;

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -166,9 +167,11 @@ TEST(SecondRun, TheExampleUnderTheCustomerIdVarnokGeneratedTwiceChangesNoByte) {
     for (const auto& [doc, lines] : first_docs) {
         for (const char* menu : {"SM_SHORTCUT", "SM_UNDO", "SM_BAR1", "SM_CUT", "SM_COPY", "SM_PASTE", "SM_DELETE",
                                  "SM_BAR2", "SM_SLCTALL"}) {
-            std::string row = menu;
-            row.resize(13, ' ');
-            EXPECT_EQ(count(lines, row + "|MENU"), 1) << doc << ": " << menu;
+            const std::regex row(std::string(menu) + " +\\|MENU");
+            EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                    [&](const std::string& line) { return std::regex_match(line, row); }),
+                      1)
+                << doc << ": " << menu;
         }
     }
     const auto problems = korvale::test_support::CheckGeneratedModules(generated_modules(home.path), {"URIAGE", "TOKUI"});
