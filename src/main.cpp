@@ -159,8 +159,8 @@ int main(int argc, char** argv) {
     std::string unsynced;
     int status = run_program(argc, argv, unsynced);
     if (!unsynced.empty()) {
-        std::cerr << "korvale: the new names of the files replaced in a folder cannot be made durable ("
-                  << unsynced << "); after a stop of the machine they may have their old texts.\n";
+        std::cerr << "korvale: 置き換えたファイルの新しい名前をディスクに書き出せません (" << unsynced
+                  << ")。マシンが止まると、元の内容に戻っていることがあります。\n";
         if (status == 0) status = shell::kExitSeriousError;
     }
     return status;

@@ -12,7 +12,8 @@ namespace korvale::analysis {
 
 // Files the controls of a whole form: add() does what ObjAppendSub does, with
 // the same messages in the same order, but finds the records of a name through
-// an index instead of walking the table.  The new records stand at the end of
+// an index instead of walking the table; a duplicate's message names line,
+// the line of the control's Begin in the form module.  The new records stand at the end of
 // G_Obj, in the order filed, until finish() (or the end of the filer) sorts
 // them in; nothing else may change the table from the first add() to then.
 class ControlFiler {
@@ -22,7 +23,7 @@ public:
     ControlFiler(const ControlFiler&) = delete;
     ControlFiler& operator=(const ControlFiler&) = delete;
 
-    void add(CtrlRec staged, MessageLog& m, const std::string& G_FormName, bool& G_SeriousErr);
+    void add(CtrlRec staged, int line, MessageLog& m, const std::string& G_FormName, bool& G_SeriousErr);
     void finish();
 
 private:

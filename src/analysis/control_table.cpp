@@ -78,13 +78,14 @@ bool stops(const CtrlRec& e, const CtrlRec& n, bool option) {
 }
 
 // The end of filing a control that met record e of its own name (stops(e) held).
-void meet(CtrlRec& e, const CtrlRec& n, MessageLog& m, bool& G_SeriousErr) {
+// A duplicate is said in every message mode, since it keeps the form from
+// being generated; line (0 when not known) is the line of its Begin.
+void meet(CtrlRec& e, const CtrlRec& n, MessageLog& m, bool& G_SeriousErr, int line) {
     if (e.ObjClass != n.ObjClass || e.ObjIndex < 0 || n.ObjIndex < 0) {
-        if (m.state.G_MsgMode == "Msg") {
-            MsgBoxLog(m, "モジュール " + n.ObjFile + " のオブジェクトの名前 " + n.ObjName + " が重複しています。" + kCrLf +
-                              "★このために、文法エラーが含まれたプログラムを生成する場合があります。",
-                          48);
-        }
+        const std::string where = line > 0 ? n.ObjFile + " の " + std::to_string(line) + " 行目" : n.ObjFile + " ";
+        MsgBoxLog(m, "モジュール " + where + "のオブジェクトの名前 " + n.ObjName + " が重複しています。" + kCrLf +
+                          "★このために、文法エラーが含まれたプログラムを生成する場合があります。",
+                  48);
         G_SeriousErr = true;
         return;
     }
@@ -114,7 +115,7 @@ void ObjAppendSub(ControlTable& table, CtrlRec n, MessageLog& m, const std::stri
             continue;
         }
         if (passes || !stops(e, n, option)) continue;  // each element of a control array keeps its own record
-        meet(e, n, m, G_SeriousErr);
+        meet(e, n, m, G_SeriousErr, 0);
         return;
     }
 
@@ -183,7 +184,7 @@ void ControlFiler::index(std::size_t record) {
     group.kinds.push_back({r.ObjClass, single, record});
 }
 
-void ControlFiler::add(CtrlRec n, MessageLog& m, const std::string& G_FormName, bool& G_SeriousErr) {
+void ControlFiler::add(CtrlRec n, int line, MessageLog& m, const std::string& G_FormName, bool& G_SeriousErr) {
     const std::string& name = n.ObjName;
     if (name.empty()) runtime::QN_SystemError("ObjAppendSub に", 950);
     const bool option = IsOptionCtrl(n.ObjClass);
@@ -219,7 +220,7 @@ void ControlFiler::add(CtrlRec n, MessageLog& m, const std::string& G_FormName, 
         }
     }
     if (stop) {
-        meet(table_.G_Obj[*stop], n, m, G_SeriousErr);
+        meet(table_.G_Obj[*stop], n, m, G_SeriousErr, line);
         return;
     }
 

@@ -260,7 +260,8 @@ void FormParser::file_pending() {
         r.ObjLength = 0;
         r.ObjHeight = r.ObjTop = r.ObjLeft = 0;
     }
-    filer_.add(std::move(r), m_, form_.G_FormName, serious_);
+    // The pending control's Begin is the innermost open block.
+    filer_.add(std::move(r), begin_lines_[depth_], m_, form_.G_FormName, serious_);
 }
 
 void FormParser::begin_line(const std::string& trimmed, int line_no) {

@@ -13,9 +13,9 @@ Integer level_of(Integer style) {
     return static_cast<Integer>(level);
 }
 
-// A batch run tells text on standard error, each line behind "korvale: ".
-void tell_batch(const MessageLog& m, std::string_view text) {
-    if (!m.shell.G_Batch || !m.log.diagnostics) return;
+// Tells text on standard error, each line behind "korvale: ".
+void tell(const MessageLog& m, std::string_view text) {
+    if (!m.log.diagnostics) return;
     std::ostream& out = *m.log.diagnostics;
     std::size_t start = 0;
     for (;;) {
@@ -27,6 +27,11 @@ void tell_batch(const MessageLog& m, std::string_view text) {
         start = end + 1;
     }
     out.flush();
+}
+
+// A batch run tells text on standard error.
+void tell_batch(const MessageLog& m, std::string_view text) {
+    if (m.shell.G_Batch) tell(m, text);
 }
 
 // Critical (16) and exclamation (48) messages are the ones a batch run tells.
@@ -54,11 +59,19 @@ void LogPrint(MessageLog& m, std::string_view line) { LogPrint(m.log, m.shell, l
 
 std::string AbortLine(const std::string& G_ProjPath) { return "● " + G_ProjPath + " に関する処理が中断されました。"; }
 
-void LogAbort(MessageLog& m, const std::string& G_ProjPath) {
+std::string FormsNotGeneratedLine(Integer forms) {
+    return "(" + std::to_string(forms) + " 個のﾌｫｰﾑ系ﾓｼﾞｭｰﾙは生成されていません)";
+}
+
+void LogAbort(MessageLog& m, const std::string& G_ProjPath, Integer forms_not_generated) {
     RunMessagesSay(m);
-    const std::string line = AbortLine(G_ProjPath);
-    LogPrint(m, line);
-    tell_batch(m, line);
+    LogPrint(m, AbortLine(G_ProjPath));
+    if (m.shell.G_Batch) TellAbort(m, G_ProjPath, forms_not_generated);
+}
+
+void TellAbort(MessageLog& m, const std::string& G_ProjPath, Integer forms_not_generated) {
+    tell(m, AbortLine(G_ProjPath));
+    if (forms_not_generated > 0) tell(m, FormsNotGeneratedLine(forms_not_generated));
 }
 
 std::string FormKeptLine(const std::string& G_ProjPath, const std::string& G_FormFile) {

@@ -124,8 +124,16 @@ void LogFormKept(MessageLog& m, const std::string& form);
 
 // "● " + project + " に関する処理が中断されました。"
 std::string AbortLine(const std::string& G_ProjPath);
-// Logs the abort line of a run that ends before its last selected form.
-void LogAbort(MessageLog& m, const std::string& G_ProjPath);
+// "(" + N + " 個のﾌｫｰﾑ系ﾓｼﾞｭｰﾙは生成されていません)": the selected forms an
+// aborted run did not generate, told after its abort line.
+std::string FormsNotGeneratedLine(Integer forms);
+// Logs the abort line of a run that ends before its last selected form; a
+// batch run also tells it (TellAbort).  forms_not_generated: the selected
+// forms left, the one the run stopped at included (0 where none was taken).
+void LogAbort(MessageLog& m, const std::string& G_ProjPath, Integer forms_not_generated = 0);
+// Tells the abort line on standard error, with the forms-not-generated line
+// when forms_not_generated > 0.
+void TellAbort(MessageLog& m, const std::string& G_ProjPath, Integer forms_not_generated);
 
 // A sink for the batch message box: each box that a batch run still shows
 // becomes its log line, with the default answer it got.

@@ -1,8 +1,5 @@
 #include "analysis/module_scan.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <filesystem>
 #include <initializer_list>
 #include <string_view>
@@ -65,19 +62,13 @@ private:
 bool open_module(ModuleScan& s, const std::string& path, std::vector<std::string>& lines) {
     const std::string host = resolve_path(s.messages.files, path);
     std::string reason;
-    const vb::PathInfo info = s.messages.files.look(host);
-    if (!info.exists()) {
-        reason = file_fault(ENOENT, host).text;
-    } else if (info.error == 0 && S_ISDIR(info.mode)) {
-        reason = file_fault(EISDIR, host).text;
-    } else {
-        try {
-            lines = s.messages.files.read_text(host).lines;
-            return true;
-        } catch (const vb::FileError& e) {
-            // A line that is not Shift-JIS is named with its number.
-            reason = e.line() > 0 ? std::string(e.what()) : e.reason();
-        }
+    try {
+        lines = s.messages.files.read_text(host).lines;
+        return true;
+    } catch (const vb::FileError& e) {
+        // The reason as a form's is given; a line that is not Shift-JIS is
+        // named with its number.
+        reason = e.line() > 0 ? std::string(e.what()) : e.reason();
     }
     s.err.G_RunErr = kErrModuleOpen;
     s.err.G_RunErrText = "モジュール " + path + " がオープンできません。" + kCrLf + "(" + reason + ")";

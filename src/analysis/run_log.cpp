@@ -1,12 +1,12 @@
 #include "analysis/run_log.h"
 
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
 #include <fcntl.h>
 
 #include "vb/cp932.h"
+#include "vb/file_io.h"
 #include "vb/file_layer.h"
 
 namespace korvale::analysis {
@@ -40,14 +40,15 @@ std::string run_log_bytes(std::string_view line) {
 
 namespace {
 
-// Tells once that lines of the log are lost (errno tells why).
-void lines_lost(RunLog& log, const char* what) {
+// Tells once that lines of the log are lost (errno tells why); failed is what
+// could not be done to the file ("に書き込めません").
+void lines_lost(RunLog& log, const char* failed) {
     const int err = errno;
     if (log.write_failure_reported) return;
     log.write_failure_reported = true;
     if (log.diagnostics) {
-        *log.diagnostics << "korvale: " << what << " the run log " << log.path.string() << ": "
-                         << std::strerror(err) << "; lines are lost.\n";
+        *log.diagnostics << "korvale: ログファイル " << log.path.string() << " " << failed << " ("
+                         << vb::io::errno_reason(err) << ")。ログの行が失われました。\n";
         log.diagnostics->flush();
     }
 }
@@ -65,8 +66,8 @@ void open_log(RunLog& log, const runtime::ShellValues& shell) {
     const int err = errno;
     log.G_LogFile = RunLog::State::Failed;
     if (log.diagnostics) {
-        *log.diagnostics << "korvale: the run log " << log.path.string()
-                         << " cannot be opened: " << std::strerror(err) << "; the run goes on without it.\n";
+        *log.diagnostics << "korvale: ログファイル " << log.path.string() << " を開けません ("
+                         << vb::io::errno_reason(err) << ")。ログなしで処理を続けます。\n";
         log.diagnostics->flush();
     }
 }
@@ -87,7 +88,7 @@ void LogPrint(RunLog& log, const runtime::ShellValues& shell, std::string_view l
             const ssize_t n = vb::files().write(log.fd, rest.data(), rest.size());
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
-                lines_lost(log, "cannot write to");
+                lines_lost(log, "に書き込めません");
                 break;
             }
             rest.remove_prefix(static_cast<std::size_t>(n));
@@ -114,7 +115,7 @@ RunLog& RunLog::operator=(RunLog&& other) noexcept {
 
 void LogClose(RunLog& log) {
     if (log.G_LogFile == RunLog::State::Open) {
-        if (vb::files().close(std::exchange(log.fd, -1)) != 0) lines_lost(log, "cannot close");
+        if (vb::files().close(std::exchange(log.fd, -1)) != 0) lines_lost(log, "を閉じられません");
         log.G_LogFile = RunLog::State::Closed;
     }
 }

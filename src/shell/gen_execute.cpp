@@ -30,7 +30,9 @@ int finished_status(const GenExecuteEnv& env) {
 [[noreturn]] void end_program(int status) { throw vb::ProgramEnd(status); }
 
 [[noreturn]] void abort_run(GenExecuteEnv& env) {
-    analysis::LogAbort(env.messages, env.a.project.G_ProjPath);
+    // The form at hand is not done: it is among the forms not generated.
+    analysis::LogAbort(env.messages, env.a.project.G_ProjPath,
+                       static_cast<Integer>(env.G_FormsSelectedC - env.open.G_FormsDone));
     env.hooks.SessionFinish(true);
     end_program(runtime::kExitAborted);
 }

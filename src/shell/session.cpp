@@ -572,7 +572,11 @@ void Session::write_documentation(const std::vector<std::size_t>& failed_groups)
 
 int Session::end_unfinished(const char* why) {
     if (options.diagnostics) *options.diagnostics << why << "; the run ends here.\n";
-    analysis::LogAbort(messages, a.project.G_ProjPath);
+    const auto forms_left = static_cast<vb::Integer>(form_select_state.G_FormsSelectedC - open.G_FormsDone);
+    analysis::LogAbort(messages, a.project.G_ProjPath, forms_left);
+    // A /make run that a summary check made interactive tells its abort too.
+    if (!shell.G_Batch && ParseCommandLine(command_line.command).sw == RunSwitch::Make)
+        analysis::TellAbort(messages, a.project.G_ProjPath, forms_left);
     hooks.SessionFinish(false);
     return runtime::kExitAborted;
 }

@@ -75,11 +75,10 @@ void append(ControlTable& table, CtrlRec n, MessageLog& m, const std::string& G_
         return;
     }
     if (duplicate) {
-        if (m.state.G_MsgMode == "Msg") {
-            MsgBoxLog(m, "モジュール " + n.ObjFile + " のオブジェクトの名前 " + name + " が重複しています。\r\n" +
-                              "★このために、文法エラーが含まれたプログラムを生成する場合があります。",
-                          48);
-        }
+        // Said in every message mode: the form is not generated for it.
+        MsgBoxLog(m, "モジュール " + n.ObjFile + " のオブジェクトの名前 " + name + " が重複しています。\r\n" +
+                          "★このために、文法エラーが含まれたプログラムを生成する場合があります。",
+                  48);
         G_SeriousErr = true;
         return;
     }
@@ -186,7 +185,7 @@ protected:
     Outcome file_with_filer(const std::vector<CtrlRec>& controls, ControlTable& t) {
         ControlFiler filer(t);
         return filed(
-            controls, t, [&](const CtrlRec& r, bool& serious) { filer.add(r, m, form_name, serious); },
+            controls, t, [&](const CtrlRec& r, bool& serious) { filer.add(r, 0, m, form_name, serious); },
             [&] { filer.finish(); });
     }
 
@@ -218,9 +217,9 @@ TEST_F(ControlOrderTest, FilingMatchesTheReference) {
         bool serious = false;
         {
             ControlFiler filer(halves);
-            for (const CtrlRec& r : first) filer.add(r, m, form_name, serious);
+            for (const CtrlRec& r : first) filer.add(r, 0, m, form_name, serious);
             filer.finish();
-            for (const CtrlRec& r : second) filer.add(r, m, form_name, serious);
+            for (const CtrlRec& r : second) filer.add(r, 0, m, form_name, serious);
         }
         Outcome o3 = outcome(halves);
         o3.serious = serious;

@@ -143,13 +143,10 @@ TEST_F(ControlTableTest, DuplicateNameIsDroppedAndSerious) {
         ASSERT_EQ(table.G_ObjC(), 1) << mode;
         EXPECT_EQ(table.G_Obj[0].ObjClass, "TEXTBOX");
         EXPECT_TRUE(serious) << mode;
-        if (std::string(mode) == "Msg") {
-            ASSERT_EQ(shown().size(), 1u);
-            EXPECT_EQ(shown()[0].prompt, "モジュール FR_Abc.frm のオブジェクトの名前 HD_AAA が重複しています。\r\n"
-                                         "★このために、文法エラーが含まれたプログラムを生成する場合があります。");
-        } else {
-            EXPECT_TRUE(shown().empty()) << mode;
-        }
+        // Said in every mode: a form refused without a reason cannot be mended.
+        ASSERT_EQ(shown().size(), 1u) << mode;
+        EXPECT_EQ(shown()[0].prompt, "モジュール FR_Abc.frm のオブジェクトの名前 HD_AAA が重複しています。\r\n"
+                                     "★このために、文法エラーが含まれたプログラムを生成する場合があります。");
     }
     // The same class, but one of the two is no array element.
     table.clear();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "analysis/form_reader.h"
@@ -247,6 +248,53 @@ TEST_F(FormReaderTest, FormBlockMissingOrNestedIsRefused) {
         EXPECT_EQ(err.G_RunErr, 16487);
         EXPECT_EQ(err.G_RunErrText, "ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ " + proj.G_FormPath + c.text_after_path);
         EXPECT_EQ(form.G_ItemC, 0);
+    }
+}
+
+// A control named twice is left out, makes the form a serious error and is
+// said in every message mode with the form's file and the line of its second
+// Begin, wherever the reader files it: at its End, or at its first child's
+// Begin for a container and a menu.
+TEST_F(FormReaderTest, AControlNamedTwiceIsSaidWithItsLine) {
+    const struct {
+        const char* name;
+        std::vector<std::string> lines;
+        std::string control;
+        int line;
+    } cases[] = {
+        {"a timer",
+         {"VERSION 5.00", "Begin VB.Form FR_Twice", "   Begin VB.Timer TM_StartUp", "      Interval = 1", "   End",
+          "   Begin VB.TextBox HD_Name", "   End", "   Begin VB.Timer TM_StartUp", "      Interval = 1", "   End", "End"},
+         "TM_StartUp", 8},
+        {"a frame with controls",
+         {"VERSION 5.00", "Begin VB.Form FR_Twice", "   Begin VB.Frame FM_Pay", "      Begin VB.TextBox HD_Name",
+          "      End", "   End", "   Begin VB.Frame FM_Pay", "      Begin VB.TextBox HD_Code", "      End", "   End",
+          "End"},
+         "FM_Pay", 7},
+        {"a menu with entries",
+         {"VERSION 5.00", "Begin VB.Form FR_Twice", "   Begin VB.TextBox HD_Name", "   End",
+          "   Begin VB.Menu MN_File", "      Begin VB.Menu MN_Open", "      End", "   End", "   Begin VB.Menu MN_File",
+          "      Begin VB.Menu MN_Close", "      End", "   End", "End"},
+         "MN_File", 9},
+    };
+    for (const char* mode : {"", "Msg"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", message mode \"" + mode + "\"");
+            state.G_MsgMode = mode;
+            box.clear_shown();
+            serious = false;
+            read(write_form("FR_Twice.frm", c.lines));
+            EXPECT_EQ(err.G_RunErr, 0) << err.G_RunErrText;
+            EXPECT_TRUE(serious);
+            const std::vector<std::string> all = names();
+            EXPECT_EQ(std::count(all.begin(), all.end(), c.control), 1);
+            std::vector<std::string> prompts;
+            for (const auto& shown_box : shown()) prompts.push_back(shown_box.prompt);
+            EXPECT_EQ(prompts, std::vector<std::string>{"モジュール FR_Twice.frm の " + std::to_string(c.line) +
+                                                        " 行目のオブジェクトの名前 " + c.control +
+                                                        " が重複しています。\r\n"
+                                                        "★このために、文法エラーが含まれたプログラムを生成する場合があります。"});
+        }
     }
 }
 

@@ -201,9 +201,28 @@ TEST_F(MessageLogTest, LogThatCannotBeOpenedIsToldOnStandardErrorOnlyAndMessages
             EXPECT_EQ(box.shown()[0].prompt, "Q1");
         }
         const std::string told = diagnostics.str();
-        EXPECT_NE(told.find("KORVALE.LOG cannot be opened"), std::string::npos) << told;
-        EXPECT_EQ(told.find("cannot be opened"), told.rfind("cannot be opened"));  // once
+        EXPECT_EQ(told, "korvale: ログファイル " + (dir / "missing" / "KORVALE.LOG").string() +
+                            " を開けません (ファイルが見つかりません)。ログなしで処理を続けます。\n");  // once
     }
+}
+
+// A log whose lines cannot be written (a full disk) is told once on standard
+// error, with the reason; the run goes on and knows the lines were lost.
+TEST_F(MessageLogTest, LogThatCannotBeWrittenIsToldOnceOnStandardError) {
+    LogClose(log);
+    log = RunLog{};
+    log.diagnostics = &diagnostics;
+    diagnostics.str("");
+    shell.G_Batch = true;
+    const fs::path folder = dir / "full";
+    fs::create_directories(folder);
+    fs::create_symlink("/dev/full", folder / "KORVALE.LOG");
+    shell.G_LogPath = folder.string() + "/";
+    LogPrint(m, "one");
+    LogPrint(m, "two");
+    EXPECT_TRUE(log.write_failure_reported);
+    EXPECT_EQ(diagnostics.str(), "korvale: ログファイル " + (folder / "KORVALE.LOG").string() +
+                                     " に書き込めません (ディスクの空きが足りません)。ログの行が失われました。\n");
 }
 
 // What a batch run logs as critical or exclamation, and its abort line, are
@@ -215,11 +234,14 @@ TEST_F(MessageLogTest, BatchRunTellsItsSeriousMessagesAndTheAbortOnStandardError
     MsgBoxLog(m, "質問", 36);
     MsgBoxLog(m, "お知らせ", 64);
     LogPrint(m, "◎ 進行");
-    LogAbort(m, "/p/A.VBP");
+    LogAbort(m, "/p/A.VBP", 3);
     platform::BatchMessageBox batch(batch_box_sink(m));
     batch.Show("箱の注意", 48, "KORVALE");
+    // The abort line is followed by the number of selected forms left, on
+    // standard error only.
     EXPECT_EQ(diagnostics.str(), "korvale: 重大です。\nkorvale: 二行目\nkorvale: 注意\n"
-                                 "korvale: ● /p/A.VBP に関する処理が中断されました。\nkorvale: 箱の注意\n");
+                                 "korvale: ● /p/A.VBP に関する処理が中断されました。\n"
+                                 "korvale: (3 個のﾌｫｰﾑ系ﾓｼﾞｭｰﾙは生成されていません)\nkorvale: 箱の注意\n");
     LogClose(log);
     EXPECT_TRUE(LogOpened(log));
     EXPECT_EQ(log_bytes(), sjis_lines({"X0 重大です。", "二行目", "!0 注意", "?4 質問", "*0 お知らせ", "◎ 進行",
@@ -229,8 +251,12 @@ TEST_F(MessageLogTest, BatchRunTellsItsSeriousMessagesAndTheAbortOnStandardError
     diagnostics.str("");
     shell.G_Batch = false;
     MsgBoxLog(m, "注意", 48);
-    LogAbort(m, "/p/A.VBP");
+    LogAbort(m, "/p/A.VBP", 2);
     EXPECT_EQ(diagnostics.str(), "");
+    // Unless asked to: a batch run that a summary check made interactive.
+    TellAbort(m, "/p/A.VBP", 2);
+    EXPECT_EQ(diagnostics.str(), "korvale: ● /p/A.VBP に関する処理が中断されました。\n"
+                                 "korvale: (2 個のﾌｫｰﾑ系ﾓｼﾞｭｰﾙは生成されていません)\n");
 }
 
 // A fault of the project that every form meets again: a batch run says it

@@ -136,7 +136,7 @@ TEST_F(ModuleScanTest, UnreadableModuleLeavesTheOpenFailure) {
     ModuleScan s = scan();
     ModuleRead(s, missing, "NONE.BAS");
     EXPECT_EQ(err.G_RunErr, kErrModuleOpen);
-    EXPECT_EQ(err.G_RunErrText, "モジュール " + missing + " がオープンできません。\r\n(ファイルが見つかりません。)");
+    EXPECT_EQ(err.G_RunErrText, "モジュール " + missing + " がオープンできません。\r\n(ファイルが見つかりません)");
 
     // Bytes that are not Shift-JIS: the file and the line are named.
     err = RunError();

@@ -786,6 +786,9 @@ TEST(SkippedMemberRun, EndsNonZeroAndSaysItOnce) {
         // Lays the fault out in the example's folder; gives the head of its message.
         std::function<std::string(const fs::path& dir, const fs::path& vbp)> lay;
         int forms;
+        // The line after the head, where it is known: the reason, worded as
+        // for any member.
+        std::string reason = {};
         bool kept = false;  // the example's forms are kept as they were
     };
     const std::string form_module = "ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ ";
@@ -803,8 +806,22 @@ TEST(SkippedMemberRun, EndsNonZeroAndSaysItOnce) {
     std::mt19937 generator(7);
     for (int i = 0; i < 4096; ++i) random_bytes += static_cast<char>(generator() & 0xff);
     const Case cases[] = {
-        {"a missing form", listed_form("GONE.FRM", {}, " がオープンできません。"), 0},
-        {"a folder", listed_form("DIR.FRM", [](const fs::path& f) { fs::create_directory(f); }, " がオープンできません。"), 0},
+        {"a missing form", listed_form("GONE.FRM", {}, " がオープンできません。"), 0, "(ファイルが見つかりません)"},
+        {"a missing module",
+         [](const fs::path& dir, const fs::path& vbp) {
+             insert_project_line(vbp, "IconForm=", "Module=GONE; GONE.BAS");
+             return "モジュール " + (dir / "GONE.BAS").string() + " がオープンできません。";
+         },
+         2, "(ファイルが見つかりません)"},
+        {"a module that is a folder",
+         [](const fs::path& dir, const fs::path& vbp) {
+             fs::create_directory(dir / "DIR.BAS");
+             insert_project_line(vbp, "IconForm=", "Module=DIR; DIR.BAS");
+             return "モジュール " + (dir / "DIR.BAS").string() + " がオープンできません。";
+         },
+         2, "(ファイルではなくフォルダです)"},
+        {"a folder", listed_form("DIR.FRM", [](const fs::path& f) { fs::create_directory(f); }, " がオープンできません。"), 0,
+         "(ファイルではなくフォルダです)"},
         {"a FIFO", listed_form("PIPE.FRM", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); },
                                " がオープンできません。"),
          0},
@@ -828,7 +845,7 @@ TEST(SkippedMemberRun, EndsNonZeroAndSaysItOnce) {
              fs::permissions(vbp, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
              return "プロジェクトファイル " + vbp.string() + " がオープンできません。";
          },
-         2, true},
+         2, {}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -846,6 +863,10 @@ TEST(SkippedMemberRun, EndsNonZeroAndSaysItOnce) {
         EXPECT_EQ(out.status, 2) << out.errors;
         const std::vector<std::string> lines = log_lines(home.path / "KORVALE.LOG");
         expect_said_once(lines, out.errors, head, c.forms);
+        if (!c.reason.empty()) {
+            EXPECT_NE(out.errors.find("korvale: " + head + "\nkorvale: " + c.reason + "\n"), std::string::npos)
+                << out.errors;
+        }
         if (c.kept) {
             EXPECT_EQ(folder_bytes(home.path), before);
             for (const char* form : {"URIAGE", "TOKUI"})
@@ -878,6 +899,55 @@ TEST_F(ExampleRun, AReadOnlyProjectFileThatHoldsTheFormsLinesLetsThemBeGenerated
     const std::string now = korvale::vb::cp932_to_utf8(korvale::test_support::ReadFileBytes(home.path / "URIAGE.FRM"));
     EXPECT_NE(now.find("' 追加した行"), std::string::npos);
     EXPECT_TRUE(example_module_problems(home.path).empty()) << ::testing::PrintToString(example_module_problems(home.path));
+}
+
+// A summary table that the check before a form's generation refuses (a shown
+// extended-body row count of 0) stops a batch run at that form: the log ends
+// with the abort line, and standard error tells it too, followed by the
+// number of selected forms the run did not generate.  The forms before it
+// are generated.
+TEST(SummaryCheckAbort, TellsTheAbortAndTheFormsNotGenerated) {
+    struct Case {
+        const char* summary;  // the summary file refused
+        int not_generated;
+        bool first_generated;
+    };
+    for (const Case& c : {Case{"URIAGE.SMR", 3, false}, Case{"URIAGE2.SMR", 2, true}}) {
+        SCOPED_TRACE(c.summary);
+        Folder home;
+        fs::copy(KORVALE_EXAMPLES_DIR, home.path, fs::copy_options::recursive);
+        const fs::path cwd = home.path / "cwd";
+        fs::create_directories(cwd);
+        // A second sales form between the two of the example.
+        std::string sales = korvale::test_support::ReadFileBytes(home.path / "URIAGE.FRM");
+        for (std::size_t at = sales.find("FR_URIAGE"); at != std::string::npos; at = sales.find("FR_URIAGE", at + 10))
+            sales.replace(at, 9, "FR_URIAGE2");
+        std::ofstream(home.path / "URIAGE2.FRM", std::ios::binary) << sales;
+        fs::copy_file(home.path / "URIAGE.SMR", home.path / "URIAGE2.SMR");
+        const fs::path vbp = home.path / "SAMPLE.VBP";
+        insert_project_line(vbp, "Form=.\\TOKUI.FRM", "Form=URIAGE2.FRM");
+        const fs::path refused = home.path / c.summary;
+        std::string bytes = korvale::test_support::ReadFileBytes(refused);
+        const std::string shown = "MaxDetails = 10 3 5 2 1 1 1 0 0 0";
+        const std::size_t at = bytes.find(shown);
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at, shown.size(), "MaxDetails = 10 3 5 2 0 1 1 0 0 0");
+        std::ofstream(refused, std::ios::binary | std::ios::trunc) << bytes;
+
+        const Outcome out = run_korvale({"/make", vbp.string()}, home.path, cwd);
+        EXPECT_EQ(out.status, 1) << out.errors;  // aborted
+        const std::string abort = "● " + vbp.string() + " に関する処理が中断されました。";
+        EXPECT_EQ(count_sub(out.errors, "korvale: " + abort + "\nkorvale: (" + std::to_string(c.not_generated) +
+                                            " 個のﾌｫｰﾑ系ﾓｼﾞｭｰﾙは生成されていません)\n"),
+                  1)
+            << out.errors;
+        const std::vector<std::string> lines = log_lines(home.path / "KORVALE.LOG");
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[lines.size() - 2], abort);
+        EXPECT_EQ(fs::exists(home.path / "URIAGE.FPR"), c.first_generated);
+        EXPECT_FALSE(fs::exists(home.path / "URIAGE2.FPR"));
+        EXPECT_FALSE(fs::exists(home.path / "TOKUI.FPR"));
+    }
 }
 
 // The module that holds the high-level event routines is missing: every form

@@ -237,6 +237,9 @@ TEST_P(FileFault, EveryFailingCallLeavesOldOrNewFilesAndIsReported) {
                 EXPECT_FALSE(kept) << name << " kept for a fault on another form's file";
             }
         }
+        // Said in Japanese as every message is, a fault of the run log or of
+        // the folders' last sync too.
+        EXPECT_EQ(out.errors.find("cannot"), std::string::npos) << out.errors;
     }
     EXPECT_GT(faults, 20);
 }

@@ -185,7 +185,9 @@ TEST(GenerationRun, EditionDzhRefusesBlockNumbersOutOfOrderAndAborts) {
 
     // Standard error says why, in UTF-8, and where the log is.
     EXPECT_NE(r.errors.find("korvale: ブロック番号が昇順になるようにしてください。\n"), std::string::npos) << r.errors;
-    EXPECT_NE(r.errors.find("korvale: ● " + project + " に関する処理が中断されました。\n"), std::string::npos)
+    EXPECT_NE(r.errors.find("korvale: ● " + project + " に関する処理が中断されました。\n"
+                            "korvale: (1 個のﾌｫｰﾑ系ﾓｼﾞｭｰﾙは生成されていません)\n"),
+              std::string::npos)
         << r.errors;
     EXPECT_NE(r.errors.find("its log is " + (r.home / "KORVALE.LOG").string()), std::string::npos) << r.errors;
 
@@ -203,7 +205,10 @@ TEST(GenerationRun, WithoutItsLogABatchRunStillSaysWhyAndPointsAtNoLog) {
     const int status = r.run({"/make", project});
     ASSERT_NE(status, -1);
     EXPECT_EQ(status, korvale::runtime::kExitAborted);
-    EXPECT_NE(r.errors.find("KORVALE.LOG cannot be opened"), std::string::npos) << r.errors;
+    EXPECT_NE(r.errors.find("korvale: ログファイル " + (r.home / "KORVALE.LOG").string() +
+                            " を開けません (ファイルではなくフォルダです)。ログなしで処理を続けます。\n"),
+              std::string::npos)
+        << r.errors;
     EXPECT_NE(r.errors.find("korvale: ブロック番号が昇順になるようにしてください。\n"), std::string::npos) << r.errors;
     EXPECT_EQ(r.errors.find("its log is"), std::string::npos) << r.errors;
 }

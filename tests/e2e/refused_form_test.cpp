@@ -247,11 +247,16 @@ INSTANTIATE_TEST_SUITE_P(
              },
              [](const fs::path& dir) { restore(dir, "URIAGE.FRM"); }, true,
              [](const fs::path& dir) { return "korvale: ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ " + (dir / "URIAGE.FRM").string() + " の "; }},
+        // In the code, which the generation reads: said as in the description.
         Case{"AByteThatIsNotShiftJisInTheCodeOfTheFirstForm", "URIAGE",
              [](const fs::path& dir) {
                  std::ofstream(dir / "URIAGE.FRM", std::ios::binary | std::ios::app) << "' Caf\xE9 menu\r\n";
              },
-             [](const fs::path& dir) { restore(dir, "URIAGE.FRM"); }}),
+             [](const fs::path& dir) { restore(dir, "URIAGE.FRM"); }, true,
+             [](const fs::path& dir) {
+                 const int lines = static_cast<int>(korvale::vb::Split(ReadFileBytes(dir / "URIAGE.FRM"), "\r\n").size()) - 1;
+                 return unreadable_line("URIAGE.FRM", lines, "0xE9 0x20", 6)(dir);
+             }}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 // Two forms whose file names differ only in the second byte of their
@@ -397,6 +402,47 @@ TEST_F(SharedModuleForms, AFormKeptAtTheEndOfTheRunKeepsTheFormItSharesAModuleWi
     const Files generated = files_below(home);
     EXPECT_EQ(make(), 0);
     EXPECT_EQ(differing(generated, files_below(home)), std::vector<std::string>{});
+}
+
+// A generated form whose standard timer's block stands twice (as two runs
+// that wrote one form at once could leave it): the run keeps the form as it
+// is, ends with the status of a serious error, and says which control of
+// which file stands twice, and on which line, in its log and on standard
+// error.
+class ControlTwice : public ExampleRun {};
+
+TEST_F(ControlTwice, AGeneratedFormWithItIsKeptAndTheControlNamed) {
+    lay_out();
+    ASSERT_EQ(make(), 0) << errors;
+    const fs::path frm = home / "URIAGE.FRM";
+    std::string bytes = ReadFileBytes(frm);
+    const std::string begin = "   Begin VB.Timer TM_StartUp\r\n";
+    const std::size_t at = bytes.find(begin);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t end = bytes.find("   End\r\n", at);
+    ASSERT_NE(end, std::string::npos);
+    const std::string block = bytes.substr(at, end + 8 - at);
+    ASSERT_EQ(std::count(block.begin(), block.end(), '\n'), 6) << block;
+    bytes.insert(end + 8, block);
+    std::ofstream(frm, std::ios::binary | std::ios::trunc) << bytes;
+    // The second block's Begin follows the first block's six lines.
+    const int line = static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at), '\n')) + 7;
+
+    const Files before = files_below(home);
+    EXPECT_EQ(make(), 2) << errors;
+    const Files after = files_below(home);
+    for (const char* name : {"URIAGE.FRM", "URIAGE.SMR", "URIAGE.FPR", "URIAGE.PSI", "SAMPLE.VBP"})
+        EXPECT_EQ(after.at(name), before.at(name)) << name;
+
+    const std::string message = "モジュール URIAGE.FRM の " + std::to_string(line) +
+                                " 行目のオブジェクトの名前 TM_StartUp が重複しています。";
+    EXPECT_NE(errors.find("korvale: " + message + "\n"), std::string::npos) << errors;
+    const std::vector<std::string> log = korvale::test_support::SjisFileLines(home / "KORVALE.LOG");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "!0 " + message), 1) << ::testing::PrintToString(log);
+    EXPECT_NE(errors.find("korvale: ● " + (home / "SAMPLE.VBP").string() +
+                          "(URIAGE.FRM) の解析中または生成中にお知らせしたエラーを修正してから生成し直してください。\n"),
+              std::string::npos)
+        << errors;
 }
 
 }  // namespace

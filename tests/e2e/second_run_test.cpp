@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,39 @@ TEST(SecondRun, TheExampleGeneratedTwiceChangesNoByte) {
         EXPECT_TRUE(std::any_of(doc.begin(), doc.end(), [&](const std::string& l) { return l.rfind(control, 0) == 0; }))
             << control;
     for (const std::string& line : doc) EXPECT_EQ(line.find("./"), std::string::npos) << line;
+}
+
+// The example under the customer id VARNOK, whose forms get the pop-up menu
+// SM_ShortCut: the first run's documentation lists the menu as the form
+// holds it, so that the second run changes no byte of it either.
+TEST(SecondRun, TheExampleUnderTheCustomerIdVarnokGeneratedTwiceChangesNoByte) {
+    Home home;
+    fs::copy(KORVALE_EXAMPLES_DIR, home.path, fs::copy_options::recursive);
+    for (const char* smr : {"URIAGE.SMR", "TOKUI.SMR"}) {
+        const fs::path file = home.path / smr;
+        std::string bytes = ReadFileBytes(file);
+        const std::size_t at = bytes.find("SpecID = \"KORVALE\"");
+        ASSERT_NE(at, std::string::npos) << smr;
+        bytes.replace(at, 18, "SpecID = \"VARNOK\"");
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    const fs::path project = home.path / "SAMPLE.VBP";
+    std::map<std::string, std::vector<std::string>> first_docs;
+    home.make_twice(project, [&] {
+        for (const char* doc : {"URIAGE.DOC", "TOKUI.DOC"}) first_docs[doc] = SjisFileLines(home.path / doc);
+    });
+    for (const auto& [doc, lines] : first_docs) {
+        for (const char* menu : {"SM_SHORTCUT", "SM_UNDO", "SM_BAR1", "SM_CUT", "SM_COPY", "SM_PASTE", "SM_DELETE",
+                                 "SM_BAR2", "SM_SLCTALL"}) {
+            const std::regex row(std::string(menu) + " +\\|MENU");
+            EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                    [&](const std::string& line) { return std::regex_match(line, row); }),
+                      1)
+                << doc << ": " << menu;
+        }
+    }
+    const auto problems = korvale::test_support::CheckGeneratedModules(generated_modules(home.path), {"URIAGE", "TOKUI"});
+    EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
 }
 
 // The example seen for the first time (no summary files): the first run

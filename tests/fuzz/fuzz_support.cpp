@@ -1,10 +1,13 @@
 #include "fuzz_support.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 namespace korvale::fuzz {
 
@@ -14,6 +17,22 @@ namespace {
 
 std::string_view current_input;
 
+constexpr std::string_view kScratchPrefix = "korvale_fuzz_";
+
+// The process that made a scratch folder ("korvale_fuzz_<pid>_XXXXXX"), or 0.
+pid_t maker_of(const std::string& name) {
+    if (!name.starts_with(kScratchPrefix)) return 0;
+    const std::string rest = name.substr(kScratchPrefix.size());
+    const std::size_t end = rest.find('_');
+    if (end == 0 || end == std::string::npos || rest.find_first_not_of("0123456789") != end) return 0;
+    return static_cast<pid_t>(std::stol(rest.substr(0, end)));
+}
+
+// The process's scratch folder, removed when the process exits (libFuzzer
+// ends a run that reached its time or number of inputs with exit()).  A
+// process that could not remove its own (killed, or ended by _Exit at a
+// crash or a time-out) leaves it to the next one, which removes the folders
+// of every process that is gone.
 struct Scratch {
     Scratch() {
         // In memory where the machine has a memory file system: the
@@ -22,7 +41,12 @@ struct Scratch {
         const fs::path base = fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0
                                   ? fs::path("/dev/shm")
                                   : fs::temp_directory_path();
-        std::string pattern = (base / "korvale_fuzz_XXXXXX").string();
+        for (const auto& entry : fs::directory_iterator(base, ec)) {
+            const pid_t maker = maker_of(entry.path().filename().string());
+            if (maker > 0 && ::kill(maker, 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), ec);
+        }
+        std::string pattern =
+            (base / (std::string(kScratchPrefix) + std::to_string(::getpid()) + "_XXXXXX")).string();
         if (!::mkdtemp(pattern.data())) std::abort();
         dir = pattern;
     }

@@ -40,6 +40,17 @@ std::string value_of(const std::string& line) {
     return vb::Trim(v);
 }
 
+// The name of a Begin line ("Begin VB.TextBox HD_Code"), and its class (the
+// word after the library's ".") when cls is given.
+std::string block_name(const std::string& trimmed, std::string* cls = nullptr) {
+    const std::string rest = vb::Trim(trimmed.substr(6));
+    const std::size_t dot = rest.find('.');
+    const std::size_t cls_from = dot == std::string::npos ? 0 : dot + 1;
+    const std::size_t blank = rest.find(' ', cls_from);
+    if (cls) *cls = rest.substr(cls_from, blank == std::string::npos ? std::string::npos : blank - cls_from);
+    return blank == std::string::npos ? std::string() : vb::Trim(rest.substr(blank));
+}
+
 bool is_number(const std::string& text) { return !text.empty() && vb::IsNumeric(vb::Variant(text)); }
 
 bool one_of(const std::string& s, std::initializer_list<const char*> list) {
@@ -184,6 +195,7 @@ std::optional<DescResult> Rewrite::line(const std::string& text, const std::stri
 void Rewrite::skipped_line() {
     if (is("BEGIN ")) {
         ++st_.Depth;
+        ctx_.g.controls_left_out.push_back(block_name(trimmed_));
     } else if (vb::RTrim(upper_) == "END") {
         --st_.Depth;
         if (st_.Depth < st_.SkipFrom) st_.SkipFrom = 0;
@@ -198,13 +210,9 @@ void Rewrite::begin_line(const std::string& raw) {
         GenStdCtrls(ctx_, 1, "", 0, false);
     }
 
-    // "Begin VB.TextBox HD_Code": the class after the library's ".", then the name.
-    const std::string rest = vb::Trim(trimmed_.substr(6));
-    const std::size_t dot = rest.find('.');
-    const std::size_t cls_from = dot == std::string::npos ? 0 : dot + 1;
-    const std::size_t blank = rest.find(' ', cls_from);
-    st_.cls = vb::UCase(rest.substr(cls_from, blank == std::string::npos ? std::string::npos : blank - cls_from));
-    st_.name = blank == std::string::npos ? std::string() : vb::Trim(rest.substr(blank));
+    std::string cls;
+    st_.name = block_name(trimmed_, &cls);
+    st_.cls = vb::UCase(cls);
     st_.prefix = vb::UCase(vb::Left(st_.name, 3));
     const auto depth = static_cast<std::size_t>(st_.Depth);
     if (st_.NameStack.size() <= depth) st_.NameStack.resize(depth + 1);
@@ -216,6 +224,7 @@ void Rewrite::begin_line(const std::string& raw) {
     // The VARNOK variant brings its own pop-up menu (stage 3).
     if (s_.G_SpecVarnok && st_.cls == "MENU" && st_.prefix == "SM_" && st_.Depth == 2) {
         st_.SkipFrom = st_.Depth;
+        ctx_.g.controls_left_out.push_back(st_.name);
         return;
     }
     out().print_raw(raw);

@@ -16,6 +16,7 @@
 #include "generate/library/gen_context.h"
 #include "runtime/hook_check.h"
 #include "runtime/system_error.h"
+#include "vb/case_compare.h"
 #include "vb/errors.h"
 #include "vb/strings.h"
 #include "vb/text_file.h"
@@ -126,7 +127,7 @@ public:
         if (!form_kept) report_merge();
         if (!form_kept && ctx_.g.G_DocCopy) documentation_copies();
         // The documentation describes the form as generated.
-        if (!form_kept && vb::Left(a_.settings.G_CheckOpt, 1) == "1") env_.DocWrite(ctx_.g.controls);
+        if (!form_kept && vb::Left(a_.settings.G_CheckOpt, 1) == "1") env_.DocWrite(documented_controls());
 
         if (a_.G_SeriousErr || form_kept) {
             env_.hooks.SetLamp(1);
@@ -148,6 +149,35 @@ public:
 
 private:
     void status(const std::string& text) { env_.StatusOut(text, kBlack); }
+
+    // The controls of the form as the generation wrote it: its control table
+    // less the blocks the description rewrite left out, with the menus it
+    // wrote in their place (as the form's next reading files them: class
+    // MENU, in name order).
+    analysis::ControlTable documented_controls() const {
+        analysis::ControlTable table = ctx_.g.controls;
+        const auto left_out = [&](const analysis::CtrlRec& rec) {
+            const std::string name = vb::RTrim(rec.ObjName);
+            return std::any_of(ctx_.g.controls_left_out.begin(), ctx_.g.controls_left_out.end(),
+                               [&](const std::string& n) { return vb::SameUpper(n, name); });
+        };
+        std::erase_if(table.G_Obj, left_out);
+        for (const std::string& name : ctx_.g.menus_written) {
+            if (analysis::ObjExist(table, name)) continue;
+            analysis::CtrlRec menu;
+            menu.ObjName = vb::UCase(vb::Left(name, 3)) + vb::Mid(name, 4);
+            menu.ObjFile = analysis::PathFileName(a_.project.G_FormPath);
+            menu.ObjClass = "MENU";
+            menu.ObjLength = 0;
+            menu.ObjFrame = a_.form.G_FormName;
+            const auto at = std::upper_bound(table.G_Obj.begin(), table.G_Obj.end(), menu,
+                                             [](const analysis::CtrlRec& x, const analysis::CtrlRec& y) {
+                                                 return vb::CompareUpper(x.ObjName, y.ObjName) < 0;
+                                             });
+            table.G_Obj.insert(at, std::move(menu));
+        }
+        return table;
+    }
 
     void leave_busy() {
         env_.MousePointer(false);
@@ -183,6 +213,12 @@ private:
     void format_exit() {
         stop(kFormModule + path_ + " にフォーマットエラーがあります。",
              kFormModule + path_ + " のフォーマットエラーのため、生成処理を打ち切ります。");
+    }
+    // A line of the form that is not Shift-JIS: said as the analysis says one
+    // in the description.
+    void unreadable_exit(const vb::FileError& e) {
+        const std::string unreadable = kFormModule + path_ + " の " + std::to_string(e.line()) + " 行目を読めません。";
+        stop(unreadable, unreadable + env_.shell.G_CrLf + "(" + e.reason() + ")");
     }
     void read_write_exit(const vb::FileError& e) {
         stop(kFormModule + path_ + " の生成処理の最中に Read/Write エラーが発生しました。",
@@ -226,7 +262,12 @@ private:
             out.work_path = FormWorkPath(host_);
             out.print_raw(first_raw);
         } catch (const vb::FileError& e) {
-            read_write_exit(e);
+            // Only the reading of the form names a line.
+            if (e.line() > 0) {
+                unreadable_exit(e);
+            } else {
+                read_write_exit(e);
+            }
             return false;
         }
         env_.DoEvents();

@@ -191,7 +191,9 @@ void ShortCutMenu(GenContext& ctx) {
     out.print("   Begin VB.Menu SM_ShortCut");
     out.print("      Caption         =   \"ShortCut\"");
     out.print("      Visible         =   0   'False");
+    ctx.g.menus_written.push_back("SM_ShortCut");
     for (const Entry& e : kEntries) {
+        ctx.g.menus_written.push_back(e.name);
         out.print(std::string("      Begin VB.Menu ") + e.name);
         out.print(std::string("         Caption         =   \"") + e.caption + "\"");
         if (e.disabled) out.print("         Enabled         =   0   'False");

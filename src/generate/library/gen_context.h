@@ -74,6 +74,12 @@ struct GenState {
     analysis::ControlTable controls;
     // The largest TabIndex of the description, raised for each added control.
     vb::Integer G_MaxTabIndex = -1;
+    // The blocks of the description that the code section is not dispatched
+    // over: the names the rewrite left out (a VARNOK form's own pop-up menus,
+    // their entries included) and the names of the pop-up menu it wrote in
+    // their place.  The form's documentation lists its controls as written.
+    std::vector<std::string> controls_left_out;
+    std::vector<std::string> menus_written;
 
     bool G_DocCopy = false;
     bool G_SkltnWritten = false;
