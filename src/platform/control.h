@@ -306,6 +306,11 @@ public:
     // marks the range from the last entry chosen without Shift (Ctrl+Shift
     // adds it to the marks); Ctrl+key only moves.  Click follows.
     void user_select(int index, int shift, bool by_key);
+    // The entry the arrow keys move from: ListIndex, or, in a list box with
+    // several choices where nobody placed the cursor yet, the first entry
+    // (where such a list keeps it from the start; the program marking an
+    // entry does not move it).
+    int list_caret() const;
 
     // Tells the attached view (if any) that what changed.
     void changed(ViewChange what);
