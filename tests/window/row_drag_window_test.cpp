@@ -6,6 +6,8 @@
 
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,17 @@ struct Drag {
     }
 };
 
+// The window manager places and frames the window after it is shown: the
+// pointer's points are taken once it stays where it is.
+std::function<bool()> in_its_place(WindowRun& w) {
+    return [&w, last = std::make_shared<std::pair<QPoint, int>>()] {
+        const QPoint at = w.window(w.s().main_screen.form())->mapToGlobal(QPoint(0, 0));
+        last->second = at == last->first ? last->second + 1 : 0;
+        last->first = at;
+        return last->second >= 10;
+    };
+}
+
 TEST(WindowRowDrag, PressMoveAndReleaseOnAnotherRowMovesTheRow) {
     WindowRun w;
     Drag d{w};
@@ -69,14 +82,7 @@ TEST(WindowRowDrag, PressMoveAndReleaseOnAnotherRowMovesTheRow) {
     std::string total_before;
     choose_first_form(w, script, layout);
     script.when("the main screen", [&w] { return main_screen_ready(w); }, [] {});
-    // The window manager places and frames the window after it is shown: the
-    // pointer's points are taken once it stays where it is.
-    script.when("the window in its place", [&w, last = std::make_shared<std::pair<QPoint, int>>()] {
-        const QPoint at = w.window(w.s().main_screen.form())->mapToGlobal(QPoint(0, 0));
-        last->second = at == last->first ? last->second + 1 : 0;
-        last->first = at;
-        return last->second >= 10;
-    }, [&] {
+    script.when("the window in its place", in_its_place(w), [&] {
         before = d.names();
         total_before = d.total();
         // Pressed on the name cell of row 6 and taken over row 5 to row 4.
@@ -166,12 +172,7 @@ TEST(WindowRowDrag, AfterAMoveInEitherDisplayTheCurrentItemHasTheMessageAndTheOn
         script.when("the main screen", [&w] { return main_screen_ready(w); }, [&] {
             if (k.full) testing::post_key(w.key_target(), Qt::Key_F5);
         });
-        script.when("the window in its place", [&w, last = std::make_shared<std::pair<QPoint, int>>()] {
-            const QPoint at = w.window(w.s().main_screen.form())->mapToGlobal(QPoint(0, 0));
-            last->second = at == last->first ? last->second + 1 : 0;
-            last->first = at;
-            return last->second >= 10;
-        }, [&] {
+        script.when("the window in its place", in_its_place(w), [&] {
             before = d.message();
             current = w.focus_name();
             moved = vb::Trim(d.name_cell(8).Text());
