@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "input_method_daemon.h"
 #include "window_run.h"
 
 namespace korvale::window {
@@ -284,10 +285,12 @@ TEST(ScreenDetails, AfterTheTypeListOnlyTheCellWithTheFocusIsYellow) {
 }
 
 // The form selection as a person meets it, the keys coming from the X server
-// to the window that the window manager gave the keyboard: the first form is
-// marked at the start, the first Down marks the second alone, and Enter
-// opens that one.
+// to the window that the window manager gave the keyboard, through IBus where
+// the machine has it: the first form is marked at the start, the first Down
+// marks the second alone, and Enter opens that one.
 TEST(ScreenDetails, TheFirstDownInTheFormSelectionChoosesTheNextForm) {
+    display();
+    testing::InputMethodDaemon ibus;  // not ready without IBus: the keys come straight then
     ManagedRun m;
     WindowRun& w = m.w;
     Script script(w.front);
