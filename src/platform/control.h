@@ -303,8 +303,9 @@ public:
     // entry is chosen.  Several (MultiSelect 1): a click toggles the entry's
     // mark, a key only moves.  Several with Shift and Ctrl (MultiSelect 2): a
     // plain click or key marks the entry alone; Ctrl+click toggles it; Shift
-    // marks the range from the last entry chosen without Shift (Ctrl+Shift
-    // adds it to the marks); Ctrl+key only moves.  Click follows.
+    // marks the range from the last entry chosen without Shift, or from the
+    // list's cursor (list_caret) before any (Ctrl+Shift adds it to the
+    // marks); Ctrl+key only moves.  Click follows.
     void user_select(int index, int shift, bool by_key);
     // The entry the arrow keys move from: ListIndex, or, in a list box with
     // several choices where nobody placed the cursor yet, the first entry

@@ -1054,7 +1054,7 @@ bool FormView::input_method_event(Window& w, QInputMethodEvent* im) {
 }
 
 bool FormView::mouse_event(Window& w, Control& c, QWidget* target, QEvent* event) {
-        const QEvent::Type type = event->type();
+    const QEvent::Type type = event->type();
     // A press finishes a composition under way into its cell, before the cursor may move.
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) finish_composition();
     Control* control = &c;
