@@ -475,7 +475,7 @@ void Control::user_select(int index, int shift, bool by_key) {
         if (!by_key) Selected(index, !Selected(index));
     } else if (kind_ == ControlKind::ListBox && multi_select_ == 2) {
         if (range) {
-            const int from = select_anchor_ >= 0 && select_anchor_ < ListCount() ? select_anchor_ : index;
+            const int from = select_anchor_ >= 0 && select_anchor_ < ListCount() ? select_anchor_ : list_caret();
             for (int i = 0; i < ListCount(); ++i) {
                 const bool inside = i >= std::min(from, index) && i <= std::max(from, index);
                 if (inside) Selected(i, true);
@@ -491,6 +491,11 @@ void Control::user_select(int index, int shift, bool by_key) {
     }
     if (index != list_index_) ListIndex(index);
     else if (multi_select_ != 0 && kind_ == ControlKind::ListBox) raise_click();
+}
+
+int Control::list_caret() const {
+    if (list_index_ < 0 && kind_ == ControlKind::ListBox && multi_select_ != 0 && ListCount() > 0) return 0;
+    return list_index_;
 }
 
 long Control::ItemData(int index) const {

@@ -303,9 +303,15 @@ public:
     // entry is chosen.  Several (MultiSelect 1): a click toggles the entry's
     // mark, a key only moves.  Several with Shift and Ctrl (MultiSelect 2): a
     // plain click or key marks the entry alone; Ctrl+click toggles it; Shift
-    // marks the range from the last entry chosen without Shift (Ctrl+Shift
-    // adds it to the marks); Ctrl+key only moves.  Click follows.
+    // marks the range from the last entry chosen without Shift, or from the
+    // list's cursor (list_caret) before any (Ctrl+Shift adds it to the
+    // marks); Ctrl+key only moves.  Click follows.
     void user_select(int index, int shift, bool by_key);
+    // The entry the arrow keys move from: ListIndex, or, in a list box with
+    // several choices where nobody placed the cursor yet, the first entry
+    // (where such a list keeps it from the start; the program marking an
+    // entry does not move it).
+    int list_caret() const;
 
     // Tells the attached view (if any) that what changed.
     void changed(ViewChange what);

@@ -193,7 +193,7 @@ void Keyboard::down(int keycode, int shift) {
         case vbKeyDown:
             if (k == ControlKind::ListBox || k == ControlKind::ComboBox) {
                 const int step = code == vbKeyDown ? 1 : -1;
-                const int i = c.ListIndex() + step;
+                const int i = c.list_caret() + step;
                 if (i >= 0 && i < c.ListCount()) c.user_select(i, shift, true);
             } else if (takes_text(c)) {
                 c.user_caret_key(code, shift);

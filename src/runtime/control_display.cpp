@@ -292,18 +292,21 @@ Integer QN_CursorSet(QN_RSMR& rsmr, QN_PP& pp, Integer Tx) {
     Control* c = QN_ItemControl(rsmr, pp, Tx);
     if (c == nullptr || !(c->TabStop() && c->Enabled() && c->Visible())) return 0;
     Control* rest = per_screen(rsmr.QN_CursorRest, pp.ScX);
+    // The move is under way until an item's focus arrival ends it (QN_GotFocus
+    // clears the mark).  Marked before the focus is asked for: the arrival may
+    // come at once, and a mark set after it would outlive the move and keep
+    // every later return of the cursor (QN_CursorCurrent) from happening.
+    pp.CursorSet = true;
     if (c->has_focus()) {
         // Through the rest box, which sends the focus back for a fresh arrival.
         pp.CursorToWhere = Tx;
         if (rest && rest->Visible() && rest->Enabled()) rest->TabStop(true);
         pp.NextTx = Cn_NextTxCleared;
         try_focus(rest);
-        pp.CursorSet = true;
     } else {
         if (rest) rest->TabStop(false);
         pp.NextTx = Tx;
         try_focus(c);
-        pp.CursorSet = true;
     }
     return -1;
 }

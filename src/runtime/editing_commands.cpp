@@ -157,6 +157,8 @@ void QN_Slist(ScreenContext& sc) {
     const Integer Tx = pp.Tx;
     const Integer line = item_line_of_tx(pp, Tx);
     if (!body_control(pp, Tx) || line < 0 || !sc.item(line).slist) {
+        // No list: no LostFocus comes for the caller's SlistSw to spare.
+        pp.SlistSw = false;
         sc.sound.Beep();
         return;
     }
@@ -167,6 +169,12 @@ void QN_Slist(ScreenContext& sc) {
     pp.NeglectLostFocusCheck = true;
     Variant chosen = sc.item(line).slist(sc);
     pp.NeglectLostFocusCheck = false;
+    // The list is closed.  SlistSw spares the cell the LostFocus that the
+    // list's window takes from it; where the window left the cell its focus,
+    // none came, and the mark must not spare the cell's next real leave (the
+    // cursor moving on after the chosen value, or a click elsewhere) its
+    // check and its colours.
+    pp.SlistSw = false;
     if (chosen.is_empty()) chosen = Variant::null();
     pp.CursorDirection = Cn_Direction1;
 

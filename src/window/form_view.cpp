@@ -611,7 +611,7 @@ void FormView::sync(Window& w, Control& c, ViewChange what) {
                     list->setCurrentRow(c.ListIndex(), QItemSelectionModel::ClearAndSelect);
                 } else {
                     // The marks are the choice; the current entry only has the cursor.
-                    list->setCurrentRow(c.ListIndex(), QItemSelectionModel::NoUpdate);
+                    list->setCurrentRow(c.list_caret(), QItemSelectionModel::NoUpdate);
                     for (int i = 0; i < list->count(); ++i) list->item(i)->setSelected(c.Selected(i));
                 }
             }
@@ -1054,7 +1054,6 @@ bool FormView::input_method_event(Window& w, QInputMethodEvent* im) {
 }
 
 bool FormView::mouse_event(Window& w, Control& c, QWidget* target, QEvent* event) {
-    (void)w;
     const QEvent::Type type = event->type();
     // A press finishes a composition under way into its cell, before the cursor may move.
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) finish_composition();
@@ -1115,6 +1114,7 @@ bool FormView::mouse_event(Window& w, Control& c, QWidget* target, QEvent* event
         const int caret = edit->cursorPositionAt(at);
         run([this, control, caret, button, shift] { mouse_.press_at(*control, caret, button, shift); });
         if (mouse_.dragging()) show_drag_picture(edit, at);
+        keep_focus(w);
         return true;
     }
     if (auto* list = qobject_cast<QListWidget*>(target->parentWidget())) {
@@ -1132,7 +1132,21 @@ bool FormView::mouse_event(Window& w, Control& c, QWidget* target, QEvent* event
     }
     run([this, control, button, shift, x, y] { mouse_.press(*control, button, shift, x, y); });
     if (mouse_.dragging()) show_drag_picture(target, at);
+    keep_focus(w);
     return true;
+}
+
+void FormView::keep_focus(Window& w) {
+    // Qt gives its focus to the widget clicked before the press comes here;
+    // where the control did not take the focus (a drag's source), the caret
+    // goes back to the control that has it.
+    Control* active = w.form->ActiveControl();
+    auto it = active ? w.widgets.find(active) : w.widgets.end();
+    if (it == w.widgets.end() || !w.top->isActiveWindow()) return;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus->window() == w.top && focus != it->second && !it->second->isAncestorOf(focus)) {
+        it->second->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void FormView::drag_to(Window& w, QPointF global) {

@@ -106,6 +106,9 @@ private:
     // A function key taken before the input method: posted to the screen with the focus.
     bool take_function_key(int qt_key, Qt::KeyboardModifiers modifiers, bool press, bool auto_repeat);
     bool mouse_event(Window& w, platform::Control& c, QWidget* target, QEvent* event);
+    // Qt's focus back on the widget of the form's active control, where a
+    // press put it on another widget of the window.
+    void keep_focus(Window& w);
     // A drag under way: the pointer at global (screen pixels) is over a
     // control of w, its bare surface, or outside it.
     void drag_to(Window& w, QPointF global);

@@ -7,12 +7,15 @@
 #include <QAudioDevice>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QMediaDevices>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSoundEffect>
 #include <QTimer>
+#include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <map>
@@ -28,6 +31,11 @@ namespace korvale::window {
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// The file dialog's least size in pixels: room for a name beside the size,
+// type and date of a file.
+constexpr int kFileDialogWidth = 760;
+constexpr int kFileDialogHeight = 440;
 
 class QtMessageBox : public platform::MessageBox {
 public:
@@ -70,6 +78,23 @@ private:
     std::function<bool()> ending_;
 };
 
+// The file list's size, type and date columns as wide as what they show
+// (Qt sizes them for short Latin samples, which cuts the Japanese ones), the
+// name taking the rest of a dialog wide enough for all four.
+void readable_columns(QFileDialog& dialog) {
+    auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!files) return;
+    QHeaderView* header = files->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column) {
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    QSize size = dialog.sizeHint().expandedTo(QSize(kFileDialogWidth, kFileDialogHeight)).expandedTo(dialog.size());
+    if (const QScreen* screen = dialog.screen()) size = size.boundedTo(screen->availableGeometry().size());
+    dialog.resize(size);
+}
+
 class QtOpenDialog : public platform::OpenDialog {
 public:
     using platform::OpenDialog::Show;
@@ -82,6 +107,8 @@ public:
         if (!filter.empty()) dialog.setNameFilters(q(filter).split(QStringLiteral(";;")));
         if (!request.default_ext.empty()) dialog.setDefaultSuffix(q(request.default_ext));
         if (!request.file_name.empty()) dialog.selectFile(q(request.file_name));
+        // Once shown: the dialog lays out its list (and restores Qt's saved widths) as it appears.
+        QTimer::singleShot(0, &dialog, [&dialog] { readable_columns(dialog); });
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
         return dialog.selectedFiles().front().toStdString();
     }

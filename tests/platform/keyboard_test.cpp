@@ -391,6 +391,40 @@ TEST(Typing, ListsWithSeveralChoicesByMouseAndKeys) {
     EXPECT_EQ(marks(), "x.... @4");
 }
 
+// A list with several choices whose entries the program marked, before
+// anybody moved its cursor: the cursor is on the first entry, as such a list
+// keeps it from the start, so the first arrow key goes on from there.
+TEST(Typing, TheFirstArrowKeyInAListWithSeveralChoicesMovesOnFromTheFirstEntry) {
+    struct Case {
+        const char* what;
+        int key;
+        int shift;
+        const char* marked;  // by the program
+        const char* marks;
+    };
+    const Case cases[] = {
+        {"down", vbKeyDown, 0, "x...", ".x.. @1"},
+        {"down, nothing marked", vbKeyDown, 0, "....", ".x.. @1"},
+        {"shift+down", vbKeyDown, vbShiftMask, "x...", "xx.. @1"},
+        {"up at the top", vbKeyUp, 0, "x...", "x... @-1"},
+        {"down, the third marked", vbKeyDown, 0, "..x.", ".x.. @1"},
+    };
+    for (const Case& c : cases) {
+        Desktop desktop;
+        Form form(desktop, "FR_List");
+        Control& list = form.add(ControlKind::ListBox, "FormList");
+        list.MultiSelect(2);
+        for (const char* e : {"a", "b", "c", "d"}) list.AddItem(e);
+        for (int i = 0; i < 4; ++i) list.Selected(i, c.marked[i] == 'x');
+        form.Show();
+        Keyboard keys(desktop);
+        keys.press(c.key, c.shift);
+        std::string m;
+        for (int i = 0; i < list.ListCount(); ++i) m += list.Selected(i) ? 'x' : '.';
+        EXPECT_EQ(m + " @" + std::to_string(list.ListIndex()), c.marks) << c.what;
+    }
+}
+
 TEST(Typing, KeysGoToTheControlThatHasTheFocusNow) {
     TypingScreen s;
     Control& next = s.form.control("TX_Next");

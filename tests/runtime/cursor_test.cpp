@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "runtime/control_display.h"
 #include "support/main_screen_fixture.h"
 
 namespace korvale::runtime {
@@ -302,6 +303,43 @@ TEST_F(CursorTest, ParkingWaitsWhileAMoveOrderedFromOutsideIsPending) {
     QN_CursorCurrent(sc);
     QN_CursorMove(sc, body_tx(1, 6));
     EXPECT_EQ(f.focused_tx(), body_tx(1, 5));
+}
+
+// A cursor set by the program (QN_CursorSet, to another control or through
+// the rest box to the focused one) holds the other cursor returns off only
+// until its focus arrives; once it has arrived, a later return of the cursor
+// to the current item (after a row drag, say) gives it a fresh arrival.
+TEST_F(CursorTest, ACursorSetHoldsOtherReturnsOnlyUntilItArrives) {
+    struct Case {
+        const char* what;
+        Integer from;
+    };
+    for (const Case& c : {Case{"to another control", body_tx(1, 3)}, Case{"to the focused one", body_tx(1, 10)}}) {
+        SCOPED_TRACE(c.what);
+        MainScreenFixture g;
+        g.load_update_mode(3, false);
+        g.focus(c.from);
+        int arrivals = 0;
+        g.on_item_got_focus = [&](Integer Tx) {
+            ++arrivals;
+            g.basic_got_focus(Tx);
+        };
+        EXPECT_EQ(QN_CursorSet(g.rsmr, g.pp(), body_tx(1, 10)), -1);
+        EXPECT_EQ(g.focused_tx(), body_tx(1, 10));
+        EXPECT_EQ(arrivals, 1);
+        EXPECT_FALSE(g.pp().CursorSet);
+        QN_CursorCurrent(g.sc());
+        EXPECT_EQ(g.focused_tx(), body_tx(1, 10));
+        EXPECT_EQ(arrivals, 2);
+    }
+    // An arrival still to come: the returns wait for it.
+    load(3);
+    put(body_tx(1, 3));
+    f.on_item_got_focus = [](Integer) {};
+    EXPECT_EQ(QN_CursorSet(f.rsmr, pp, body_tx(1, 10)), -1);
+    EXPECT_TRUE(pp.CursorSet);
+    QN_CursorCurrent(sc);
+    EXPECT_EQ(f.focused_tx(), body_tx(1, 10));
 }
 
 TEST_F(CursorTest, FocusReturnsToTheClickedControlAfterABoxInTheFocusLossCheck) {

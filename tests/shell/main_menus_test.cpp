@@ -287,6 +287,44 @@ TEST(MainMenus, TheOperationMenuOffersTheTypeListInTheTypeColumnOnly) {
     EXPECT_FALSE(m.entry("MN_SelectCm").Enabled());
 }
 
+// F4 with the type list cancelled or a type chosen in it (the window keeps
+// the cell's focus while the list is up), or refused outside the type
+// column: the cell left next gets its own colours back, and a value typed
+// into the next cell is checked when that cell is left (neither leave is
+// spared as if the list's window had taken the focus).
+TEST(MainMenus, AfterTheTypeListTheNextCellLeftIsRestoredAndChecked) {
+    struct Case {
+        const char* what;
+        int column;          // where F4 is pressed in row 5
+        const char* chosen;  // what the list answers; null: nothing chosen
+    };
+    for (const Case& c : {Case{"list cancelled", 4, nullptr}, Case{"a type chosen", 4, "コード"},
+                          Case{"refused", 5, nullptr}}) {
+        SCOPED_TRACE(c.what);
+        MenuSession m;
+        m.f.s().hooks.BD_TypeNm_SList = [&c](runtime::QN_PP&) {
+            return c.chosen ? vb::Variant(std::string(c.chosen)) : vb::Variant::null();
+        };
+        m.f.focus(m.f.body(5, c.column));
+        m.f.keyboard.press(vbKeyF(4), 0);
+        if (c.chosen) {
+            // Entered, and the cursor went on: the type cell is left.
+            EXPECT_EQ(vb::Trim(m.f.body(5, c.column).Text()), c.chosen);
+            EXPECT_EQ(m.f.focused_name(), "BD_Length1(5)");
+        } else {
+            ASSERT_EQ(m.f.body(5, c.column).BackColor(), runtime::Cn_ClBrightON);
+            m.f.focus(m.f.body(6, 5));
+        }
+        EXPECT_NE(m.f.body(5, c.column).BackColor(), runtime::Cn_ClBrightON);
+        // A length typed into row 6 is checked as the cell is left.
+        m.f.focus(m.f.body(6, 5));
+        m.f.body(6, 5).Text("12");
+        ASSERT_EQ(m.f.cell(EditingSession::body_px(6, 5)).StatusC, runtime::Cn_Status1);
+        m.f.focus(m.f.body(7, 5));
+        EXPECT_NE(m.f.cell(EditingSession::body_px(6, 5)).StatusC, runtime::Cn_Status1);
+    }
+}
+
 TEST(MainMenus, ExecuteIsIgnoredWhileAGenerationRunsAndSelectBeepsInSelectMode) {
     MenuSession m;
     int generations = 0;

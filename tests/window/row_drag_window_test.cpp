@@ -6,6 +6,8 @@
 
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,17 @@ struct Drag {
     }
 };
 
+// The window manager places and frames the window after it is shown: the
+// pointer's points are taken once it stays where it is.
+std::function<bool()> in_its_place(WindowRun& w) {
+    return [&w, last = std::make_shared<std::pair<QPoint, int>>()] {
+        const QPoint at = w.window(w.s().main_screen.form())->mapToGlobal(QPoint(0, 0));
+        last->second = at == last->first ? last->second + 1 : 0;
+        last->first = at;
+        return last->second >= 10;
+    };
+}
+
 TEST(WindowRowDrag, PressMoveAndReleaseOnAnotherRowMovesTheRow) {
     WindowRun w;
     Drag d{w};
@@ -69,14 +82,7 @@ TEST(WindowRowDrag, PressMoveAndReleaseOnAnotherRowMovesTheRow) {
     std::string total_before;
     choose_first_form(w, script, layout);
     script.when("the main screen", [&w] { return main_screen_ready(w); }, [] {});
-    // The window manager places and frames the window after it is shown: the
-    // pointer's points are taken once it stays where it is.
-    script.when("the window in its place", [&w, last = std::make_shared<std::pair<QPoint, int>>()] {
-        const QPoint at = w.window(w.s().main_screen.form())->mapToGlobal(QPoint(0, 0));
-        last->second = at == last->first ? last->second + 1 : 0;
-        last->first = at;
-        return last->second >= 10;
-    }, [&] {
+    script.when("the window in its place", in_its_place(w), [&] {
         before = d.names();
         total_before = d.total();
         // Pressed on the name cell of row 6 and taken over row 5 to row 4.
@@ -137,6 +143,62 @@ TEST(WindowRowDrag, PressMoveAndReleaseOnAnotherRowMovesTheRow) {
                           C + " " + A + " " + B, "total " + total_before, "over row 7: highlighted, " + A + kDragMessage,
                           "Esc: plain, no drag message", "outside: plain, no drag message",
                           C + " " + A + " " + B + " " + D + " " + E));
+}
+
+// A row moved in either display (F5 shows the names whole): afterwards the
+// message line tells of the current item again, as before the drag, and the
+// window's one caret is in the cell with the cursor (where the keys go).
+TEST(WindowRowDrag, AfterAMoveInEitherDisplayTheCurrentItemHasTheMessageAndTheOneCaret) {
+    struct Case {
+        const char* display;
+        bool full;
+    };
+    for (const Case& k : {Case{"partial", false}, Case{"full", true}}) {
+        SCOPED_TRACE(k.display);
+        WindowRun w;
+        Drag d{w};
+        Script script(w.front);
+        std::vector<std::string> layout, seen;
+        std::string before, moved, current;
+        // Where the window shows its caret: the widget with Qt's focus.
+        auto caret = [&w]() -> std::string {
+            QWidget* focus = QApplication::focusWidget();
+            for (platform::Control* c : w.s().main_screen.form().controls()) {
+                if (w.widget(*c) == focus) return c->display_name();
+            }
+            return "(no cell)";
+        };
+        choose_first_form(w, script, layout);
+        script.when("the main screen", [&w] { return main_screen_ready(w); }, [&] {
+            if (k.full) testing::post_key(w.key_target(), Qt::Key_F5);
+        });
+        script.when("the window in its place", in_its_place(w), [&] {
+            before = d.message();
+            current = w.focus_name();
+            moved = vb::Trim(d.name_cell(8).Text());
+            // Row 8's name dragged over row 6 onto row 4.
+            testing::post_button(d.cell(8), true);
+            post_move(d.cell(8), d.middle_of(6));
+            post_move(d.cell(8), d.middle_of(4));
+        });
+        script.when("over row 4", settled(), [&] { post_release(d.cell(8), d.middle_of(4)); });
+        script.when("the question", [] { return testing::shown_message_box() != nullptr; },
+                    [] { testing::answer_box(QStringLiteral("はい")); });
+        script.when("the move", settled(), [&] {
+            seen.push_back("row 4: " + vb::Trim(d.name_cell(4).Text()));
+            seen.push_back(std::string("message: ") + (d.message() == before ? "the current item's" : d.message()));
+            seen.push_back("cursor " + (w.focus_name() == current ? std::string("where it was") : w.focus_name()) +
+                           ", caret " + (caret() == current ? std::string("there") : caret()));
+            testing::screenshot(w.window(w.s().main_screen.form()), std::string("row_moved_") + k.display);
+        });
+        close_the_run(w, script);
+        w.run();
+
+        EXPECT_EQ(script.failure(), "");
+        EXPECT_TRUE(script.done()) << "stopped before: " << script.next_step();
+        EXPECT_THAT(seen, ::testing::ElementsAre("row 4: " + moved, "message: the current item's",
+                                                 "cursor where it was, caret there"));
+    }
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // screen's two menus, a selection shown only in the cell with the focus, Tab
 // after an entry, the toolbar's tooltips, the message boxes' title, a main
 // window that can be made smaller, Qt's own dialogs in the desktop's
-// language.  Under a window manager where the machine has one (openbox).
+// language, one yellow cell after the type list, the form selection's first
+// arrow key.  Under a window manager where the machine has one (openbox).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,12 +11,14 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QToolButton>
 
+#include "input_method_daemon.h"
 #include "window_run.h"
 
 namespace korvale::window {
@@ -206,6 +209,124 @@ TEST(ScreenDetails, OnlyTheCellWithTheFocusShowsItsSelectionAndTabMovesOnAtOnce)
     EXPECT_THAT(seen, ElementsAre("F5: selected without the focus: none", "click: selected without the focus: none",
                                   "typed: BD_Length1(0) [  12]",
                                   "one Tab: BD_Length2(0), length [  12], selected without the focus: none"));
+}
+
+// The cells that the window shows yellow (their widgets' colour), beside the
+// one with the focus: "only BD_Length1(7)" when that cell alone is yellow and
+// has the focus, else "yellow: ... / focus ...".
+std::string yellow_cells(WindowRun& w) {
+    std::string yellow;
+    for (platform::Control* c : w.s().main_screen.form().controls()) {
+        auto* edit = qobject_cast<QLineEdit*>(w.widget(*c));
+        if (!edit || !edit->isVisible()) continue;
+        if (edit->palette().color(QPalette::Base) == QColor(255, 255, 0)) yellow += " " + c->display_name();
+    }
+    const std::string focus = w.focus_name();
+    if (yellow == " " + focus) return "only " + focus;
+    return "yellow:" + (yellow.empty() ? std::string(" none") : yellow) + " / focus " + focus;
+}
+
+// The type list opened by F4 in a type cell of the customer master and closed
+// by Esc or by Enter on its entry; then a click into the length cell of row 7,
+// three Enters and two Ups.  Only the cell with the focus is yellow each time:
+// the type cell has its own colours back once the cursor left it.
+TEST(ScreenDetails, AfterTheTypeListOnlyTheCellWithTheFocusIsYellow) {
+    struct Case {
+        const char* closed_by;
+        Qt::Key key;
+        const char* text;
+        const char* after_list;  // where the cursor is once the list closed
+        const char* after_keys;  // and once the keys moved it on from row 7
+    };
+    const Case cases[] = {
+        {"Esc", Qt::Key_Escape, "", "BD_TypeNm(0)", "only BD_Align(5)"},
+        {"Enter", Qt::Key_Return, "\r", "BD_Length1(0)", "only BD_Align(5)"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.closed_by);
+        ManagedRun m;
+        WindowRun& w = m.w;
+        Script script(w.front);
+        std::vector<std::string> seen;
+        shell::FormSelectDialog& dialog = w.s().form_select;
+        shell::TypeListDialog& types = w.s().type_list;
+        shell::MainScreen& main = w.s().main_screen;
+        script.when("the form selection dialog", [&dialog] { return dialog.form().Visible(); }, [&] {
+            auto* list = qobject_cast<QListWidget*>(w.widget(dialog.list()));
+            testing::post_click(list->viewport(), list->visualItemRect(list->item(1)).center());
+        });
+        script.when("TOKUI chosen", settled(), [&] { testing::post_click(w.widget(dialog.ok_button())); });
+        script.when("the main screen", [&w] { return main_screen_ready(w); },
+                    [&] { testing::post_click(w.widget(main.body(0, shell::kBD_TypeNm))); });
+        script.when("the type cell", [&w] { return w.focus_name() == "BD_TypeNm(0)"; },
+                    [&] { testing::post_key(w.key_target(), Qt::Key_F4); });
+        script.when("the type list", [&] { return types.form().Visible() && w.s().desktop.ActiveForm() == &types.form(); },
+                    [&] { testing::post_key(w.key_target(), k.key, QString::fromUtf8(k.text)); });
+        script.when("the list closed", [&] { return !types.form().Visible() && main_screen_ready(w); }, [] {});
+        script.when("the cursor settled", settled(), [&] {
+            seen.push_back("list closed: " + w.focus_name());
+            testing::post_click(w.widget(main.body(7, shell::kBD_Length1)));
+        });
+        script.when("the length cell of row 7", settled(), [&] {
+            seen.push_back("click: " + yellow_cells(w));
+            testing::screenshot(w.window(main.form()), std::string("after_type_list_") + k.closed_by);
+            for (int i = 0; i < 3; ++i) testing::post_key(w.key_target(), Qt::Key_Return, QStringLiteral("\r"));
+            for (int i = 0; i < 2; ++i) testing::post_key(w.key_target(), Qt::Key_Up);
+        });
+        script.when("Enter and Up", settled(), [&] { seen.push_back("keys: " + yellow_cells(w)); });
+        close_the_run(w, script);
+        w.run();
+
+        EXPECT_EQ(script.failure(), "");
+        EXPECT_TRUE(script.done()) << "stopped before: " << script.next_step();
+        EXPECT_THAT(seen, ElementsAre(std::string("list closed: ") + k.after_list, "click: only BD_Length1(7)",
+                                      std::string("keys: ") + k.after_keys));
+    }
+}
+
+// The form selection as a person meets it, the keys coming from the X server
+// to the window that the window manager gave the keyboard, through IBus where
+// the machine has it: the first form is marked at the start, the first Down
+// marks the second alone, and Enter opens that one.
+TEST(ScreenDetails, TheFirstDownInTheFormSelectionChoosesTheNextForm) {
+    display();
+    testing::InputMethodDaemon ibus;  // not ready without IBus: the keys come straight then
+    ManagedRun m;
+    WindowRun& w = m.w;
+    Script script(w.front);
+    testing::XConnection x;
+    ASSERT_TRUE(x.ok());
+    shell::FormSelectDialog& dialog = w.s().form_select;
+    std::vector<std::string> seen;
+    auto marks = [&] {
+        std::string out;
+        for (int i = 0; i < dialog.list().ListCount(); ++i) out += dialog.list().Selected(i) ? 'x' : '.';
+        return out;
+    };
+    auto press = [&x](uint32_t keysym) {
+        const uint32_t window = x.active_window();
+        x.send_key(window, keysym, true);
+        x.send_key(window, keysym, false);
+    };
+    script.when("the form selection with the keyboard", [&] {
+        return dialog.form().Visible() && x.active_window() == static_cast<uint32_t>(w.window(dialog.form())->winId());
+    }, [&] {
+        seen.push_back("shown: " + marks());
+        press(0xff54);  // Down
+    });
+    script.when("one Down", settled(), [&] {
+        seen.push_back("Down: " + marks());
+        testing::screenshot(w.window(dialog.form()), "form_select_first_down");
+        press(0xff0d);  // Return
+    });
+    script.when("the main screen", [&w] { return main_screen_ready(w); },
+                [&] { seen.push_back("opened: " + vb::Trim(w.s().main_screen.head(0).Text())); });
+    close_the_run(w, script);
+    w.run();
+
+    EXPECT_EQ(script.failure(), "");
+    EXPECT_TRUE(script.done()) << "stopped before: " << script.next_step();
+    EXPECT_THAT(seen, ElementsAre("shown: x.", "Down: .x", "opened: TOKUI"));
 }
 
 // The toolbar's pictures name what they do; the main window can be made

@@ -5,6 +5,9 @@
 
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTreeView>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -182,6 +185,61 @@ TEST(Window, WithoutAProjectTheOpenDialogAsksForOne) {
     EXPECT_FALSE(title.empty());
     EXPECT_THAT(filters, ::testing::HasSubstr("*.VBP *.vbp"));
     EXPECT_EQ(w.s().a.project.G_ProjPath, (w.project / "SAMPLE.VBP").string());
+}
+
+// The open dialog's file list, in the desktop's language and in English: the
+// size, type and date of each entry and the columns' headings are shown whole
+// (Qt's own widths are made for short Latin samples).
+TEST(Window, TheOpenDialogShowsEveryColumnWhole) {
+    for (const QLocale::Language language : {QLocale::Japanese, QLocale::English}) {
+        SCOPED_TRACE(QLocale::languageToString(language).toStdString());
+        const QLocale before;
+        QLocale::setDefault(QLocale(language));
+        std::vector<std::string> cut;
+        int rows = 0;
+        {
+            WindowRun w(false);
+            Script script(w.front);
+            auto* dialog = static_cast<QFileDialog*>(nullptr);
+            auto* files = static_cast<QTreeView*>(nullptr);
+            script.when("the open dialog", [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); }, [&] {
+                dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                files = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+                dialog->setNameFilter(QStringLiteral("* (*)"));
+                dialog->setDirectory(QString::fromStdString(w.project.str()));
+            });
+            // The list is read in the background: its rows, then a few looks for the columns to follow.
+            script.when("the project's files listed", [&, looks = std::make_shared<int>(0)] {
+                return files && files->model()->rowCount(files->rootIndex()) >= 4 && ++*looks > 5;
+            }, [&] {
+                QAbstractItemModel* model = files->model();
+                QHeaderView* header = files->header();
+                const QFontMetrics metrics(files->font());
+                const int margins = 2 * (files->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, files) + 1);
+                rows = model->rowCount(files->rootIndex());
+                for (int column = 0; column < header->count(); ++column) {
+                    const QString heading = model->headerData(column, Qt::Horizontal).toString();
+                    if (QFontMetrics(header->font()).horizontalAdvance(heading) + margins > header->sectionSize(column)) {
+                        cut.push_back("heading " + heading.toStdString());
+                    }
+                    for (int row = 0; row < rows; ++row) {
+                        const QModelIndex at = model->index(row, column, files->rootIndex());
+                        const QString text = model->data(at).toString();
+                        const int room = files->visualRect(at).width() - (column == 0 ? files->iconSize().width() + 4 : 0);
+                        if (metrics.horizontalAdvance(text) + margins > room) cut.push_back(text.toStdString());
+                    }
+                }
+                testing::screenshot(dialog, "open_dialog_columns_" + QLocale::languageToString(language).toStdString());
+                dialog->reject();
+            });
+            w.run();
+            EXPECT_EQ(script.failure(), "");
+            EXPECT_TRUE(script.done()) << "stopped before: " << script.next_step();
+        }
+        QLocale::setDefault(before);
+        EXPECT_GE(rows, 4);
+        EXPECT_THAT(cut, ::testing::IsEmpty());
+    }
 }
 
 }  // namespace
