@@ -48,6 +48,9 @@ void VbpRead(ProjectState& proj, RunError& err, MessageLog& m, runtime::ShellHoo
 // VbpRead reads them but without a word or any other effect; empty when it
 // cannot be read.
 std::vector<std::string> VbpMembers(const ProjectState& proj, MessageLog& m);
+// Of those the standard modules: the Module= lines (in a plain list, the
+// ".BAS" members).
+std::vector<std::string> VbpStandardModules(const ProjectState& proj, MessageLog& m);
 
 // The full path of a member path as the project file writes it.  A path that
 // climbs above the root is resolved from the root, with an information

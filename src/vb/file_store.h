@@ -107,6 +107,9 @@ public:
     bool holds_back() const override { return false; }
     void replace(const std::vector<FileText>& texts) override;
     std::string sync_folders() override;
+    // The same with the folders of another store's renames: a folder both
+    // renamed in is synced once.
+    std::string sync_folders_with(replacing::Folders other);
 
 private:
     std::set<std::filesystem::path> pending_;
