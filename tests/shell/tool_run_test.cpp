@@ -19,18 +19,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(ToolRun, AProjectChosenInTheDialogIsGeneratedAsATool) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"/tool"}, std::vector<std::string>{"/TOOL", "/omitinf"}}) {
-        SCOPED_TRACE(args.front() + " " + std::to_string(args.size()));
-        TempFolder project;
+// A copy of the summary editor's project, opened at the window through the
+// open dialog with the arguments given, URIAGE chosen in the form selection.
+struct WindowRun {
+    explicit WindowRun(std::vector<std::string> args) : world(std::move(args)), s(*world.session) {
         fs::copy(fs::path(KORVALE_FIXTURES_DIR) / "summary_editor", project.path, fs::copy_options::recursive);
-        const std::string form_before = read_bytes(project / "URIAGE.FRM");
-
-        SessionWorld world(args);
-        Session& s = *world.session;
         world.dialog->push_choice((project / "SAMPLE.VBP").string());
-        s.desktop.modal_driver = [&s](platform::Form& form) {
+        s.desktop.modal_driver = [this](platform::Form& form) {
             if (&form == &s.form_select.form()) {
                 for (int i = 0; i < s.form_select.list().ListCount(); ++i)
                     s.form_select.Selected(i, s.form_select.list().List(i).find("URIAGE") != std::string::npos);
@@ -38,18 +33,36 @@ TEST(ToolRun, AProjectChosenInTheDialogIsGeneratedAsATool) {
             }
             form.Hide();
         };
-        s.start();
-        ASSERT_EQ(world.dialog->shown().size(), 1u);
-        ASSERT_TRUE(s.shell.G_ToolRun);
-
+    }
+    // Execute, in a cell of the table.
+    void execute() {
         s.main_screen.body(0, 3).SetFocus();
         try {
             s.main_screen.form().control("MN_Execute").raise_click();
         } catch (const vb::ProgramEnd&) {
             // the last form chosen: the run ends
         }
+    }
 
-        const std::vector<std::string> log = world.log_lines();
+    TempFolder project;
+    SessionWorld world;
+    Session& s;
+};
+
+TEST(ToolRun, AProjectChosenInTheDialogIsGeneratedAsATool) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"/tool"}, std::vector<std::string>{"/TOOL", "/omitinf"}}) {
+        SCOPED_TRACE(args.front() + " " + std::to_string(args.size()));
+        WindowRun run(args);
+        const TempFolder& project = run.project;
+        const std::string form_before = read_bytes(project / "URIAGE.FRM");
+        run.s.start();
+        ASSERT_EQ(run.world.dialog->shown().size(), 1u);
+        ASSERT_TRUE(run.s.shell.G_ToolRun);
+
+        run.execute();
+
+        const std::vector<std::string> log = run.world.log_lines();
         EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
             return l.find("(URIAGE.SMR) の書換えを行いました。") != std::string::npos;
         })) << ::testing::PrintToString(log);
@@ -77,22 +90,11 @@ TEST(ToolRun, ASummaryFileChangedOnDiskAfterItWasReadIsSavedOverOnlyWhenThePerso
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempFolder project;
-        fs::copy(fs::path(KORVALE_FIXTURES_DIR) / "summary_editor", project.path, fs::copy_options::recursive);
+        WindowRun run(c.args);
+        const TempFolder& project = run.project;
+        SessionWorld& world = run.world;
         const fs::path smr = project / "URIAGE.SMR";
-
-        SessionWorld world(c.args);
-        Session& s = *world.session;
-        world.dialog->push_choice((project / "SAMPLE.VBP").string());
-        s.desktop.modal_driver = [&s](platform::Form& form) {
-            if (&form == &s.form_select.form()) {
-                for (int i = 0; i < s.form_select.list().ListCount(); ++i)
-                    s.form_select.Selected(i, s.form_select.list().List(i).find("URIAGE") != std::string::npos);
-                s.form_select.ok_button().raise_click();
-            }
-            form.Hide();
-        };
-        s.start();
+        run.s.start();
 
         std::vector<std::string> lines = read_sjis_lines(smr);
         bool font = false, length = false;
@@ -117,25 +119,16 @@ TEST(ToolRun, ASummaryFileChangedOnDiskAfterItWasReadIsSavedOverOnlyWhenThePerso
             return std::any_of(log.begin(), log.end(),
                                [&](const std::string& l) { return l.find(c.saved_line) != std::string::npos; });
         };
-        const auto execute = [&] {
-            s.main_screen.body(0, 3).SetFocus();
-            try {
-                s.main_screen.form().control("MN_Execute").raise_click();
-            } catch (const vb::ProgramEnd&) {
-                // the last form chosen: the run ends
-            }
-        };
-
         world.box->push_answer(platform::vbNo);
-        execute();
+        run.execute();
         EXPECT_EQ(questions(), 1) << ::testing::PrintToString(world.box->shown());
         EXPECT_EQ(read_bytes(smr), edited);
         EXPECT_FALSE(saved());
         EXPECT_FALSE(fs::exists(project / "URIAGE.PSI"));
-        EXPECT_TRUE(s.qnvb.PP.Operable);  // the table stays to be worked on
+        EXPECT_TRUE(run.s.qnvb.PP.Operable);  // the table stays to be worked on
 
         world.box->push_answer(platform::vbYes);
-        execute();
+        run.execute();
         EXPECT_EQ(questions(), 2);
         EXPECT_NE(read_bytes(smr), edited);
         const std::vector<std::string> now = read_sjis_lines(smr);
