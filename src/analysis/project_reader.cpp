@@ -75,10 +75,8 @@ bool has_end_key(LineReader reader, std::string_view G_VbVer) {
     return false;
 }
 
-// A member path with its "." names and each name followed by ".." taken
-// out, as Windows reads a path: "sub\..\.\A.FRM" is "A.FRM".  The ".."
-// left at its beginning climb from the project folder; those after a root
-// stay at the root.  A path with nothing to take out comes back as written.
+}  // namespace
+
 std::string member_path_normal(std::string_view path) {
     const bool rooted = !path.empty() && is_separator(path[0]);
     // Most paths have no name that is empty or begins with ".": as written.
@@ -114,8 +112,6 @@ std::string member_path_normal(std::string_view path) {
     }
     return out;
 }
-
-}  // namespace
 
 bool VbpEndKeyChk(std::string_view line, std::string_view G_VbVer) {
     const std::size_t eq = line.find('=');

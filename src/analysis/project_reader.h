@@ -59,6 +59,13 @@ std::vector<std::string> VbpStandardModules(const ProjectState& proj, MessageLog
 std::string VbpPathResolve(std::string_view path, const std::string& source_line, const ProjectState& proj,
                            MessageLog& m);
 
+// A member path with its "." names and each name followed by ".." taken
+// out, as Windows reads a path: "sub\..\.\A.FRM" is "A.FRM".  The ".."
+// left at its beginning climb from the project folder; those after a root
+// stay at the root.  The separators of a path changed become "\"; a path
+// with nothing to take out comes back as written.
+std::string member_path_normal(std::string_view path);
+
 // True when the key of the line ends the member list (ICONFORM or STARTUP for
 // Visual Basic 5 and 6, PROJWINSIZE or NAME for 4).
 bool VbpEndKeyChk(std::string_view line, std::string_view G_VbVer);

@@ -393,7 +393,8 @@ TEST(FileFaultExample, AFirstSummaryThatCannotBeWrittenKeepsItsFormAndTheRunGoes
     for (const Case& c : {Case{"URIAGE", "", {"URIAGE", "TOKUI"}}, Case{"TOKUI", ".", {"TOKUI"}}}) {
         SCOPED_TRACE(c.form);
         Trial trial(example);
-        const fs::path smr = trial.home / c.folder / (c.form + ".SMR");
+        // The run names the file without the folder's ".".
+        const fs::path smr = (trial.home / c.folder / (c.form + ".SMR")).lexically_normal();
         const auto lay_out = [&] {
             trial.reset();
             fs::remove(smr);
