@@ -408,7 +408,7 @@ private:
                              a_.G_SeriousErr,
                              env_.detail,
                              env_.screen.reader};
-        MakeErDi(reader, a_.form.G_ItemC, a_.err.G_RunErr);
+        MakeErDi(reader, a_.form.G_ItemC, a_.err.G_RunErr, &a_.smr_as_read);
         ItemCountsSync(a_);
         if (!a_.err.failed()) return;
 

@@ -11,6 +11,7 @@
 // driver and the loader keep the copies in FormState equal to them.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "analysis/control_table.h"
@@ -88,6 +89,10 @@ struct AnalysisState {
     bool G_SmrMissing = false;
     // The summary table was changed on the screen.
     bool G_SmrChanged = false;
+    // The summary file's bytes as the table was last read from it or saved
+    // to it (nothing: there was none), so that a save at the window can see
+    // that another program changed the file meanwhile.
+    std::optional<std::string> smr_as_read;
 
     // The main screen's Operable as the analysis found it when it started: the
     // analysis, the form selection dialog and the form generator give it back.

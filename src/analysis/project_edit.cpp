@@ -34,6 +34,18 @@ bool name_begins_at(std::string_view upper_line, std::size_t pos, std::size_t s)
     return (is_sep(upper_line[before]) && before > s) || (upper_line[before] == ' ' && before >= s);
 }
 
+// Whether a line the project has is the line the generation would write: the
+// same text, or the same key with a path that reads the same
+// ("Module=A0001; .\A.FPR" for "Module=A0001; A.FPR").
+bool same_member_line(const std::string& had, const std::string& own, bool keyword_format) {
+    if (had == own) return true;
+    const std::string upper_had = vb::UCase(had), upper_own = vb::UCase(own);
+    const std::size_t at_had = path_part(upper_had, keyword_format), at_own = path_part(upper_own, keyword_format);
+    if (std::string_view(had).substr(0, at_had) != std::string_view(own).substr(0, at_own)) return false;
+    return member_path_normal(vb::Trim(std::string_view(upper_had).substr(at_had))) ==
+           member_path_normal(vb::Trim(std::string_view(upper_own).substr(at_own)));
+}
+
 // Whether a line (upper case) refers to the file name f (upper case): f
 // where a file name may begin.
 bool refers_to(const std::string& upper_line, const std::string& f, bool keyword_format) {
@@ -289,7 +301,8 @@ std::optional<std::size_t> ProjectEditPass::own_lines_at() const {
     if (own_dropped_.size() != own.size() || own.empty()) return std::nullopt;
     const std::size_t at = own_dropped_.front().first;
     for (std::size_t i = 0; i < own.size(); ++i)
-        if (own_dropped_[i].first != at || own_dropped_[i].second->text != own[i]) return std::nullopt;
+        if (own_dropped_[i].first != at || !same_member_line(own_dropped_[i].second->text, own[i], e_.keyword))
+            return std::nullopt;
     if (list_end_ < at || at >= kept_.size()) return std::nullopt;
     return at;
 }

@@ -77,6 +77,42 @@ bool has_end_key(LineReader reader, std::string_view G_VbVer) {
 
 }  // namespace
 
+std::string member_path_normal(std::string_view path) {
+    const bool rooted = !path.empty() && is_separator(path[0]);
+    // Most paths have no name that is empty or begins with ".": as written.
+    bool plain = !path.empty() && !is_separator(path.back());
+    for (std::size_t i = rooted ? 1 : 0; plain && i < path.size(); ++i) {
+        const bool begins = i == 0 || is_separator(path[i - 1]);
+        if (begins && (path[i] == '.' || is_separator(path[i]))) plain = false;
+    }
+    if (plain) return std::string(path);
+    // The names, each once: [begin, end) in path.
+    std::vector<std::pair<std::size_t, std::size_t>> names;
+    std::size_t climbs = 0;  // leading ".." kept
+    for (std::size_t pos = rooted ? 1 : 0; pos <= path.size();) {
+        std::size_t end = pos;
+        while (end < path.size() && !is_separator(path[end])) ++end;
+        const std::string_view name = path.substr(pos, end - pos);
+        if (name == "..") {
+            if (!names.empty()) {
+                names.pop_back();
+            } else if (!rooted) {
+                ++climbs;
+            }
+        } else if (!name.empty() && name != ".") {
+            names.emplace_back(pos, end);
+        }
+        pos = end + 1;
+    }
+    std::string out = rooted ? std::string(1, path[0]) : std::string();
+    for (std::size_t i = 0; i < climbs; ++i) out += "..\\";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) out += '\\';
+        out.append(path, names[i].first, names[i].second - names[i].first);
+    }
+    return out;
+}
+
 bool VbpEndKeyChk(std::string_view line, std::string_view G_VbVer) {
     const std::size_t eq = line.find('=');
     if (eq == std::string_view::npos) return false;
@@ -96,6 +132,9 @@ std::string VbpPathResolve(std::string_view path_in, const std::string& source_l
 
     const std::string dir = base_folder(proj.G_ProjDir);
     const bool host = !is_windows_folder(dir);
+    // One spelling for one member however it is written ("./A.FRM", "sub/../A.FRM"):
+    // the messages name it so, and its folder is one folder.
+    path = member_path_normal(path);
     if (!path.empty() && is_separator(path[0])) {
         // From the root of the project's drive (on this machine, of the file
         // system), as the framework modules added from the program folder are.
@@ -132,9 +171,9 @@ std::string VbpPathResolve(std::string_view path_in, const std::string& source_l
 namespace {
 
 // VbpRead; offer (when set) takes every form member; quiet: no message
-// about a member path.
+// about a member path; modules (when set) gets the standard modules.
 void vbp_read(ProjectState& proj, RunError& err, MessageLog& m, const std::function<void(const std::string&)>* offer,
-              bool quiet) {
+              bool quiet, std::vector<std::string>* modules = nullptr) {
     proj.G_VbpRef3 = false;
     proj.G_VbpRefTxt.clear();
     proj.G_VbpRef1 = false;
@@ -194,6 +233,7 @@ void vbp_read(ProjectState& proj, RunError& err, MessageLog& m, const std::funct
             std::string path;
             std::string source_line;
             bool form = false;
+            bool module = false;  // a standard module
             if (proj.G_VbpType) {
                 if (starts_with_key(u, "FORM=")) {
                     path = vb::Trim(line.substr(5));
@@ -204,6 +244,7 @@ void vbp_read(ProjectState& proj, RunError& err, MessageLog& m, const std::funct
                     source_line = line;
                     form = true;
                 } else if (starts_with_key(u, "MODULE=")) {
+                    module = true;
                     const std::size_t semi = line.find(';');
                     if (semi == std::string::npos) {
                         path = vb::Trim(line.substr(7));  // a module line without its name
@@ -223,6 +264,7 @@ void vbp_read(ProjectState& proj, RunError& err, MessageLog& m, const std::funct
                 // user documents are known by their extension.
                 const std::string ext = vb::UCase(PathExtGet(path));
                 form = ext == "FRM" || ext == "DOB";
+                module = ext == "BAS";
             }
 
             path = VbpPathResolve(path, quiet ? std::string() : source_line, proj, m);
@@ -232,6 +274,7 @@ void vbp_read(ProjectState& proj, RunError& err, MessageLog& m, const std::funct
             if (!quiet && (file == "ZB_MODEL.BAS" || file == "RV_MODEL.BAS"))
                 MsgBoxLog(m, "Rv_Model.bas はモデルモジュールですので、モジュール名を変更してください。", 64);
             if (form && offer) (*offer)(path);
+            if (module && modules) modules->push_back(path);
             proj.G_Module.push_back(path);
         }
     } catch (const vb::FileError& e) {
@@ -252,6 +295,14 @@ std::vector<std::string> VbpMembers(const ProjectState& proj, MessageLog& m) {
     RunError err;
     vbp_read(read, err, m, nullptr, true);
     return err.failed() ? std::vector<std::string>() : read.G_Module;
+}
+
+std::vector<std::string> VbpStandardModules(const ProjectState& proj, MessageLog& m) {
+    ProjectState read = proj;
+    RunError err;
+    std::vector<std::string> modules;
+    vbp_read(read, err, m, nullptr, true, &modules);
+    return err.failed() ? std::vector<std::string>() : modules;
 }
 
 }  // namespace korvale::analysis

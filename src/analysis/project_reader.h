@@ -48,6 +48,9 @@ void VbpRead(ProjectState& proj, RunError& err, MessageLog& m, runtime::ShellHoo
 // VbpRead reads them but without a word or any other effect; empty when it
 // cannot be read.
 std::vector<std::string> VbpMembers(const ProjectState& proj, MessageLog& m);
+// Of those the standard modules: the Module= lines (in a plain list, the
+// ".BAS" members).
+std::vector<std::string> VbpStandardModules(const ProjectState& proj, MessageLog& m);
 
 // The full path of a member path as the project file writes it.  A path that
 // climbs above the root is resolved from the root, with an information
@@ -55,6 +58,13 @@ std::vector<std::string> VbpMembers(const ProjectState& proj, MessageLog& m);
 // host folder are resolved to the spelling on disk, without regard to case.
 std::string VbpPathResolve(std::string_view path, const std::string& source_line, const ProjectState& proj,
                            MessageLog& m);
+
+// A member path with its "." names and each name followed by ".." taken
+// out, as Windows reads a path: "sub\..\.\A.FRM" is "A.FRM".  The ".."
+// left at its beginning climb from the project folder; those after a root
+// stay at the root.  The separators of a path changed become "\"; a path
+// with nothing to take out comes back as written.
+std::string member_path_normal(std::string_view path);
 
 // True when the key of the line ends the member list (ICONFORM or STARTUP for
 // Visual Basic 5 and 6, PROJWINSIZE or NAME for 4).

@@ -1,5 +1,7 @@
 #include "analysis/public_names.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -9,6 +11,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "analysis/file_paths.h"
+#include "analysis/project_reader.h"
 #include "vb/case_compare.h"
 #include "vb/cp932.h"
 #include "vb/errors.h"
@@ -103,20 +107,26 @@ bool ascii_word_at(std::string_view line, std::size_t at, std::string_view w) {
 class PublicNameReader {
 public:
     void statement(const std::string& code) {
-        // Inside a block only "End ..." matters.
-        if (block_ != Block::None && !ascii_word_at(code, 0, "END")) return;
-        const std::string upper = vb::UCase(code);
-        std::string_view u = upper;
-        auto offset = [&] { return upper.size() - u.size(); };  // where u now begins in code
+        // Inside a block only "End ..." matters, and a Public Enum's members.
         if (block_ != Block::None) {
-            if (take_word(u, "END")) {
+            if (ascii_word_at(code, 0, "END")) {
+                const std::string upper = vb::UCase(code);
+                std::string_view u = upper;
+                take_word(u, "END");
                 const bool ends = (block_ == Block::Procedure && take_any(u, {"SUB", "FUNCTION", "PROPERTY"})) ||
                                   (block_ == Block::Type && take_word(u, "TYPE")) ||
                                   (block_ == Block::Enum && take_word(u, "ENUM"));
-                if (ends) block_ = Block::None;
+                if (ends) {
+                    block_ = Block::None;
+                    return;
+                }
             }
+            if (block_ == Block::Enum && public_enum_) add(enum_member(code));
             return;
         }
+        const std::string upper = vb::UCase(code);
+        std::string_view u = upper;
+        auto offset = [&] { return upper.size() - u.size(); };  // where u now begins in code
         bool is_public = false;
         bool is_private = false;
         for (bool more = true; more;) {
@@ -133,6 +143,8 @@ public:
         const bool type = take_word(u, "TYPE");
         if (type || take_word(u, "ENUM")) {
             block_ = type ? Block::Type : Block::Enum;
+            // The members of a Public Enum are Public names of the project too.
+            public_enum_ = !type && !is_private;
             if (!is_private) add(name_at(code, offset()));
             return;
         }
@@ -152,12 +164,12 @@ public:
     }
 
     // Whether a line that begins a statement can matter: outside a block
-    // every line may declare; inside one only the line that closes it ("End
+    // (and in a Public Enum) every line may declare; inside one only the line that closes it ("End
     // Sub", "End Type", ...), or one with ":" that may hold such a statement
     // after another.  What is looked at is ASCII in UTF-8 and in code page
     // 932 alike.
     bool wants(std::string_view line) const {
-        if (block_ == Block::None) return true;
+        if (block_ == Block::None || (block_ == Block::Enum && public_enum_)) return true;
         if (line.find(':') != std::string_view::npos) return holds_end(line);
         std::size_t at = skip_blanks_in(line, 0);
         if (!ascii_word_at(line, at, "END")) return false;
@@ -191,6 +203,15 @@ private:
 
     enum class Block { None, Procedure, Type, Enum };
     Block block_ = Block::None;
+    bool public_enum_ = false;  // the Enum block is a Public one
+
+    // The member an Enum line names: its first word, or the name in brackets
+    // ("[Dark Red] = 1").
+    static std::string enum_member(const std::string& code) {
+        if (code[0] != '[') return name_at(code, 0);
+        const std::size_t close = code.find(']');
+        return close == std::string::npos ? std::string() : code.substr(1, close - 1);
+    }
     std::set<std::string> seen_;
 
     void add(const std::string& name) {
@@ -270,12 +291,34 @@ void GeneratedModuleNote(MessageState& state, const std::string& path) {
     if (std::find(noted.begin(), noted.end(), plain) == noted.end()) noted.push_back(std::move(plain));
 }
 
-void GeneratedPublicNamesSay(MessageLog& m) {
-    const std::vector<std::string> modules = std::move(m.state.generated_modules);
+void GeneratedPublicNamesSay(MessageLog& m, const std::string& project_path) {
+    std::vector<std::string> modules = std::move(m.state.generated_modules);
     m.state.generated_modules.clear();
+    // Only a clash that involves a module the run generated is the run's to tell.
+    if (modules.empty()) return;
+    const std::size_t generated = modules.size();
+    // Then the standard modules the project file lists, each file once (a
+    // generated library or item-table module is listed there too).
+    if (!project_path.empty()) {
+        std::set<std::pair<dev_t, ino_t>> files;
+        std::set<std::string> paths(modules.begin(), modules.end());
+        const auto first_time = [&](const std::string& path) {
+            struct stat st {};
+            if (::stat(path.c_str(), &st) == 0) return files.insert({st.st_dev, st.st_ino}).second;
+            return paths.insert(path).second;
+        };
+        for (const std::string& path : modules) first_time(path);
+        ProjectState proj;
+        proj.G_ProjPath = project_path;
+        proj.G_ProjDir = project_path.substr(0, project_path.size() - PathFileName(project_path).size());
+        for (const std::string& path : VbpStandardModules(proj, m)) {
+            std::string plain = plain_path(path);
+            if (first_time(plain)) modules.push_back(std::move(plain));
+        }
+    }
     // Each name (upper case) with its first spelling and the modules that
-    // declare it, in the order the run wrote them.
-    std::map<std::string, std::pair<std::string, std::vector<std::string>>> declared;
+    // declare it (their indexes), in the order of the modules.
+    std::map<std::string, std::pair<std::string, std::vector<std::size_t>>> declared;
     std::vector<std::string> order;
     // The names of a module, or nothing when it is gone (its form was kept
     // as it was) or unreadable: nothing to load.
@@ -287,38 +330,55 @@ void GeneratedPublicNamesSay(MessageLog& m) {
         }
         return {};
     };
-    // First the modules that share a name with another, by the names' hashes
-    // (a run of hundreds of forms declares tens of thousands of names, each
-    // in one module); then those modules alone, name by name.
+    // First the modules that share a name with another where one of them is
+    // generated, by the names' hashes (a run of hundreds of forms declares
+    // tens of thousands of names, each in one module); then those modules
+    // alone, name by name.
     std::vector<bool> shares(modules.size(), false);
     {
-        std::unordered_map<std::size_t, std::size_t> first_module;  // hash of the upper-case name
+        struct Seen {
+            std::size_t first;   // the first module that declares it
+            bool several;        // another module declares it too
+            bool generated;      // a generated module declares it
+        };
+        std::unordered_map<std::size_t, Seen> seen;  // by the hash of the upper-case name
+        std::vector<std::vector<std::size_t>> hashes(modules.size());
         for (std::size_t i = 0; i < modules.size(); ++i) {
             for (const std::string& name : names_of(modules[i])) {
-                const auto [at, fresh] = first_module.try_emplace(std::hash<std::string>{}(vb::UCase(name)), i);
-                if (!fresh && at->second != i) shares[at->second] = shares[i] = true;
+                const std::size_t hash = std::hash<std::string>{}(vb::UCase(name));
+                const auto [at, fresh] = seen.try_emplace(hash, Seen{i, false, i < generated});
+                if (!fresh) {
+                    at->second.several = at->second.several || at->second.first != i;
+                    at->second.generated = at->second.generated || i < generated;
+                }
+                hashes[i].push_back(hash);
+            }
+        }
+        for (std::size_t i = 0; i < modules.size(); ++i) {
+            for (const std::size_t hash : hashes[i]) {
+                const Seen& s = seen.at(hash);
+                if (s.several && s.generated) shares[i] = true;
             }
         }
     }
     for (std::size_t i = 0; i < modules.size(); ++i) {
         if (!shares[i]) continue;
-        const std::string& path = modules[i];
-        for (const std::string& name : names_of(path)) {
+        for (const std::string& name : names_of(modules[i])) {
             const std::string key = vb::UCase(name);
-            auto [it, fresh] = declared.try_emplace(key, name, std::vector<std::string>{});
+            auto [it, fresh] = declared.try_emplace(key, name, std::vector<std::size_t>{});
             if (fresh) order.push_back(key);
-            it->second.second.push_back(path);
+            it->second.second.push_back(i);
         }
     }
     // The names that clash, grouped by the modules that declare them.
-    std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> clashes;  // modules, names
+    std::vector<std::pair<std::vector<std::size_t>, std::vector<std::string>>> clashes;  // modules, names
     for (const std::string& key : order) {
         const std::string& name = declared[key].first;
-        const std::vector<std::string>& paths = declared[key].second;
-        if (paths.size() < 2) continue;
-        auto same = std::find_if(clashes.begin(), clashes.end(), [&](const auto& c) { return c.first == paths; });
+        const std::vector<std::size_t>& in = declared[key].second;
+        if (in.size() < 2 || in.front() >= generated) continue;  // one module's, or only the developer's
+        auto same = std::find_if(clashes.begin(), clashes.end(), [&](const auto& c) { return c.first == in; });
         if (same == clashes.end()) {
-            clashes.push_back({paths, {name}});
+            clashes.push_back({in, {name}});
         } else {
             same->second.push_back(name);
         }
@@ -326,7 +386,9 @@ void GeneratedPublicNamesSay(MessageLog& m) {
     if (clashes.empty()) return;
     const std::string& crlf = m.shell.G_CrLf;
     std::string text;
-    for (const auto& [paths, names] : clashes) {
+    for (const auto& [in, names] : clashes) {
+        std::vector<std::string> paths;
+        for (const std::size_t i : in) paths.push_back(modules[i]);
         text += "生成したモジュール " + vb::Join(paths, "、") + " は、どれも Public な名前 " + vb::Join(names, "、") +
                 " を宣言しています。" + crlf;
     }

@@ -589,7 +589,7 @@ void Reading::finish() {
 
 void SmrPrmCut(std::string& token, std::string& text) { runtime::SmrGetPrm(token, text, kLeadingBlankError); }
 
-void MakeErDi(SummaryReader& r, vb::Integer count, vb::Integer& result) {
+void MakeErDi(SummaryReader& r, vb::Integer count, vb::Integer& result, std::optional<std::string>* as_read) {
     // Start from nothing: no entries, no marks, the edition's defaults.
     r.items.clear();
     for (CtrlRec& rec : r.controls.G_Obj) rec.ObjName = vb::UCase(vb::Left(rec.ObjName, 3)) + vb::Mid(rec.ObjName, 4);
@@ -605,8 +605,11 @@ void MakeErDi(SummaryReader& r, vb::Integer count, vb::Integer& result) {
 
     const std::string path = resolve_path(r.messages.files, r.G_SmrFile);
     std::optional<LineReader> reader;
+    if (as_read) as_read->reset();
     try {
-        reader.emplace(r.messages.files, path);
+        std::string bytes = r.messages.files.read(path);
+        if (as_read) *as_read = bytes;
+        reader.emplace(path, std::move(bytes));
     } catch (const vb::FileError&) {
         if (shell.G_Spec == "pqm") {
             r.keys.G_FuncKey[1] = "PullMn1";

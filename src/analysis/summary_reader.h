@@ -14,6 +14,7 @@
 
 #include <concepts>
 #include <functional>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -80,8 +81,10 @@ struct SummaryReader {
 // first three characters of its name in lower case); each virtual item has a
 // record in the control table.  result becomes 16585 when the file cannot be
 // opened (in edition "pqm" F1 to F3 then hold "PullMn1" .. "PullMn3") and is
-// left as it was otherwise.
-void MakeErDi(SummaryReader& r, vb::Integer count, vb::Integer& result);
+// left as it was otherwise.  as_read (when given) gets the file's bytes as
+// they were read, or nothing when it could not be opened.
+void MakeErDi(SummaryReader& r, vb::Integer count, vb::Integer& result,
+              std::optional<std::string>* as_read = nullptr);
 
 // Reports an item whose short name is the form's (G_FormBase) and every pair
 // of items with the same short name but different names (style 48, each

@@ -1,7 +1,9 @@
 #include "analysis/summary_writer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "analysis/file_paths.h"
@@ -171,7 +173,9 @@ bool SmrWrite(SummaryWrite& w) {
     const std::string smr = resolve_path(w.messages.files, a.G_SmrFile);
     bool summary_written = true;
     try {
-        w.messages.files.write_text(smr, SmrFileLines(w));
+        std::string bytes = vb::encode_text_file(SmrFileLines(w), smr);
+        w.messages.files.replace_file(smr, bytes);
+        a.smr_as_read = std::move(bytes);
     } catch (const vb::FileError& e) {
         MsgBoxLog(w.messages, "INI ファイルの SmrPath の指定 " + smr + " に誤りがあります。" + crlf + e.what(), 48);
         // A write fault keeps this form as it was, not the forms after it.
@@ -192,6 +196,19 @@ bool SmrWrite(SummaryWrite& w) {
         summary_written = false;
     }
     return summary_written;
+}
+
+bool SmrChangedOnDisk(const AnalysisState& a, vb::FileStore& files) {
+    const std::string smr = resolve_path(files, a.G_SmrFile);
+    std::optional<std::string> now;
+    if (files.read_fault(smr) != ENOENT) {
+        try {
+            now = files.read(smr);
+        } catch (const vb::FileError&) {
+            return false;  // what cannot be read now is not known to have changed
+        }
+    }
+    return now != a.smr_as_read;
 }
 
 }  // namespace korvale::analysis

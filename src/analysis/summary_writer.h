@@ -25,6 +25,7 @@
 #include "analysis/analysis_state.h"
 #include "analysis/message_log.h"
 #include "runtime/screen_record.h"
+#include "vb/file_store.h"
 
 namespace korvale::analysis {
 
@@ -45,6 +46,11 @@ std::vector<std::string> PsiModuleLines(const SummaryWrite& w);
 // Writes both files (the summary file first, closed before the module is
 // opened); false when either could not be written.
 bool SmrWrite(SummaryWrite& w);
+
+// True when the summary file on disk is no longer what the table was read
+// from or last saved to: another program wrote it (or made or removed it)
+// meanwhile.  A file that cannot be read now counts as unchanged.
+bool SmrChangedOnDisk(const AnalysisState& a, vb::FileStore& files);
 
 // A text as the body of a VB string literal: each double quote doubled.
 std::string VbQuoted(const std::string& text);

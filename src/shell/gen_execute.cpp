@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "analysis/summary_writer.h"
 #include "runtime/item_accessors.h"
 #include "runtime/message_library.h"
 #include "shell/screen_hooks.h"
@@ -123,6 +124,11 @@ void HdTlArrayChk(GenExecuteEnv& env) {
     abort_run(env);
 }
 
+std::string SmrChangedText(const std::string& smr_file, const std::string& crlf) {
+    return "総括表(SMR) " + smr_file + " は、読み込んだ後にほかのプログラムで変更されています。上書きしますか？" + crlf +
+           crlf + "「いいえ」をクリックすると、保存も生成もしないで総括表に戻ります。";
+}
+
 Integer GenExecute(GenExecuteEnv& env) {
     runtime::QN_PP& pp = env.screen.PP;
     const std::string& project = env.a.project.G_ProjPath;
@@ -136,6 +142,15 @@ Integer GenExecute(GenExecuteEnv& env) {
     passed = CharNumFormatChk(env) && passed;
     if (!passed) {
         if (env.shell.G_Batch) abort_run(env);
+        env.open.G_JustSelected = true;
+        return 0;
+    }
+    // A summary file another program wrote since the table was read is
+    // overwritten at the window only when the person says so, as an editor
+    // asks; otherwise nothing is saved or generated and the table stays.
+    if (!env.shell.G_Batch && analysis::SmrChangedOnDisk(env.a, env.messages.files) &&
+        ask(env, SmrChangedText(env.a.G_SmrFile, env.shell.G_CrLf),
+            platform::vbYesNo + platform::vbExclamation + platform::vbDefaultButton2) != platform::vbYes) {
         env.open.G_JustSelected = true;
         return 0;
     }

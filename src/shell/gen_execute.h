@@ -108,6 +108,10 @@ std::string HdTlArrayText(const runtime::ScreenQNVB& screen, vb::Integer De, con
 // the program.  Returns only when none do.
 void HdTlArrayChk(GenExecuteEnv& env);
 
+// The question before a save at the window over a summary file that another
+// program changed since the table was read (Yes overwrites it).
+std::string SmrChangedText(const std::string& smr_file, const std::string& crlf);
+
 // ---- Driver ---------------------------------------------------------------------
 
 // 0: stay on this form in update mode; 1: go on with the next selected form.

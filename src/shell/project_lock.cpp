@@ -53,6 +53,28 @@ bool same_file(int fd, const std::string& path) {
     return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
+// The file a claim made itself, by its identity: what it may remove when it
+// gives up.
+struct MadeFile {
+    bool made = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    void note(int fd) {
+        struct stat st {};
+        made = ::fstat(fd, &st) == 0;
+        dev = st.st_dev;
+        ino = st.st_ino;
+    }
+    // Removes the lock file when it is still the one made and names no run:
+    // a run that holds a lock file writes its name into it as it takes it,
+    // so an empty file is nobody's but this claim's.
+    void remove_if_unclaimed(const std::string& path) const {
+        struct stat st {};
+        if (made && ::stat(path.c_str(), &st) == 0 && st.st_dev == dev && st.st_ino == ino && st.st_size == 0)
+            ::unlink(path.c_str());
+    }
+};
+
 }  // namespace
 
 ProjectLock::~ProjectLock() { release(); }
@@ -75,6 +97,7 @@ ProjectLock::Outcome ProjectLock::claim(const std::string& project_path, std::ch
     holder_.clear();
     reason_.clear();
     const auto deadline = std::chrono::steady_clock::now() + wait;
+    MadeFile made;
     for (;;) {
         bool created = true;
         int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -84,6 +107,7 @@ ProjectLock::Outcome ProjectLock::claim(const std::string& project_path, std::ch
             if (fd < 0 && errno == ENOENT) continue;  // released just now
         }
         if (fd < 0) return Outcome::Unlocked;
+        if (created) made.note(fd);
         if (lock_call_(fd, LOCK_EX | LOCK_NB) != 0) {
             const int error = errno;
             if (error == EINTR) {
@@ -101,7 +125,11 @@ ProjectLock::Outcome ProjectLock::claim(const std::string& project_path, std::ch
             }
             holder_ = read_holder(fd);
             ::close(fd);
-            if (std::chrono::steady_clock::now() >= deadline) return Outcome::Busy;
+            if (std::chrono::steady_clock::now() >= deadline) {
+                // Refused: a lock file this claim made and no run took is not left behind.
+                made.remove_if_unclaimed(path_);
+                return Outcome::Busy;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             continue;
         }

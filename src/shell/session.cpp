@@ -212,9 +212,9 @@ Session::Session(SessionOptions options_, platform::Services services_)
 Session::~Session() = default;
 
 std::string Session::sync_replaced_folders() {
-    const std::string held = held_files.sync_folders();
-    const std::string disk = disk_files.sync_folders();
-    return held.empty() ? disk : held;
+    // The project file is replaced at once in the folder of the held forms:
+    // that folder is synced once.
+    return disk_files.sync_folders_with(held_files.take_folders());
 }
 
 MainScreenParts::MainScreenParts(Session& s)

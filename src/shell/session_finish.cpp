@@ -231,7 +231,7 @@ void SessionFinish(RunEnd& end, vb::Boolean ShowLog) {
     analysis::RunMessagesSay(end.log);
     CommitHeldFiles(end);
     // Told of the files as the run leaves them, once they are replaced.
-    analysis::GeneratedPublicNamesSay(end.log);
+    analysis::GeneratedPublicNamesSay(end.log, end.G_ProjPath);
     analysis::LogPrint(end.log, std::string(80, '-'));
 
     if (!vb::Trim(end.command_line).empty() && !end.shell.G_ToolMode) hand_back_to_ide(end);

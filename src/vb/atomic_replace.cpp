@@ -299,7 +299,8 @@ void make_durable(std::vector<Replacement>& batch) {
 // The folders whose entries changed by a rename that is not yet durable.
 
 void note_folders(Folders& pending, const std::vector<fs::path>& targets) {
-    for (const fs::path& file : targets) pending.insert(file.parent_path());
+    // Keyed as the folder is, however a path spells it ("p", "p/."): each synced once.
+    for (const fs::path& file : targets) pending.insert(folder_key_of(file));
 }
 
 // Makes the renames in the folders durable, each once: "" or "<folder>: <reason>".
@@ -380,7 +381,7 @@ void replace_now(const std::vector<FileText>& texts, Folders& pending) {
     // Only a file renamed before another that fails is put back.
     const bool several = texts.size() > 1;
     std::set<fs::path> folders;
-    for (const FileText& text : texts) folders.insert(text.path.parent_path());
+    for (const FileText& text : texts) folders.insert(folder_key_of(text.path));
     for (const fs::path& folder : folders) drop_ended_runs_work(folder);
     try {
         for (const FileText& text : texts) done.push_back(prepare(text, several));

@@ -54,6 +54,11 @@ void DiskFiles::replace(const std::vector<FileText>& texts) { replace_now(texts,
 
 std::string DiskFiles::sync_folders() { return replacing::sync_folders(pending_); }
 
+std::string DiskFiles::sync_folders_with(replacing::Folders other) {
+    pending_.merge(other);
+    return replacing::sync_folders(pending_);
+}
+
 DiskFiles::DiskFiles() = default;
 DiskFiles::~DiskFiles() = default;
 

@@ -115,6 +115,9 @@ public:
     void begin_form(std::string_view) override {}
     void replace(const std::vector<FileText>& texts) override;
     std::string sync_folders() override;
+    // The same with the folders of another store's renames: a folder both
+    // renamed in is synced once.
+    std::string sync_folders_with(replacing::Folders other);
 
 private:
     std::set<std::filesystem::path> pending_;

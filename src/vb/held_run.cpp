@@ -620,4 +620,6 @@ void HeldRun::replace(const std::vector<FileText>& texts) { hold(*state_, texts)
 
 std::string HeldRun::sync_folders() { return replacing::sync_folders(state_->pending); }
 
+replacing::Folders HeldRun::take_folders() { return std::exchange(state_->pending, {}); }
+
 }  // namespace korvale::vb

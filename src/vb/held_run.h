@@ -45,6 +45,9 @@ public:
     void begin_form(std::string_view label) override;
     void replace(const std::vector<FileText>& texts) override;
     std::string sync_folders() override;
+    // The folders of its renames not yet durable, handed over to be synced
+    // with another store's (each folder once).
+    replacing::Folders take_folders();
 
     static constexpr std::size_t kNoGroup = static_cast<std::size_t>(-1);
 

@@ -101,5 +101,41 @@ TEST(ProjectEditPass, AFormsOwnLinesGoBeforeTheLinesOfTheFirstFormListedAfterIt)
     }
 }
 
+// A form's own lines that the project has already, by a path that reads the
+// same as the one the generation writes (".\" before it, a folder climbed
+// out of again, another case), stay as they are, byte for byte; lines that
+// name the modules in another folder are written anew.
+TEST(ProjectEditPass, AFormsOwnLinesThatNameItsModulesAsItWouldStayAsTheyAre) {
+    struct Case {
+        const char* name;
+        bool keyword;
+        std::vector<std::string> had;  // the form's own lines in the project
+        bool stay;
+    };
+    const std::vector<Case> cases = {
+        {"the same lines", true, {"Module=A0001; A.FPR", "Module=A0002; A.PSI"}, true},
+        {"the folder written as \".\\\"", true, {"Module=A0001; .\\A.FPR", "Module=A0002; .\\A.PSI"}, true},
+        {"a folder climbed out of again", true, {"Module=A0001; sub\\..\\A.FPR", "Module=A0002; ./A.PSI"}, true},
+        {"another case", true, {"Module=A0001; .\\a.fpr", "Module=A0002; a.psi"}, true},
+        {"the older member list", false, {".\\A.FPR", ".\\A.PSI"}, true},
+        {"another folder", true, {"Module=A0001; OTHER\\A.FPR", "Module=A0002; OTHER\\A.PSI"}, false},
+        {"a folder climbed out of", true, {"Module=A0001; ..\\A.FPR", "Module=A0002; ..\\A.PSI"}, false},
+        {"another module name", true, {"Module=B0001; .\\A.FPR", "Module=B0002; .\\A.PSI"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> texts = {"Type=Exe", "Form=A.FRM"};
+        texts.insert(texts.end(), c.had.begin(), c.had.end());
+        texts.push_back("IconForm=\"FR_A\"");
+        const std::vector<std::string> own = c.keyword
+                                                 ? std::vector<std::string>{"Module=A0001; A.FPR", "Module=A0002; A.PSI"}
+                                                 : std::vector<std::string>{"A.FPR", "A.PSI"};
+        std::vector<std::string> expected = {"Type=Exe", "Form=A.FRM"};
+        expected.insert(expected.end(), c.stay ? c.had.begin() : own.begin(), c.stay ? c.had.end() : own.end());
+        expected.push_back("IconForm=\"FR_A\"");
+        EXPECT_EQ(applied(edit_of("A", c.keyword), lines_of(texts)), expected);
+    }
+}
+
 }  // namespace
 }  // namespace korvale::analysis

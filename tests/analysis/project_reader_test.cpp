@@ -206,12 +206,23 @@ TEST_F(ProjectReaderTest, PathResolution) {
         {"C:\\P\\Q\\", "D:\\a.frm", "D:\\a.frm", 0},
         {"C:\\P\\Q\\", "d:a.frm", "d:a.frm", 0},
         {"C:\\P\\Q\\", "sub\\a.frm", "C:\\P\\Q\\sub\\a.frm", 0},
-        {"C:\\P\\Q\\", ".\\a.frm", "C:\\P\\Q\\.\\a.frm", 0},
+        {"C:\\P\\Q\\", ".\\a.frm", "C:\\P\\Q\\a.frm", 0},
         {"\\\\srv\\share\\P\\", "..\\..\\a.frm", "\\\\srv\\a.frm", 0},
         {"\\\\srv\\share\\P\\", "..\\..\\..\\a.frm", "\\\\srv\\a.frm", 1},
         {"/nonexistent-korvale/x/", "..\\..\\..\\a.frm", "/a.frm", 1},  // above the host root
         {"/nonexistent-korvale/x/", "..\\y\\b.bas", "/nonexistent-korvale/y/b.bas", 0},
         {"/nonexistent-korvale/x/", "sub\\b.bas", "/nonexistent-korvale/x/sub/b.bas", 0},
+        // One spelling for a member however it is written: "." and a name
+        // followed by ".." are taken out, as Windows reads the path.
+        {"/nonexistent-korvale/x/", ".\\TOKUI.FRM", "/nonexistent-korvale/x/TOKUI.FRM", 0},
+        {"/nonexistent-korvale/x/", "./sub/./b.bas", "/nonexistent-korvale/x/sub/b.bas", 0},
+        {"/nonexistent-korvale/x/", "sub\\..\\a.frm", "/nonexistent-korvale/x/a.frm", 0},
+        {"/nonexistent-korvale/x/", "sub\\\\b.bas", "/nonexistent-korvale/x/sub/b.bas", 0},
+        {"/nonexistent-korvale/x/", ".\\..\\y\\b.bas", "/nonexistent-korvale/y/b.bas", 0},
+        {"/nonexistent-korvale/x/", "sub\\..\\..\\..\\..\\a.frm", "/a.frm", 1},
+        {"/nonexistent-korvale/x/", "\\nonexistent-korvale\\..\\..\\b.bas", "/b.bas", 0},
+        {"/nonexistent-korvale/x/", ".hidden\\..b.bas", "/nonexistent-korvale/x/.hidden/..b.bas", 0},
+        {"C:\\P\\Q\\", "sub\\..\\.\\..\\R\\a.frm", "C:\\P\\R\\a.frm", 0},
         // From the root: of the drive, or of this machine's file system.
         {"C:\\P\\Q\\", "\\LIB\\a.bas", "C:\\LIB\\a.bas", 0},
         {"/nonexistent-korvale/x/", "/nonexistent-korvale/lib/QN_PROC.BAS", "/nonexistent-korvale/lib/QN_PROC.BAS", 0},

@@ -43,7 +43,7 @@ TEST(ModulePublicNames, AreTheModuleLevelNamesNotMadePrivate) {
          {"Type Rec", "    Key As String", "End Type", "Enum Kind", "    One", "    Two = 2", "End Enum",
           "Declare Function GetTickCount Lib \"kernel32\" () As Long", "Sub S(ByVal Public1)", "    Dim Local1", "End Sub",
           "Static Function F()", "End Function", "Property Get P()", "End Property", "Property Let P(V)", "End Property"},
-         {"Rec", "Kind", "GetTickCount", "S", "F", "P"}},
+         {"Rec", "Kind", "One", "Two", "GetTickCount", "S", "F", "P"}},
         {"lists, continuations, suffixes, comments and literals",
          {"Public A As Integer, B(1 To 3, 2) As String, WithEvents C As Foo", "Global Const D = 1, E$ = \"x, Y\"",
           "Public Function _", "    Joined(ByVal X) As Integer", "End Function", "Public Msg$ ' Public Fake",
@@ -54,7 +54,12 @@ TEST(ModulePublicNames, AreTheModuleLevelNamesNotMadePrivate) {
           "    Endless = 1", "    End", "End   Sub", "Public B", "Type T", "    End1 As Integer", "    End Sub_ As Long",
           "End Type", "Public C", "Enum K", "    EndA", "End Enum", "Function F()", "    X = 1: End Function",
           "Public G"},
-         {"A", "B", "T", "C", "K", "F", "G"}},
+         {"A", "B", "T", "C", "K", "EndA", "F", "G"}},
+        {"the members of a Public Enum, not of a Private one",
+         {"Public Enum Colors", "    Red = 1 ' the first", "    [Dark Blue] = 2", "", "    Green: End Enum",
+          "Private Enum Hidden", "    Secret = 1", "End Enum", "Enum Plain", "    Member _", "        = 3", "End Enum",
+          "Public After"},
+         {"Colors", "Red", "Dark Blue", "Green", "Plain", "Member", "After"}},
         {"nothing after a procedure's end counts as inside it",
          {"Function DB_Err(M)", "    If M Then End", "    Exit Function", "End Function", "Public After"},
          {"DB_Err", "After"}},
@@ -106,8 +111,8 @@ TEST_F(ClashFolder, APublicNameTwoGeneratedModulesDeclareIsToldOnce) {
     for (const std::string& path : {uriage, tokui, uriage, other, (dir / "Gone.DBS").string(), broken})
         GeneratedModuleNote(msg.state, path);
 
-    GeneratedPublicNamesSay(msg.m);
-    GeneratedPublicNamesSay(msg.m);  // the run's end met twice: said once
+    GeneratedPublicNamesSay(msg.m, "");
+    GeneratedPublicNamesSay(msg.m, "");  // the run's end met twice: said once
     const std::string first = "生成したモジュール " + uriage + "、" + tokui + " は、どれも Public な名前 DB_Err を宣言しています。";
     const std::string second = "生成したモジュール " + uriage + "、" + other + " は、どれも Public な名前 FD_Shared を宣言しています。";
     const std::string advice =
@@ -126,9 +131,52 @@ TEST_F(ClashFolder, ModulesOfTheirOwnNamesAreNoClash) {
     GeneratedModuleNote(msg.state, module("TOKUI.Dxx", {"Function TOKUI_Open()", "End Function", "Private Sub DB_Err()",
                                                          "End Sub"}));
     GeneratedModuleNote(msg.state, module("ODBC0000.DBS", {"Function DB_Err(ByVal MMsg$) As Integer", "End Function"}));
-    GeneratedPublicNamesSay(msg.m);
+    GeneratedPublicNamesSay(msg.m, "");
     EXPECT_EQ(msg.diagnostics.str(), "");
     EXPECT_EQ(log_text().find("Public な名前"), std::string::npos);
+}
+
+// The developer's standard modules that the project file lists are read as
+// well: a name one of them declares that a generated module declares too is
+// told (a Public Enum's member among them); a clash among the developer's
+// modules alone, a Private Enum's member, a class module and a generated
+// module the project lists are no clash of the run.
+TEST_F(ClashFolder, APublicNameOfTheDevelopersModulesThatAGeneratedModuleDeclaresIsTold) {
+    msg.shell.G_VbVer = "6";
+    const std::string parts = module("URIAGE.Dxx", {"Attribute VB_Name = \"URIAGE0100\"",
+                                                    "Function DB_Err(ByVal MMsg$) As Integer", "End Function",
+                                                    "Function URIAGE_Open()", "End Function", "Public Const KIND_NEW = 1"});
+    const std::string library = module("URIAGE.FPR", {"Attribute VB_Name = \"URIAGE0001\"", "Public Sub URIAGE_Init()",
+                                                      "End Sub"});
+    const std::string sample = module("SAMPLE.BAS", {"Attribute VB_Name = \"SAMPLE\"",
+                                                     "Public Function DB_Err(ByVal MMsg$) As Integer", "End Function",
+                                                     "Public Sub Helper()", "End Sub", "Private Enum Hidden",
+                                                     "    URIAGE_Open", "End Enum"});
+    const std::string common = module("COMMON.BAS", {"Attribute VB_Name = \"COMMON\"", "Public Sub Helper()", "End Sub",
+                                                     "Public Enum Kinds", "    KIND_NEW = 1", "    [KIND OLD]",
+                                                     "End Enum"});
+    module("CDB.CLS", {"Attribute VB_Name = \"CDb\"", "Public Function DB_Err()", "End Function"});
+    module("SAMPLE.VBP", {"Type=Exe", "Form=URIAGE.FRM", "Module=URIAGE0001; .\\uriage.fpr", "Module=SAMPLE; SAMPLE.BAS",
+                          "Class=CDb; CDB.CLS", "Module=COMMON; sub\\..\\COMMON.BAS", "IconForm=\"URIAGE\""});
+    GeneratedModuleNote(msg.state, parts);
+    GeneratedModuleNote(msg.state, library);
+
+    GeneratedPublicNamesSay(msg.m, (dir / "SAMPLE.VBP").string());
+    const std::string err_line =
+        "生成したモジュール " + parts + "、" + sample + " は、どれも Public な名前 DB_Err を宣言しています。";
+    const std::string kind_line =
+        "生成したモジュール " + parts + "、" + common + " は、どれも Public な名前 KIND_NEW を宣言しています。";
+    const std::string advice =
+        "これらのモジュールを一つのプロジェクトに入れると、Visual Basic は名前があいまいなため読み込めません。";
+    EXPECT_EQ(msg.diagnostics.str(), "korvale: " + err_line + "\n" + "korvale: " + kind_line + "\n" + "korvale: " +
+                                         advice + "\n" +
+                                         "korvale: 同じ名前のプロシジャは一つのライブラリルーチンにまとめ "
+                                         "(変数や定数は一つのモジュールだけで宣言し)、ほかのモジュールからは取り除いてください。\n");
+
+    // Without a generated module the developer's modules are not read at all.
+    msg.diagnostics.str("");
+    GeneratedPublicNamesSay(msg.m, (dir / "SAMPLE.VBP").string());
+    EXPECT_EQ(msg.diagnostics.str(), "");
 }
 
 }  // namespace

@@ -436,8 +436,8 @@ TEST_F(ExampleRun, TheDevelopersProceduresSurviveAndASecondRunChangesNothing) {
     EXPECT_FALSE(fs::exists(home.path / "URIAGE.FRM.korvale-old"));
 
     const std::vector<std::string> lines = log_lines(log);
-    // The project names the form ".\TOKUI.FRM".
-    const std::string tokui_path = (home.path / "./TOKUI.FRM").string();
+    // The project names the form ".\TOKUI.FRM"; the messages name the file.
+    const std::string tokui_path = (home.path / "TOKUI.FRM").string();
     const std::string tokui_form = "ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ " + tokui_path;
     EXPECT_TRUE(has_line(lines, "*0 " + tokui_form +
                                     " のプロシジャ Form_KeyDown、Form_QueryUnload、DB_Open は、生成するプロシジャがないので、"
@@ -541,7 +541,7 @@ TEST_F(ExampleRun, CommentLinesStayWithTheirProcedures) {
     EXPECT_EQ(korvale::test_support::ReadFileBytes(home.path / "URIAGE.FRM.korvale-old"), bytes);
     // Both of the customer form's are named, in the log and on standard error;
     // the old module stays beside the form.
-    const std::string tokui_path = (home.path / "./TOKUI.FRM").string();
+    const std::string tokui_path = (home.path / "TOKUI.FRM").string();
     const std::string tokui_form = "ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ " + tokui_path;
     for (const std::string& message :
          {tokui_form + " の 'Generated. の付いたプロシジャ cmdExit_Click は、生成するプロシジャがないので、削除しました。"

@@ -353,6 +353,46 @@ TEST(FileFaultExample, ARunWritesAllItsWorkFilesThenSyncsThemThenRenames) {
     EXPECT_EQ(project_renames, 1);
 }
 
+// A member written with "." in its path (the example's ".\TOKUI.FRM", and a
+// module ".\GONE.BAS" that is missing) is one file in one folder: the
+// project's folder, where the forms' files and the project file are renamed,
+// is synced once at the end of the run, and no message or call names a path
+// with "/./" in it.
+TEST(FileFaultExample, AMemberWrittenWithADotIsOneFileInOneFolderSyncedOnce) {
+    const Project example{"Example", KORVALE_EXAMPLES_DIR, "SAMPLE.VBP"};
+    Trial trial(example);
+    const fs::path vbp = trial.home / "SAMPLE.VBP";
+    std::string project = korvale::test_support::ReadFileBytes(vbp);
+    const std::string tokui = "Form=.\\TOKUI.FRM\r\n";
+    ASSERT_NE(project.find(tokui), std::string::npos);
+    project.insert(project.find(tokui) + tokui.size(), "Module=GONE; .\\GONE.BAS\r\n");
+    std::ofstream(vbp, std::ios::binary | std::ios::trunc) << project;
+
+    // The program folder apart, as it is installed: its settings file is
+    // replaced at once, with a sync of its own.
+    const fs::path program = trial.home / "cwd";
+    const KorvaleOutcome out = korvale::test_support::RunKorvale(
+        {"/make", vbp.string()}, program, program, program / "stderr.txt", {},
+        {{{"KORVALE_FAULT_AT", "0"}, {"KORVALE_FAULT_JOURNAL", trial.journal().string()}}});
+    EXPECT_EQ(out.status, 2) << out.errors;  // the missing module
+    EXPECT_NE(out.errors.find((trial.home / "GONE.BAS").string()), std::string::npos) << out.errors;
+    EXPECT_EQ(out.errors.find("/./"), std::string::npos) << out.errors;
+    EXPECT_TRUE(fs::exists(trial.home / "TOKUI.FPR"));
+
+    const std::string journal = korvale::test_support::ReadFileBytes(trial.journal());
+    EXPECT_EQ(journal.find("/./"), std::string::npos) << journal;
+    std::istringstream lines(journal);
+    int folder_syncs = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        long count = 0;
+        std::string call, path;
+        words >> count >> call >> path;
+        if (call == "sync" && fs::path(path).lexically_normal() == trial.home.lexically_normal()) ++folder_syncs;
+    }
+    EXPECT_EQ(folder_syncs, 1) << journal;
+}
+
 // How often the text stands in s.
 int count_sub(const std::string& s, const std::string& text) {
     int n = 0;
@@ -377,7 +417,8 @@ TEST(FileFaultExample, AFirstSummaryThatCannotBeWrittenKeepsItsFormAndTheRunGoes
     for (const Case& c : {Case{"URIAGE", "", {"URIAGE"}}, Case{"TOKUI", ".", {"TOKUI"}}}) {
         SCOPED_TRACE(c.form);
         Trial trial(example);
-        const fs::path smr = trial.home / c.folder / (c.form + ".SMR");
+        // The run names the file without the folder's ".".
+        const fs::path smr = (trial.home / c.folder / (c.form + ".SMR")).lexically_normal();
         const auto lay_out = [&] {
             trial.reset();
             fs::remove(smr);

@@ -34,6 +34,13 @@ struct Edit {
     const char* value;
 };
 
+// Modules (the generated ones in the order the run writes them, then the
+// developer's that the project lists) that each declare the names.
+struct Clash {
+    std::vector<std::string> modules;
+    const char* names;  // as the run lists them
+};
+
 struct MatrixCase {
     const char* name;
     const char* source;   // "example", or a folder of tests/fixtures/e2e
@@ -43,9 +50,12 @@ struct MatrixCase {
     std::vector<std::string> written;  // files the run must write
     std::vector<std::string> absent;   // files it must not write
     bool run_twice = false;            // a second run must leave every file as the first left it
-    // The modules that each declare DB_Err, in the order the run writes them:
-    // Visual Basic would refuse them side by side, and the run must say so.
+    // The generated modules that each declare DB_Err, in the order the run
+    // writes them: the checker finds that name declared twice among them.
     std::vector<std::string> db_err_in = {};
+    // The names the run must tell as declared by several modules, and only
+    // those: Visual Basic would refuse the modules side by side.
+    std::vector<Clash> told = {};
 };
 
 // The lines of a summary file in UTF-8, and back in Shift-JIS with CR LF.
@@ -84,6 +94,13 @@ void write_summary(const fs::path& file, const std::vector<std::string>& lines) 
     if (!done) return ::testing::AssertionFailure() << e.file << ": no " << e.setting << " " << e.value;
     write_summary(file, lines);
     return ::testing::AssertionSuccess();
+}
+
+// How often text stands in s.
+std::size_t count_of(const std::string& s, const std::string& text) {
+    std::size_t n = 0;
+    for (std::size_t at = s.find(text); at != std::string::npos; at = s.find(text, at + text.size())) ++n;
+    return n;
 }
 
 bool module_file(const fs::path& p) {
@@ -129,22 +146,29 @@ TEST_P(ModelCodeMatrix, EveryModuleTheRunWritesLoadsWithTheOthers) {
     for (const std::string& file : c.absent) EXPECT_FALSE(fs::exists(home / file)) << file;
     std::vector<std::string> problems =
         korvale::test_support::CheckGeneratedModules(modules, c.form_bases, {.whole_project = true});
-    // The word of the run on a Public name two generated modules declare: only
-    // for the modules that do, each named; the checker finds that name (and
-    // nothing else) declared twice among exactly those.
+    // The word of the run on a Public name that a generated module and another
+    // module of the project declare: only for the modules that do, each
+    // named, in one warning; the checker finds DB_Err (and nothing else)
+    // declared twice among exactly the generated modules that declare it.
     const std::string log = korvale::vb::Join(summary_lines(home / "KORVALE.LOG"), "\n");
     constexpr const char* kClash = " は、どれも Public な名前 ";
-    if (c.db_err_in.empty()) {
+    if (c.told.empty()) {
         EXPECT_EQ(log.find(kClash), std::string::npos) << log;
     } else {
-        std::vector<std::string> paths;
-        for (const std::string& file : c.db_err_in) paths.push_back((home / file).string());
-        const std::string told = "生成したモジュール " + korvale::vb::Join(paths, "、") + kClash + "DB_Err を宣言しています。";
-        EXPECT_NE(log.find("!0 " + told + "\n"), std::string::npos) << log;
-        EXPECT_NE(out.errors.find("korvale: " + told + "\n"), std::string::npos) << out.errors;
+        for (const Clash& clash : c.told) {
+            std::vector<std::string> paths;
+            for (const std::string& file : clash.modules) paths.push_back((home / file).string());
+            const std::string told = "生成したモジュール " + korvale::vb::Join(paths, "、") + kClash + clash.names +
+                                     " を宣言しています。";
+            EXPECT_NE(log.find(told + "\n"), std::string::npos) << log;
+            EXPECT_NE(out.errors.find("korvale: " + told + "\n"), std::string::npos) << out.errors;
+        }
+        EXPECT_EQ(count_of(log, kClash), c.told.size()) << log;
+        EXPECT_EQ(count_of(log, "同じ名前のプロシジャは一つのライブラリルーチンにまとめ"), 1u) << "told once";
         EXPECT_NE(out.errors.find("korvale: 同じ名前のプロシジャは一つのライブラリルーチンにまとめ"), std::string::npos)
             << out.errors;
-        EXPECT_EQ(log.find(kClash), log.rfind(kClash)) << "told once";
+    }
+    if (!c.db_err_in.empty()) {
         std::string modules_alt;
         for (const std::string& file : c.db_err_in) modules_alt += (modules_alt.empty() ? "" : "|") + file;
         const std::regex excused("^(" + modules_alt + ")\\([0-9]+\\): DB_ERR は (" + modules_alt +
@@ -217,7 +241,10 @@ const MatrixCase kCases[] = {
      with(kExampleForms, {"URIAGE.Dxx", "URIAGE.des", "TOKUI.Dxx", "TOKUI.des"}),
      {},
      false,
-     {"URIAGE.Dxx", "TOKUI.Dxx"}},
+     {"URIAGE.Dxx", "TOKUI.Dxx"},
+     {{{"URIAGE.Dxx", "TOKUI.Dxx"}, "DB_Err"},
+      {{"URIAGE.Dxx", "SAMPLE.BAS"}, "URIAGE_Append"},
+      {{"TOKUI.Dxx", "SAMPLE.BAS"}, "TOKUI_Append"}}},
     // An ODBC form beside a Jet form: the shared ODBC module's DB_Err and the
     // Jet screen-parts module's.
     {"ExampleJetBesideOdbc", "example", "SAMPLE.VBP",
@@ -226,12 +253,31 @@ const MatrixCase kCases[] = {
      with(kExampleForms, {"URIAGE.Dxx", "URIAGE.des", "ODBC0000.DBS", "TOKUI.Dxx", "TOKUI.des"}),
      {},
      false,
-     {"ODBC0000.DBS", "TOKUI.Dxx"}},
+     {"ODBC0000.DBS", "TOKUI.Dxx"},
+     {{{"ODBC0000.DBS", "TOKUI.Dxx"}, "DB_Err"},
+      {{"URIAGE.Dxx", "SAMPLE.BAS"}, "URIAGE_Append"},
+      {{"TOKUI.Dxx", "SAMPLE.BAS"}, "TOKUI_Append"}}},
+    // A Jet form beside the developer's module that the project lists with a
+    // Public DB_Err of its own.
+    {"ExampleJetBesideTheDevelopersDbErr", "example", "SAMPLE.VBP",
+     {{"TOKUI.SMR", "FileSys", "\"1\""},
+      {"SAMPLE.BAS", "+", "Public Function DB_Err(ByVal MMsg$) As Integer"},
+      {"SAMPLE.BAS", "+", "    DB_Err = 0"},
+      {"SAMPLE.BAS", "+", "End Function"}},
+     {"URIAGE", "TOKUI"},
+     with(kExampleForms, {"TOKUI.Dxx", "TOKUI.des"}),
+     {"URIAGE.Dxx"},
+     false,
+     {},
+     {{{"TOKUI.Dxx", "SAMPLE.BAS"}, "TOKUI_Append、DB_Err"}}},
     {"ExampleJet", "example", "SAMPLE.VBP",
      {{"URIAGE.SMR", "CheckOpt", "110"}, {"URIAGE.SMR", "FileSys", "\"1\""}, {"URIAGE.SMR", "K", "HD_DenNo"}},
      {"URIAGE", "TOKUI"},
      with(kExampleForms, {"URIAGE.Dxx", "DenNo.des", "DenNo.FRS", "TOKUI.Dxx", "TOKUI.des"}),
-     {}},
+     {},
+     false,
+     {},
+     {{{"URIAGE.Dxx", "SAMPLE.BAS"}, "URIAGE_Append"}}},
     // The customer code has an Open routine of its own: both forms write
     // its access module TokuCd.DBS beside their key's.  The shared module
     // serves both forms, and a second run rewrites none of the modules.
@@ -246,7 +292,9 @@ const MatrixCase kCases[] = {
      with(kExampleForms,
           {"URIAGE.Dxx", "DenNo.des", "DenNo.FRS", "TOKUI.Dxx", "TOKUI.des", "TokuCd.DBS", "ODBC0000.DBS"}),
      {},
-     true},
+     true,
+     {},
+     {{{"URIAGE.Dxx", "SAMPLE.BAS"}, "URIAGE_Append"}, {{"TOKUI.Dxx", "SAMPLE.BAS"}, "TOKUI_Append"}}},
     {"OrderOdbcKeyOnTheOnlyHeadColumn", "gen_order", "ORDER.VBP",
      {{"FR_Order.SMR", "CheckOpt", "011"}, {"FR_Order.SMR", "FileSys", "\"2\""}, {"FR_Order.SMR", "K", "HD_OrderNo"}},
      {"Order"},

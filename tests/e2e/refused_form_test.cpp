@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ACaptionThatIsNotShiftJisInTheLastForm", "TOKUI",
              [](const fs::path& dir) { latin1_caption(dir / "TOKUI.FRM"); },
              [](const fs::path& dir) { restore(dir, "TOKUI.FRM"); }, true,
-             unreadable_line("./TOKUI.FRM", 4, "0xE9 0x20", 28)},
+             unreadable_line("TOKUI.FRM", 4, "0xE9 0x20", 28)},
         Case{"AFirstFormSavedInUtf8", "URIAGE",
              [](const fs::path& dir) {
                  const fs::path frm = dir / "URIAGE.FRM";
@@ -297,7 +297,7 @@ TEST_F(KanaNamedForms, TheFirstFailsAsItsFilesAreReplacedAndTheSecondKeepsItsLin
     lay_out();
     ASSERT_EQ(make(), 0);
     EXPECT_EQ(module_lines(), (std::vector<std::string>{"Module=URIAGE0001; ア.FPR", "Module=URIAGE0002; ア.PSI",
-                                                         "Module=TOKUI0001; .\\ヂ.FPR", "Module=TOKUI0002; .\\ヂ.PSI"}));
+                                                         "Module=TOKUI0001; ヂ.FPR", "Module=TOKUI0002; ヂ.PSI"}));
     const Files clean = files_below(home);
 
     // The number of the rename that puts the first form in place.
@@ -314,7 +314,7 @@ TEST_F(KanaNamedForms, TheFirstFailsAsItsFilesAreReplacedAndTheSecondKeepsItsLin
     EXPECT_FALSE(after.count("ア.PSI"));
     EXPECT_TRUE(after.count("ヂ.FPR"));
     EXPECT_EQ(module_lines(),
-              (std::vector<std::string>{"Module=TOKUI0001; .\\ヂ.FPR", "Module=TOKUI0002; .\\ヂ.PSI"}));
+              (std::vector<std::string>{"Module=TOKUI0001; ヂ.FPR", "Module=TOKUI0002; ヂ.PSI"}));
     for (const auto& [name, bytes] : after) EXPECT_FALSE(name.ends_with(".korvale-work")) << name;
 
     EXPECT_EQ(make(), 0);

@@ -157,6 +157,48 @@ TEST(ProjectLock, AFileSystemThatRefusesLocksLeavesTheProjectUnlockedAndNoFileBe
     EXPECT_GE(std::chrono::steady_clock::now() - start, 200ms);
 }
 
+// The lock call of a file that another run took as soon as this claim made
+// it: the holder writes its name into the file.
+int taken_by_another_run(int fd, int) {
+    const std::string other = "プロセス 4000001、ホスト other\n";
+    if (::pwrite(fd, other.data(), other.size(), 0) < 0) return -1;
+    errno = EWOULDBLOCK;
+    return -1;
+}
+
+// A claim refused as busy takes away the lock file it made itself while no
+// run has written its name into it; a lock file that was there before, or
+// one another run took and named, stays.
+TEST(ProjectLock, ARefusedClaimLeavesNoLockFileOfItsOwnBehind) {
+    struct Case {
+        const char* what;
+        ProjectLock::LockCall call;
+        const char* there_before;  // the lock file's text before the claim; nullptr: none
+        bool stays;
+        const char* holder;
+    } cases[] = {
+        {"made by this claim, held by a holder it cannot name", refused_lock<EWOULDBLOCK>, nullptr, false, ""},
+        {"there before, empty", refused_lock<EWOULDBLOCK>, "", true, ""},
+        {"there before, naming its run", refused_lock<EWOULDBLOCK>, "プロセス 4000000、ホスト other\n", true,
+         "プロセス 4000000、ホスト other"},
+        {"made by this claim, then named by the run that took it", taken_by_another_run, nullptr, true,
+         "プロセス 4000001、ホスト other"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LockFolder f;
+        if (c.there_before) std::ofstream(f.lock_file()) << c.there_before;
+        ProjectLock lock(c.call);
+        EXPECT_EQ(lock.claim(f.project(), 120ms), Outcome::Busy);
+        EXPECT_EQ(lock.holder(), c.holder);
+        EXPECT_EQ(fs::exists(f.lock_file()), c.stays);
+        test_support::AnalysisMessages msg;
+        const std::string message = ProjectClaim(lock, msg.m, "KORVALE", f.project(), 0ms);
+        EXPECT_NE(message.find("(ロックファイル " + f.lock_file().string() + ")"), std::string::npos) << message;
+        EXPECT_EQ(fs::exists(f.lock_file()), c.stays);
+    }
+}
+
 // The run goes on without the lock and says why, in the log and, in a batch
 // run, on standard error.
 TEST(ProjectClaim, AFileSystemThatRefusesLocksIsAWarningAndTheRunGoesOn) {

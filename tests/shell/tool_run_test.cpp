@@ -1,6 +1,8 @@
-// A "/tool" run whose project is chosen in the open dialog, as after
-// "korvale /tool" with nothing else: Generate only rewrites the summary file,
-// as in a "/tool" run that names its project.
+// A run at the window whose project is chosen in the open dialog, as after
+// "korvale /tool" or "korvale" with nothing else: with "/tool" Generate only
+// rewrites the summary file, as in a "/tool" run that names its project; a
+// summary file another program changed meanwhile is saved over only when the
+// person says so.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/gen_execute.h"
 #include "startup_harness.h"
 #include "vb/errors.h"
 
@@ -16,18 +19,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(ToolRun, AProjectChosenInTheDialogIsGeneratedAsATool) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"/tool"}, std::vector<std::string>{"/TOOL", "/omitinf"}}) {
-        SCOPED_TRACE(args.front() + " " + std::to_string(args.size()));
-        TempFolder project;
+// A copy of the summary editor's project, opened at the window through the
+// open dialog with the arguments given, URIAGE chosen in the form selection.
+struct WindowRun {
+    explicit WindowRun(std::vector<std::string> args) : world(std::move(args)), s(*world.session) {
         fs::copy(fs::path(KORVALE_FIXTURES_DIR) / "summary_editor", project.path, fs::copy_options::recursive);
-        const std::string form_before = read_bytes(project / "URIAGE.FRM");
-
-        SessionWorld world(args);
-        Session& s = *world.session;
         world.dialog->push_choice((project / "SAMPLE.VBP").string());
-        s.desktop.modal_driver = [&s](platform::Form& form) {
+        s.desktop.modal_driver = [this](platform::Form& form) {
             if (&form == &s.form_select.form()) {
                 for (int i = 0; i < s.form_select.list().ListCount(); ++i)
                     s.form_select.Selected(i, s.form_select.list().List(i).find("URIAGE") != std::string::npos);
@@ -35,18 +33,36 @@ TEST(ToolRun, AProjectChosenInTheDialogIsGeneratedAsATool) {
             }
             form.Hide();
         };
-        s.start();
-        ASSERT_EQ(world.dialog->shown().size(), 1u);
-        ASSERT_TRUE(s.shell.G_ToolRun);
-
+    }
+    // Execute, in a cell of the table.
+    void execute() {
         s.main_screen.body(0, 3).SetFocus();
         try {
             s.main_screen.form().control("MN_Execute").raise_click();
         } catch (const vb::ProgramEnd&) {
             // the last form chosen: the run ends
         }
+    }
 
-        const std::vector<std::string> log = world.log_lines();
+    TempFolder project;
+    SessionWorld world;
+    Session& s;
+};
+
+TEST(ToolRun, AProjectChosenInTheDialogIsGeneratedAsATool) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"/tool"}, std::vector<std::string>{"/TOOL", "/omitinf"}}) {
+        SCOPED_TRACE(args.front() + " " + std::to_string(args.size()));
+        WindowRun run(args);
+        const TempFolder& project = run.project;
+        const std::string form_before = read_bytes(project / "URIAGE.FRM");
+        run.s.start();
+        ASSERT_EQ(run.world.dialog->shown().size(), 1u);
+        ASSERT_TRUE(run.s.shell.G_ToolRun);
+
+        run.execute();
+
+        const std::vector<std::string> log = run.world.log_lines();
         EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
             return l.find("(URIAGE.SMR) の書換えを行いました。") != std::string::npos;
         })) << ::testing::PrintToString(log);
@@ -55,6 +71,70 @@ TEST(ToolRun, AProjectChosenInTheDialogIsGeneratedAsATool) {
         })) << ::testing::PrintToString(log);
         EXPECT_EQ(read_bytes(project / "URIAGE.FRM"), form_before);
         EXPECT_FALSE(fs::exists(project / "URIAGE.FPR"));
+    }
+}
+
+// The summary file is edited in a text editor while its form is open (its
+// font size and an item's length), then Execute is pressed: the person is
+// asked, No by default.  No keeps the file as the editor left it, saves and
+// generates nothing and leaves the table on the screen; Yes saves the table
+// over it and goes on, with "/tool" or without.
+TEST(ToolRun, ASummaryFileChangedOnDiskAfterItWasReadIsSavedOverOnlyWhenThePersonSaysSo) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        const char* saved_line;  // the log line of the save and what follows it
+    } cases[] = {
+        {"/tool", {"/tool"}, "(URIAGE.SMR) の書換えを行いました。"},
+        {"a generation at the window", {}, "(URIAGE.FRM) の構成要素の生成処理を開始します。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WindowRun run(c.args);
+        const TempFolder& project = run.project;
+        SessionWorld& world = run.world;
+        const fs::path smr = project / "URIAGE.SMR";
+        run.s.start();
+
+        std::vector<std::string> lines = read_sjis_lines(smr);
+        bool font = false, length = false;
+        for (std::string& line : lines) {
+            if (line.starts_with("FontSize = ")) font = true, line = "FontSize = 14";
+            if (line == "Obj = HD_DenNo 2202 numb 6 - A R N 0 - - N 1")
+                length = true, line = "Obj = HD_DenNo 2202 numb 8 - A R N 0 - - N 1";
+        }
+        ASSERT_TRUE(font && length) << ::testing::PrintToString(lines);
+        write_sjis(smr, lines);
+        const std::string edited = read_bytes(smr);
+
+        const std::string question = SmrChangedText(smr.string(), "\r\n");
+        const auto questions = [&] {
+            return std::count_if(world.box->shown().begin(), world.box->shown().end(), [&](const auto& b) {
+                return b.prompt == question && b.style == platform::vbYesNo + platform::vbExclamation +
+                                                              platform::vbDefaultButton2;
+            });
+        };
+        const auto saved = [&] {
+            const std::vector<std::string> log = world.log_lines();
+            return std::any_of(log.begin(), log.end(),
+                               [&](const std::string& l) { return l.find(c.saved_line) != std::string::npos; });
+        };
+        world.box->push_answer(platform::vbNo);
+        run.execute();
+        EXPECT_EQ(questions(), 1) << ::testing::PrintToString(world.box->shown());
+        EXPECT_EQ(read_bytes(smr), edited);
+        EXPECT_FALSE(saved());
+        EXPECT_FALSE(fs::exists(project / "URIAGE.PSI"));
+        EXPECT_TRUE(run.s.qnvb.PP.Operable);  // the table stays to be worked on
+
+        world.box->push_answer(platform::vbYes);
+        run.execute();
+        EXPECT_EQ(questions(), 2);
+        EXPECT_NE(read_bytes(smr), edited);
+        const std::vector<std::string> now = read_sjis_lines(smr);
+        EXPECT_NE(std::find(now.begin(), now.end(), "FontSize = 12"), now.end()) << ::testing::PrintToString(now);
+        EXPECT_TRUE(saved());
+        EXPECT_TRUE(fs::exists(project / "URIAGE.PSI"));
     }
 }
 
