@@ -239,8 +239,6 @@ public:
     tools::DocSpool doc_spool;
     // A batch run's edits of the project file by the forms generated so far.
     HeldProjectEdits project_edits{a.project};
-    // A batch run's held groups by the form whose files they are, for the
-    // messages of the commit.
 
     // ---- Screens, windows and their environments ------------------------------------
     runtime::MessageLibrary message_library;

@@ -227,17 +227,6 @@ void compare_old(Replacement& r, std::string_view bytes, const std::optional<std
     }
 }
 
-std::optional<FileError> replace_refused(const fs::path& path) {
-    try {
-        const Replacement r = examine({path, {}, {}, false});
-        const fs::path folder = r.target.parent_path().empty() ? fs::path(".") : r.target.parent_path();
-        // The work file is made beside the file.
-        if (::access(folder.c_str(), W_OK | X_OK) != 0) return FileError(r.name, 0, errno_reason(errno));
-    } catch (const FileError& e) {
-        return e;
-    }
-    return std::nullopt;
-}
 
 // Writes the work file of r whole, leaving it open; its writing to disk is
 // started.  Throws FileError; the work file is then gone.

@@ -13,7 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "vb/errors.h"
 #include "vb/file_io.h"
 
 namespace korvale::vb {
@@ -112,9 +111,6 @@ Replacement examine(const FileText& text);
 void compare_old(Replacement& r, std::string_view bytes, const std::optional<std::string>& held);
 // Marks r as compare_old does, old being the file's bytes as the run read them.
 void compare_with(Replacement& r, std::string_view bytes, std::string_view old);
-// Why the file cannot be replaced now (read-only, a folder the run cannot
-// write to); nullopt when it can.
-std::optional<FileError> replace_refused(const std::filesystem::path& path);
 void write_work(Replacement& r, const FileText& text);
 void make_durable(std::vector<Replacement>& batch);
 std::string sync_folders(Folders& pending);

@@ -312,11 +312,6 @@ void HeldRun::begin_form(std::string_view label) {
     st.label = label;
 }
 
-void HeldRun::refuse(std::size_t group, FileError error) {
-    State& st = *state_;
-    if (group < st.groups.size() && !st.groups[group].failure) st.groups[group].failure = std::move(error);
-}
-
 void HeldRun::drop_mark() { state_->mark.reset(); }
 
 void HeldRun::back_to_mark() {

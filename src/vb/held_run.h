@@ -66,10 +66,6 @@ public:
         bool changed = false;
     };
 
-    // Keeps a held group (and the groups it shares a file with) as it was at
-    // the commit, for the reason error gives.
-    void refuse(std::size_t group, FileError error);
-
     // Replaces every file held so far; the groups kept, in their order.  The
     // run holds nothing more afterwards (later replacements are held again
     // until the next commit).
