@@ -116,6 +116,8 @@ struct ProjectText {
 }  // namespace
 
 void HeldProjectEdits::add(std::size_t group, analysis::ProjectEdit edit) {
+    const std::string* before = project.held_text ? &*project.held_text : edit.base_text ? &*edit.base_text : nullptr;
+    const bool changes = before == nullptr || *before != edit.text;
     // Emplaced, not assigned: a string assigned by moving may hand its old
     // buffer to the string it took from, and the held edit would keep the
     // text of the form before.
@@ -126,62 +128,52 @@ void HeldProjectEdits::add(std::size_t group, analysis::ProjectEdit edit) {
     module_docs.merge(edit.module_docs);
     edit.form_docs.clear();
     edit.module_docs.clear();
-    edits.push_back({group, std::move(edit)});
+    edits.push_back({group, std::move(edit), changes});
 }
 
-std::vector<vb::FileError> HeldProjectEdits::commit(const std::vector<std::size_t>& failed_groups,
-                                                    vb::FileStore& disk) {
-    const std::vector<Held> held = std::exchange(edits, {});
-    std::optional<std::string> last_text = std::exchange(project.held_text, std::nullopt);
-    const std::string last_doc = std::exchange(doc_text, std::string());
-    if (held.empty()) return {};
-    const auto failed = [&failed_groups](const Held& h) {
+ProjectEditsAtEnd::ProjectEditsAtEnd(HeldProjectEdits& held)
+    : edits_(held),
+      held_(std::exchange(held.edits, {})),
+      last_text_(std::exchange(held.project.held_text, std::nullopt)),
+      last_doc_(std::exchange(held.doc_text, std::string())) {}
+
+std::vector<std::size_t> ProjectEditsAtEnd::changing() const {
+    std::vector<std::size_t> groups;
+    for (const HeldProjectEdits::Held& h : held_)
+        if (h.changes) groups.push_back(h.group);
+    return groups;
+}
+
+AppliedEdits ProjectEditsAtEnd::apply(const std::string& now, const std::vector<std::size_t>& failed_groups) const {
+    AppliedEdits out;
+    if (held_.empty()) return out;
+    const auto failed = [&failed_groups](const HeldProjectEdits::Held& h) {
         return std::find(failed_groups.begin(), failed_groups.end(), h.group) != failed_groups.end();
     };
-    std::size_t doc_at = held.size();  // the last applied edit that asks for the documentation sub-project
-    for (std::size_t i = 0; i < held.size(); ++i)
-        if (!failed(held[i]) && !held[i].edit.doc_path.empty()) doc_at = i;
+    std::size_t doc_at = held_.size();  // the last applied edit that asks for the documentation sub-project
+    for (std::size_t i = 0; i < held_.size(); ++i)
+        if (!failed(held_[i]) && !held_[i].edit.doc_path.empty()) doc_at = i;
+    if (doc_at < held_.size()) out.doc_path = held_[doc_at].edit.doc_path;
 
-    std::vector<vb::FileError> failures;
-    const auto replace = [&](std::string project_bytes, bool doc_made, std::string doc_bytes) {
-        try {
-            // The run's own groups are replaced already: the file is replaced at once.
-            disk.replace_file(held.front().edit.path, std::move(project_bytes));
-        } catch (const vb::FileError& e) {
-            failures.push_back(e);
-        }
-        if (doc_made) {
-            try {
-                disk.replace_file(held[doc_at].edit.doc_path, std::move(doc_bytes));
-            } catch (const vb::FileError& e) {
-                failures.push_back(e);
-            }
-        }
-    };
-    ProjectText file;
-    try {
-        file.bytes = disk.read(held.front().edit.path);
-    } catch (const vb::FileError& e) {
-        failures.push_back(e);
-        return failures;
-    }
     // Every edit applied, to the very bytes the first of them was made from:
     // each edit's application gives the lines its generation wrote, so the
     // file is as the last generation left it, and the documentation
     // sub-project as the last generation that asked for it wrote it.
-    if (last_text && held.front().edit.base_text == file.bytes &&
-        std::none_of(held.begin(), held.end(), failed)) {
-        replace(std::move(*last_text), doc_at < held.size(), last_doc);
-        return failures;
+    if (last_text_ && held_.front().edit.base_text == now && std::none_of(held_.begin(), held_.end(), failed)) {
+        out.project = *last_text_;
+        if (doc_at < held_.size()) out.doc = last_doc_;
+        out.needs = changing();
+        return out;
     }
 
-    std::string doc_bytes;
-    bool applied = false, doc_made = false, read = false;
+    ProjectText file;
+    file.bytes = now;
+    bool read = false;
     try {
         std::vector<analysis::FrameworkLine> carried;
-        for (std::size_t i = 0; i < held.size(); ++i) {
-            const analysis::ProjectEdit& edit = held[i].edit;
-            if (failed(held[i])) {
+        for (std::size_t i = 0; i < held_.size(); ++i) {
+            const analysis::ProjectEdit& edit = held_[i].edit;
+            if (failed(held_[i])) {
                 carried.insert(carried.end(), edit.framework.begin(), edit.framework.end());
                 continue;
             }
@@ -203,21 +195,50 @@ std::vector<vb::FileError> HeldProjectEdits::commit(const std::vector<std::size_
             }
             analysis::ProjectEditPass pass(edit, file.lines);
             if (!pass.ends_module_list()) continue;
-            EndOfRunHooks hooks(*this, std::move(framework));
+            EndOfRunHooks hooks(edits_, std::move(framework));
             std::vector<analysis::OutLine> project_lines, doc_lines;
             pass.write(hooks, i == doc_at, project_lines, doc_lines);
-            if (i == doc_at) {
-                doc_bytes = bytes_of(doc_lines, edit.doc_path, file.lines.forms);
-                doc_made = true;
-            }
+            if (i == doc_at) out.doc = bytes_of(doc_lines, edit.doc_path, file.lines.forms);
+            const std::string before = file.bytes;
             file.take(project_lines, edit.path);
-            applied = true;
+            if (file.bytes != before) out.needs.push_back(held_[i].group);
+            out.project = file.bytes;
         }
+    } catch (const vb::FileError& e) {
+        out.error = e;
+        out.project.reset();
+        out.doc.reset();
+        out.needs.clear();
+        for (const std::size_t g : changing())
+            if (std::find(failed_groups.begin(), failed_groups.end(), g) == failed_groups.end()) out.needs.push_back(g);
+    }
+    return out;
+}
+
+std::vector<vb::FileError> HeldProjectEdits::commit(const std::vector<std::size_t>& failed_groups,
+                                                    vb::FileStore& disk) {
+    const ProjectEditsAtEnd at_end(*this);
+    if (at_end.empty()) return {};
+    std::vector<vb::FileError> failures;
+    std::string now;
+    try {
+        now = disk.read(at_end.path());
     } catch (const vb::FileError& e) {
         failures.push_back(e);
         return failures;
     }
-    if (applied) replace(std::move(file.bytes), doc_made, std::move(doc_bytes));
+    AppliedEdits applied = at_end.apply(now, failed_groups);
+    if (applied.error) failures.push_back(*applied.error);
+    const auto replace = [&](const std::string& path, std::string bytes) {
+        try {
+            // The run's own groups are replaced already: the file is replaced at once.
+            disk.replace_file(path, std::move(bytes));
+        } catch (const vb::FileError& e) {
+            failures.push_back(e);
+        }
+    };
+    if (applied.project) replace(at_end.path(), std::move(*applied.project));
+    if (applied.project && applied.doc) replace(applied.doc_path, std::move(*applied.doc));
     return failures;
 }
 

@@ -34,6 +34,9 @@ struct HeldProjectEdits {
     struct Held {
         std::size_t group;  // the held group of the form's files
         analysis::ProjectEdit edit;
+        // The edit changed the text the forms before it left (it adds lines,
+        // or takes some out): the form needs the file written.
+        bool changes = true;
     };
     std::vector<Held> edits;
     // The documentation lines the forms' rewrites made for the module-list
@@ -54,6 +57,36 @@ struct HeldProjectEdits {
     // last of them that asks for one) at once; the failures, each naming its
     // file.  Nothing is held afterwards.
     std::vector<vb::FileError> commit(const std::vector<std::size_t>& failed_groups, vb::FileStore& disk);
+};
+
+// What the edits make of the project file.
+struct AppliedEdits {
+    std::optional<std::string> project{};  // none: no edit applied
+    std::string doc_path{};                // the documentation sub-project, when one is made
+    std::optional<std::string> doc{};
+    std::vector<std::size_t> needs{};      // the groups whose edits changed the text
+    std::optional<vb::FileError> error{};  // a line that cannot be written
+};
+
+// The held edits, taken from HeldProjectEdits for the run's end: applied to
+// the project file as it is, as often as the commit asks (it makes the text
+// anew when someone changed the file right before its rename).
+class ProjectEditsAtEnd {
+public:
+    explicit ProjectEditsAtEnd(HeldProjectEdits& held);
+    bool empty() const { return held_.empty(); }
+    const std::string& path() const { return held_.front().edit.path; }
+    // The edits of the groups not in failed applied to now, the project
+    // file's bytes.
+    AppliedEdits apply(const std::string& now, const std::vector<std::size_t>& failed) const;
+    // The groups whose edits changed the text as the run made it.
+    std::vector<std::size_t> changing() const;
+
+private:
+    const HeldProjectEdits& edits_;  // the documentation lines the generations made
+    std::vector<HeldProjectEdits::Held> held_;
+    std::optional<std::string> last_text_;
+    std::string last_doc_;
 };
 
 }  // namespace korvale::shell

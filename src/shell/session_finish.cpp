@@ -1,6 +1,8 @@
 #include "shell/session_finish.h"
 
 #include <exception>
+#include <filesystem>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -193,14 +195,42 @@ std::string read_write_failure(const RunEnd& end, const vb::FileError& e) {
 
 }  // namespace
 
+namespace {
+
+// The project file as the held run's commit replaces it, last: the edits of
+// the forms replaced applied to the file as it is then.
+class ProjectFileLast final : public vb::LastFile {
+public:
+    explicit ProjectFileLast(HeldProjectEdits& edits) : edits_(edits), path_(edits_.empty() ? "" : edits_.path()) {}
+    bool empty() const { return edits_.empty(); }
+    const std::filesystem::path& path() const override { return path_; }
+    Text text_for(const std::string& now, const std::vector<std::size_t>& failed) override {
+        applied_ = edits_.apply(now, failed);
+        return {applied_.project, applied_.needs, applied_.error};
+    }
+    std::vector<std::size_t> groups_served() const override { return edits_.changing(); }
+    // The text last made (the one written, when the file was replaced).
+    AppliedEdits& applied() { return applied_; }
+
+private:
+    ProjectEditsAtEnd edits_;
+    std::filesystem::path path_;
+    AppliedEdits applied_;
+};
+
+}  // namespace
+
 bool CommitHeldFiles(RunEnd& end, std::vector<std::size_t>* failed_groups) {
     if (end.held == nullptr) return true;
     const std::string& crlf = end.shell.G_CrLf;
+    std::optional<ProjectFileLast> project;
+    if (end.project_edits != nullptr && end.disk != nullptr) project.emplace(*end.project_edits);
+    vb::LastFile* last = project && !project->empty() ? &*project : nullptr;
     std::vector<std::size_t> failed;
     // The failures first, then the forms they kept with them, then the line
     // naming each form kept.
     std::vector<std::string> messages, kept, forms;
-    for (const vb::HeldRun::GroupFailure& f : end.held->commit_groups()) {
+    for (const vb::HeldRun::GroupFailure& f : end.held->commit_groups(last)) {
         failed.push_back(f.group);
         if (!f.form.empty()) forms.push_back(f.form);
         if (!f.form.empty() && !f.cause.empty()) {
@@ -209,14 +239,29 @@ bool CommitHeldFiles(RunEnd& end, std::vector<std::size_t>* failed_groups) {
         } else if (!f.form.empty() && f.changed) {
             kept.push_back(f.form + " のファイルは元のままです。" + crlf + "(" + f.error.path() + " は" +
                            f.error.reason() + "。次の生成処理は新しい内容から生成します)");
-        } else {
+        } else if (!f.form.empty() && f.by_last) {
+            kept.push_back(f.form + " のファイルは元のままです。" + crlf + "(プロジェクトファイル " + f.error.path() +
+                           " にこのフォームの行を書き込めなかったため)");
+        } else if (!f.by_last) {
             messages.push_back(read_write_failure(end, f.error));
         }
     }
+    if (last != nullptr && last->failure) {
+        // The run went on: the forms that needed no line of it are replaced.
+        messages.insert(messages.begin(), "プロジェクトファイル " + last->path().string() + " に書き込めません。" + crlf +
+                                              "(" + last->failure->reason() + ")");
+    }
     messages.insert(messages.end(), kept.begin(), kept.end());
-    if (end.project_edits != nullptr && end.disk != nullptr) {
-        for (const vb::FileError& e : end.project_edits->commit(failed, *end.disk))
-            messages.push_back(read_write_failure(end, e));
+    // The documentation sub-project goes with the project file's text.
+    if (last != nullptr && !last->failure) {
+        AppliedEdits& applied = project->applied();
+        if (applied.project && applied.doc) {
+            try {
+                end.disk->replace_file(applied.doc_path, std::move(*applied.doc));
+            } catch (const vb::FileError& e) {
+                messages.push_back(read_write_failure(end, e));
+            }
+        }
     }
     if (failed_groups) failed_groups->insert(failed_groups->end(), failed.begin(), failed.end());
     for (const std::string& text : messages) {

@@ -187,18 +187,44 @@ Replacement examine(const FileText& text) {
     return r;
 }
 
-FileState state_of(std::string_view bytes) { return {true, bytes.size(), std::hash<std::string_view>{}(bytes)}; }
+namespace {
 
-std::optional<FileState> state_on_disk(const fs::path& path) {
+long long ns_of(const struct timespec& t) { return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec; }
+
+// A file changed this close to now may be changed again without its time
+// moving: file times follow a coarse clock.
+constexpr long long kRacyNs = 2000000000LL;
+
+bool racy(const struct stat& st) {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const long long limit = ns_of(now) - kRacyNs;
+    return ns_of(st.st_mtim) >= limit || ns_of(st.st_ctim) >= limit;
+}
+
+std::size_t hash_of(std::string_view bytes) { return std::hash<std::string_view>{}(bytes); }
+
+}  // namespace
+
+FileState state_of(const struct stat& st, std::string_view bytes, bool with_hash) {
+    FileState s{true, st.st_dev, st.st_ino, bytes.size(), ns_of(st.st_mtim)};
+    s.racy = racy(st);
+    if (with_hash || s.racy) s.hash = hash_of(bytes);
+    return s;
+}
+
+bool still_as(const fs::path& path, const FileState& state) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        if (errno == ENOENT) return FileState{};
-        return std::nullopt;
-    }
+    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT && !state.exists;
+    if (!state.exists || !S_ISREG(st.st_mode)) return false;
+    const bool same_identity = st.st_dev == state.dev && st.st_ino == state.ino &&
+                               static_cast<std::size_t>(st.st_size) == state.size && ns_of(st.st_mtim) == state.mtime_ns;
+    if (same_identity && !state.racy) return true;
+    if (!state.hash || static_cast<std::size_t>(st.st_size) != state.size) return false;
     try {
-        return state_of(read_disk(path));
+        return hash_of(read_disk(path)) == *state.hash;
     } catch (const FileError&) {
-        return std::nullopt;
+        return false;
     }
 }
 
@@ -250,6 +276,7 @@ void write_work(Replacement& r, const FileText& text) {
     }
     if ((r.exists || text.read_only || text.mode >= 0) && ::fchmod(fd.get(), mode) != 0) fail("の属性を設定できません");
     if (!write_all(fd.get(), text.bytes)) fail("に書き込めません");
+    r.new_hash = hash_of(text.bytes);
     if (files().flush(fd.get()) != 0) fail("をディスクに書き出せません");
     r.fd = std::move(fd);
 }
@@ -307,12 +334,9 @@ std::string sync_folders(Folders& pending) {
     return failed;
 }
 
-// Puts a replaced file back as it was, with its permissions; false when that
-// failed.
-bool restore(const Replacement& r) {
-    if (r.unchanged) return true;
-    if (r.chmod_only) return ::chmod(r.target.c_str(), r.mode) == 0;
-    if (!r.exists) return ::unlink(r.target.c_str()) == 0 || errno == ENOENT;
+// Puts a replaced file's old bytes back, with its permissions, through a
+// work file; false when that failed.
+bool write_back(const Replacement& r) {
     try {
         std::vector<Replacement> back;
         Replacement b = examine({r.target, r.old_bytes, {}, true});
@@ -330,6 +354,196 @@ bool restore(const Replacement& r) {
     }
 }
 
+namespace {
+
+// A file system that cannot exchange two names or refuse to replace one
+// (some network and foreign file systems): the check is then made right
+// before a plain rename.
+bool unsupported(int e) { return e == EINVAL || e == ENOSYS || e == ENOTSUP || e == EOPNOTSUPP; }
+
+// The run's file as it stands at target right after its rename (its bytes'
+// hash known from its writing).
+void note_mine(Replacement& r) {
+    struct stat st {};
+    if (::stat(r.target.c_str(), &st) != 0) return;
+    // Just written: its time may not move at a change that follows at once.
+    r.mine = {true, st.st_dev, st.st_ino, static_cast<std::size_t>(st.st_size), ns_of(st.st_mtim), true,
+              r.chmod_only ? std::nullopt : std::optional<std::size_t>(r.new_hash)};
+    if (r.chmod_only) {
+        r.mine.hash = r.expect ? r.expect->hash : std::nullopt;
+        r.mine.racy = r.expect && r.expect->racy;
+    }
+}
+
+// The file at target holds the bytes of the work file: someone else put the
+// very text the run was to write there.
+bool holds_work_bytes(const Replacement& r) {
+    if (r.chmod_only) return false;
+    try {
+        return read_disk(r.target) == read_disk(r.work);
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
+// The file is not as the run read it: its text is kept, unless it is the
+// run's very text already.
+bool not_as_read(Replacement& r) {
+    if (holds_work_bytes(r)) {
+        r.same = true;
+        ::unlink(r.work.c_str());
+        return true;
+    }
+    r.changed = true;
+    return false;
+}
+
+}  // namespace
+
+bool swap_in(Replacement& r) {
+    if (r.unchanged) return true;
+    if (!r.expect) {
+        // Outside a held run nothing is compared: the file is replaced (its
+        // old bytes were read when the batch was prepared).
+        const bool done = r.chmod_only ? ::chmod(r.target.c_str(), r.new_mode) == 0
+                                       : files().rename(r.work.c_str(), r.target.c_str()) == 0;
+        r.placed = done;
+        return done;
+    }
+    if (r.chmod_only) {
+        if (!still_as(r.target, *r.expect)) {
+            r.changed = true;
+            return false;
+        }
+        if (::chmod(r.target.c_str(), r.new_mode) != 0) return false;
+        r.placed = true;
+        note_mine(r);
+        return true;
+    }
+    if (!r.expect->exists) {
+        // Made only where there is still nothing.
+        if (files().rename_with(r.work.c_str(), r.target.c_str(), RENAME_NOREPLACE) == 0) {
+            r.placed = true;
+            note_mine(r);
+            return true;
+        }
+        const int e = errno;
+        if (e == EEXIST) return not_as_read(r);
+        if (!unsupported(e)) return false;
+        if (!still_as(r.target, *r.expect)) return not_as_read(r);
+        if (files().rename(r.work.c_str(), r.target.c_str()) != 0) return false;
+        r.placed = true;
+        note_mine(r);
+        return true;
+    }
+    if (!still_as(r.target, *r.expect)) return not_as_read(r);
+    // A text that comes back to the file's own bytes (a file two forms write,
+    // the later one as it was): nothing to rename, the file keeps its inode.
+    if (r.expect->hash == r.new_hash && r.new_mode == r.mode && holds_work_bytes(r)) {
+        r.same = true;
+        ::unlink(r.work.c_str());
+        return true;
+    }
+    if (files().rename_with(r.work.c_str(), r.target.c_str(), RENAME_EXCHANGE) == 0) {
+        r.placed = r.exchanged = true;
+        // What the exchange displaced is the file that was checked: a save by
+        // rename right before it (another file at the name) is put back.
+        FileState displaced = *r.expect;
+        if (!still_as(r.work, displaced)) {
+            if (files().rename_with(r.work.c_str(), r.target.c_str(), RENAME_EXCHANGE) == 0) {
+                r.placed = r.exchanged = false;
+                ::unlink(r.work.c_str());
+                r.changed = true;
+                return false;
+            }
+            // Cannot be put back now: the rollback that follows tries again.
+            note_mine(r);
+            r.changed = true;
+            return false;
+        }
+        note_mine(r);
+        return true;
+    }
+    const int e = errno;
+    if (!unsupported(e)) return false;
+    // No exchange here: the old bytes are read for a rollback, the file checked
+    // once more, then renamed over.
+    try {
+        r.old_bytes = read_disk(r.target);
+    } catch (const FileError&) {
+        return not_as_read(r);
+    }
+    if (!still_as(r.target, *r.expect)) return not_as_read(r);
+    if (files().rename(r.work.c_str(), r.target.c_str()) != 0) return false;
+    r.placed = true;
+    note_mine(r);
+    return true;
+}
+
+Undo roll_back(Replacement& r) {
+    if (r.unchanged || !r.placed || r.same) return Undo::Done;
+    r.placed = false;
+    const auto done = [](bool ok) { return ok ? Undo::Done : Undo::Failed; };
+    if (!r.expect) {
+        // Outside a held run: the old text from memory.
+        if (r.chmod_only) return done(::chmod(r.target.c_str(), r.mode) == 0);
+        if (!r.exists) return done(::unlink(r.target.c_str()) == 0 || errno == ENOENT);
+        return done(write_back(r));
+    }
+    const auto left = [&r] {
+        // Someone changed the run's file since: it stays as it is.
+        if (r.exchanged) ::unlink(r.work.c_str());
+        r.exchanged = false;
+        return Undo::Changed;
+    };
+    if (!still_as(r.target, r.mine)) return left();
+    if (r.chmod_only) return done(::chmod(r.target.c_str(), r.mode) == 0);
+    if (r.exchanged) {
+        if (files().rename_with(r.work.c_str(), r.target.c_str(), RENAME_EXCHANGE) != 0) return Undo::Failed;
+        // The work path holds what the exchange took away: the run's file,
+        // unless someone put another at the name at the last moment, which
+        // goes back.
+        if (!still_as(r.work, r.mine)) {
+            if (files().rename_with(r.work.c_str(), r.target.c_str(), RENAME_EXCHANGE) != 0) {
+                r.exchanged = false;
+                return Undo::Failed;
+            }
+            return left();
+        }
+        r.exchanged = false;
+        ::unlink(r.work.c_str());
+        return Undo::Done;
+    }
+    if (!r.exists) {
+        // Taken away under the work name first, so that only the run's own
+        // file is removed.
+        if (files().rename_with(r.target.c_str(), r.work.c_str(), RENAME_NOREPLACE) != 0) {
+            if (!unsupported(errno)) return Undo::Failed;
+            return done(::unlink(r.target.c_str()) == 0 || errno == ENOENT);
+        }
+        if (!still_as(r.work, r.mine)) {
+            // Someone's file after all: back at its name (unless another was made there meanwhile).
+            files().rename_with(r.work.c_str(), r.target.c_str(), RENAME_NOREPLACE);
+            return Undo::Changed;
+        }
+        ::unlink(r.work.c_str());
+        return Undo::Done;
+    }
+    return done(write_back(r));
+}
+
+// What a rollback adds to the reason of the failure that asked for it.
+std::string undo_note(const Replacement& r, Undo undo) {
+    if (undo == Undo::Done) return {};
+    if (undo == Undo::Changed) return " (" + r.name + " は" + kChangedSinceReplaced + ")";
+    return " (" + r.name + " を元に戻せませんでした)";
+}
+
+void finish(Replacement& r) {
+    if (r.exchanged) ::unlink(r.work.c_str());
+    r.exchanged = false;
+}
+
 // Renames every prepared file of a batch over its file (or sets its
 // permissions); when one fails, the files before it are put back and the
 // work files after it removed.  Throws the FileError.
@@ -340,13 +554,7 @@ void rename_all(std::vector<Replacement>& done, Folders& pending) {
     }
     for (std::size_t i = 0; i < done.size(); ++i) {
         Replacement& r = done[i];
-        if (r.unchanged) continue;
-        // Right before the rename: a file someone changed after the run read
-        // it keeps their bytes.
-        r.changed = r.expect && state_on_disk(r.target) != r.expect;
-        if (!r.changed && (r.chmod_only ? ::chmod(r.target.c_str(), r.new_mode) == 0
-                                        : files().rename(r.work.c_str(), r.target.c_str()) == 0))
-            continue;
+        if (swap_in(r)) continue;
         const int e = errno;
         std::string reason = r.changed      ? std::string(kChangedSinceRead)
                              : r.chmod_only ? "ファイルの属性を設定できません: " + errno_reason(e)
@@ -355,12 +563,11 @@ void rename_all(std::vector<Replacement>& done, Folders& pending) {
         for (std::size_t j = i; j < done.size(); ++j) {
             if (!done[j].unchanged && !done[j].chmod_only) ::unlink(done[j].work.c_str());
         }
-        for (std::size_t j = 0; j < i; ++j) {
-            if (!restore(done[j])) reason += " (" + done[j].name + " を元に戻せませんでした)";
-        }
+        for (std::size_t j = 0; j < i; ++j) reason += undo_note(done[j], roll_back(done[j]));
         note_folders(pending, targets);
         throw FileError(r.name, 0, reason);
     }
+    for (Replacement& r : done) finish(r);
     note_folders(pending, targets);
 }
 

@@ -4,6 +4,7 @@
 // stores (file_store.h, held_run.h) replace through it.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <filesystem>
@@ -61,21 +62,35 @@ void write_text_file(const std::filesystem::path& path, const std::vector<std::s
 
 // The reason of a file kept because someone changed it after the run read it.
 inline constexpr const char* kChangedSinceRead = "この生成処理が読み込んだ後に変更されています";
+// Added to a failure's reason for a file the run had replaced and someone
+// changed since, which a rollback leaves as it stands.
+inline constexpr const char* kChangedSinceReplaced = "この生成処理が置き換えた後に変更されているため、そのままにしました";
 
 // The steps of a replacement, for the stores.
 namespace replacing {
 
-// What a run found of a file on disk: absent, or its size and the hash of its
-// bytes.
+// What a run found of a file on disk: absent, or the file by its identity
+// (device, inode, size, time of its last change) and, where that identity
+// alone cannot tell whether it changed, the hash of its bytes: a file changed
+// so recently when it was read that a later write could leave its time as it
+// was (the clock of file times is coarse), and a file whose bytes the run
+// has in hand anyway.
 struct FileState {
     bool exists = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
     std::size_t size = 0;
-    std::size_t hash = 0;
-    bool operator==(const FileState&) const = default;
+    long long mtime_ns = 0;
+    bool racy = false;  // changed too recently for its identity to tell
+    std::optional<std::size_t> hash{};
 };
-FileState state_of(std::string_view bytes);
-// The file's state on disk now; nullopt when it cannot be read.
-std::optional<FileState> state_on_disk(const std::filesystem::path& path);
+// The state of a file read as bytes, st its status when it was opened; the
+// hash is kept when with_hash or the file's identity cannot be trusted.
+FileState state_of(const struct stat& st, std::string_view bytes, bool with_hash = false);
+// Whether the file at path is still as state says: the same identity (its
+// bytes too, where a hash is known and the identity changed or cannot be
+// trusted), or still absent.  A file that cannot be read is not.
+bool still_as(const std::filesystem::path& path, const FileState& state);
 
 // One file of a replacement: checked, its new text written to its work file,
 // then made durable with the others of its batch and renamed over the file.
@@ -86,16 +101,27 @@ struct Replacement {
     io::Fd fd{-1};  // the work file, open until it is durable
     bool exists = false;
     mode_t mode = 0;
-    std::string old_bytes;  // what to put back when a later file fails
+    std::string old_bytes;  // what to put back when a later file fails (without an exchange)
     // The file already has the new bytes: nothing is written, or only its
     // permissions are set (to new_mode).
     bool unchanged = false;
     bool chmod_only = false;
     mode_t new_mode = 0;
-    // The state the file must still be in right before its rename (the one
-    // the run read): otherwise it is not replaced (changed is then set).
+    // The state the file must still be in at its rename (the one the run
+    // read): otherwise it is not replaced (changed is then set).  A file
+    // replaced so is exchanged with its work file, which then holds the old
+    // file until the run's replacements are final, and a rollback puts the
+    // old one back only while the file is still the run's own.
     std::optional<FileState> expect{};
     bool changed = false;
+    std::size_t new_hash = 0;  // of the new bytes
+    // What the rename did: the run's file stands at target (placed), the old
+    // one at work (exchanged); or someone else had put the very bytes the run
+    // was to write there (same), so that nothing was done.
+    bool placed = false;
+    bool exchanged = false;
+    bool same = false;
+    FileState mine{};  // the run's file as it stood right after its rename
 };
 
 // The folders whose entries changed by a rename that is not yet durable.
@@ -114,6 +140,23 @@ void compare_with(Replacement& r, std::string_view bytes, std::string_view old);
 void write_work(Replacement& r, const FileText& text);
 void make_durable(std::vector<Replacement>& batch);
 std::string sync_folders(Folders& pending);
+// Notes the folders of the files as changed by renames not yet durable.
+void note_folders(Folders& pending, const std::vector<std::filesystem::path>& targets);
+// Puts r's work file in place of its file; with an expectation, only while
+// the file is still as expected (r.changed otherwise, or r.same when it holds
+// the new bytes already).  False with errno set when the rename failed.
+bool swap_in(Replacement& r);
+// Undoes swap_in: the old file back (a file the run made removed), only
+// while the file is still the run's own (Changed: someone changed it since,
+// and it stays as it stands; Failed: it could not be put back).
+enum class Undo { Done, Changed, Failed };
+Undo roll_back(Replacement& r);
+// What a rollback adds to the reason of the failure that asked for it: the
+// file, and that it was left as it stands or could not be put back.
+std::string undo_note(const Replacement& r, Undo undo);
+// The old file an exchange left at the work path is removed: the
+// replacement is final.
+void finish(Replacement& r);
 void rename_all(std::vector<Replacement>& done, Folders& pending);
 void replace_now(const std::vector<FileText>& texts, Folders& pending);
 

@@ -80,7 +80,7 @@ bool list_folder(const std::string& folder, const std::function<void(std::string
 }
 
 // The file's bytes on disk.
-std::string read_disk(const fs::path& path) {
+std::string read_disk(const fs::path& path, struct stat* status) {
     // Refused at once unless it is a regular file.
     Fd fd(-1, false);
     struct stat st {};
@@ -100,6 +100,7 @@ std::string read_disk(const fs::path& path) {
         bytes.append(buf, static_cast<std::size_t>(n));
         if (bytes.size() > static_cast<std::size_t>(kMaxReadBytes)) throw FileError(path.string(), 0, kTooLargeText);  // grew while read
     }
+    if (status != nullptr) *status = st;
     return bytes;
 }
 

@@ -63,7 +63,8 @@ std::string encode_lines(const std::vector<std::string>& lines, const std::files
 int open_to_read(const std::filesystem::path& path, Fd& fd, struct stat& st);
 
 // The file's bytes on disk; only a regular file is read.  Throws FileError.
-std::string read_disk(const std::filesystem::path& path);
+// With status, the file's status as it was opened.
+std::string read_disk(const std::filesystem::path& path, struct stat* status = nullptr);
 
 // Calls visit(name) for every entry of the folder ("" is the current one)
 // but . and ..; false when the folder cannot be listed.

@@ -26,6 +26,10 @@ int FileLayer::close(int fd) { return ::close(fd); }
 
 int FileLayer::rename(const char* from, const char* to) { return ::rename(from, to); }
 
+int FileLayer::rename_with(const char* from, const char* to, unsigned flags) {
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, flags);
+}
+
 namespace {
 
 FileLayer system_layer;
@@ -71,6 +75,10 @@ public:
     int rename(const char* from, const char* to) override {
         if (fails("rename", std::string(from) + " " + to)) return -1;
         return FileLayer::rename(from, to);
+    }
+    int rename_with(const char* from, const char* to, unsigned flags) override {
+        if (fails("rename", std::string(from) + " " + to)) return -1;
+        return FileLayer::rename_with(from, to, flags);
     }
 
 private:

@@ -30,6 +30,9 @@ public:
     virtual int close(int fd);
     // As rename(2).
     virtual int rename(const char* from, const char* to);
+    // As renameat2(2) with flags (RENAME_EXCHANGE, RENAME_NOREPLACE): the
+    // replacements that check what they displace.
+    virtual int rename_with(const char* from, const char* to, unsigned flags);
 };
 
 // The layer in use: the system's own unless a test put another in its place.
@@ -42,7 +45,7 @@ bool system_file_layer();
 void use_file_layer(std::unique_ptr<FileLayer> layer);
 
 // A layer that passes every call to the system except the n-th write, flush,
-// sync, close or rename, which fails with an input/output error (a close
+// sync, close or rename (either kind), which fails with an input/output error (a close
 // closes all the same).  Each of those calls is counted and, when journal is
 // not empty, written to that file as one line "<count> <call> <path>",
 // followed by " FAIL" on the call that failed; so a test knows when n lies

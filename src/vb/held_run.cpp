@@ -48,6 +48,7 @@ struct HeldFile {
     // The file as the run read it, which it must still be at the rename
     // (none when it could not be read).
     std::optional<FileState> expect{};
+    std::size_t new_hash = 0;  // of its new bytes
 };
 
 // A file a group replaces that an earlier group held: the earlier group's
@@ -57,12 +58,27 @@ struct Share {
     std::string file;
 };
 
+// A file the group's form read (or found absent) and does not replace: it
+// must still be so when the group's files are replaced.
+struct Input {
+    std::string key;  // the path, as the tables key it
+    FileState state;
+};
+
 struct HeldGroup {
     std::vector<HeldFile> files;
+    std::vector<Input> inputs;
     std::optional<FileError> failure;  // set when the group cannot be replaced
     std::vector<Share> shares;         // with earlier groups, one file for each
     std::string label;                 // the form whose work held it
     std::string failed_by;             // the form whose file write cost it its work file
+    // How it was kept at the commit: its file changed after the run read it;
+    // with another group's failure (kept_with, through the file via); for
+    // the lines the last file could not get.
+    bool changed = false;
+    std::size_t kept_with = static_cast<std::size_t>(-1);
+    std::string via;
+    bool by_last = false;
 };
 
 using FilePlace = std::pair<std::size_t, std::size_t>;  // group, index
@@ -86,8 +102,23 @@ struct HeldRun::State {
     // their bytes, and those it found absent.
     bool in_form = false;
     std::string label;
-    std::map<std::string, std::string> form_reads;
+    struct Read {
+        std::string bytes;
+        FileState state;
+    };
+    std::map<std::string, Read> form_reads;
     std::set<std::string> form_absent;
+    // The files the form's groups found with the bytes they would write (by
+    // key): checked with its reads.
+    std::map<std::string, FileState> form_unchanged;
+    // A file of an earlier group whose work file the form's write of it
+    // took and then failed: the form's files go with that group's, kept.
+    std::vector<Share> form_lost;
+    std::optional<FileError> form_lost_error;
+    std::string form_lost_by;  // the form kept for the file, when it is another
+    // The files a form could not write (its work file), with the form: a
+    // later form that writes one of them is kept too, with it.
+    std::map<std::string, std::string> unwritten;
 };
 
 namespace {
@@ -118,6 +149,24 @@ void end_form(HeldRun::State& st) {
     st.in_form = false;
     st.form_reads.clear();
     st.form_absent.clear();
+    st.form_unchanged.clear();
+    st.form_lost.clear();
+    st.form_lost_error.reset();
+    st.form_lost_by.clear();
+}
+
+// What the form read and does not replace, for the group's check.
+std::vector<Input> form_inputs(HeldRun::State& st, const HeldGroup& group) {
+    std::set<std::string> own;
+    for (const HeldFile& h : group.files) own.insert(key_of(h.target));
+    std::map<std::string, FileState> seen;
+    for (auto& [key, read] : st.form_reads) seen.emplace(key, read.state);
+    for (const std::string& key : st.form_absent) seen.emplace(key, FileState{});
+    for (auto& [key, state] : st.form_unchanged) seen.emplace(key, state);
+    std::vector<Input> inputs;
+    for (auto& [key, state] : seen)
+        if (own.count(key) == 0) inputs.push_back({key, state});
+    return inputs;
 }
 
 void discard(std::vector<Replacement>& done) {
@@ -129,21 +178,25 @@ void discard(std::vector<Replacement>& done) {
 
 // What the file r replaces must still be at its rename, and whether the new
 // bytes are its old ones: the bytes the form under way read of it (its work
-// stands on them), else the file as it is now.
+// stands on them), else the file as it is now.  The hash of the bytes is
+// kept only for a file the run will replace.
 std::optional<FileState> basis(HeldRun::State& st, const fs::path& given, Replacement& r, std::string_view bytes) {
     const std::string key = key_of(given);
     if (st.in_form) {
         if (const auto read = st.form_reads.find(key); read != st.form_reads.end()) {
-            compare_with(r, bytes, read->second);
-            return state_of(read->second);
+            compare_with(r, bytes, read->second.bytes);
+            FileState state = read->second.state;
+            if (!r.unchanged && !state.hash) state.hash = std::hash<std::string_view>{}(read->second.bytes);
+            return state;
         }
         if (st.form_absent.count(key) != 0) return FileState{};
     }
     if (!r.exists) return FileState{};
     try {
-        const std::string old = read_disk(r.target);
+        struct stat status {};
+        const std::string old = read_disk(r.target, &status);
         compare_with(r, bytes, old);
-        return state_of(old);
+        return state_of(status, old, !r.unchanged);
     } catch (const FileError&) {
         return std::nullopt;
     }
@@ -155,9 +208,18 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts) {
     std::vector<std::string> taken;  // files an earlier group held, whose work file this one takes
     std::vector<Share> shares;
     std::vector<std::optional<FileState>> expects;
+    std::string writing;  // the file whose text is being held
     try {
         for (const FileText& text : texts) {
+            writing = text.path.string();
             Replacement r = examine(text);
+            if (const auto lost = st.unwritten.find(key_of(r.target)); lost != st.unwritten.end() && st.in_form &&
+                lost->second != st.label && !st.form_lost_error) {
+                // Another form could not write this file: this one, which
+                // stands on the same file, is kept with it.
+                st.form_lost_error = FileError(r.name, 0, "共用するファイルを書き込めなかったため、元のままです");
+                st.form_lost_by = lost->second;
+            }
             if (const auto f = st.files.find(key_of(r.target)); f != st.files.end()) {
                 const std::size_t with = f->second.first;
                 if (std::none_of(shares.begin(), shares.end(), [with](const Share& s) { return s.with == with; }))
@@ -183,11 +245,14 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts) {
                     work_file_failure(r, "を閉じられません", e);
                 }
             }
+            // A file left as it is is still part of the form's check.
+            if (st.in_form && r.unchanged && !held_now && expect) st.form_unchanged.emplace(key_of(r.target), *expect);
             expects.push_back(expect);
             done.push_back(std::move(r));
         }
     } catch (const FileError& e) {
         discard(done);
+        if (st.in_form && !writing.empty()) st.unwritten.emplace(key_of(writing), st.label);
         // A file an earlier group held has lost its work file with this one's.
         for (const std::string& key : taken) {
             const auto f = st.files.find(key);
@@ -196,6 +261,10 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts) {
             HeldGroup& earlier = st.groups[f->second.first];
             earlier.failure = FileError(h.name, 0, "作業ファイル " + h.work.string() + " が失われました (" + e.what() + ")");
             earlier.failed_by = st.label;
+            if (st.in_form) {
+                st.form_lost.push_back({f->second.first, h.name});
+                if (!st.form_lost_error) st.form_lost_error = e;
+            }
         }
         throw;
     }
@@ -215,7 +284,7 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts) {
         }
         st.files[key] = {group, st.groups[group].files.size()};
         st.groups[group].files.push_back(
-            {r.target, r.name, r.work, r.exists, r.mode, r.chmod_only, r.new_mode, false, expects[i]});
+            {r.target, r.name, r.work, r.exists, r.mode, r.chmod_only, r.new_mode, false, expects[i], r.new_hash});
     }
 }
 
@@ -375,6 +444,17 @@ std::size_t HeldRun::join_since_mark() {
         }
     }
     st.groups.resize(first + 1);
+    joined.inputs = form_inputs(st, joined);
+    // A form whose write of a file it shares failed goes on without it, but
+    // the earlier form lost its text of it: the two are kept together.
+    for (Share& s : st.form_lost) {
+        if (!joined.failure) joined.failure = st.form_lost_error;
+        if (s.with < first) joined.shares.push_back(std::move(s));
+    }
+    if (st.form_lost_error && !joined.failure) {
+        joined.failure = st.form_lost_error;
+        joined.failed_by = st.form_lost_by;
+    }
     end_form(st);
     for (std::size_t f = 0; f < joined.files.size(); ++f) {
         const HeldFile& h = joined.files[f];
@@ -421,7 +501,226 @@ std::string shared_file(const std::vector<HeldGroup>& groups, const std::vector<
 
 }  // namespace
 
-std::vector<HeldRun::GroupFailure> HeldRun::commit_groups() {
+namespace {
+
+// A unit's files as they were renamed: kept to the end of the commit, so
+// that the unit can still be rolled back when the last file cannot get the
+// lines of its forms, and the old files the exchanges left removed once all
+// is final.
+struct PlacedUnit {
+    std::vector<std::size_t> groups;
+    std::vector<Replacement> batch;
+    std::vector<std::size_t> owners;
+};
+
+// The files of a unit in the order of their renames: a file that several of
+// its groups write goes first, since the later groups' text of it serves the
+// earlier forms too (ODBC0000.DBS's larger buffer), so that a run stopped
+// among the renames never leaves a form's new files beside the old shared
+// one.
+void unit_batch(const std::vector<HeldGroup>& groups, const std::vector<std::size_t>& unit, PlacedUnit& placed) {
+    std::set<std::string> shared_files;
+    for (const std::size_t g : unit)
+        for (const Share& s : groups[g].shares) shared_files.insert(key_of(s.file));
+    const auto shared = [&shared_files](const HeldFile& h) {
+        return !shared_files.empty() && shared_files.count(key_of(h.name)) != 0;
+    };
+    for (const bool first : {true, false}) {
+        for (const std::size_t g : unit) {
+            for (const HeldFile& h : groups[g].files) {
+                if (h.moved || shared(h) != first) continue;
+                Replacement r;
+                r.target = h.target;
+                r.name = h.name;
+                r.work = h.work;
+                r.exists = h.exists;
+                r.mode = h.mode;
+                r.chmod_only = h.chmod_only;
+                r.new_mode = h.new_mode;
+                r.expect = h.expect;
+                r.new_hash = h.new_hash;
+                placed.batch.push_back(std::move(r));
+                placed.owners.push_back(g);
+            }
+        }
+    }
+}
+
+// The first input of the unit's groups that is no longer as its form read
+// it (a file the unit replaces is checked at its rename, and the last file,
+// which gets the forms' lines on what it holds then, at its own): its group
+// and file.
+std::optional<std::pair<std::size_t, std::string>> changed_input(const std::vector<HeldGroup>& groups,
+                                                                 const PlacedUnit& placed, const std::string& last) {
+    std::set<std::string> renamed{last};
+    for (const Replacement& r : placed.batch) renamed.insert(key_of(r.target));
+    for (const std::size_t g : placed.groups)
+        for (const Input& in : groups[g].inputs)
+            if (renamed.count(in.key) == 0 && !still_as(in.key, in.state)) return std::pair{g, in.key};
+    return std::nullopt;
+}
+
+// Rolls the unit's renames back, last first; what each adds to the reason
+// of the failure that asked for it.
+std::string roll_back_unit(PlacedUnit& placed) {
+    std::string notes;
+    for (std::size_t i = placed.batch.size(); i-- > 0;) notes = undo_note(placed.batch[i], roll_back(placed.batch[i])) + notes;
+    return notes;
+}
+
+// Marks the groups of a unit kept with the group failed (whose failure is set).
+void keep_unit(std::vector<HeldGroup>& groups, const std::vector<std::size_t>& unit, std::size_t failed) {
+    for (const std::size_t g : unit) {
+        if (g == failed || groups[g].failure) continue;
+        groups[g].kept_with = failed;
+        groups[g].via = shared_file(groups, unit, g, failed);
+    }
+}
+
+// Replaces the files of one unit, each rename checked and preceded by the
+// check of the unit's inputs; a failure rolls the unit back.  False when the
+// unit was kept.
+bool commit_unit(std::vector<HeldGroup>& groups, PlacedUnit& placed, Folders& pending, const std::string& last) {
+    for (const std::size_t g : placed.groups) {
+        if (!groups[g].failure) continue;
+        // A group that failed before (its work file, the last file's lines):
+        // the unit's work files go.
+        for (const Replacement& r : placed.batch)
+            if (!r.chmod_only) ::unlink(r.work.c_str());
+        keep_unit(groups, placed.groups, g);
+        return false;
+    }
+    // A form whose files all stay as they are has nothing to keep.
+    if (placed.batch.empty()) return true;
+    std::vector<fs::path> targets;
+    for (const Replacement& r : placed.batch) targets.push_back(r.target);
+    std::optional<std::size_t> failed;
+    std::optional<FileError> error;
+    if (const auto input = changed_input(groups, placed, last)) {
+        failed = input->first;
+        error = FileError(input->second, 0, kChangedSinceRead);
+        groups[*failed].changed = true;
+    }
+    std::size_t i = 0;
+    for (; !failed && i < placed.batch.size(); ++i) {
+        Replacement& r = placed.batch[i];
+        if (swap_in(r)) continue;
+        const int e = errno;
+        failed = placed.owners[i];
+        groups[*failed].changed = r.changed;
+        error = FileError(r.name, 0,
+                          r.changed      ? std::string(kChangedSinceRead)
+                          : r.chmod_only ? "ファイルの属性を設定できません: " + errno_reason(e)
+                                         : "作業ファイル " + r.work.string() + " でファイルを置き換えられません: " +
+                                               errno_reason(e));
+        break;
+    }
+    note_folders(pending, targets);
+    if (!failed) return true;
+    // The work files not renamed go (the failed file's own too, unless it
+    // stands in place and waits for the rollback).
+    for (std::size_t j = i; j < placed.batch.size(); ++j)
+        if (!placed.batch[j].chmod_only && !placed.batch[j].placed) ::unlink(placed.batch[j].work.c_str());
+    const std::string notes = roll_back_unit(placed);
+    groups[*failed].failure = FileError(error->path(), 0, error->reason() + notes);
+    keep_unit(groups, placed.groups, *failed);
+    return false;
+}
+
+std::vector<std::size_t> failed_groups_of(const std::vector<HeldGroup>& groups) {
+    std::vector<std::size_t> failed;
+    for (std::size_t g = 0; g < groups.size(); ++g)
+        if (groups[g].failure || groups[g].kept_with != HeldRun::kNoGroup) failed.push_back(g);
+    return failed;
+}
+
+// The last file's new text for the groups not failed, written to its work
+// file and made durable, with the state of the file it was made from.
+struct LastPlan {
+    std::vector<std::size_t> failed;  // the groups left out
+    FileState state;                  // the file as the text was made from it
+    std::optional<Replacement> r;     // none: the file stays as it is
+    std::vector<std::size_t> needs;
+    std::optional<FileError> error;
+};
+
+LastPlan plan_last(LastFile& last, std::vector<std::size_t> failed) {
+    LastPlan plan;
+    plan.failed = std::move(failed);
+    const fs::path& path = last.path();
+    std::string now;
+    try {
+        struct stat status {};
+        now = read_disk(path, &status);
+        plan.state = state_of(status, now, true);
+    } catch (const FileError& e) {
+        plan.error = e;
+        for (const std::size_t g : last.groups_served())
+            if (std::find(plan.failed.begin(), plan.failed.end(), g) == plan.failed.end()) plan.needs.push_back(g);
+        return plan;
+    }
+    LastFile::Text text = last.text_for(now, plan.failed);
+    plan.needs = std::move(text.needs);
+    if (text.error) {
+        plan.error = std::move(text.error);
+        return plan;
+    }
+    if (!text.bytes || *text.bytes == now) return plan;
+    try {
+        const FileText file{path, std::move(*text.bytes)};
+        Replacement r = examine(file);
+        write_work(r, file);
+        std::vector<Replacement> one;
+        one.push_back(std::move(r));
+        make_durable(one);
+        plan.r = std::move(one.front());
+        plan.r->expect = plan.state;
+    } catch (const FileError& e) {
+        plan.error = e;
+    }
+    return plan;
+}
+
+// How often the last file is read again and its text made anew when someone
+// changes it right before its rename.
+constexpr int kLastFileTries = 5;
+
+// Replaces the last file with the lines of every group replaced: made anew
+// from the file as it is whenever it changed or a unit was kept since its
+// text was made.  The failure, when it could not be replaced.
+std::optional<FileError> replace_last(LastFile& last, LastPlan& plan, const std::vector<HeldGroup>& groups,
+                                      Folders& pending) {
+    for (int tries = 0; tries < kLastFileTries; ++tries) {
+        if (plan.error) return plan.error;
+        if (plan.failed != failed_groups_of(groups)) {
+            if (plan.r) ::unlink(plan.r->work.c_str());
+            plan = plan_last(last, failed_groups_of(groups));
+            continue;
+        }
+        if (!plan.r) return std::nullopt;
+        if (swap_in(*plan.r)) {
+            note_folders(pending, {plan.r->target});
+            finish(*plan.r);
+            return std::nullopt;
+        }
+        if (plan.r->same) return std::nullopt;
+        if (!plan.r->changed) {
+            const int e = errno;
+            ::unlink(plan.r->work.c_str());
+            return FileError(plan.r->name, 0,
+                             "作業ファイル " + plan.r->work.string() + " でファイルを置き換えられません: " + errno_reason(e));
+        }
+        // Someone changed it: the edits go onto the file as it is now.
+        ::unlink(plan.r->work.c_str());
+        plan = plan_last(last, failed_groups_of(groups));
+    }
+    if (plan.r) ::unlink(plan.r->work.c_str());
+    return FileError(last.path().string(), 0, "ほかのプログラムが変更を続けているため、書き換えられません");
+}
+
+}  // namespace
+
+std::vector<HeldRun::GroupFailure> HeldRun::commit_groups(LastFile* last) {
     // A mark still open is a form the run ended inside of: what it wrote so
     // far is not a whole form's files, so none of it is replaced.
     back_to_mark();
@@ -431,97 +730,90 @@ std::vector<HeldRun::GroupFailure> HeldRun::commit_groups() {
     state_->listing_fold = st.listing_fold;
     Folders& pending = state_->pending;
     pending = std::move(st.pending);
-    std::vector<GroupFailure> failures;
+    std::vector<HeldGroup>& groups = st.groups;
 
-    make_held_durable(st.groups);
-    std::vector<bool> changed(st.groups.size());  // kept: someone changed its file after the run read it
-    const std::vector<std::size_t> first_of = units_of(st.groups);
-    std::vector<std::vector<std::size_t>> units(st.groups.size());
-    for (std::size_t g = 0; g < st.groups.size(); ++g) units[first_of[g]].push_back(g);
-    for (const std::vector<std::size_t>& unit : units) {
-        if (unit.empty()) continue;
-        // The group whose failure keeps the unit.
-        std::size_t failed = kNoGroup;
-        for (const std::size_t g : unit) {
-            if (st.groups[g].failure) {
-                failed = g;
-                break;
+    // 1. Every work file on disk.
+    make_held_durable(groups);
+
+    // 2. The last file's new text on disk too, before any file whose lines
+    // it adds is replaced; when it cannot be written, the groups whose
+    // lines it lacks are kept.
+    LastPlan plan;
+    if (last != nullptr) {
+        last->failure.reset();
+        plan = plan_last(*last, failed_groups_of(groups));
+        if (plan.error) {
+            last->failure = plan.error;
+            for (const std::size_t g : plan.needs) {
+                if (groups[g].failure) continue;
+                groups[g].failure = FileError(last->path().string(), 0, plan.error->reason());
+                groups[g].by_last = true;
             }
-        }
-        std::vector<Replacement> batch;
-        std::vector<std::size_t> owners;
-        // A file that several groups of the unit write goes first: the later
-        // groups' text of it serves the earlier forms too (ODBC0000.DBS's
-        // larger buffer), so a run stopped among the renames never leaves a
-        // form's new files beside the old shared one.
-        std::set<std::string> shared_files;
-        for (const std::size_t g : unit)
-            for (const Share& s : st.groups[g].shares) shared_files.insert(key_of(s.file));
-        const auto shared = [&shared_files](const HeldFile& h) {
-            return !shared_files.empty() && shared_files.count(key_of(h.name)) != 0;
-        };
-        std::vector<std::pair<std::size_t, const HeldFile*>> order;  // owner, file
-        for (const bool first : {true, false}) {
-            for (const std::size_t g : unit)
-                for (const HeldFile& h : st.groups[g].files)
-                    if (!h.moved && shared(h) == first) order.emplace_back(g, &h);
-        }
-        for (const auto& [owner, h] : order) {
-            Replacement r;
-            r.target = h->target;
-            r.name = h->name;
-            r.work = h->work;
-            r.exists = h->exists;
-            r.mode = h->mode;
-            r.chmod_only = h->chmod_only;
-            r.new_mode = h->new_mode;
-            r.expect = h->expect;
-            batch.push_back(std::move(r));
-            owners.push_back(owner);
-        }
-        if (failed == kNoGroup) {
-            if (batch.size() > 1) {
-                for (Replacement& r : batch) {
-                    if (!r.exists) continue;
-                    try {
-                        r.old_bytes = read_disk(r.target);
-                    } catch (const FileError&) {
-                    }
-                }
-            }
-            try {
-                rename_all(batch, pending);
-                continue;
-            } catch (const FileError& e) {
-                failed = unit.front();
-                for (std::size_t i = 0; i < batch.size(); ++i) {
-                    if (batch[i].name != e.path()) continue;
-                    failed = owners[i];
-                    changed[failed] = batch[i].changed;
-                }
-                st.groups[failed].failure = e;
-            }
-        } else {
-            // The groups that were whole lose their work files with the unit.
-            for (std::size_t i = 0; i < batch.size(); ++i)
-                if (!st.groups[owners[i]].failure && !batch[i].chmod_only) ::unlink(batch[i].work.c_str());
-        }
-        for (const std::size_t g : unit) {
-            const HeldGroup& group = st.groups[g];
-            if (group.failure) {
-                failures.push_back({g, *group.failure, kNoGroup, group.label, group.failed_by, changed[g]});
-                continue;
-            }
-            const std::string file = shared_file(st.groups, unit, g, failed);
-            failures.push_back({g,
-                                FileError(file, 0,
-                                          "このファイルを共に置き換えるグループのファイルを置き換えられなかったため、元のままです (" +
-                                              std::string(st.groups[failed].failure->what()) + ")"),
-                                failed, group.label, st.groups[failed].label});
         }
     }
-    std::stable_sort(failures.begin(), failures.end(),
-                     [](const GroupFailure& a, const GroupFailure& b) { return a.group < b.group; });
+
+    // 3. Unit by unit, in the order of their first groups: every file its
+    // forms read or write checked at its path, each rename a compare and
+    // swap, a failure rolled back by compare and swap.
+    const std::vector<std::size_t> first_of = units_of(groups);
+    std::vector<PlacedUnit> units(groups.size());
+    for (std::size_t g = 0; g < groups.size(); ++g) units[first_of[g]].groups.push_back(g);
+    std::vector<PlacedUnit*> replaced;
+    for (PlacedUnit& unit : units) {
+        if (unit.groups.empty()) continue;
+        unit_batch(groups, unit.groups, unit);
+        if (commit_unit(groups, unit, pending, last != nullptr ? key_of(last->path()) : std::string()))
+            replaced.push_back(&unit);
+    }
+
+    // 4. The last file, checked, its text made anew when the file or the
+    // units replaced changed; a unit whose lines it cannot get is rolled back.
+    if (last != nullptr && !last->failure) {
+        if (std::optional<FileError> failure = replace_last(*last, plan, groups, pending)) {
+            last->failure = failure;
+            const std::vector<std::size_t> needs = plan.needs;
+            for (PlacedUnit* unit : replaced) {
+                const auto needed = std::find_if(unit->groups.begin(), unit->groups.end(), [&needs](std::size_t g) {
+                    return std::find(needs.begin(), needs.end(), g) != needs.end();
+                });
+                if (needed == unit->groups.end()) continue;
+                const std::string notes = roll_back_unit(*unit);
+                groups[*needed].failure = FileError(last->path().string(), 0, failure->reason() + notes);
+                groups[*needed].by_last = true;
+                for (const std::size_t g : unit->groups) {
+                    if (g == *needed) continue;
+                    if (std::find(needs.begin(), needs.end(), g) != needs.end()) {
+                        groups[g].failure = FileError(last->path().string(), 0, failure->reason());
+                        groups[g].by_last = true;
+                    } else {
+                        groups[g].kept_with = *needed;
+                        groups[g].via = shared_file(groups, unit->groups, g, *needed);
+                    }
+                }
+                unit = nullptr;
+            }
+        }
+    }
+
+    // 5. Final: the old files the exchanges kept go.
+    for (PlacedUnit* unit : replaced)
+        if (unit != nullptr)
+            for (Replacement& r : unit->batch) finish(r);
+
+    std::vector<GroupFailure> failures;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const HeldGroup& group = groups[g];
+        if (group.failure) {
+            failures.push_back({g, *group.failure, kNoGroup, group.label, group.failed_by, group.changed, group.by_last});
+        } else if (group.kept_with != kNoGroup) {
+            const HeldGroup& with = groups[group.kept_with];
+            failures.push_back({g,
+                                FileError(group.via, 0,
+                                          "このファイルを共に置き換えるグループのファイルを置き換えられなかったため、元のままです (" +
+                                              std::string(with.failure->what()) + ")"),
+                                group.kept_with, group.label, with.label});
+        }
+    }
     return failures;
 }
 
@@ -571,17 +863,18 @@ std::string HeldRun::read(const fs::path& path) {
     State& st = *state_;
     const std::string key = key_of(path);
     if (st.in_form) {
-        if (const auto read = st.form_reads.find(key); read != st.form_reads.end()) return read->second;
+        if (const auto read = st.form_reads.find(key); read != st.form_reads.end()) return read->second.bytes;
     }
     std::string bytes;
+    struct stat status {};
     try {
-        bytes = read_disk(path);
+        bytes = read_disk(path, &status);
     } catch (const FileError&) {
         if (st.in_form && disk::look(path, true).error == ENOENT) st.form_absent.insert(key);
         throw;
     }
     // A form's first read of a file is what its work stands on.
-    if (st.in_form) st.form_reads.emplace(key, bytes);
+    if (st.in_form) st.form_reads.emplace(key, State::Read{bytes, state_of(status, bytes)});
     return bytes;
 }
 

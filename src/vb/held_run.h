@@ -13,6 +13,25 @@
 
 namespace korvale::vb {
 
+// The file a held run's commit replaces after all the others, from what
+// they left: the project file, which gets the lines of the forms replaced.
+class LastFile {
+public:
+    virtual ~LastFile() = default;
+    struct Text {
+        std::optional<std::string> bytes{};  // the new text; none: the file stays as it is
+        std::vector<std::size_t> needs{};    // the groups whose lines the text adds
+        std::optional<FileError> error{};    // the text cannot be made (needs: the groups it would serve)
+    };
+    virtual const std::filesystem::path& path() const = 0;
+    // The text for the file as it is now (now), the groups in failed left out.
+    virtual Text text_for(const std::string& now, const std::vector<std::size_t>& failed) = 0;
+    // The groups that may need the file written, when it cannot even be read.
+    virtual std::vector<std::size_t> groups_served() const = 0;
+    // Set by the commit when the file could not be replaced.
+    std::optional<FileError> failure{};
+};
+
 // The replacements of a batch run, held back to its end so that the run pays
 // for durability once: replace writes each work file whole and starts its
 // writing to disk, but renames nothing; the store's reads and folder listings
@@ -21,8 +40,10 @@ namespace korvale::vb {
 // each replace call (a group) in the order of the calls (a group whose file
 // fails is put back as it was, the others are not touched) and notes the
 // folders for sync_folders.  A file is renamed over only while it is still as
-// the run read it (or still absent when the run found none): a file someone
-// changed meanwhile keeps its group as it was.  Within a form's work
+// the run read it (or still absent when the run found none), and a group's
+// files only while every other file its form read is still so: a file
+// someone changed meanwhile keeps its group as it is now.  A group put back
+// gets a file back only while it is still the run's own.  Within a form's work
 // (begin_form to the end of its generation) every file is read from disk once
 // and the form works from those bytes.  Groups that replace the same file are one unit:
 // the later text stands on what the earlier group made of the file, so they
@@ -57,6 +78,7 @@ public:
     // work held the group; cause, when another form's file kept it, that
     // form's label.  changed: error's file was changed by someone else after
     // the run read it.
+    // by_last: kept because the last file could not get its lines.
     struct GroupFailure {
         std::size_t group;
         FileError error;
@@ -64,12 +86,17 @@ public:
         std::string form{};
         std::string cause{};
         bool changed = false;
+        bool by_last = false;
     };
 
-    // Replaces every file held so far; the groups kept, in their order.  The
-    // run holds nothing more afterwards (later replacements are held again
-    // until the next commit).
-    std::vector<GroupFailure> commit_groups();
+    // Replaces every file held so far, then last (when given): every work
+    // file and the last file's are made durable first, then the groups are
+    // replaced unit by unit and the last file after them, checked and made
+    // anew from the file as it is when someone changed it meanwhile; a group
+    // whose lines the last file cannot get is kept.  The groups kept, in
+    // their order.  The run holds nothing more afterwards (later
+    // replacements are held again until the next commit).
+    std::vector<GroupFailure> commit_groups(LastFile* last = nullptr);
     // The same; the failures, each naming its file (and, in failed_groups
     // when given, the index of each group that failed).
     std::vector<FileError> commit(std::vector<std::size_t>* failed_groups = nullptr);

@@ -305,6 +305,47 @@ TEST(FileFaultExample, AFormWhoseOutputsStayOldLeavesTheFrameworkModulesToTheNex
     EXPECT_FALSE(lists("Module=URIAGE0001; "));
 }
 
+// The project file's new text is on disk before any form whose lines it
+// adds is replaced: when its work file cannot be written, flushed, synced,
+// closed or renamed, every form whose lines it lacks is kept as it was and
+// named, the project file stays as it was, and the message says that the
+// file could not be written, not that the run was aborted (it went on).
+TEST(FileFaultExample, AProjectFileThatCannotBeWrittenKeepsTheFormsThatNeedItsLines) {
+    const Project example{"Example", KORVALE_EXAMPLES_DIR, "SAMPLE.VBP"};
+    for (const char* call : {"write", "flush", "sync", "close", "rename"}) {
+        SCOPED_TRACE(call);
+        Trial trial(example);
+        const fs::path vbp = trial.home / "SAMPLE.VBP";
+        // The call on the project file's work file (not on its lock).
+        long n = 0;
+        trial.run({{{"KORVALE_FAULT_AT", "0"}, {"KORVALE_FAULT_JOURNAL", trial.journal().string()}}});
+        std::istringstream lines(korvale::test_support::ReadFileBytes(trial.journal()));
+        for (std::string line; n == 0 && std::getline(lines, line);) {
+            if (line.find(std::string(" ") + call + " " + vbp.string() + ".") != std::string::npos &&
+                line.find(".korvale-work") != std::string::npos)
+                n = std::stol(line);
+        }
+        ASSERT_GT(n, 0);
+        trial.reset();
+        const Snapshot before = snapshot(trial.home);
+        const KorvaleOutcome out = trial.run({{{"KORVALE_FAULT_AT", std::to_string(n)}}});
+        EXPECT_EQ(out.status, 2) << out.errors;
+        const Snapshot after = snapshot(trial.home);
+        for (const char* name : {"SAMPLE.VBP", "URIAGE.FRM", "TOKUI.FRM", "URIAGE.SMR", "TOKUI.SMR"})
+            EXPECT_TRUE(after.at(name) == before.at(name)) << name;
+        for (const char* name : {"URIAGE.FPR", "URIAGE.PSI", "TOKUI.FPR", "TOKUI.PSI"}) EXPECT_FALSE(after.contains(name)) << name;
+        for (const auto& [name, state] : after) EXPECT_FALSE(is_work_file(name)) << name;
+        EXPECT_NE(out.errors.find("プロジェクトファイル " + vbp.string() + " に書き込めません。"), std::string::npos)
+            << out.errors;
+        EXPECT_EQ(out.errors.find("打ち切ります"), std::string::npos) << out.errors;
+        for (const char* form : {"URIAGE.FRM", "TOKUI.FRM"})
+            EXPECT_NE(out.errors.find("(" + std::string(form) + ") の解析中または生成中にお知らせしたエラーを修正してから生成し直してください。"),
+                      std::string::npos)
+                << form << "\n" << out.errors;
+        EXPECT_EQ(trial.run().status, 0);
+    }
+}
+
 // A batch run pays for durability once for its forms: every work file of the
 // forms is written before the first is synced, every one is synced before the
 // first is renamed, and the project file is written and renamed once, at the
@@ -317,6 +358,7 @@ TEST(FileFaultExample, ARunWritesAllItsWorkFilesThenSyncsThemThenRenames) {
     std::istringstream lines(korvale::test_support::ReadFileBytes(trial.journal()));
     const std::string project = (trial.home / "SAMPLE.VBP").string();
     long last_write = 0, first_sync = 0, last_sync = 0, first_rename = 0, last_rename = 0, first_doc_write = 0;
+    long project_sync = 0, project_rename = 0;
     int project_writes = 0, project_renames = 0, renames = 0;
     for (std::string line; std::getline(lines, line);) {
         std::istringstream words(line);
@@ -328,6 +370,8 @@ TEST(FileFaultExample, ARunWritesAllItsWorkFilesThenSyncsThemThenRenames) {
         if (path.starts_with(project)) {
             project_writes += call == "write";
             project_renames += call == "rename";
+            if (call == "sync") project_sync = count;
+            if (call == "rename") project_rename = count;
             continue;
         }
         if (path.find(".DOC") != std::string::npos) {
@@ -351,6 +395,10 @@ TEST(FileFaultExample, ARunWritesAllItsWorkFilesThenSyncsThemThenRenames) {
     EXPECT_LT(last_sync, first_rename);
     EXPECT_EQ(project_writes, 1);
     EXPECT_EQ(project_renames, 1);
+    // The project file's text is on disk before any form's file is renamed,
+    // and the project file is renamed last.
+    EXPECT_LT(project_sync, first_rename);
+    EXPECT_GT(project_rename, last_rename);
 }
 
 // A member written with "." in its path (the example's ".\TOKUI.FRM", and a

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <ostream>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -402,6 +403,44 @@ TEST_F(SharedModuleForms, AFormKeptAtTheEndOfTheRunKeepsTheFormItSharesAModuleWi
     const Files generated = files_below(home);
     EXPECT_EQ(make(), 0);
     EXPECT_EQ(differing(generated, files_below(home)), std::vector<std::string>{});
+}
+
+// Every failure of the file the two forms share keeps both forms, named
+// with the file: the write, flush or close of either form's work file of
+// ODBC0000.DBS, its sync and its rename.  The next run replaces both.
+TEST_F(SharedModuleForms, EveryFailureOfTheSharedFileKeepsBothForms) {
+    const fs::path dbs = home / "ODBC0000.DBS";
+    prepare();
+    // The calls on ODBC0000.DBS's work file in a whole run, in their order.
+    std::vector<std::pair<std::string, std::string>> calls;  // number, call
+    {
+        const fs::path journal = home.string() + ".journal";
+        EXPECT_EQ(make({{"KORVALE_FAULT_AT", "0"}, {"KORVALE_FAULT_JOURNAL", journal.string()}}), 0);
+        for (const std::string& op : korvale::vb::Split(ReadFileBytes(journal), "\n")) {
+            const std::vector<std::string> words = korvale::vb::Split(op, " ");
+            if (words.size() >= 3 && words[2].starts_with(dbs.string() + ".") && words[2].ends_with(".korvale-work"))
+                calls.emplace_back(words[0], words[1]);
+        }
+        fs::remove(journal);
+    }
+    std::set<std::string> kinds;
+    for (const auto& [at, call] : calls) kinds.insert(call);
+    EXPECT_EQ(kinds, (std::set<std::string>{"write", "flush", "close", "sync", "rename"}));
+    for (const auto& [at, call] : calls) {
+        SCOPED_TRACE(call + " (call " + at + ")");
+        prepare();
+        const Files before = files_below(home);
+        const korvale::test_support::KorvaleOutcome out = run({{"KORVALE_FAULT_AT", at}});
+        EXPECT_EQ(out.status, 2) << out.errors;
+        EXPECT_EQ(differing(before, files_below(home)), std::vector<std::string>{});
+        for (const char* form : {"MEISAI.FRM", "MEISAI2.FRM"})
+            EXPECT_NE(out.errors.find("(" + std::string(form) + ") の解析中または生成中にお知らせしたエラーを修正してから生成し直してください。"),
+                      std::string::npos)
+                << form << "\n" << out.errors;
+        EXPECT_NE(out.errors.find(dbs.string()), std::string::npos) << out.errors;
+        EXPECT_EQ(make(), 0) << errors;
+        EXPECT_TRUE(declares_buffer(310));
+    }
 }
 
 // A generated form whose standard timer's block stands twice (as two runs

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "file_folder_fixture.h"
+#include "support/rename_seam.h"
 #include "vb/atomic_replace.h"
 #include "vb/errors.h"
 #include "vb/file_layer.h"
@@ -460,6 +463,323 @@ TEST_F(HeldRunTest, ManyWorkFilesAreMadeDurableTogetherAndAFailureStaysWithItsGr
         EXPECT_EQ(fs::exists(dir_ / (base + ".FPR")), i != 17) << base;
     }
     EXPECT_FALSE(fs::exists(work_file_path(dir_ / "F17.FRM")));
+}
+
+}  // namespace
+}  // namespace korvale::vb
+
+namespace korvale::vb {
+namespace {
+
+using test_support::RenameSeam;
+using save_by_rename_t = void (*)(const fs::path&, const std::string&);
+constexpr save_by_rename_t save_by_rename = test_support::SaveByRename;
+constexpr save_by_rename_t save_in_place = test_support::SaveInPlace;
+
+class HeldCommitTest : public test::FileFolderTest {
+protected:
+    // One form's work: it reads A.SMR and A.BAS and writes A.FRM, A.SMR (the
+    // same bytes, unless smr is given), A.PSI (new) and A.FPR (new).
+    void hold_form_a(HeldRun& run, const std::string& smr = "") {
+        run.begin_form("P(A.FRM)");
+        run.mark();
+        EXPECT_EQ(run.read(dir_ / "A.SMR"), "summary\r\n");
+        EXPECT_EQ(run.read(dir_ / "A.BAS"), "module\r\n");
+        EXPECT_EQ(run.read(dir_ / "A.FRM"), "old form\r\n");
+        run.replace({{dir_ / "A.SMR", smr.empty() ? "summary\r\n" : smr},
+                     {dir_ / "A.PSI", "items\r\n"},
+                     {dir_ / "A.FRM", "new form\r\n"},
+                     {dir_ / "A.FPR", "library\r\n"}});
+        EXPECT_EQ(run.join_since_mark(), 0u);
+    }
+    void put_form_a() {
+        put("A.SMR", "summary\r\n");
+        put("A.BAS", "module\r\n");
+        put("A.FRM", "old form\r\n");
+    }
+};
+
+// Every file a form read is part of its group's check, written or not: a
+// save to a file the run leaves as it is (its summary file, a module it only
+// read) keeps the form's files as they are, however the save was made.
+TEST_F(HeldCommitTest, AFileTheFormReadButLeavesAsItIsIsChecked) {
+    struct Case {
+        const char* name;
+        const char* file;
+        std::function<void(const fs::path&)> save;
+    };
+    const Case cases[] = {
+        {"TheSummaryFileSavedInPlace", "A.SMR", [](const fs::path& p) { save_in_place(p, "summary 10\r\n"); }},
+        {"TheSummaryFileSavedByRename", "A.SMR", [](const fs::path& p) { save_by_rename(p, "summary 10\r\n"); }},
+        {"AModuleOnlyRead", "A.BAS", [](const fs::path& p) { save_in_place(p, "module 2\r\n"); }},
+        {"ItsSameBytesSavedAgain", "A.BAS", [](const fs::path& p) { save_by_rename(p, "module\r\n"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+        put_form_a();
+        HeldRun run;
+        hold_form_a(run);
+        const std::string saved = [&] {
+            c.save(dir_ / c.file);
+            return bytes_of(dir_ / c.file);
+        }();
+        const std::vector<HeldRun::GroupFailure> failures = run.commit_groups();
+        EXPECT_EQ(bytes_of(dir_ / c.file), saved);
+        if (std::string(c.name) == "ItsSameBytesSavedAgain") {
+            // The same bytes: nothing the form stands on changed.
+            EXPECT_TRUE(failures.empty());
+            EXPECT_EQ(bytes_of(dir_ / "A.FRM"), "new form\r\n");
+            continue;
+        }
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_TRUE(failures[0].changed);
+        EXPECT_EQ(failures[0].error.path(), (dir_ / c.file).string());
+        EXPECT_EQ(failures[0].error.reason(), kChangedSinceRead);
+        EXPECT_EQ(bytes_of(dir_ / "A.FRM"), "old form\r\n");
+        EXPECT_EQ(entries(), (std::vector<std::string>{"A.BAS", "A.FRM", "A.SMR"}));
+    }
+}
+
+// A rollback is a compare and swap too: a file the run replaced is put back
+// only while it is still the run's own, a file it made removed only then;
+// one someone changed meanwhile stays as it stands and is named.
+TEST_F(HeldCommitTest, ARollbackLeavesWhatSomeoneChangedAfterTheRunsRename) {
+    put_form_a();
+    HeldRun run;
+    hold_form_a(run, "summary 11\r\n");
+    // Right after A.PSI's rename, before A.FRM's check: someone saves the
+    // summary file (the run's new one) and makes A.FPR.
+    use_file_layer(std::make_unique<RenameSeam>("A.PSI", false, [&] {
+        save_in_place(dir_ / "A.SMR", "summary 10\r\n");
+        save_in_place(dir_ / "A.FPR", "their library\r\n");
+    }));
+    const std::vector<HeldRun::GroupFailure> failures = run.commit_groups();
+    use_file_layer(nullptr);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_TRUE(failures[0].changed);
+    EXPECT_EQ(failures[0].error.path(), (dir_ / "A.FPR").string());
+    const std::string reason = failures[0].error.reason();
+    EXPECT_TRUE(reason.starts_with(kChangedSinceRead)) << reason;
+    EXPECT_NE(reason.find((dir_ / "A.SMR").string() + " は" + kChangedSinceReplaced), std::string::npos) << reason;
+    EXPECT_EQ(bytes_of(dir_ / "A.SMR"), "summary 10\r\n");
+    EXPECT_EQ(bytes_of(dir_ / "A.FPR"), "their library\r\n");
+    EXPECT_EQ(bytes_of(dir_ / "A.FRM"), "old form\r\n");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"A.BAS", "A.FPR", "A.FRM", "A.SMR"}));
+}
+
+// Another run that finished the same form first left the very bytes this
+// run would write: nothing is lost and nothing is put back.
+TEST_F(HeldCommitTest, AFileThatAlreadyHoldsTheRunsBytesIsNoConflict) {
+    put_form_a();
+    HeldRun run;
+    hold_form_a(run, "summary 11\r\n");
+    use_file_layer(std::make_unique<RenameSeam>("A.PSI", false, [&] {
+        save_by_rename(dir_ / "A.FRM", "new form\r\n");
+        save_in_place(dir_ / "A.FPR", "library\r\n");
+    }));
+    EXPECT_TRUE(run.commit_groups().empty());
+    use_file_layer(nullptr);
+    EXPECT_EQ(bytes_of(dir_ / "A.SMR"), "summary 11\r\n");
+    EXPECT_EQ(bytes_of(dir_ / "A.FRM"), "new form\r\n");
+    EXPECT_EQ(bytes_of(dir_ / "A.FPR"), "library\r\n");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"A.BAS", "A.FPR", "A.FRM", "A.PSI", "A.SMR"}));
+}
+
+// An editor's save by rename between the run's check of a file and its
+// rename: what the rename displaces is checked, and the save is put back.
+TEST_F(HeldCommitTest, AnEditorsSaveByRenameRightBeforeTheRenameIsKept) {
+    for (const char* file : {"A.SMR", "A.FRM"}) {
+        SCOPED_TRACE(file);
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+        put_form_a();
+        HeldRun run;
+        hold_form_a(run, "summary 11\r\n");
+        use_file_layer(std::make_unique<RenameSeam>(file, true, [&] { save_by_rename(dir_ / file, "theirs\r\n"); }));
+        const std::vector<HeldRun::GroupFailure> failures = run.commit_groups();
+        use_file_layer(nullptr);
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_TRUE(failures[0].changed);
+        EXPECT_EQ(failures[0].error.path(), (dir_ / file).string());
+        EXPECT_EQ(bytes_of(dir_ / file), "theirs\r\n");
+        for (const char* other : {"A.SMR", "A.FRM"}) {
+            if (std::string(other) == file) continue;
+            EXPECT_EQ(bytes_of(dir_ / other), other[2] == 'S' ? "summary\r\n" : "old form\r\n");
+        }
+        EXPECT_EQ(entries(), (std::vector<std::string>{"A.BAS", "A.FRM", "A.SMR"}));
+    }
+}
+
+// A file two forms write whose later text is the file's own bytes again is
+// not renamed over: it keeps its inode and its time, as any file whose bytes
+// stay.
+TEST_F(HeldCommitTest, ASharedFileWhoseLastTextIsItsOwnKeepsItsInode) {
+    const fs::path model = put("ITEM.DBS", "shared\r\n");
+    const Identity before = identity_of(model);
+    HeldRun run;
+    for (const char* form : {"A", "B"}) {
+        run.begin_form(std::string("P(") + form + ".FRM)");
+        run.mark();
+        run.replace({{dir_ / (std::string(form) + ".FRM"), "form\r\n"},
+                     {model, form[0] == 'A' ? "first form's\r\n" : "shared\r\n"}});
+        run.join_since_mark();
+    }
+    EXPECT_TRUE(run.commit_groups().empty());
+    EXPECT_EQ(bytes_of(model), "shared\r\n");
+    EXPECT_TRUE(same_identity(identity_of(model), before));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"A.FRM", "B.FRM", "ITEM.DBS"}));
+}
+
+// The last file (the project file): its new text on disk before any form's
+// file is renamed; checked right before its own rename and made anew from
+// the file as it is when someone changed it; when it cannot be written, the
+// forms whose lines it lacks are kept, the others replaced.
+class ProjectLast final : public LastFile {
+public:
+    explicit ProjectLast(fs::path p) : path_(std::move(p)) {}
+    const fs::path& path() const override { return path_; }
+    Text text_for(const std::string& now, const std::vector<std::size_t>& failed) override {
+        ++made;
+        Text t;
+        std::string bytes = now;
+        for (const std::size_t g : {std::size_t{0}, std::size_t{1}}) {
+            if (std::find(failed.begin(), failed.end(), g) != failed.end()) continue;
+            const std::string line = "Module=G" + std::to_string(g) + "\r\n";
+            if (now.find(line) != std::string::npos) continue;
+            bytes += line;
+            t.needs.push_back(g);
+        }
+        t.bytes = bytes;
+        return t;
+    }
+    std::vector<std::size_t> groups_served() const override { return {0, 1}; }
+    int made = 0;
+
+private:
+    fs::path path_;
+};
+
+TEST_F(HeldCommitTest, TheProjectFileIsReplacedLastCheckedAndMadeAnew) {
+    struct Case {
+        const char* name;
+        std::string before;                 // the project file before the run
+        const char* seam;                   // the rename at which something happens
+        bool seam_before;
+        std::function<void(const fs::path&)> act;
+        long fault_write_of_project;        // fail the project work file's write (0: none)
+        std::string after;
+        std::vector<std::size_t> kept;      // the groups kept for the project file
+    };
+    const auto add_line = [](const fs::path& p) {
+        std::ofstream(p, std::ios::binary | std::ios::app) << "Module=THEIRS\r\n";
+    };
+    const auto add_line_by_rename = [](const fs::path& p) {
+        save_by_rename(p, test_support::ReadFileBytes(p) + "Module=THEIRS\r\n");
+    };
+    const std::vector<Case> cases = {
+        {"NobodyTouchesIt", "Type=Exe\r\n", "", false, nullptr, 0, "Type=Exe\r\nModule=G0\r\nModule=G1\r\n", {}},
+        {"ALineAddedWhileItsWorkFileWaits", "Type=Exe\r\n", "P.VBP", true, add_line, 0,
+         "Type=Exe\r\nModule=THEIRS\r\nModule=G0\r\nModule=G1\r\n", {}},
+        {"ALineAddedByRenameWhileTheFormsAreRenamed", "Type=Exe\r\n", "G1.FRM", false, add_line_by_rename, 0,
+         "Type=Exe\r\nModule=THEIRS\r\nModule=G0\r\nModule=G1\r\n", {}},
+        // G1's line is there already: only G0 needs the file written.
+        {"ItsWorkFileCannotBeWritten", "Type=Exe\r\nModule=G1\r\n", "", false, nullptr, 5, "Type=Exe\r\nModule=G1\r\n",
+         {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+        const fs::path vbp = put("P.VBP", c.before);
+        HeldRun run;
+        for (const std::size_t g : {std::size_t{0}, std::size_t{1}}) {
+            run.begin_form("P(G" + std::to_string(g) + ".FRM)");
+            run.mark();
+            run.replace({{dir_ / ("G" + std::to_string(g) + ".FRM"), "form\r\n"}});
+            run.join_since_mark();
+        }
+        ProjectLast last(vbp);
+        if (c.fault_write_of_project) {
+            // The commit's fifth call (after the sync and close of each form's
+            // work file) is the write of the project file's work file.
+            use_file_layer(fault_layer(c.fault_write_of_project, ""));
+        } else if (c.act) {
+            use_file_layer(std::make_unique<RenameSeam>(c.seam, c.seam_before, [&] { c.act(vbp); }));
+        }
+        const std::vector<HeldRun::GroupFailure> failures = run.commit_groups(&last);
+        use_file_layer(nullptr);
+        EXPECT_EQ(bytes_of(vbp), c.after);
+        std::vector<std::size_t> kept;
+        for (const HeldRun::GroupFailure& f : failures) {
+            EXPECT_TRUE(f.by_last);
+            EXPECT_EQ(f.error.path(), vbp.string());
+            kept.push_back(f.group);
+        }
+        EXPECT_EQ(kept, c.kept);
+        EXPECT_EQ(last.failure.has_value(), !c.kept.empty());
+        for (const std::size_t g : {std::size_t{0}, std::size_t{1}}) {
+            const bool is_kept = std::find(kept.begin(), kept.end(), g) != kept.end();
+            EXPECT_EQ(fs::exists(dir_ / ("G" + std::to_string(g) + ".FRM")), !is_kept) << g;
+        }
+        std::size_t files = 1 + 2 - kept.size();
+        EXPECT_EQ(entries().size(), files);  // no work file left
+    }
+}
+
+// When the project file cannot be renamed at the end, the forms already
+// replaced whose lines it lacks are put back (each only while it is the
+// run's own).
+TEST_F(HeldCommitTest, AProjectFileThatCannotBeRenamedPutsBackTheFormsThatNeedIt) {
+    const fs::path vbp = put("P.VBP", "Type=Exe\r\nModule=G1\r\n");
+    put("G0.FRM", "old 0\r\n");
+    put("G1.FRM", "old 1\r\n");
+    HeldRun run;
+    for (const std::size_t g : {std::size_t{0}, std::size_t{1}}) {
+        run.begin_form("P(G" + std::to_string(g) + ".FRM)");
+        run.mark();
+        const fs::path form = dir_ / ("G" + std::to_string(g) + ".FRM");
+        EXPECT_EQ(run.read(form), "old " + std::to_string(g) + "\r\n");
+        run.replace({{form, "new\r\n"}});
+        run.join_since_mark();
+    }
+    // The fault layer counts the commit's calls: find the project's rename.
+    const fs::path journal = dir_.string() + ".journal";
+    long n = 0;
+    // Runs the same commit with every call counted but none failing, on a copy.
+    {
+        const fs::path copy = dir_.string() + ".copy";
+        fs::remove_all(copy);
+        fs::copy(dir_, copy);
+        HeldRun dry;
+        for (const std::size_t g : {std::size_t{0}, std::size_t{1}}) {
+            dry.begin_form("P(G" + std::to_string(g) + ".FRM)");
+            dry.mark();
+            dry.read(copy / ("G" + std::to_string(g) + ".FRM"));
+            dry.replace({{copy / ("G" + std::to_string(g) + ".FRM"), "new\r\n"}});
+            dry.join_since_mark();
+        }
+        ProjectLast last(copy / "P.VBP");
+        use_file_layer(fault_layer(0, journal.string()));
+        EXPECT_TRUE(dry.commit_groups(&last).empty());
+        use_file_layer(nullptr);
+        std::ifstream lines(journal);
+        for (std::string line; std::getline(lines, line);)
+            if (line.find(" rename ") != std::string::npos && line.ends_with("/P.VBP")) n = std::stol(line);
+        fs::remove_all(copy);
+        fs::remove(journal);
+    }
+    ASSERT_GT(n, 0);
+    ProjectLast last(vbp);
+    use_file_layer(fault_layer(n, ""));
+    const std::vector<HeldRun::GroupFailure> failures = run.commit_groups(&last);
+    use_file_layer(nullptr);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].group, 0u);
+    EXPECT_TRUE(failures[0].by_last);
+    ASSERT_TRUE(last.failure.has_value());
+    EXPECT_EQ(bytes_of(vbp), "Type=Exe\r\nModule=G1\r\n");
+    EXPECT_EQ(bytes_of(dir_ / "G0.FRM"), "old 0\r\n");
+    EXPECT_EQ(bytes_of(dir_ / "G1.FRM"), "new\r\n");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"G0.FRM", "G1.FRM", "P.VBP"}));
 }
 
 }  // namespace
