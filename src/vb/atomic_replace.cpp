@@ -192,13 +192,17 @@ namespace {
 long long ns_of(const struct timespec& t) { return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec; }
 
 // A file changed this close to now may be changed again without its time
-// moving: file times follow a coarse clock.
-constexpr long long kRacyNs = 2000000000LL;
+// moving: file times follow a coarse clock (a tick of a few milliseconds
+// here; whole seconds, or two, on some foreign and network file systems,
+// whose times then have no fraction).
+constexpr long long kRacyNs = 100000000LL;
+constexpr long long kRacyWholeSecondsNs = 3000000000LL;
 
 bool racy(const struct stat& st) {
     struct timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    const long long limit = ns_of(now) - kRacyNs;
+    const bool whole_seconds = st.st_mtim.tv_nsec == 0 && st.st_ctim.tv_nsec == 0;
+    const long long limit = ns_of(now) - (whole_seconds ? kRacyWholeSecondsNs : kRacyNs);
     return ns_of(st.st_mtim) >= limit || ns_of(st.st_ctim) >= limit;
 }
 
