@@ -23,9 +23,15 @@ constexpr const char* kSectionNames[] = {"CM_ToHead", "CM_ToBody", "CM_ToEBody",
 
 // The top row becomes row, and the cursor goes to the body from there.
 void jump_to(ToolbarEnv& e, Integer row) {
+    QN_PP& pp = e.sc.pp();
     runtime::QN_Scrl(e.sc, row, true);
     runtime::QN_CursorNext(e.sc, kFirstBodyTx);
-    e.sc.pp().CursorSet = true;
+    // The mark keeps the button's own return of the cursor from undoing the
+    // jump until the cursor has arrived in the row; it is the arrival that
+    // clears it.  Where the arrival came already, within the move (focus is
+    // delivered at once here), a mark set now would outlive it and hold off
+    // every later move and return of the cursor (a scroll, a row moved).
+    if (!pp.OnFocus) pp.CursorSet = true;
 }
 
 void jump_to_section(ToolbarEnv& e, const char* prefix) {
