@@ -26,12 +26,8 @@ void jump_to(ToolbarEnv& e, Integer row) {
     QN_PP& pp = e.sc.pp();
     runtime::QN_Scrl(e.sc, row, true);
     runtime::QN_CursorNext(e.sc, kFirstBodyTx);
-    // The mark keeps the button's own return of the cursor from undoing the
-    // jump until the cursor has arrived in the row; it is the arrival that
-    // clears it.  Where the arrival came already, within the move (focus is
-    // delivered at once here), a mark set now would outlive it and hold off
-    // every later move and return of the cursor (a scroll, a row moved).
-    if (!pp.OnFocus) pp.CursorSet = true;
+    // Keeps the button's own return of the cursor from undoing the jump.
+    runtime::mark_cursor_move_pending(pp);
 }
 
 void jump_to_section(ToolbarEnv& e, const char* prefix) {
