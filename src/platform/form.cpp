@@ -192,9 +192,11 @@ void Form::load() {
     call(Load);
 }
 
-void Form::Show(int modal) {
+void Form::Show(int modal, Form* owner) {
     if (modal != vbModeless && modal != vbModal) throw vb::VbError(vb::kErrInvalidCall, "Invalid procedure call or argument");
     if (modal == vbModal && visible_) throw vb::VbError(400, "Form already displayed; can't show modally");
+    if (owner == this) throw vb::VbError(vb::kErrInvalidCall, "Invalid procedure call or argument");
+    if (owner) owner_ = owner;
     load();
     if (!loaded_) return;  // the Load handler unloaded the form
     if (!visible_) {

@@ -98,13 +98,17 @@ public:
     void Tag(std::string_view tag) { tag_ = std::string(tag); }
     bool Loaded() const { return loaded_; }
     bool shown_modally() const { return modal_; }
+    // The form this one stays in front of; null when none.
+    Form* owner() const { return owner_; }
 
     // ---- Life --------------------------------------------------------------
     // VB's Load and Unload statements.  load() raises Load once per loading;
     // unload() returns false when QueryUnload or Unload cancelled.
     void load();
     bool unload(int mode = vbFormCode);
-    void Show(int modal = vbModeless);  // modal: returns when the form is closed
+    // modal: returns when the form is closed.  owner (VB's ownerform): a
+    // modeless form stays in front of that form from then on.
+    void Show(int modal = vbModeless, Form* owner = nullptr);
     void Hide();
 
     // ---- Focus -------------------------------------------------------------
@@ -177,6 +181,7 @@ private:
     bool loaded_ = false;
     bool shown_since_load_ = false;
     bool modal_ = false;
+    Form* owner_ = nullptr;
 
     Control* active_ = nullptr;
     Control* focused_ = nullptr;

@@ -181,6 +181,10 @@ void QN_CursorCurrent(ScreenContext& sc) {
     QN_CursorInit(sc);
 }
 
+void mark_cursor_move_pending(QN_PP& pp) {
+    if (!pp.OnFocus) pp.CursorSet = true;
+}
+
 bool refused_in_display_mode(ScreenContext& sc) {
     if (!is_display_mode(sc.pp())) return false;
     sc.sound.Beep();

@@ -29,6 +29,12 @@ void QN_CursorRestSub(ScreenContext& sc, Integer Pm_CurSorTo);
 // interrupted by a click.
 void QN_CursorRivise(ScreenContext& sc);
 void QN_CursorCurrent(ScreenContext& sc);
+// After a cursor routine has sent the focus to an item: marks the move as
+// under way (CursorSet), so that other returns of the cursor leave it alone
+// until it arrives, unless it has arrived already.  Focus is delivered at
+// once here, and the arrival clears the mark: set after it, the mark would
+// outlive the move and hold off every later move of the cursor.
+void mark_cursor_move_pending(QN_PP& pp);
 // In display mode an edit of the rows or an item is refused: a beep, and the
 // cursor stays where it is.  True when refused.
 bool refused_in_display_mode(ScreenContext& sc);

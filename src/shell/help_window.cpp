@@ -131,7 +131,7 @@ void HelpWindow::HelpMsgShow(const std::string& Text, const std::string& Caption
         start_timer(kHelpWorkShow, 500);
     } else {
         state_.HelpShown = true;
-        form_.Show(platform::vbModeless);
+        form_.Show(platform::vbModeless, &main_);
     }
 }
 
@@ -178,7 +178,7 @@ void HelpWindow::on_timer() {
         state_.G_HelpWorkId = 0;
         try {
             // Show also gives a shown window the activation.
-            form_.Show(platform::vbModeless);
+            form_.Show(platform::vbModeless, &main_);
         } catch (const vb::VbError&) {
         }
         break;

@@ -32,7 +32,7 @@ vb::Variant ItemNameDspToggle(runtime::ScreenContext& sc, MainScreen& screen) {
     platform::Control& header = form.control("CM_DetailF");
     header.Width(to_full ? kDetailWide : kDetailNarrow);
     header.ZOrder(z);
-    screen.head(0).Width(to_full ? kNameWide : kNameNarrow);
+    screen.head(0).Width(to_full ? kProjectWide : kNameNarrow);
     for (int i = 0; i <= pp.MaxDspC; ++i) {
         platform::Control& name = screen.body(i, 1);
         name.Width(to_full ? kNameWide : kNameNarrow);

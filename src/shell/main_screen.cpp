@@ -68,6 +68,18 @@ constexpr std::array<Column, 15> kBodyDesign = {{
     {"SlistPrm", "S", 300},
 }};
 
+// The width of columns from to to of a design, both included.
+template <std::size_t N>
+constexpr int span_width(const std::array<Column, N>& design, std::size_t from, std::size_t to) {
+    int width = 0;
+    for (std::size_t k = from; k <= to; ++k) width += design[k].width;
+    return width;
+}
+// A name shown in full ends where column F (BD_Fixed) ends, the project name
+// where the data-row count ends.
+static_assert(span_width(kBodyDesign, 1, 9) == kNameWide);
+static_assert(span_width(kHeadDesign, 0, 3) == kProjectWide);
+
 struct ToolImage {
     const char* name;  // CM_<name>, IM_<name>
     int left;

@@ -52,11 +52,15 @@ inline constexpr int kCursorRestTab = 158;  // tab index of TX_CursorRest
 inline constexpr int kShownRows = 10;       // body rows with controls (MaxDsp 9)
 
 // Widths of the name column (and of its header CM_DetailF) in the partial
-// and the full display of item names.
+// and the full display of item names.  In full a name lies over the columns
+// to its right up to F (BD_Fixed) whole, and the header over their headings;
+// the project name over the head items to its right up to the data-row
+// count (HD_DataC).
 inline constexpr int kNameNarrow = 975;
-inline constexpr int kNameWide = 4095;
+inline constexpr int kNameWide = 4875;
+inline constexpr int kProjectWide = 3975;
 inline constexpr int kDetailNarrow = 1380;
-inline constexpr int kDetailWide = 4080;
+inline constexpr int kDetailWide = kDetailNarrow + kNameWide - kNameNarrow;
 
 // The runtime's version the screen was built for.
 inline constexpr const char* kScreenVersion = "V5.50";

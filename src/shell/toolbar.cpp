@@ -23,9 +23,11 @@ constexpr const char* kSectionNames[] = {"CM_ToHead", "CM_ToBody", "CM_ToEBody",
 
 // The top row becomes row, and the cursor goes to the body from there.
 void jump_to(ToolbarEnv& e, Integer row) {
+    QN_PP& pp = e.sc.pp();
     runtime::QN_Scrl(e.sc, row, true);
     runtime::QN_CursorNext(e.sc, kFirstBodyTx);
-    e.sc.pp().CursorSet = true;
+    // Keeps the button's own return of the cursor from undoing the jump.
+    runtime::mark_cursor_move_pending(pp);
 }
 
 void jump_to_section(ToolbarEnv& e, const char* prefix) {

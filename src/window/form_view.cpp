@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -29,6 +30,7 @@
 #include <QTextBlock>
 #include <QTimer>
 #include <cmath>
+#include <vector>
 
 #include "platform/keys.h"
 #include "window/pictures.h"
@@ -286,7 +288,10 @@ FormView::FormView(platform::Desktop& desktop, ViewHost host)
 FormView::~FormView() {
     function_keys_.reset();
     qApp->removeEventFilter(this);
-    for (auto& [form, w] : windows_) delete w->top;
+    // A window that belongs to another goes with it.
+    std::vector<QPointer<QWidget>> tops;
+    for (auto& [form, w] : windows_) tops.emplace_back(w->top);
+    for (QPointer<QWidget>& top : tops) delete top.data();
 }
 
 int FormView::to_pixels(int twips) const { return static_cast<int>(std::lround(static_cast<double>(twips) / tpp_)); }
@@ -675,6 +680,13 @@ void FormView::sync_form(Window& w, ViewChange what) {
         case ViewChange::Visible:
             if (form.Visible()) {
                 if (!w.top->isVisible()) {
+                    // A form shown with an owner stays in front of the owner's
+                    // window: a dialog window that belongs to that one (for the
+                    // window manager, transient for it).
+                    Window* owner = form.owner() ? find_window(*form.owner()) : nullptr;
+                    if (owner && w.top->parentWidget() != owner->top) {
+                        w.top->setParent(owner->top, (w.top->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+                    }
                     // Modal or not is the window's from its first mapping on.
                     w.top->setWindowModality(form.shown_modally() ? Qt::ApplicationModal : Qt::NonModal);
                     if (form.Left() == 0 && form.Top() == 0) {
@@ -931,6 +943,15 @@ bool FormView::key_event(Window& w, QEvent* event) {
         if (Control* menu = form->menu_of_access_key(code)) {
             if (auto it = w.actions.find(menu); it != w.actions.end()) {
                 w.menu->setActiveAction(it->second);
+                // Opened by its letter, the menu highlights its first entry
+                // that can be chosen, so that Enter chooses it.
+                if (QMenu* pulled = it->second->menu(); pulled && pulled->isVisible()) {
+                    for (QAction* entry : pulled->actions()) {
+                        if (entry->isSeparator() || !entry->isVisible() || !entry->isEnabled()) continue;
+                        pulled->setActiveAction(entry);
+                        break;
+                    }
+                }
                 return true;
             }
         }

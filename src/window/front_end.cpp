@@ -27,13 +27,37 @@ void qt_messages(QtMsgType type, const QMessageLogContext& context, const QStrin
     std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
+// The words of Qt's file dialogs that its Japanese translation lacks: the
+// type column's names for a folder, a drive and what it cannot tell (files
+// are named by the desktop's own Japanese type names).  Asked only when
+// Qt's translation has no text of its own.
+class JapaneseFileTypes : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    QString translate(const char* context, const char* source, const char* disambiguation, int n) const override {
+        (void)disambiguation;
+        (void)n;
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0) return {};
+        if (qstrcmp(source, "Folder") == 0) return QStringLiteral("フォルダー");
+        if (qstrcmp(source, "Drive") == 0) return QStringLiteral("ドライブ");
+        if (qstrcmp(source, "Unknown") == 0) return QStringLiteral("不明");
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+};
+
 }  // namespace
 
 FrontEnd::FrontEnd(int argc, char** argv) : argc_(argc) {
     qInstallMessageHandler(qt_messages);
     app_ = std::make_unique<QApplication>(argc_, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    // Qt's own dialogs (the open dialog, the log viewer) in the desktop's language.
+    // Qt's own dialogs (the open dialog, the log viewer) in the desktop's
+    // language.  The translator installed last is asked first: the words
+    // Qt's translation lacks come after it.
+    if (QLocale().language() == QLocale::Japanese) {
+        QCoreApplication::installTranslator(new JapaneseFileTypes(app_.get()));
+    }
     auto* translator = new QTranslator(app_.get());
     if (translator->load(QLocale(), QStringLiteral("qt"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

@@ -33,7 +33,7 @@ TEST(ItemNameToggle, F5SwitchesToTheFullDisplayAndBack) {
     EXPECT_EQ(f.pp().Tx, 62);
     EXPECT_EQ(f.focused_name(), "BD_Class(3)");
     for (int i = 0; i < 10; ++i) EXPECT_EQ(f.body(i, 1).Width(), kNameWide) << i;
-    EXPECT_EQ(f.screen().head(0).Width(), kNameWide);
+    EXPECT_EQ(f.screen().head(0).Width(), kProjectWide);
     EXPECT_EQ(form.control("CM_DetailF").Width(), kDetailWide);
     EXPECT_FALSE(form.control("CS_TypeNm").Visible());
     EXPECT_EQ(form.control("MN_DetailF").Caption(), "項目名を部分表示(&Z&ｶ)");

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "editing_session.h"
+#include "platform/keys.h"
+#include "runtime/cursor.h"
 
 namespace korvale::shell {
 namespace {
@@ -119,6 +121,30 @@ TEST_F(Toolbar, SectionButtonsBringTheirRowsIntoView) {
     f.mouse.click(control("CM_ToHead"));
     f.mouse.click(control("CM_ToEBody"));
     EXPECT_GE(f.pp().TopDe, 9);
+}
+
+// The jump's cursor arrives in its row at once: nothing of the jump then
+// holds off the cursor's later moves (a key, the cursor's return after a row
+// was moved) as it would while the arrival were still to come.
+TEST_F(Toolbar, AfterASectionJumpTheCursorMovesOnAsBefore) {
+    f.focus(f.body(5, 3));
+    f.mouse.click(control("CM_ToBody"));
+    ASSERT_EQ(f.pp().TopDe, 4);
+    EXPECT_EQ(f.focused_name(), "BD_InOutM(0)");
+    EXPECT_FALSE(f.pp().CursorSet);
+    f.keyboard.press(platform::vbKeyDown, 0);
+    EXPECT_EQ(f.focused_name(), "BD_InOutM(1)");
+    EXPECT_EQ(f.pp().De, 5);
+    // The cursor's return gives its cell a fresh arrival.
+    int arrivals = 0;
+    const auto got_focus = f.body(1, 3).GotFocus;
+    f.body(1, 3).GotFocus = [&] {
+        ++arrivals;
+        got_focus();
+    };
+    runtime::QN_CursorCurrent(f.sc());
+    EXPECT_EQ(arrivals, 1);
+    EXPECT_EQ(f.focused_name(), "BD_InOutM(1)");
 }
 
 TEST_F(Toolbar, TheTypeButtonOpensTheListOfTheCurrentRowOrOfTheTopRow) {

@@ -335,6 +335,24 @@ TEST_F(FuncDefScreenTest, TypedNamesAreCheckedAndARefusedOneKeepsTheScreenOpen) 
     EXPECT_FALSE(smr_missing);
 }
 
+// After OK was refused and the cursor sent to the row in error, the cursor
+// moves on as before: the name put right there and Enter go on to the next row.
+TEST_F(FuncDefScreenTest, AfterARefusedOkEnterMovesOnFromTheRowPutRight) {
+    show([this] {
+        keyboard.press(platform::vbKeyDown);
+        keyboard.type("1x");
+        keyboard.press(platform::vbKeyReturn);
+        ASSERT_FALSE(box.shown().empty());
+        mouse.click(fd.ok_button());
+        ASSERT_TRUE(fd.form().Visible());
+        ASSERT_EQ(fd.form().ActiveControl(), &fd.eventnm(1));
+        keyboard.type("Cut");
+        keyboard.press(platform::vbKeyReturn);
+        EXPECT_EQ(row_value(1), "Cut");
+        EXPECT_EQ(fd.form().ActiveControl(), &fd.eventnm(2));
+    });
+}
+
 TEST_F(FuncDefScreenTest, AnEmptiedNameBecomesNoCommand) {
     show([this] {
         fd.menu("MN_EditMn").raise_click();

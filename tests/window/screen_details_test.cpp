@@ -3,13 +3,17 @@
 // after an entry, the toolbar's tooltips, the message boxes' title, a main
 // window that can be made smaller, Qt's own dialogs in the desktop's
 // language, one yellow cell after the type list, the form selection's first
-// arrow key.  Under a window manager where the machine has one (openbox).
+// arrow key, Enter in a menu opened by its letter, the help window in front,
+// names shown in full.  Under a window manager where the machine has one
+// (openbox).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
@@ -17,8 +21,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QToolButton>
+#include <algorithm>
 
 #include "input_method_daemon.h"
+#include "shell/rule_context.h"
 #include "window_run.h"
 
 namespace korvale::window {
@@ -211,21 +217,6 @@ TEST(ScreenDetails, OnlyTheCellWithTheFocusShowsItsSelectionAndTabMovesOnAtOnce)
                                   "one Tab: BD_Length2(0), length [  12], selected without the focus: none"));
 }
 
-// The cells that the window shows yellow (their widgets' colour), beside the
-// one with the focus: "only BD_Length1(7)" when that cell alone is yellow and
-// has the focus, else "yellow: ... / focus ...".
-std::string yellow_cells(WindowRun& w) {
-    std::string yellow;
-    for (platform::Control* c : w.s().main_screen.form().controls()) {
-        auto* edit = qobject_cast<QLineEdit*>(w.widget(*c));
-        if (!edit || !edit->isVisible()) continue;
-        if (edit->palette().color(QPalette::Base) == QColor(255, 255, 0)) yellow += " " + c->display_name();
-    }
-    const std::string focus = w.focus_name();
-    if (yellow == " " + focus) return "only " + focus;
-    return "yellow:" + (yellow.empty() ? std::string(" none") : yellow) + " / focus " + focus;
-}
-
 // The type list opened by F4 in a type cell of the customer master and closed
 // by Esc or by Enter on its entry; then a click into the length cell of row 7,
 // three Enters and two Ups.  Only the cell with the focus is yellow each time:
@@ -389,6 +380,153 @@ TEST(ScreenDetails, ToolbarTooltipsAndAMainWindowThatCanBeMadeSmaller) {
     EXPECT_THAT(cut, IsEmpty());
 }
 
+// A menu opened with Alt and its letter has its first entry highlighted, and
+// the first Enter chooses it: 終了's entry asks whether to end the run,
+// ヘルプ's shows the help of the current item.
+TEST(ScreenDetails, TheFirstEnterInAMenuOpenedByItsLetterChoosesItsFirstEntry) {
+    struct Case {
+        const char* menu;
+        Qt::Key letter;
+        const char* entry;  // highlighted as the menu opens
+        const char* chosen;
+    };
+    const Case cases[] = {
+        {"終了", Qt::Key_F, "終了    F10", "the end's question"},
+        {"ヘルプ", Qt::Key_H, "ヘルプ表示(&I&ｶ)...\tF1", "the help window"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.menu);
+        ManagedRun m;
+        WindowRun& w = m.w;
+        Script script(w.front);
+        std::vector<std::string> layout, seen;
+        platform::Form& help = w.s().help.form();
+        choose_first_form(w, script, layout);
+        script.when("the main screen", [&w] { return main_screen_ready(w); }, [&] {
+            testing::post_key(w.key_target(), k.letter, QString(QChar(k.letter).toLower()), Qt::AltModifier);
+        });
+        script.when("the menu", [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            seen.push_back("highlighted: " + (menu->activeAction() ? menu->activeAction()->text().toStdString() : "none"));
+            testing::post_key(menu, Qt::Key_Return, QStringLiteral("\r"));
+        });
+        // What the entry does, or nothing within a while.
+        script.when("the entry chosen", [&, looks = std::make_shared<int>(0)] {
+            return testing::shown_message_box() != nullptr || (help.Visible() && w.window(help)->isVisible()) ||
+                   ++*looks > 100;
+        }, [&] {
+            if (QMessageBox* box = testing::shown_message_box()) {
+                seen.push_back(box->text().startsWith(QStringLiteral("終了します。")) ? "the end's question" : box->text().toStdString());
+                testing::answer_box(QStringLiteral("キャンセル"));
+            } else {
+                seen.push_back(help.Visible() ? "the help window" : "nothing");
+                if (help.Visible()) testing::post_key(w.window(help), Qt::Key_Escape);
+            }
+        });
+        script.when("the main screen again", [&w] { return !testing::shown_message_box() && main_screen_ready(w); }, [] {});
+        close_the_run(w, script);
+        w.run();
+
+        EXPECT_EQ(script.failure(), "");
+        EXPECT_TRUE(script.done()) << "stopped before: " << script.next_step();
+        EXPECT_THAT(seen, ElementsAre(std::string("highlighted: ") + k.entry, k.chosen));
+    }
+}
+
+// The help window stays in front of the main screen when the main screen
+// takes the focus (Alt with a key in the help window gives it back).
+TEST(ScreenDetails, TheHelpWindowStaysInFrontOfTheMainScreen) {
+    ManagedRun m;
+    WindowRun& w = m.w;
+    if (!m.manager.running()) GTEST_SKIP() << "no window manager (openbox) on this machine";
+    Script script(w.front);
+    testing::XConnection x;
+    ASSERT_TRUE(x.ok());
+    std::vector<std::string> layout, seen;
+    platform::Form& help = w.s().help.form();
+    platform::Form& main = w.s().main_screen.form();
+    auto id = [&w](platform::Form& form) { return static_cast<uint32_t>(w.window(form)->winId()); };
+    // Which of the two windows the manager has in front.
+    auto in_front = [&]() -> std::string {
+        const std::vector<uint32_t> stack = x.stacking();
+        const auto h = std::find(stack.begin(), stack.end(), id(help));
+        const auto f = std::find(stack.begin(), stack.end(), id(main));
+        if (h == stack.end() || f == stack.end()) return "not both managed";
+        return h > f ? "the help window" : "the main screen";
+    };
+    choose_first_form(w, script, layout);
+    script.when("the main screen", [&w] { return main_screen_ready(w); },
+                [&] { testing::post_key(w.key_target(), Qt::Key_F1); });
+    script.when("the help window active", [&] { return help.Visible() && x.active_window() == id(help); }, [&] {
+        seen.push_back("help shown: in front " + in_front());
+        testing::post_key(w.window(help), Qt::Key_E, QStringLiteral("e"), Qt::AltModifier);
+    });
+    script.when("the main screen active", [&] { return x.active_window() == id(main); }, [&] {
+        seen.push_back("main screen active: in front " + in_front());
+        testing::screenshot(w.window(main), "help_window_in_front");
+    });
+    script.when("a while", settled(), [&] { seen.push_back("later: in front " + in_front()); });
+    close_the_run(w, script);
+    w.run();
+
+    EXPECT_EQ(script.failure(), "");
+    EXPECT_TRUE(script.done()) << "stopped before: " << script.next_step();
+    EXPECT_THAT(seen, ElementsAre("help shown: in front the help window", "main screen active: in front the help window",
+                                  "later: in front the help window"));
+}
+
+// In the full display of names (F5) each name cell lies over the columns to
+// its right up to F whole, and the header over their headings; column C and
+// the others after it stay in view.  No edge of the project name shows
+// beside the head items.
+TEST(ScreenDetails, AFullNameCoversTheColumnsUpToFWhole) {
+    ManagedRun m;
+    WindowRun& w = m.w;
+    Script script(w.front);
+    std::vector<std::string> layout, seen;
+    shell::MainScreen& main = w.s().main_screen;
+    choose_first_form(w, script, layout);
+    script.when("the main screen", [&w] { return main_screen_ready(w); },
+                [&] { testing::post_key(w.key_target(), Qt::Key_F5); });
+    script.when("the names shown whole", settled(), [&] {
+        testing::screenshot(w.window(main.form()), "names_in_full");
+        // The horizontal reach of a widget in its window.
+        auto span = [&w](const platform::Control& c) {
+            QWidget* widget = w.widget(c);
+            const QPoint left = widget->mapTo(widget->window(), QPoint(0, 0));
+            return std::pair{left.x(), left.x() + widget->width()};
+        };
+        for (int row = 0; row < shell::kShownRows; ++row) {
+            const auto name = span(main.body(row, shell::kBD_ObjAbbr));
+            for (int k = shell::kBD_ObjAbbr + 1; k <= shell::kBD_Fixed; ++k) {
+                const auto covered = span(main.body(row, k));
+                if (covered.first < name.first || covered.second > name.second) {
+                    seen.push_back(main.body(row, k).display_name() + " shows beside the name");
+                }
+            }
+            if (span(main.body(row, shell::kBD_Class)).first < name.second) {
+                seen.push_back(main.body(row, shell::kBD_Class).display_name() + " lies under the name");
+            }
+        }
+        const auto header = span(main.form().control("CM_DetailF"));
+        for (const char* label : {"InOutM", "Length", "AutoEnt", "Align", "Fixed"}) {
+            const auto heading = span(main.form().control(label));
+            if (heading.first < header.first || heading.second > header.second) {
+                seen.push_back(std::string("heading ") + label + " shows beside the header");
+            }
+        }
+        if (span(main.form().control("Class")).first < header.second) seen.push_back("heading Class lies under the header");
+        // The project name, widened behind the head items to its right, ends with the data-row count.
+        if (span(main.head(0)).second != span(main.head(3)).second) seen.push_back("HD_Project does not end with HD_DataC");
+    });
+    close_the_run(w, script);
+    w.run();
+
+    EXPECT_EQ(script.failure(), "");
+    EXPECT_TRUE(script.done()) << "stopped before: " << script.next_step();
+    EXPECT_THAT(seen, IsEmpty());
+}
+
 // The settings dialog's font list is as wide as the longest font name,
 // however narrow its box.
 TEST(ScreenDetails, TheFontListShowsWholeNames) {
@@ -437,6 +575,8 @@ TEST(ScreenDetails, QtsOwnDialogsSpeakTheDesktopsLanguage) {
         QDialogButtonBox buttons(QDialogButtonBox::Close | QDialogButtonBox::Open);
         EXPECT_EQ(buttons.button(QDialogButtonBox::Close)->text().toStdString(), "閉じる");
         EXPECT_EQ(buttons.button(QDialogButtonBox::Open)->text().toStdString(), "開く");
+        // The file dialogs' type column: a folder by its Japanese name, which Qt's translation lacks.
+        EXPECT_EQ(QFileIconProvider().type(QFileInfo(QString::fromStdString(w.project.str()))).toStdString(), "フォルダー");
     }
     QLocale::setDefault(before);
 }

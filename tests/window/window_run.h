@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTimer>
 #include <QListWidget>
 #include <filesystem>
@@ -165,6 +166,21 @@ inline std::vector<std::string> cut_captions(WindowRun& w, platform::Form& form)
         if (cut) out.push_back(form.Name() + "." + c->display_name() + ": " + label->text().toStdString());
     }
     return out;
+}
+
+// The cells that the window shows yellow (their widgets' colour), beside the
+// one with the focus: "only BD_Length1(7)" when that cell alone is yellow and
+// has the focus, else "yellow: ... / focus ...".
+inline std::string yellow_cells(WindowRun& w) {
+    std::string yellow;
+    for (platform::Control* c : w.s().main_screen.form().controls()) {
+        auto* edit = qobject_cast<QLineEdit*>(w.widget(*c));
+        if (!edit || !edit->isVisible()) continue;
+        if (edit->palette().color(QPalette::Base) == QColor(255, 255, 0)) yellow += " " + c->display_name();
+    }
+    const std::string focus = w.focus_name();
+    if (yellow == " " + focus) return "only " + focus;
+    return "yellow:" + (yellow.empty() ? std::string(" none") : yellow) + " / focus " + focus;
 }
 
 // Lets what was posted arrive: ready after a few looks.

@@ -68,6 +68,8 @@ public:
         const std::vector<uint32_t> active = cardinals(root_, "_NET_ACTIVE_WINDOW");
         return active.empty() ? 0 : active[0];
     }
+    // The windows that the manager manages, from the bottom of the stack to its top.
+    std::vector<uint32_t> stacking() { return cardinals(root_, "_NET_CLIENT_LIST_STACKING"); }
     // The window manager has said it runs (its check window on the root).
     bool managed() { return !cardinals(root_, "_NET_SUPPORTING_WM_CHECK").empty(); }
     // The windows that the manager manages and shows, of process pid, with their titles.

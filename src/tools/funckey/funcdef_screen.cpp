@@ -520,7 +520,8 @@ Variant FuncDefScreen::FuncDefCommit() {
     }
     if (QN_CompleteCheck(s, false) > 0) {
         QN_CursorSub(s, Cn_CuInCompletePx);
-        p.CursorSet = true;
+        // Keeps the OK button's own return of the cursor from moving it on.
+        mark_cursor_move_pending(p);
         return Variant();
     }
     for (Integer r = 0; r < kRows; ++r) {
