@@ -213,9 +213,18 @@ TEST_P(FileFault, EveryFailingCallLeavesOldOrNewFilesAndIsReported) {
         }
         ++faults;
         SCOPED_TRACE("call " + std::to_string(n) + " failed on " + path);
+        EXPECT_NE(out.errors.find(path), std::string::npos) << out.errors;
+        if (path.find(".korvale-lock.") != std::string::npos) {
+            // The lock file cannot be made with the run's name in it: the
+            // run goes on without it, as on a file system without locks,
+            // says so, and leaves no lock file behind.
+            EXPECT_EQ(out.status, clean_status) << out.errors;
+            EXPECT_NE(out.errors.find("ロックなしで処理を続けます。"), std::string::npos) << out.errors;
+            EXPECT_EQ(damage(after, new_files, new_files, false), "");
+            continue;
+        }
         EXPECT_TRUE(out.status == 1 || out.status == 2) << out.status << "\n" << out.errors;
         EXPECT_EQ(damage(after, old_files, new_files, false), "");
-        EXPECT_NE(out.errors.find(path), std::string::npos) << out.errors;
         // Every form kept as it was is named on standard error; a write fault
         // keeps only the form whose file failed (these projects' forms share
         // no file), the others are generated.
@@ -457,7 +466,7 @@ TEST(FileFaultExample, AFirstSummaryThatCannotBeWrittenKeepsItsFormAndTheRunGoes
                           1)
                     << out.errors;
             }
-            EXPECT_NE(out.errors.find("korvale: the run ended with status 2"), std::string::npos) << out.errors;
+            EXPECT_NE(out.errors.find("korvale: 終了ステータス 2 で終わりました。"), std::string::npos) << out.errors;
 
             const Snapshot after = snapshot(trial.home);
             for (const std::string& kept : c.kept) {
