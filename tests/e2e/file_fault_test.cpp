@@ -334,6 +334,8 @@ TEST(FileFaultExample, ARunWritesAllItsWorkFilesThenSyncsThemThenRenames) {
         words >> count >> call >> path;
         // (The program's settings file is replaced at once.)
         if (!is_work_file(path) || path.ends_with(".I~I")) continue;
+        // (The lock file is made at the start, apart from the run's files.)
+        if (path.starts_with(project + ".korvale-lock.")) continue;
         if (path.starts_with(project)) {
             project_writes += call == "write";
             project_renames += call == "rename";
@@ -454,10 +456,11 @@ TEST(FileFaultExample, AFirstSummaryThatCannotBeWrittenKeepsItsFormAndTheRunGoes
             const Snapshot before = snapshot(trial.home);
             const KorvaleOutcome out = trial.run({{{"KORVALE_FAULT_AT", std::to_string(n)}}});
             EXPECT_EQ(out.status, 2) << out.errors;
-            EXPECT_EQ(count_sub(out.errors, "korvale: INI ファイルの SmrPath の指定 " + smr.string() +
-                                                " に誤りがあります。\n"),
-                      1)
+            // The folder takes files: the file and the reason are named, not
+            // the INI file's setting.
+            EXPECT_EQ(count_sub(out.errors, "korvale: " + smr.string() + ": 作業ファイル " + smr.string() + "."), 1)
                 << out.errors;
+            EXPECT_EQ(out.errors.find("SmrPath"), std::string::npos) << out.errors;
             EXPECT_EQ(out.errors.find("System Error"), std::string::npos) << out.errors;
             const std::string vbp = (trial.home / "SAMPLE.VBP").string();
             for (const std::string& kept : c.kept) {

@@ -296,8 +296,9 @@ protected:
 TEST_F(KanaNamedForms, TheFirstFailsAsItsFilesAreReplacedAndTheSecondKeepsItsLines) {
     lay_out();
     ASSERT_EQ(make(), 0);
+    // Named as the project names the forms ("ア.FRM", ".\ヂ.FRM").
     EXPECT_EQ(module_lines(), (std::vector<std::string>{"Module=URIAGE0001; ア.FPR", "Module=URIAGE0002; ア.PSI",
-                                                         "Module=TOKUI0001; ヂ.FPR", "Module=TOKUI0002; ヂ.PSI"}));
+                                                         "Module=TOKUI0001; .\\ヂ.FPR", "Module=TOKUI0002; .\\ヂ.PSI"}));
     const Files clean = files_below(home);
 
     // The number of the rename that puts the first form in place.
@@ -314,7 +315,7 @@ TEST_F(KanaNamedForms, TheFirstFailsAsItsFilesAreReplacedAndTheSecondKeepsItsLin
     EXPECT_FALSE(after.count("ア.PSI"));
     EXPECT_TRUE(after.count("ヂ.FPR"));
     EXPECT_EQ(module_lines(),
-              (std::vector<std::string>{"Module=TOKUI0001; ヂ.FPR", "Module=TOKUI0002; ヂ.PSI"}));
+              (std::vector<std::string>{"Module=TOKUI0001; .\\ヂ.FPR", "Module=TOKUI0002; .\\ヂ.PSI"}));
     for (const auto& [name, bytes] : after) EXPECT_FALSE(name.ends_with(".korvale-work")) << name;
 
     EXPECT_EQ(make(), 0);
