@@ -49,13 +49,13 @@ void become_window_program(char** argv) {
     std::error_code ec;
     std::string why;
     if (fs::equivalent(window, self, ec)) {
-        why = "it is this program";  // would start itself again and again
+        why = "このプログラム自身です";  // would start itself again and again
     } else {
         ::execv(window.c_str(), argv);
         why = std::strerror(errno);
     }
-    std::cerr << "korvale: the window program " << window.string() << " cannot be started (" << why
-              << "); the run goes on without a window\n";
+    std::cerr << "korvale: ウィンドウのプログラム " << window.string() << " を起動できません (" << why
+              << ")。ウィンドウなしで処理を続けます。\n";
 }
 #endif
 
@@ -76,7 +76,7 @@ int run_program(int argc, char** argv, std::string& unsynced) {
             std::cout << shell::UsageText();
             return 0;
         case shell::ArgumentsRequest::UnknownSwitch:
-            std::cerr << "korvale: unknown switch " << args.front() << "\n" << shell::UsageText();
+            std::cerr << "korvale: " << args.front() << " は知らないスイッチです。\n" << shell::UsageText();
             return 1;
         case shell::ArgumentsRequest::Run:
             break;
@@ -119,8 +119,8 @@ int run_program(int argc, char** argv, std::string& unsynced) {
             // that went to its end.
             if (status == 0 && session->log.write_failure_reported) status = shell::kExitSeriousError;
             if (status != 0 && analysis::LogOpened(session->log)) {
-                std::cerr << "korvale: the run ended with status " << status << "; its log is "
-                          << session->log.path.string() << "\n";
+                std::cerr << "korvale: 終了ステータス " << status << " で終わりました。ログファイルは "
+                          << session->log.path.string() << " です。\n";
             }
         }
         return status;

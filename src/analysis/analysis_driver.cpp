@@ -282,6 +282,10 @@ private:
         f.G_SkltnPath = IniFolder(env_.hooks.IniGet("SkltnPath", "", folder));
         a_.G_SmrFile = CompanionPath(env_.messages.files, f.G_SmrPath, p.G_FormPathNoExt, ".SMR");
         a_.G_ModBase = CompanionPath(env_.messages.files, f.G_ModPath, p.G_FormPathNoExt, "");
+        const std::string& written = FormPathAsWritten(p, p.G_FormPath);
+        a_.mod_base_as_written =
+            &written == &p.G_FormPath ? a_.G_ModBase
+                                      : CompanionPath(env_.messages.files, f.G_ModPath, PathExtCut(written), "");
         return true;
     }
 

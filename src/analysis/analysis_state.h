@@ -83,6 +83,9 @@ struct AnalysisState {
     // the form's own).
     std::string G_SmrFile;
     std::string G_ModBase;
+    // G_ModBase as the project file writes the form's path (".\TOKUI" for a
+    // form it names ".\TOKUI.FRM"): the form's module lines are written so.
+    std::string mod_base_as_written;
 
     // The summary table exists without a read summary file (a new table, or a
     // file that did not match the form): the next Generate re-analyses.

@@ -16,6 +16,7 @@ namespace korvale::analysis {
 // the line of the control's Begin in the form module.  The new records stand at the end of
 // G_Obj, in the order filed, until finish() (or the end of the filer) sorts
 // them in; nothing else may change the table from the first add() to then.
+// add() is false when the control was dropped as a duplicate of a name.
 class ControlFiler {
 public:
     explicit ControlFiler(ControlTable& table);
@@ -23,7 +24,7 @@ public:
     ControlFiler(const ControlFiler&) = delete;
     ControlFiler& operator=(const ControlFiler&) = delete;
 
-    void add(CtrlRec staged, int line, MessageLog& m, const std::string& G_FormName, bool& G_SeriousErr);
+    bool add(CtrlRec staged, int line, MessageLog& m, const std::string& G_FormName, bool& G_SeriousErr);
     void finish();
 
 private:

@@ -79,20 +79,22 @@ bool stops(const CtrlRec& e, const CtrlRec& n, bool option) {
 
 // The end of filing a control that met record e of its own name (stops(e) held).
 // A duplicate is said in every message mode, since it keeps the form from
-// being generated; line (0 when not known) is the line of its Begin.
-void meet(CtrlRec& e, const CtrlRec& n, MessageLog& m, bool& G_SeriousErr, int line) {
+// being generated; line (0 when not known) is the line of its Begin.  True
+// when the control was a duplicate (it is dropped).
+bool meet(CtrlRec& e, const CtrlRec& n, MessageLog& m, bool& G_SeriousErr, int line) {
     if (e.ObjClass != n.ObjClass || e.ObjIndex < 0 || n.ObjIndex < 0) {
         const std::string where = line > 0 ? n.ObjFile + " の " + std::to_string(line) + " 行目" : n.ObjFile + " ";
         MsgBoxLog(m, "モジュール " + where + "のオブジェクトの名前 " + n.ObjName + " が重複しています。" + kCrLf +
                           "★このために、文法エラーが含まれたプログラムを生成する場合があります。",
                   48);
         G_SeriousErr = true;
-        return;
+        return true;
     }
     // An option-button group is one record holding the highest index.
     e.ObjIndex = std::max(e.ObjIndex, n.ObjIndex);
     if (!same_text(e.ObjFrame, n.ObjFrame))
         MsgBoxLog(m, "オブジェクト " + n.ObjName + " が同一のフレームに含まれていません。", 16);
+    return false;
 }
 
 }  // namespace
@@ -184,7 +186,7 @@ void ControlFiler::index(std::size_t record) {
     group.kinds.push_back({r.ObjClass, single, record});
 }
 
-void ControlFiler::add(CtrlRec n, int line, MessageLog& m, const std::string& G_FormName, bool& G_SeriousErr) {
+bool ControlFiler::add(CtrlRec n, int line, MessageLog& m, const std::string& G_FormName, bool& G_SeriousErr) {
     const std::string& name = n.ObjName;
     if (name.empty()) runtime::QN_SystemError("ObjAppendSub に", 950);
     const bool option = IsOptionCtrl(n.ObjClass);
@@ -219,14 +221,12 @@ void ControlFiler::add(CtrlRec n, int line, MessageLog& m, const std::string& G_
             for (std::size_t r : clashes) report_short_clash(m, n, table_.G_Obj[r]);
         }
     }
-    if (stop) {
-        meet(table_.G_Obj[*stop], n, m, G_SeriousErr, line);
-        return;
-    }
+    if (stop) return !meet(table_.G_Obj[*stop], n, m, G_SeriousErr, line);
 
     n.ObjName = n_prefix + std::string(n_short);
     table_.G_Obj.push_back(std::move(n));
     index(table_.G_Obj.size() - 1);
+    return true;
 }
 
 void ControlFiler::finish() {

@@ -124,7 +124,9 @@ private:
     void property_line(const std::string& trimmed);
     void tab_line(const std::string& upper_line, const std::string& trimmed);
     void display_example(const std::string& value);
-    void file_pending();
+    // Files the pending control; false when it was dropped as a second
+    // control of its name.
+    bool file_pending();
     std::string container() const { return stack_[depth_ - 1]; }
 
     FormState& form_;
@@ -233,8 +235,8 @@ void FormParser::run() {
     finish();
 }
 
-void FormParser::file_pending() {
-    if (p_.prefix.empty() || !NamePrefixChk(p_.name)) return;
+bool FormParser::file_pending() {
+    if (p_.prefix.empty() || !NamePrefixChk(p_.name)) return true;
     CtrlRec r = p_.rec;
     r.ObjName = p_.name;
     r.ObjFile = form_file_;
@@ -261,7 +263,7 @@ void FormParser::file_pending() {
         r.ObjHeight = r.ObjTop = r.ObjLeft = 0;
     }
     // The pending control's Begin is the innermost open block.
-    filer_.add(std::move(r), begin_lines_[depth_], m_, form_.G_FormName, serious_);
+    return filer_.add(std::move(r), begin_lines_[depth_], m_, form_.G_FormName, serious_);
 }
 
 void FormParser::begin_line(const std::string& trimmed, int line_no) {
@@ -370,8 +372,9 @@ void FormParser::end_line() {
     } else if (one_of(prefix, {"HD_", "BD_", "ED_", "TL_"})) {
         Integer& count = prefix == "HD_" ? form_.G_HdC : prefix == "BD_" ? form_.G_BdC : prefix == "ED_" ? form_.G_EdC
                                                                                                          : form_.G_TlC;
-        ++count;
-        file_pending();
+        // A second control of one name is dropped (a serious error keeps
+        // the form): the counts are those of the controls the table holds.
+        if (file_pending()) ++count;
     } else if (prefix == "LB_") {
         if (p_.cls == "LABEL")
             file_pending();

@@ -122,8 +122,11 @@ bool VbpEndKeyChk(std::string_view line, std::string_view G_VbVer) {
     return false;
 }
 
-std::string VbpPathResolve(std::string_view path_in, const std::string& source_line, const ProjectState& proj,
-                           MessageLog& m) {
+namespace {
+
+// VbpPathResolve; normal: with the "." and ".." names taken out first.
+std::string resolve_member(std::string_view path_in, const std::string& source_line, const ProjectState& proj,
+                           MessageLog& m, bool normal) {
     std::string path(path_in);
     if (path.size() >= 2 && path[0] == '\\' && path[1] == '\\') return path;  // UNC path
     if (path.size() >= 2 && path[1] == ':' && std::toupper(static_cast<unsigned char>(path[0])) >= 'A' &&
@@ -134,7 +137,7 @@ std::string VbpPathResolve(std::string_view path_in, const std::string& source_l
     const bool host = !is_windows_folder(dir);
     // One spelling for one member however it is written ("./A.FRM", "sub/../A.FRM"):
     // the messages name it so, and its folder is one folder.
-    path = member_path_normal(path);
+    if (normal) path = member_path_normal(path);
     if (!path.empty() && is_separator(path[0])) {
         // From the root of the project's drive (on this machine, of the file
         // system), as the framework modules added from the program folder are.
@@ -168,6 +171,18 @@ std::string VbpPathResolve(std::string_view path_in, const std::string& source_l
     return host ? resolve_path(m.files, full) : full;
 }
 
+}  // namespace
+
+std::string VbpPathResolve(std::string_view path, const std::string& source_line, const ProjectState& proj,
+                           MessageLog& m) {
+    return resolve_member(path, source_line, proj, m, true);
+}
+
+const std::string& FormPathAsWritten(const ProjectState& proj, const std::string& form_path) {
+    const auto written = proj.forms_as_written.find(form_path);
+    return written == proj.forms_as_written.end() ? form_path : written->second;
+}
+
 namespace {
 
 // VbpRead; offer (when set) takes every form member; quiet: no message
@@ -182,6 +197,7 @@ void vbp_read(ProjectState& proj, RunError& err, MessageLog& m, const std::funct
     proj.G_ProjTitle.clear();
     proj.G_Module.clear();
     proj.G_Module.reserve(100);
+    proj.forms_as_written.clear();
 
     std::optional<LineReader> reader;
     try {
@@ -267,7 +283,12 @@ void vbp_read(ProjectState& proj, RunError& err, MessageLog& m, const std::funct
                 module = ext == "BAS";
             }
 
+            const std::string written = path;
             path = VbpPathResolve(path, quiet ? std::string() : source_line, proj, m);
+            if (form && member_path_normal(written) != written) {
+                std::string as_written = resolve_member(written, std::string(), proj, m, false);
+                if (as_written != path) proj.forms_as_written.emplace(path, std::move(as_written));
+            }
             const std::string file = vb::UCase(PathFileName(path));
             if (is_upper_file(file, {"QN_PROC.BAS", "QN_PROC.KEF", "QN_PROC.OLD"})) proj.G_VbpRef1 = true;
             if (is_upper_file(file, {"QN_RSMR.BAS", "QN_RSMR.KEF", "QN_RSMR.OLD"})) proj.G_VbpRef2 = true;

@@ -3,6 +3,7 @@
 // library modules it lists, and its title.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,10 @@ struct ProjectState {
     // bytes as the forms generated so far leave it (the run writes it at its
     // end); none while the file on disk is as the run leaves it.
     std::optional<std::string> held_text;
+    // The form members whose path as the project file writes it has "." or
+    // ".." names ("\.\TOKUI.FRM"): by the path the run names them by, that
+    // path resolved as written, from which their module lines are written.
+    std::map<std::string, std::string> forms_as_written;
     bool operator==(const ProjectState&) const = default;
 };
 
@@ -58,6 +63,10 @@ std::vector<std::string> VbpStandardModules(const ProjectState& proj, MessageLog
 // host folder are resolved to the spelling on disk, without regard to case.
 std::string VbpPathResolve(std::string_view path, const std::string& source_line, const ProjectState& proj,
                            MessageLog& m);
+
+// The path a form's module lines are written from: the form's path as the
+// project file writes it (VbpRead keeps it), else form_path.
+const std::string& FormPathAsWritten(const ProjectState& proj, const std::string& form_path);
 
 // A member path with its "." names and each name followed by ".." taken
 // out, as Windows reads a path: "sub\..\.\A.FRM" is "A.FRM".  The ".."

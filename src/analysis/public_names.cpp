@@ -106,7 +106,29 @@ bool ascii_word_at(std::string_view line, std::size_t at, std::string_view w) {
 // Reads the module statement by statement.
 class PublicNameReader {
 public:
+    // A conditional compilation line ("#If ... Then", "#ElseIf", "#Else",
+    // "#End If"; code as code_of gives it).  What VB does not compile declares
+    // nothing: a branch whose condition is the constant False or 0 (any other
+    // condition may hold, so its branch counts).
+    void directive(const std::string& code) {
+        const std::string upper = vb::UCase(std::string_view(code).substr(1));
+        std::string_view u = upper;
+        u.remove_prefix(std::min(u.find_first_not_of(' '), u.size()));
+        if (take_word(u, "IF")) {
+            conditions_.push_back(never_true(u));
+        } else if (take_word(u, "ELSEIF")) {
+            if (!conditions_.empty()) conditions_.back() = never_true(u);
+        } else if (take_word(u, "ELSE")) {
+            if (!conditions_.empty()) conditions_.back() = false;
+        } else if (take_word(u, "END") && take_word(u, "IF")) {
+            if (!conditions_.empty()) conditions_.pop_back();
+        }
+    }
+    // Inside a branch VB does not compile.
+    bool left_out() const { return std::find(conditions_.begin(), conditions_.end(), true) != conditions_.end(); }
+
     void statement(const std::string& code) {
+        if (left_out()) return;
         // Inside a block only "End ..." matters, and a Public Enum's members.
         if (block_ != Block::None) {
             if (ascii_word_at(code, 0, "END")) {
@@ -169,6 +191,9 @@ public:
     // after another.  What is looked at is ASCII in UTF-8 and in code page
     // 932 alike.
     bool wants(std::string_view line) const {
+        const std::size_t first = skip_blanks_in(line, 0);
+        if (first < line.size() && line[first] == '#') return true;  // conditional compilation
+        if (left_out()) return false;
         if (block_ == Block::None || (block_ == Block::Enum && public_enum_)) return true;
         if (line.find(':') != std::string_view::npos) return holds_end(line);
         std::size_t at = skip_blanks_in(line, 0);
@@ -201,6 +226,18 @@ private:
         return false;
     }
 
+    // The condition of a "#If ... Then" or "#ElseIf ... Then" (upper case,
+    // after the keyword) is a constant that never holds.
+    static bool never_true(std::string_view u) {
+        std::string_view condition = u;
+        const std::size_t then = condition.rfind("THEN");
+        if (then != std::string_view::npos) condition = condition.substr(0, then);
+        while (!condition.empty() && condition.back() == ' ') condition.remove_suffix(1);
+        return condition == "FALSE" || condition == "0";
+    }
+
+    // Per open "#If" block, whether the branch read now is one VB leaves out.
+    std::vector<bool> conditions_;
     enum class Block { None, Procedure, Type, Enum };
     Block block_ = Block::None;
     bool public_enum_ = false;  // the Enum block is a Public one
@@ -239,7 +276,11 @@ void read_lines(PublicNameReader& reader, std::string& logical, std::string_view
     logical += text;
     const std::string code = code_of(logical);
     logical.clear();
-    if (code.empty() || code[0] == '#') return;
+    if (!code.empty() && code[0] == '#') {
+        reader.directive(code);
+        return;
+    }
+    if (code.empty()) return;
     if (vb::StartsUpper(code, "REM") && (code.size() == 3 || code[3] == ' ')) return;
     // Statements split at ":" (the literals are empty now).
     std::size_t from = 0;

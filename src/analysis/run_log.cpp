@@ -95,7 +95,7 @@ void LogPrint(RunLog& log, const runtime::ShellValues& shell, std::string_view l
         }
     } catch (const std::exception& e) {
         // The log never stops the run; a fault of the conversion is told.
-        if (log.diagnostics) *log.diagnostics << "korvale: run log: " << e.what() << "\n";
+        if (log.diagnostics) *log.diagnostics << "korvale: ログファイル " << log.path.string() << ": " << e.what() << "\n";
     }
 }
 

@@ -1,5 +1,7 @@
 #include "analysis/summary_writer.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
@@ -8,6 +10,7 @@
 
 #include "analysis/file_paths.h"
 #include "analysis/form_settings.h"
+#include "analysis/public_names.h"
 #include "analysis/summary_load.h"
 #include "runtime/item_accessors.h"
 #include "vb/errors.h"
@@ -23,6 +26,19 @@ using vb::Integer;
 using vb::Variant;
 
 constexpr Integer kSummaryRows = 300;
+
+// The message for a file of the form that cannot be written: where its folder
+// is missing or takes no files, the INI key that names the folder may be
+// wrong; a file that could not be written in a folder that takes files (a
+// full disk, a character Shift-JIS cannot hold) is named with the reason only.
+std::string write_fault_text(const std::string& key, const std::string& path, const vb::FileError& e,
+                             const std::string& crlf) {
+    const std::string folder = fs::path(path).parent_path().string();
+    std::error_code ec;
+    const bool takes_files = fs::is_directory(folder, ec) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+    if (takes_files) return e.what();
+    return "INI ファイルの " + key + " の指定 " + path + " に誤りがあります。" + crlf + e.what();
+}
 
 std::string text_of(const Variant& v) { return v.is_null() || v.is_empty() ? std::string() : vb::CStr(v); }
 // A token of a line: "-" for an empty cell, so that the later tokens keep their places.
@@ -177,7 +193,7 @@ bool SmrWrite(SummaryWrite& w) {
         w.messages.files.replace_file(smr, bytes);
         a.smr_as_read = std::move(bytes);
     } catch (const vb::FileError& e) {
-        MsgBoxLog(w.messages, "INI ファイルの SmrPath の指定 " + smr + " に誤りがあります。" + crlf + e.what(), 48);
+        MsgBoxLog(w.messages, write_fault_text("SmrPath", smr, e, crlf), 48);
         // A write fault keeps this form as it was, not the forms after it.
         w.messages.state.output_failed = true;
         summary_written = false;
@@ -190,8 +206,10 @@ bool SmrWrite(SummaryWrite& w) {
     try {
         const std::vector<std::string> lines = PsiModuleLines(w);
         w.messages.files.replace({{psi, vb::encode_text_file(lines, psi), {}, true}});
+        // Its Public procedure is checked against the project's at the run's end.
+        GeneratedModuleNote(w.messages.state, psi);
     } catch (const vb::FileError& e) {
-        MsgBoxLog(w.messages, "INI ファイルの ModPath の指定 " + psi + " に誤りがあります。" + crlf + e.what(), 48);
+        MsgBoxLog(w.messages, write_fault_text("ModPath", psi, e, crlf), 48);
         w.messages.state.output_failed = true;
         summary_written = false;
     }

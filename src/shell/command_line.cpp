@@ -97,22 +97,22 @@ ArgumentsRequest ClassifyArguments(const std::vector<std::string>& args) {
 }
 
 std::string UsageText() {
-    return "Usage:\n"
-           "  korvale /make [/omitinf] <project>.VBP   generate every form of the project (batch run, no display)\n"
-           "  korvale /tool [/omitinf] <project>.VBP   rewrite the summary files of the chosen forms\n"
-           "  korvale /tovb [/omitinf] <project>.VBP   as started from the VB IDE; the project goes back to it\n"
-           "  korvale /adin [/omitinf] <project>.VBP   as started as an add-in of the VB IDE\n"
-           "  korvale [<folder>]                       choose the project in the open dialog\n"
-           "  korvale --help | -h | /?                 this text\n"
+    return "使い方:\n"
+           "  korvale /make [/omitinf] <project>.VBP   プロジェクトのすべてのフォームを生成します (バッチ処理、画面なし)\n"
+           "  korvale /tool [/omitinf] <project>.VBP   選んだフォームの総括表ファイルを書き直します\n"
+           "  korvale /tovb [/omitinf] <project>.VBP   VB の IDE から起動したときと同じです。プロジェクトは IDE に戻ります\n"
+           "  korvale /adin [/omitinf] <project>.VBP   VB の IDE のアドインとして起動したときと同じです\n"
+           "  korvale [<folder>]                       プロジェクトをファイルを開くダイアログで選びます\n"
+           "  korvale --help | -h | /?                 この説明を表示します\n"
            "\n"
-           "/omitinf stands right after the switch, before the project; it keeps\n"
-           "information messages out of message boxes (they go to the run log only).\n"
-           "A project path with blanks is one argument (quote it in the shell).\n"
+           "/omitinf はスイッチのすぐ後、プロジェクトの前に書きます。お知らせのメッセージを\n"
+           "メッセージボックスに出さず、ログファイルにだけ書きます。\n"
+           "空白を含むプロジェクトのパスは一つの引数にします (シェルでは引用符で囲みます)。\n"
            "\n"
-           "Exit status: 0 every selected form was generated, 1 the run was aborted,\n"
-           "2 a serious error was reported (see the run log).\n"
-           "The run log KORVALE.LOG (ZENTRIK.LOG in editions uxa and pqm; Shift-JIS)\n"
-           "is in the program folder: $KORVALE_HOME, else the folder of the korvale program.\n";
+           "終了ステータス: 0 選んだフォームをすべて生成しました。1 処理を中断しました。\n"
+           "2 重大なエラーをお知らせしました (ログファイルをご覧ください)。\n"
+           "ログファイル KORVALE.LOG (エディション uxa と pqm では ZENTRIK.LOG、Shift-JIS) は\n"
+           "プログラムのフォルダ ($KORVALE_HOME、なければ korvale のプログラムのフォルダ) にあります。\n";
 }
 
 void ApplyRunMode(const ParsedCommandLine& parsed, runtime::ShellValues& shell, CommandLineState& state) {
@@ -166,7 +166,7 @@ std::string CmdLinePrjGet(CmdLineEnv& env, Integer first) {
         if (parsed.path.empty()) {
             // No person can answer a dialog in a batch run: the run ends here.
             if (env.diagnostics) {
-                *env.diagnostics << "korvale: /make needs a project file: korvale /make <project>.VBP\n";
+                *env.diagnostics << "korvale: /make にはプロジェクトファイルを指定してください: korvale /make <project>.VBP\n";
             }
             analysis::MsgBoxLog(env.messages, kMakeWithoutProject, 16);
             end_run(env);

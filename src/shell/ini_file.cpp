@@ -112,7 +112,7 @@ std::optional<vb::TextFileContent> read_ini(IniState& ini, const std::string& fo
     try {
         return vb::read_text_file(path);
     } catch (const vb::FileError& e) {
-        if (ini.reported.insert(path).second) tell(ini, std::string(e.what()) + "; its settings are not used.");
+        if (ini.reported.insert(path).second) tell(ini, std::string(e.what()) + " (この INI ファイルの設定は使いません)");
         return vb::TextFileContent{};
     }
 }
@@ -172,7 +172,7 @@ void IniPut(IniState& ini, const std::string& key, const std::string& value, con
     try {
         content = vb::read_text_file(path);
     } catch (const vb::FileError& e) {
-        tell(ini, std::string(e.what()) + "; the key " + key + " is not written.");
+        tell(ini, std::string(e.what()) + " (キー " + key + " を書き込めませんでした)");
         return;
     }
 
@@ -221,7 +221,7 @@ void IniPut(IniState& ini, const std::string& key, const std::string& value, con
             vb::replace_files(texts);
         }
     } catch (const vb::FileError& e) {
-        tell(ini, std::string(e.what()) + "; the key " + key + " is not written.");
+        tell(ini, std::string(e.what()) + " (キー " + key + " を書き込めませんでした)");
         return;
     }
     // A backup that an interrupted replacement left is stale now.

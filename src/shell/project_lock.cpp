@@ -10,7 +10,9 @@
 #include <thread>
 
 #include "analysis/message_log.h"
+#include "vb/atomic_replace.h"
 #include "vb/file_io.h"
+#include "vb/file_layer.h"
 
 namespace korvale::shell {
 
@@ -53,27 +55,58 @@ bool same_file(int fd, const std::string& path) {
     return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
-// The file a claim made itself, by its identity: what it may remove when it
-// gives up.
-struct MadeFile {
-    bool made = false;
-    dev_t dev = 0;
-    ino_t ino = 0;
-    void note(int fd) {
-        struct stat st {};
-        made = ::fstat(fd, &st) == 0;
-        dev = st.st_dev;
-        ino = st.st_ino;
-    }
-    // Removes the lock file when it is still the one made and names no run:
-    // a run that holds a lock file writes its name into it as it takes it,
-    // so an empty file is nobody's but this claim's.
-    void remove_if_unclaimed(const std::string& path) const {
-        struct stat st {};
-        if (made && ::stat(path.c_str(), &st) == 0 && st.st_dev == dev && st.st_ino == ino && st.st_size == 0)
-            ::unlink(path.c_str());
+// Puts the file at from in place at to only when nothing stands there:
+// link(2), or where the file system has no links, a rename that refuses to
+// replace.  0, or the error.
+int link_into_place(const std::string& from, const std::string& to) {
+    if (::link(from.c_str(), to.c_str()) == 0) return 0;
+    const int error = errno;
+    if (error != EPERM && error != EOPNOTSUPP && error != ENOSYS) return error;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    return errno == EINVAL || errno == ENOSYS ? error : errno;
+}
+
+// This run's lock file before it stands at its place: made under a work name
+// beside it, with the run's name written and on disk, and held, so that the
+// lock file appears whole and held at once.
+struct LockWork {
+    std::string path;
+    int fd = -1;
+    ~LockWork() {
+        if (fd >= 0) ::close(fd);
+        if (!path.empty()) ::unlink(path.c_str());
     }
 };
+
+enum class Made { Held, NoFolder, Failed };
+
+// Makes the work file of the lock file at lock_path: Held, NoFolder when no
+// file can be made beside it, or Failed with error and, when the failure is
+// not the lock's, what failed (the work file goes with work).
+Made make_lock_work(LockWork& work, const std::string& lock_path, ProjectLock::LockCall lock_call, int& error,
+                    std::string& what) {
+    work.path = vb::work_file_path(lock_path).string();
+    const int flags = O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC;
+    work.fd = vb::files().open(work.path.c_str(), flags, 0644);
+    if (work.fd < 0 && errno == EEXIST && ::unlink(work.path.c_str()) == 0)  // this process's, left before
+        work.fd = vb::files().open(work.path.c_str(), flags, 0644);
+    if (work.fd < 0) {
+        work.path.clear();
+        return Made::NoFolder;
+    }
+    const std::string mine = this_run();
+    if (!vb::io::write_all(work.fd, mine) || vb::files().sync(work.fd) != 0) {
+        error = errno;
+        what = "作業ファイル " + work.path + " に書き込めません: ";
+        return Made::Failed;
+    }
+    while (lock_call(work.fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        error = errno;
+        return Made::Failed;
+    }
+    return Made::Held;
+}
 
 }  // namespace
 
@@ -96,54 +129,68 @@ ProjectLock::Outcome ProjectLock::claim(const std::string& project_path, std::ch
     path_ = path;
     holder_.clear();
     reason_.clear();
+    LockWork work;
+    int error = 0;
+    std::string what;
+    switch (make_lock_work(work, path_, lock_call_, error, what)) {
+        case Made::NoFolder:
+            return Outcome::Unlocked;
+        case Made::Failed:
+            // No lock is to be had here (a file system without a lock manager,
+            // or one where the run's name cannot be written): waiting would
+            // not help.
+            reason_ = what + vb::io::errno_reason(error);
+            return Outcome::NoLocking;
+        case Made::Held:
+            break;
+    }
     const auto deadline = std::chrono::steady_clock::now() + wait;
-    MadeFile made;
     for (;;) {
-        bool created = true;
-        int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0 && errno == EEXIST) {
-            created = false;
-            fd = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
-            if (fd < 0 && errno == ENOENT) continue;  // released just now
+        error = link_into_place(work.path, path_);
+        if (error == 0) {
+            // The lock file stands, whole and held.
+            std::swap(fd_, work.fd);
+            project_ = project_path;
+            return Outcome::Claimed;
         }
+        if (error != EEXIST) {
+            reason_ = vb::io::errno_reason(error);
+            return Outcome::NoLocking;
+        }
+        const int fd = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT) continue;  // released just now
         if (fd < 0) return Outcome::Unlocked;
-        if (created) made.note(fd);
         if (lock_call_(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int error = errno;
-            if (error == EINTR) {
-                ::close(fd);
-                continue;
-            }
-            if (error != EWOULDBLOCK) {
-                // No lock is to be had here at all (a network file system
-                // without a lock manager): waiting would not help, and the
-                // file this run made would stay behind naming nobody.
-                if (created && same_file(fd, path_)) ::unlink(path_.c_str());
-                ::close(fd);
-                reason_ = vb::io::errno_reason(error);
+            const int failure = errno;
+            if (failure == EWOULDBLOCK) holder_ = read_holder(fd);
+            ::close(fd);
+            if (failure == EINTR) continue;
+            if (failure != EWOULDBLOCK) {
+                reason_ = vb::io::errno_reason(failure);
                 return Outcome::NoLocking;
             }
-            holder_ = read_holder(fd);
-            ::close(fd);
-            if (std::chrono::steady_clock::now() >= deadline) {
-                // Refused: a lock file this claim made and no run took is not left behind.
-                made.remove_if_unclaimed(path_);
-                return Outcome::Busy;
-            }
+            // Refused: nothing of this claim stands at the lock file's place.
+            if (std::chrono::steady_clock::now() >= deadline) return Outcome::Busy;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             continue;
         }
-        if (!same_file(fd, path_)) {  // removed by the run that held it
+        if (!same_file(fd, path_)) {  // removed or taken over by another run
             ::close(fd);
             continue;
         }
-        // A file nobody holds that names a run: one that was stopped on the way.
-        holder_ = created ? std::string() : read_holder(fd);
-        const std::string mine = this_run();
-        if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, mine.data(), mine.size(), 0) < 0) {
-            // The lock holds by the flock alone; its text only informs.
+        // A file nobody holds: one a run that was stopped on the way left.
+        // This run's own takes its place at once, held as it is; a run that
+        // opened the old one finds it is no longer the lock file.
+        holder_ = read_holder(fd);
+        const bool replaced = vb::files().rename(work.path.c_str(), path_.c_str()) == 0;
+        const int failure = errno;
+        ::close(fd);
+        if (!replaced) {
+            reason_ = vb::io::errno_reason(failure);
+            return Outcome::NoLocking;
         }
-        fd_ = fd;
+        work.path.clear();
+        std::swap(fd_, work.fd);
         project_ = project_path;
         return holder_.empty() ? Outcome::Claimed : Outcome::TakenOver;
     }

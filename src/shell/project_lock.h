@@ -3,8 +3,10 @@
 // generate one project at the same time and interleave their files.
 //
 // The lock is a file beside the project file, "<project file>.korvale-lock",
-// created exclusively and held with an advisory lock (flock) for as long as
-// the run has the project open; it is removed when the run leaves the
+// held with an advisory lock (flock) for as long as the run has the project
+// open.  It is made under a work name with the run's name in it and locked,
+// then linked into its place only when nothing stands there, so a lock file
+// is never seen empty or unheld.  It is removed when the run leaves the
 // project or ends, also on an abort.  A lock file nobody holds is one that a
 // run killed on the way left behind: it is taken over, and the caller says so
 // in the log.
@@ -36,7 +38,7 @@ public:
         TakenOver,  // a lock file a stopped run left was taken over
         Busy,       // another run holds it (holder() says which)
         Unlocked,   // no lock file can be made beside the project (a read-only folder)
-        NoLocking,  // the file system refuses the lock itself (reason() says why)
+        NoLocking,  // the file system refuses the lock, or the lock file cannot be written (reason() says why)
     };
 
     // Takes the lock of the project file at project_path, releasing the one

@@ -44,7 +44,7 @@ public:
     int Show(const std::string& prompt, int style, const std::string& caption) override {
         const int answer = platform::message_box_default_answer(style);
         out_ << "korvale: [" << caption << "] " << one_line(prompt) << "\n"
-             << "korvale:   (no display: answered as by Enter, " << answer << ")\n";
+             << "korvale:   (画面がないため、Enter キーで答えたものとしました: " << answer << ")\n";
         return answer;
     }
 
@@ -58,8 +58,8 @@ public:
     explicit NoticeOpenDialog(std::ostream& out) : out_(out) {}
     using platform::OpenDialog::Show;
     std::optional<std::string> Show(const platform::OpenDialogRequest&) override {
-        out_ << "korvale: no display to choose a project in; name it on the command line "
-                "(korvale /tool <project>.VBP, or korvale /make <project>.VBP for the batch run)\n";
+        out_ << "korvale: プロジェクトを選ぶ画面がありません。コマンドラインでプロジェクトを指定してください "
+                "(korvale /tool <project>.VBP、バッチ処理は korvale /make <project>.VBP)。\n";
         return std::nullopt;
     }
 
@@ -72,7 +72,7 @@ class NoticeTextViewer : public platform::TextViewer {
 public:
     explicit NoticeTextViewer(std::ostream& out) : out_(out) {}
     bool Show(const std::string& path) override {
-        out_ << "korvale: the run log is " << path << "\n";
+        out_ << "korvale: ログファイルは " << path << " です。\n";
         return true;
     }
 
@@ -103,7 +103,7 @@ std::unique_ptr<Session> Session::for_program(std::vector<std::string> args, Pro
     auto session = std::make_unique<Session>(std::move(options), std::move(services));
     // A modal window has no person to work it: it is told and closed.
     session->desktop.modal_driver = [&diagnostics](platform::Form& form) {
-        diagnostics << "korvale: no display: the window \"" << form.Caption() << "\" needs a person; it is closed\n";
+        diagnostics << "korvale: 画面がありません。ウィンドウ「" << form.Caption() << "」は人が操作するものなので、閉じました。\n";
         form.Hide();
     };
     return session;
@@ -512,16 +512,21 @@ void Session::start() {
 int Session::run() {
     start();
     // The summary table now waits for a person, who is not there.
-    return end_unfinished(shell.G_Batch ? "korvale: the batch run stopped before its end, which needs a person"
-                                        : "korvale: the summary table is ready for editing, which needs a "
-                                          "display (a window)");
+    if (shell.G_Batch)
+        return end_unfinished("korvale: バッチ処理が最後まで進まずに、人の操作を待つところで止まりました。");
+    // A /make run whose summary check found an error: the message library
+    // turned it interactive and said why.
+    if (ParseCommandLine(command_line.command).sw == RunSwitch::Make)
+        return end_unfinished("korvale: 総括表のエラーのため、/make の実行を中止しました。総括表を修正してから "
+                              "(画面のある所では korvale /tool <project>.VBP で修正できます)、もう一度実行してください。");
+    return end_unfinished("korvale: 総括表を編集できるようになりましたが、編集には画面 (ウィンドウ) が必要です。");
 }
 
 int Session::run(EventLoop& loop) {
     ApplyRunMode(ParseCommandLine(command_line.command), shell, command_line);
     main_screen.form().Show();
     loop.run();
-    return end_unfinished("korvale: the window's event loop ended before the run did");
+    return end_unfinished("korvale: 処理が終わる前に、ウィンドウのイベントループが終わりました。");
 }
 
 void Session::generate_form(bool summary_only) {
@@ -571,7 +576,7 @@ void Session::write_documentation(const std::vector<std::size_t>& failed_groups)
 }
 
 int Session::end_unfinished(const char* why) {
-    if (options.diagnostics) *options.diagnostics << why << "; the run ends here.\n";
+    if (options.diagnostics) *options.diagnostics << why << "処理はここで終わります。\n";
     const auto forms_left = static_cast<vb::Integer>(form_select_state.G_FormsSelectedC - open.G_FormsDone);
     analysis::LogAbort(messages, a.project.G_ProjPath, forms_left);
     // A /make run that a summary check made interactive tells its abort too.

@@ -291,7 +291,7 @@ void SessionFinish(RunEnd& end, vb::Boolean ShowLog) {
         } catch (const std::exception&) {
         }
         if (!shown && end.log.log.diagnostics) {
-            *end.log.log.diagnostics << "korvale: the run log " << path << " cannot be shown in the text viewer.\n";
+            *end.log.log.diagnostics << "korvale: ログファイル " << path << " をテキストビューアで表示できません。\n";
         }
     }
 }

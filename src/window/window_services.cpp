@@ -161,7 +161,8 @@ public:
     bool PlayWave(const std::string& path, int flags) override {
         if (QMediaDevices::defaultAudioOutput().isNull()) {
             QApplication::beep();
-            if (!told_no_device_) diagnostics_ << "korvale: no sound device: a beep instead of " << path << "\n";
+            if (!told_no_device_)
+                diagnostics_ << "korvale: サウンドデバイスがないため、" << path << " の代わりにビープ音を鳴らします。\n";
             told_no_device_ = true;
             return false;
         }

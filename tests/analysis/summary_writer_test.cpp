@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "driver_harness.h"
+#include "vb/file_io.h"
+#include "vb/file_layer.h"
 #include "vb/file_store.h"
 
 namespace korvale::analysis::driver_test {
@@ -162,11 +164,59 @@ TEST_F(SummaryWriterTest, FailedSummaryFileLeavesTheOldOneWhole) {
     EXPECT_FALSE(a.G_SeriousErr);
     EXPECT_TRUE(a.messages.output_failed);
     ASSERT_FALSE(box.shown().empty());
-    EXPECT_EQ(box.shown()[0].prompt.rfind("INI ファイルの SmrPath の指定 " + smr + " に誤りがあります。", 0), 0u);
+    // A character the file cannot hold is no fault of the folder the INI
+    // file names: the message names the file, the line and the reason only.
+    EXPECT_EQ(box.shown()[0].prompt.rfind(smr + "(", 0), 0u) << box.shown()[0].prompt;
+    EXPECT_NE(box.shown()[0].prompt.find("は Shift-JIS で書けません"), std::string::npos) << box.shown()[0].prompt;
+    EXPECT_EQ(box.shown()[0].prompt.find("INI"), std::string::npos) << box.shown()[0].prompt;
     EXPECT_EQ(box.shown()[0].style, 48);
     // No work file is left beside it.
     for (const auto& e : fs::directory_iterator(dir / "proj"))
         EXPECT_EQ(e.path().filename().string().find('~'), std::string::npos) << e.path();
+}
+
+// A work file that cannot be written in a folder that takes files (a full
+// disk): the message names the file and the reason, and says nothing of the
+// INI file's folders.
+TEST_F(SummaryWriterTest, AWorkFileThatCannotBeWrittenIsNamedWithItsReason) {
+    analyse("FRDATE.FRM");
+    load();
+    const std::string smr = form_path("FRDATE.SMR");
+    const std::string psi = a.G_ModBase + ".PSI";
+    // The calls of a clean save, to find the first write of each work file.
+    const fs::path journal = dir / "calls.journal";
+    const auto fresh = [&] {  // files the save makes anew
+        fs::remove(smr);
+        fs::remove(psi);
+    };
+    fresh();
+    vb::use_file_layer(vb::fault_layer(0, journal.string()));
+    EXPECT_TRUE(write());
+    vb::use_file_layer(nullptr);
+    const auto first_write = [&](const std::string& file) {
+        for (const std::string& line : vb::Split(bytes_of(journal.string()), "\n")) {
+            const std::vector<std::string> words = vb::Split(line, " ");
+            if (words.size() >= 3 && words[1] == "write" && words[2].starts_with(file + ".")) return std::stol(words[0]);
+        }
+        return 0L;
+    };
+    for (const std::string& file : {smr, psi}) {
+        SCOPED_TRACE(file);
+        box.clear_shown();
+        a.messages.output_failed = false;
+        const long call = first_write(file);
+        ASSERT_GT(call, 0);
+        fresh();
+        vb::use_file_layer(vb::fault_layer(call, ""));
+        EXPECT_FALSE(write());
+        vb::use_file_layer(nullptr);
+        EXPECT_TRUE(a.messages.output_failed);
+        ASSERT_EQ(box.shown().size(), 1u);
+        const std::string& prompt = box.shown()[0].prompt;
+        EXPECT_EQ(prompt.rfind(file + ": 作業ファイル ", 0), 0u) << prompt;
+        EXPECT_NE(prompt.find(" に書き込めません: " + vb::io::errno_reason(EIO)), std::string::npos) << prompt;
+        EXPECT_EQ(prompt.find("INI"), std::string::npos) << prompt;
+    }
 }
 
 TEST_F(SummaryWriterTest, ModuleThatCannotBeWrittenIsReported) {

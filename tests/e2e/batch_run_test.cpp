@@ -594,7 +594,9 @@ TEST_F(ExampleRun, MakeWithoutAProjectEndsWithAMessage) {
     const Outcome out = run_korvale({"/make"}, home.path, cwd);
     ASSERT_NE(out.status, -1);
     EXPECT_NE(out.status, 0);
-    EXPECT_NE(out.errors.find("/make needs a project file"), std::string::npos) << out.errors;
+    EXPECT_NE(out.errors.find("korvale: /make にはプロジェクトファイルを指定してください: korvale /make <project>.VBP\n"),
+              std::string::npos)
+        << out.errors;
     const std::vector<std::string> lines = log_lines(log);
     EXPECT_TRUE(has_line(lines, "X0 コマンドラインの /make の後にプロジェクトファイルの指定がありません。"));
     EXPECT_TRUE(has_line(lines, "●  に関する処理が中断されました。"));
@@ -614,7 +616,7 @@ TEST_F(ExampleRun, HelpPrintsTheCommandLineAndUnknownSwitchesAreRefused) {
             korvale::test_support::RunKorvale(args, home.path, cwd, cwd / "stderr.txt", cwd / "stdout.txt");
         EXPECT_NE(out.status, 0) << args[0];
         EXPECT_EQ(out.output, "") << args[0];
-        EXPECT_EQ(out.errors.rfind("korvale: unknown switch " + args[0] + "\nUsage:\n", 0), 0u) << out.errors;
+        EXPECT_EQ(out.errors.rfind("korvale: " + args[0] + " は知らないスイッチです。\n使い方:\n", 0), 0u) << out.errors;
     }
     // Nothing ran: no log, no item-table module, the summary file as it was.
     EXPECT_FALSE(fs::exists(log));
@@ -627,7 +629,11 @@ TEST_F(ExampleRun, InteractiveRunWithoutADisplayEndsAndSaysSo) {
     const Outcome out = run_korvale({}, home.path, cwd);
     ASSERT_NE(out.status, -1) << "the run waited for a person";
     EXPECT_NE(out.status, 0);
-    EXPECT_NE(out.errors.find("no display"), std::string::npos) << out.errors;
+    EXPECT_NE(out.errors.find("korvale: プロジェクトを選ぶ画面がありません。"), std::string::npos) << out.errors;
+    EXPECT_NE(out.errors.find("korvale: 終了ステータス " + std::to_string(out.status) + " で終わりました。ログファイルは " +
+                              log.string() + " です。\n"),
+              std::string::npos)
+        << out.errors;
     EXPECT_EQ(log_lines(log), (std::vector<std::string>{"●  に関する処理が中断されました。", kSeparator}));
 }
 

@@ -213,9 +213,18 @@ TEST_P(FileFault, EveryFailingCallLeavesOldOrNewFilesAndIsReported) {
         }
         ++faults;
         SCOPED_TRACE("call " + std::to_string(n) + " failed on " + path);
+        EXPECT_NE(out.errors.find(path), std::string::npos) << out.errors;
+        if (path.find(".korvale-lock.") != std::string::npos) {
+            // The lock file cannot be made with the run's name in it: the
+            // run goes on without it, as on a file system without locks,
+            // says so, and leaves no lock file behind.
+            EXPECT_EQ(out.status, clean_status) << out.errors;
+            EXPECT_NE(out.errors.find("ロックなしで処理を続けます。"), std::string::npos) << out.errors;
+            EXPECT_EQ(damage(after, new_files, new_files, false), "");
+            continue;
+        }
         EXPECT_TRUE(out.status == 1 || out.status == 2) << out.status << "\n" << out.errors;
         EXPECT_EQ(damage(after, old_files, new_files, false), "");
-        EXPECT_NE(out.errors.find(path), std::string::npos) << out.errors;
         // Every form kept as it was is named on standard error; a write fault
         // keeps only the form whose file failed (these projects' forms share
         // no file), the others are generated.
@@ -367,6 +376,8 @@ TEST(FileFaultExample, ARunWritesAllItsWorkFilesThenSyncsThemThenRenames) {
         words >> count >> call >> path;
         // (The program's settings file is replaced at once.)
         if (!is_work_file(path) || path.ends_with(".I~I")) continue;
+        // (The lock file is made at the start, apart from the run's files.)
+        if (path.starts_with(project + ".korvale-lock.")) continue;
         if (path.starts_with(project)) {
             project_writes += call == "write";
             project_renames += call == "rename";
@@ -493,10 +504,11 @@ TEST(FileFaultExample, AFirstSummaryThatCannotBeWrittenKeepsItsFormAndTheRunGoes
             const Snapshot before = snapshot(trial.home);
             const KorvaleOutcome out = trial.run({{{"KORVALE_FAULT_AT", std::to_string(n)}}});
             EXPECT_EQ(out.status, 2) << out.errors;
-            EXPECT_EQ(count_sub(out.errors, "korvale: INI ファイルの SmrPath の指定 " + smr.string() +
-                                                " に誤りがあります。\n"),
-                      1)
+            // The folder takes files: the file and the reason are named, not
+            // the INI file's setting.
+            EXPECT_EQ(count_sub(out.errors, "korvale: " + smr.string() + ": 作業ファイル " + smr.string() + "."), 1)
                 << out.errors;
+            EXPECT_EQ(out.errors.find("SmrPath"), std::string::npos) << out.errors;
             EXPECT_EQ(out.errors.find("System Error"), std::string::npos) << out.errors;
             const std::string vbp = (trial.home / "SAMPLE.VBP").string();
             for (const std::string& kept : c.kept) {
@@ -505,7 +517,7 @@ TEST(FileFaultExample, AFirstSummaryThatCannotBeWrittenKeepsItsFormAndTheRunGoes
                           1)
                     << out.errors;
             }
-            EXPECT_NE(out.errors.find("korvale: the run ended with status 2"), std::string::npos) << out.errors;
+            EXPECT_NE(out.errors.find("korvale: 終了ステータス 2 で終わりました。"), std::string::npos) << out.errors;
 
             const Snapshot after = snapshot(trial.home);
             for (const std::string& kept : c.kept) {

@@ -321,7 +321,7 @@ TEST_F(FormSequence, AFileOperationThatFails) {
         for (const std::string& op : operations) {
             const std::vector<std::string> words = korvale::vb::Split(op, " ");
             if (words.size() == 3 && words[1] == call && words[2].ends_with(".korvale-work") &&
-                words[2].find(file_end) != std::string::npos)
+                words[2].find(file_end) != std::string::npos && words[2].find(".korvale-lock.") == std::string::npos)
                 return words[0];
         }
         ADD_FAILURE() << "no " << call << " of a work file of " << file_end;

@@ -189,7 +189,10 @@ TEST(GenerationRun, EditionDzhRefusesBlockNumbersOutOfOrderAndAborts) {
                             "korvale: (1 個のﾌｫｰﾑ系ﾓｼﾞｭｰﾙは生成されていません)\n"),
               std::string::npos)
         << r.errors;
-    EXPECT_NE(r.errors.find("its log is " + (r.home / "KORVALE.LOG").string()), std::string::npos) << r.errors;
+    EXPECT_NE(r.errors.find("korvale: 終了ステータス 1 で終わりました。ログファイルは " + (r.home / "KORVALE.LOG").string() +
+                            " です。\n"),
+              std::string::npos)
+        << r.errors;
 
     // A refused generation writes nothing: the form and its summary file are
     // left byte for byte, and no item-table module is made.
@@ -210,7 +213,7 @@ TEST(GenerationRun, WithoutItsLogABatchRunStillSaysWhyAndPointsAtNoLog) {
               std::string::npos)
         << r.errors;
     EXPECT_NE(r.errors.find("korvale: ブロック番号が昇順になるようにしてください。\n"), std::string::npos) << r.errors;
-    EXPECT_EQ(r.errors.find("its log is"), std::string::npos) << r.errors;
+    EXPECT_EQ(r.errors.find("ログファイルは"), std::string::npos) << r.errors;
 }
 
 TEST(GenerationRun, OtherEditionsDoNotCompareBlockNumbers) {

@@ -270,6 +270,23 @@ const MatrixCase kCases[] = {
      false,
      {},
      {{{"TOKUI.Dxx", "SAMPLE.BAS"}, "TOKUI_Append、DB_Err"}}},
+    // The developer's module declares the item-table module's procedure of
+    // a form, and a DB_Err that VB does not compile: the first is told with
+    // the item-table module, the second is no clash.
+    {"ExampleBesideTheDevelopersItemTableProcedure", "example", "SAMPLE.VBP",
+     {{"TOKUI.SMR", "FileSys", "\"1\""},
+      {"SAMPLE.BAS", "+", "Public Sub QN_PSIR_TOKUI()"},
+      {"SAMPLE.BAS", "+", "End Sub"},
+      {"SAMPLE.BAS", "+", "#If False Then"},
+      {"SAMPLE.BAS", "+", "Public Function DB_Err(ByVal MMsg$) As Integer"},
+      {"SAMPLE.BAS", "+", "End Function"},
+      {"SAMPLE.BAS", "+", "#End If"}},
+     {"URIAGE", "TOKUI"},
+     with(kExampleForms, {"TOKUI.Dxx", "TOKUI.des"}),
+     {"URIAGE.Dxx"},
+     false,
+     {},
+     {{{"TOKUI.PSI", "SAMPLE.BAS"}, "QN_PSIR_TOKUI"}, {{"TOKUI.Dxx", "SAMPLE.BAS"}, "TOKUI_Append"}}},
     {"ExampleJet", "example", "SAMPLE.VBP",
      {{"URIAGE.SMR", "CheckOpt", "110"}, {"URIAGE.SMR", "FileSys", "\"1\""}, {"URIAGE.SMR", "K", "HD_DenNo"}},
      {"URIAGE", "TOKUI"},

@@ -297,8 +297,9 @@ protected:
 TEST_F(KanaNamedForms, TheFirstFailsAsItsFilesAreReplacedAndTheSecondKeepsItsLines) {
     lay_out();
     ASSERT_EQ(make(), 0);
+    // Named as the project names the forms ("ア.FRM", ".\ヂ.FRM").
     EXPECT_EQ(module_lines(), (std::vector<std::string>{"Module=URIAGE0001; ア.FPR", "Module=URIAGE0002; ア.PSI",
-                                                         "Module=TOKUI0001; ヂ.FPR", "Module=TOKUI0002; ヂ.PSI"}));
+                                                         "Module=TOKUI0001; .\\ヂ.FPR", "Module=TOKUI0002; .\\ヂ.PSI"}));
     const Files clean = files_below(home);
 
     // The number of the rename that puts the first form in place.
@@ -315,7 +316,7 @@ TEST_F(KanaNamedForms, TheFirstFailsAsItsFilesAreReplacedAndTheSecondKeepsItsLin
     EXPECT_FALSE(after.count("ア.PSI"));
     EXPECT_TRUE(after.count("ヂ.FPR"));
     EXPECT_EQ(module_lines(),
-              (std::vector<std::string>{"Module=TOKUI0001; ヂ.FPR", "Module=TOKUI0002; ヂ.PSI"}));
+              (std::vector<std::string>{"Module=TOKUI0001; .\\ヂ.FPR", "Module=TOKUI0002; .\\ヂ.PSI"}));
     for (const auto& [name, bytes] : after) EXPECT_FALSE(name.ends_with(".korvale-work")) << name;
 
     EXPECT_EQ(make(), 0);
@@ -482,6 +483,87 @@ TEST_F(ControlTwice, AGeneratedFormWithItIsKeptAndTheControlNamed) {
                           "(URIAGE.FRM) の解析中または生成中にお知らせしたエラーを修正してから生成し直してください。\n"),
               std::string::npos)
         << errors;
+}
+
+// A head or tail item's text box written twice, in a project seen for the
+// first time (no summary files) or generated before: the second block is
+// dropped as for any control, so the form's counts are those of the controls
+// it keeps; the form is kept as it was and named, and the run ends with the
+// status of a serious error.  As after any serious error of the analysis, a
+// form before it is generated and the forms after it are kept and named too.
+TEST_F(ControlTwice, AnItemsTextBoxTwiceKeepsItsFormAsAfterASeriousError) {
+    struct Case {
+        const char* form;
+        const char* control;
+        const char* other;
+        bool other_generated;  // the other form comes first
+        bool summaries;        // the summary files are there (a run before made them)
+    } cases[] = {
+        {"TOKUI", "HD_TokuCd", "URIAGE", true, false},
+        {"URIAGE", "TL_Gokei", "TOKUI", false, false},
+        {"URIAGE", "HD_TokuCd", "TOKUI", false, true},
+        {"TOKUI", "HD_Tel", "URIAGE", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.form) + " " + c.control + (c.summaries ? " with its summary files" : ""));
+        lay_out();
+        if (c.summaries) {
+            ASSERT_EQ(make(), 0) << errors;
+        } else {
+            fs::remove(home / "URIAGE.SMR");
+            fs::remove(home / "TOKUI.SMR");
+        }
+        const std::string file = std::string(c.form) + ".FRM";
+        const fs::path frm = home / file;
+        std::string bytes = ReadFileBytes(frm);
+        const std::size_t at = bytes.find(std::string("   Begin VB.TextBox ") + c.control + " ");
+        ASSERT_NE(at, std::string::npos);
+        const std::size_t end = bytes.find("\r\n   End\r\n", at);
+        ASSERT_NE(end, std::string::npos);
+        const std::string block = bytes.substr(at, end + 10 - at);  // through the End line's CR LF
+        bytes.insert(end + 10, block);
+        std::ofstream(frm, std::ios::binary | std::ios::trunc) << bytes;
+        const int line = static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at), '\n') +
+                                          std::count(block.begin(), block.end(), '\n')) + 1;
+
+        const Files before = files_below(home);
+        EXPECT_EQ(make(), 2) << errors;
+        const Files after = files_below(home);
+        const std::string other = c.other;
+        std::vector<std::string> kept = {c.form};
+        if (!c.other_generated) kept.push_back(other);
+        for (const std::string& form : kept) {
+            for (const char* ext : {".FRM", ".FPR", ".PSI", ".SMR"}) {
+                const std::string name = form + ext;
+                EXPECT_EQ(after.contains(name), before.contains(name)) << name;
+                if (before.contains(name) && after.contains(name)) {
+                    EXPECT_EQ(after.at(name), before.at(name)) << name;
+                }
+            }
+            EXPECT_NE(errors.find("korvale: ● " + (home / "SAMPLE.VBP").string() + "(" + form +
+                                  ".FRM) の解析中または生成中にお知らせしたエラーを修正してから生成し直してください。\n"),
+                      std::string::npos)
+                << errors;
+        }
+        EXPECT_NE(errors.find("korvale: モジュール " + file + " の " + std::to_string(line) + " 行目のオブジェクトの名前 " +
+                              c.control + " が重複しています。\n"),
+                  std::string::npos)
+            << errors;
+        EXPECT_EQ(errors.find("System Error"), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("個数が不一致"), std::string::npos) << errors;
+        EXPECT_NE(errors.find("korvale: 終了ステータス 2 で終わりました。"), std::string::npos) << errors;
+
+        if (c.other_generated) {
+            if (!c.summaries) {
+                EXPECT_NE(after.at(other + ".FRM"), before.at(other + ".FRM"));
+            }
+            std::vector<korvale::test_support::ModuleText> modules;
+            for (const char* ext : {".FRM", ".FPR", ".PSI"})
+                modules.push_back(korvale::test_support::ReadModule(home / (other + ext)));
+            const auto problems = korvale::test_support::CheckGeneratedModules(modules, {other});
+            EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+        }
+    }
 }
 
 }  // namespace

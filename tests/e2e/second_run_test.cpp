@@ -117,7 +117,9 @@ TEST(SecondRun, TheExampleGeneratedTwiceChangesNoByte) {
     EXPECT_TRUE(std::none_of(vbp.begin(), vbp.end(), [](const std::string& l) { return l.find("QN_") != std::string::npos; }))
         << ::testing::PrintToString(vbp);
     EXPECT_TRUE(has(vbp, "Module=URIAGE0001; URIAGE.FPR"));
-    EXPECT_TRUE(has(vbp, "Module=TOKUI0002; TOKUI.PSI"));  // beside the form the project names ".\TOKUI.FRM"
+    // Named as the project names the form, ".\TOKUI.FRM".
+    EXPECT_TRUE(has(vbp, "Module=TOKUI0001; .\\TOKUI.FPR")) << ::testing::PrintToString(vbp);
+    EXPECT_TRUE(has(vbp, "Module=TOKUI0002; .\\TOKUI.PSI")) << ::testing::PrintToString(vbp);
     const std::string app = home.path.string() + "/";
     const std::vector<std::string> log = SjisFileLines(home.path / "KORVALE.LOG");
     const std::string lacks = "!0 プロジェクト " + project.string() + " の中にモジュール QN_PROC.BAS がありません。";
@@ -351,8 +353,8 @@ TEST(SecondRun, AProjectOfTwoHundredFormsGeneratedTwiceChangesNoByte) {
 }
 
 // A project whose lines name a form's modules by another path to the same
-// files (".\TOKUI.FPR" beside the form the project names ".\TOKUI.FRM", as
-// earlier versions wrote them) keeps those lines, byte for byte.
+// files ("TOKUI.FPR" beside the form the project names ".\TOKUI.FRM", as
+// the build before wrote them) keeps those lines, byte for byte.
 TEST(SecondRun, ModuleLinesThatNameTheSameFilesAnotherWayStay) {
     Home home;
     fs::copy(KORVALE_EXAMPLES_DIR, home.path, fs::copy_options::recursive);
@@ -360,16 +362,16 @@ TEST(SecondRun, ModuleLinesThatNameTheSameFilesAnotherWayStay) {
     home.make_twice(project, [&] {
         std::string bytes = ReadFileBytes(project);
         for (const char* module : {"TOKUI.FPR", "TOKUI.PSI"}) {
-            const std::size_t at = bytes.find(std::string("; ") + module + "\r\n");
+            const std::size_t at = bytes.find(std::string("; .\\") + module + "\r\n");
             ASSERT_NE(at, std::string::npos) << module;
-            bytes.insert(at + 2, ".\\");
+            bytes.erase(at + 2, 2);
         }
         std::ofstream(project, std::ios::binary | std::ios::trunc) << bytes;
     });
     const std::vector<std::string> vbp = SjisFileLines(project);
-    EXPECT_TRUE(has(vbp, "Module=TOKUI0001; .\\TOKUI.FPR")) << ::testing::PrintToString(vbp);
-    EXPECT_TRUE(has(vbp, "Module=TOKUI0002; .\\TOKUI.PSI")) << ::testing::PrintToString(vbp);
-    EXPECT_FALSE(has(vbp, "Module=TOKUI0001; TOKUI.FPR")) << ::testing::PrintToString(vbp);
+    EXPECT_TRUE(has(vbp, "Module=TOKUI0001; TOKUI.FPR")) << ::testing::PrintToString(vbp);
+    EXPECT_TRUE(has(vbp, "Module=TOKUI0002; TOKUI.PSI")) << ::testing::PrintToString(vbp);
+    EXPECT_FALSE(has(vbp, "Module=TOKUI0001; .\\TOKUI.FPR")) << ::testing::PrintToString(vbp);
 }
 
 // The example in a folder named 売上: its module lines name the companion
@@ -382,7 +384,7 @@ TEST(SecondRun, AProjectInAFolderWithAJapaneseName) {
     home.make_twice(dir / "SAMPLE.VBP");
     const std::vector<std::string> vbp = SjisFileLines(dir / "SAMPLE.VBP");
     for (const char* line : {"Module=URIAGE0001; URIAGE.FPR", "Module=URIAGE0002; URIAGE.PSI",
-                             "Module=TOKUI0001; TOKUI.FPR", "Module=TOKUI0002; TOKUI.PSI"})
+                             "Module=TOKUI0001; .\\TOKUI.FPR", "Module=TOKUI0002; .\\TOKUI.PSI"})
         EXPECT_EQ(count(vbp, line), 1) << line << "\n" << ::testing::PrintToString(vbp);
     const auto problems = korvale::test_support::CheckGeneratedModules(generated_modules(dir), {"URIAGE", "TOKUI"});
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);

@@ -140,7 +140,7 @@ TEST(WindowProgram, AWindowProgramThatCannotStartLeavesTheRunAsWithoutADisplay) 
         {CopiedProgram::Window::Missing, "No such file or directory"},
         {CopiedProgram::Window::NotExecutable, "Permission denied"},
         // It would start itself again and again.
-        {CopiedProgram::Window::LinkToKorvale, "it is this program"},
+        {CopiedProgram::Window::LinkToKorvale, "このプログラム自身です"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -149,8 +149,8 @@ TEST(WindowProgram, AWindowProgramThatCannotStartLeavesTheRunAsWithoutADisplay) 
         const KorvaleOutcome without_display = headless.run(args, {});
         const CopiedProgram program(c.window);
         const KorvaleOutcome at_display = program.run(args, {{"DISPLAY", ":0"}});
-        const std::string said = "korvale: the window program " + (program.dir / "korvale-window").string() +
-                                 " cannot be started (" + c.why + "); the run goes on without a window\n";
+        const std::string said = "korvale: ウィンドウのプログラム " + (program.dir / "korvale-window").string() +
+                                 " を起動できません (" + c.why + ")。ウィンドウなしで処理を続けます。\n";
         ASSERT_EQ(at_display.errors.substr(0, said.size()), said);
         // The rest is the run without a display, word for word (its folder apart).
         std::string rest = at_display.errors.substr(said.size());

@@ -79,6 +79,25 @@ std::string generated_uriage() {
     return read_bytes(other.project / "URIAGE.FRM");
 }
 
+// A /make run whose summary check turned it interactive (as the message
+// library does when it finds the summary table incomplete) ends there, and
+// says on standard error, in Japanese, that the summary table is to be
+// corrected: not that it is ready for editing, which needs a display.
+TEST(BatchRunEnd, AMakeRunASummaryCheckStoppedSaysSo) {
+    BatchRun b;
+    vb::use_file_layer(std::make_unique<SeamLayer>("URIAGE.SMR.", ".korvale-work",
+                                                   [&] { b.world->session->shell.G_Batch = false; }));
+    const int status = b.run();
+    vb::use_file_layer(nullptr);
+    EXPECT_EQ(status, runtime::kExitAborted) << b.errors();
+    EXPECT_NE(b.errors().find("korvale: 総括表のエラーのため、/make の実行を中止しました。総括表を修正してから "
+                              "(画面のある所では korvale /tool <project>.VBP で修正できます)、もう一度実行してください。"
+                              "処理はここで終わります。\n"),
+              std::string::npos)
+        << b.errors();
+    EXPECT_EQ(b.errors().find("編集には画面"), std::string::npos) << b.errors();
+}
+
 TEST(BatchCommit, AFormChangedAfterTheRunReadItIsKeptAndNamed) {
     const std::string mine = "' kept by the developer\r\n";
     // URIAGE.FRM as another run that generated it first left it.

@@ -208,7 +208,9 @@ TEST_F(CmdLineTest, MakeWithoutAProjectEndsTheRunWithAMessage) {
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], "X0 コマンドラインの /make の後にプロジェクトファイルの指定がありません。");
     EXPECT_EQ(lines[2], "●  に関する処理が中断されました。");
-    EXPECT_NE(diagnostics.str().find("/make needs a project file"), std::string::npos);
+    EXPECT_NE(diagnostics.str().find("korvale: /make にはプロジェクトファイルを指定してください: korvale /make <project>.VBP\n"),
+              std::string::npos)
+        << diagnostics.str();
 }
 
 TEST(CommandLineArguments, HelpAndUnknownSwitchesAreToldBeforeAnyRun) {
@@ -236,7 +238,8 @@ TEST(CommandLineArguments, HelpAndUnknownSwitchesAreToldBeforeAnyRun) {
     for (const Case& c : cases) EXPECT_EQ(ClassifyArguments(c.args), c.request) << vb::Join(c.args, " ");
     const std::string usage = UsageText();
     EXPECT_NE(usage.find("korvale /make [/omitinf] <project>.VBP"), std::string::npos);
-    EXPECT_NE(usage.find("/omitinf stands right after the switch"), std::string::npos);
+    EXPECT_EQ(usage.rfind("使い方:\n", 0), 0u) << usage;
+    EXPECT_NE(usage.find("/omitinf はスイッチのすぐ後、プロジェクトの前に書きます。"), std::string::npos) << usage;
 }
 
 TEST_F(CmdLineTest, RelativeProjectPathBecomesFull) {

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "support/test_files.h"
 #include "vb/cp932.h"
 #include "vb/file_io.h"
+#include "vb/file_layer.h"
 
 namespace korvale::shell {
 namespace {
@@ -38,6 +40,15 @@ struct LockFolder {
     }
     std::string project() const { return (dir / "SAMPLE.VBP").string(); }
     fs::path lock_file() const { return dir / "SAMPLE.VBP.korvale-lock"; }
+    // The names in the folder beside the project file (its lock file and any
+    // work file).
+    std::vector<std::string> others() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().filename() != "SAMPLE.VBP") names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     fs::path dir;
 };
 
@@ -93,6 +104,7 @@ TEST(ProjectLock, ALockFileNobodyHoldsIsTakenOverAndNamesItsRun) {
     std::string text;
     std::getline(in, text);
     EXPECT_TRUE(text.starts_with(kThisProcess)) << text;
+    EXPECT_EQ(f.others(), std::vector<std::string>{"SAMPLE.VBP.korvale-lock"});
 
     // An empty one (a run stopped between making and writing it) is simply taken.
     lock.release();
@@ -115,6 +127,15 @@ TEST(ProjectLock, AFolderWhereNoLockFileCanBeMadeLeavesTheProjectUnlocked) {
 template <int E>
 int refused_lock(int, int) {
     errno = E;
+    return -1;
+}
+
+// The lock call where another run holds the project's lock file: its own
+// work file this run still locks.
+int lock_file_held(int fd, int operation) {
+    const fs::path file = fs::read_symlink("/proc/self/fd/" + std::to_string(fd));
+    if (file.string().ends_with(".korvale-work")) return ::flock(fd, operation);
+    errno = EWOULDBLOCK;
     return -1;
 }
 
@@ -151,51 +172,75 @@ TEST(ProjectLock, AFileSystemThatRefusesLocksLeavesTheProjectUnlockedAndNoFileBe
     }
     // Only "would block" is another run: that one is still waited for.
     LockFolder f;
-    ProjectLock held(refused_lock<EWOULDBLOCK>);
+    std::ofstream(f.lock_file()) << "プロセス 4000000、ホスト other\n";
+    ProjectLock held(lock_file_held);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(held.claim(f.project(), 200ms), Outcome::Busy);
     EXPECT_GE(std::chrono::steady_clock::now() - start, 200ms);
 }
 
-// The lock call of a file that another run took as soon as this claim made
-// it: the holder writes its name into the file.
-int taken_by_another_run(int fd, int) {
-    const std::string other = "プロセス 4000001、ホスト other\n";
-    if (::pwrite(fd, other.data(), other.size(), 0) < 0) return -1;
-    errno = EWOULDBLOCK;
-    return -1;
-}
-
-// A claim refused as busy takes away the lock file it made itself while no
-// run has written its name into it; a lock file that was there before, or
-// one another run took and named, stays.
-TEST(ProjectLock, ARefusedClaimLeavesNoLockFileOfItsOwnBehind) {
+// A claim refused as busy leaves nothing of its own behind (its lock file
+// stands only once it holds it, whole): the lock file another run holds
+// stays as it is, empty or naming its run.
+TEST(ProjectLock, ARefusedClaimLeavesNoFileOfItsOwnBehind) {
     struct Case {
         const char* what;
-        ProjectLock::LockCall call;
-        const char* there_before;  // the lock file's text before the claim; nullptr: none
-        bool stays;
+        const char* there_before;  // the lock file's text; nullptr: a run of this test holds it
         const char* holder;
     } cases[] = {
-        {"made by this claim, held by a holder it cannot name", refused_lock<EWOULDBLOCK>, nullptr, false, ""},
-        {"there before, empty", refused_lock<EWOULDBLOCK>, "", true, ""},
-        {"there before, naming its run", refused_lock<EWOULDBLOCK>, "プロセス 4000000、ホスト other\n", true,
-         "プロセス 4000000、ホスト other"},
-        {"made by this claim, then named by the run that took it", taken_by_another_run, nullptr, true,
-         "プロセス 4000001、ホスト other"},
+        {"held by a run of this process", nullptr, nullptr},
+        {"held, empty", "", ""},
+        {"held, naming its run", "プロセス 4000000、ホスト other\n", "プロセス 4000000、ホスト other"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LockFolder f;
-        if (c.there_before) std::ofstream(f.lock_file()) << c.there_before;
-        ProjectLock lock(c.call);
+        ProjectLock first;
+        if (c.there_before) {
+            std::ofstream(f.lock_file()) << c.there_before;
+        } else {
+            ASSERT_EQ(first.claim(f.project(), 0ms), Outcome::Claimed);
+        }
+        const std::string bytes = test_support::ReadFileBytes(f.lock_file());
+        ProjectLock lock(c.there_before ? lock_file_held : ::flock);
         EXPECT_EQ(lock.claim(f.project(), 120ms), Outcome::Busy);
-        EXPECT_EQ(lock.holder(), c.holder);
-        EXPECT_EQ(fs::exists(f.lock_file()), c.stays);
+        if (c.holder) {
+            EXPECT_EQ(lock.holder(), c.holder);
+        } else {
+            EXPECT_TRUE(lock.holder().starts_with(kThisProcess)) << lock.holder();
+        }
+        EXPECT_EQ(f.others(), std::vector<std::string>{"SAMPLE.VBP.korvale-lock"});
+        EXPECT_EQ(test_support::ReadFileBytes(f.lock_file()), bytes);
         test_support::AnalysisMessages msg;
         const std::string message = ProjectClaim(lock, msg.m, "KORVALE", f.project(), 0ms);
         EXPECT_NE(message.find("(ロックファイル " + f.lock_file().string() + ")"), std::string::npos) << message;
-        EXPECT_EQ(fs::exists(f.lock_file()), c.stays);
+        EXPECT_EQ(f.others(), std::vector<std::string>{"SAMPLE.VBP.korvale-lock"});
+    }
+}
+
+// A run that cannot write its name into its lock file (a full disk), or get
+// it onto the disk, never puts up an empty lock file: it goes on without the
+// lock, as where the file system refuses locks, naming the file and the
+// reason, and leaves nothing behind.
+TEST(ProjectLock, ALockFileWithoutItsRunsNameNeverStands) {
+    for (const long call : {1L, 2L}) {  // the write of the run's name, its sync
+        SCOPED_TRACE(call == 1 ? "write" : "sync");
+        LockFolder f;
+        vb::use_file_layer(vb::fault_layer(call, ""));
+        ProjectLock lock;
+        const Outcome outcome = lock.claim(f.project(), 1000ms);
+        vb::use_file_layer(nullptr);
+        EXPECT_EQ(outcome, Outcome::NoLocking);
+        EXPECT_TRUE(lock.reason().starts_with("作業ファイル " + (f.dir / "SAMPLE.VBP.korvale-lock.").string()))
+            << lock.reason();
+        EXPECT_TRUE(lock.reason().ends_with(".korvale-work に書き込めません: " + vb::io::errno_reason(EIO)))
+            << lock.reason();
+        EXPECT_EQ(f.others(), std::vector<std::string>{});
+        lock.release();
+        // The next run takes the lock as usual.
+        EXPECT_EQ(lock.claim(f.project(), 0ms), Outcome::Claimed);
+        EXPECT_EQ(f.others(), std::vector<std::string>{"SAMPLE.VBP.korvale-lock"});
+        EXPECT_TRUE(test_support::ReadFileBytes(f.lock_file()).starts_with(kThisProcess));
     }
 }
 

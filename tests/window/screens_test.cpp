@@ -103,7 +103,7 @@ TEST(Screens, TheCompletionSoundIsPlayedOrABeepSaysSo) {
     EXPECT_EQ(played_again, played);
     if (QMediaDevices::defaultAudioOutput().isNull()) {
         EXPECT_FALSE(played);
-        EXPECT_EQ(diagnostics.str(), "korvale: no sound device: a beep instead of " + wave + "\n");
+        EXPECT_EQ(diagnostics.str(), "korvale: サウンドデバイスがないため、" + wave + " の代わりにビープ音を鳴らします。\n");
     } else {
         EXPECT_TRUE(played);
         EXPECT_EQ(diagnostics.str(), "");

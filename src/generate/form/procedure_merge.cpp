@@ -281,6 +281,7 @@ bool declarations(GenContext& ctx, MergeState& st, const std::string& Prefix) {
     st.gap.clear();
     // The comment and blank lines read since the last declaration are held:
     // those right above the first header are its own.
+    bool declared = false;  // a declaration of the developer's was copied
     auto flush_gap = [&] {
         write_lines(ctx, st.gap);
         if (!st.gap.empty()) st.LastBlank = st.gap.back().empty();
@@ -294,11 +295,20 @@ bool declarations(GenContext& ctx, MergeState& st, const std::string& Prefix) {
         } else {
             st.at_block = directive_of(st.CurUpper) == Directive::If && st.blocks.count(st.CurLineNo) != 0;
             if (st.at_block || upper_head_get(st.CurUpper, st.CurHead)) {
-                // Here only the comment lines right above the header are its
-                // own: a blank line ends the declarations' comments (and the
-                // merge writes one after the declarations).
-                std::size_t own = st.gap.size();
-                while (own > 0 && !is_blank(st.gap[own - 1])) --own;
+                // After a declaration of the developer's, the blank lines
+                // right after it are its layout; from the first comment line
+                // on, the lines (blank ones among them) belong to the header
+                // and go where it goes.  Before any (right after Option
+                // Explicit and the notice), comment lines followed by a blank
+                // line describe the module and stay: only those right above
+                // the header are its own.
+                std::size_t own = 0;
+                if (declared) {
+                    while (own < st.gap.size() && is_blank(st.gap[own])) ++own;
+                } else {
+                    own = st.gap.size();
+                    while (own > 0 && !is_blank(st.gap[own - 1])) --own;
+                }
                 st.leading.assign(st.gap.begin() + static_cast<std::ptrdiff_t>(own), st.gap.end());
                 st.gap.resize(own);
                 flush_gap();
@@ -315,6 +325,7 @@ bool declarations(GenContext& ctx, MergeState& st, const std::string& Prefix) {
                 }
                 ctx.out().print_raw(st.CurRaw);
                 st.LastBlank = st.CurLine.empty();
+                declared = true;
             }
         }
         read_line(st);

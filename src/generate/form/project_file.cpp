@@ -87,7 +87,8 @@ public:
             ctx_.G_SeriousErr = true;
             return;
         }
-        e.rel = RelPathFun(p.G_ProjPath, a_.G_ModBase);
+        // The form's module lines name its files as the project names the form.
+        e.rel = RelPathFun(p.G_ProjPath, a_.mod_base_as_written.empty() ? a_.G_ModBase : a_.mod_base_as_written);
         if (!values_fit()) return;
 
         const analysis::FileFault fault = analysis::OutputOpenFault(e.path);
