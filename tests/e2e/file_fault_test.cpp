@@ -325,13 +325,13 @@ TEST(FileFaultExample, AProjectFileThatCannotBeWrittenKeepsTheFormsThatNeedItsLi
         SCOPED_TRACE(call);
         Trial trial(example);
         const fs::path vbp = trial.home / "SAMPLE.VBP";
-        // The call on the project file's work file (not on its lock).
+        // The call on the project file's work file (not on its lock's).
         long n = 0;
         trial.run({{{"KORVALE_FAULT_AT", "0"}, {"KORVALE_FAULT_JOURNAL", trial.journal().string()}}});
         std::istringstream lines(korvale::test_support::ReadFileBytes(trial.journal()));
         for (std::string line; n == 0 && std::getline(lines, line);) {
             if (line.find(std::string(" ") + call + " " + vbp.string() + ".") != std::string::npos &&
-                line.find(".korvale-work") != std::string::npos)
+                line.find(".korvale-work") != std::string::npos && line.find(".korvale-lock.") == std::string::npos)
                 n = std::stol(line);
         }
         ASSERT_GT(n, 0);
