@@ -3,6 +3,7 @@
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
+#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
 
@@ -45,6 +46,23 @@ void FunctionKeys::read_keyboard_map() {
     std::free(reply);
 }
 
+void FunctionKeys::take_focus_first(std::uint32_t window) {
+    // The X server sends a window its focus before the keys that follow, but
+    // Qt takes in the new active window only after the keys read with it.  An
+    // input method (IBus) sends each key to the window that was active when
+    // the key came: a key pressed as a modal window opens went to the window
+    // behind it, which drops keys, and was lost.  The window changes read
+    // before the key are taken in first (user input stays queued, in order).
+    QWindow* focus = QGuiApplication::focusWindow();
+    if (focus && focus->winId() == window) return;
+    for (QWindow* w : QGuiApplication::topLevelWindows()) {
+        if (w->handle() && w->winId() == window) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            return;
+        }
+    }
+}
+
 bool FunctionKeys::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
     if (type != "xcb_generic_event_t") return false;
     auto* event = static_cast<xcb_generic_event_t*>(message);
@@ -55,6 +73,7 @@ bool FunctionKeys::nativeEventFilter(const QByteArray& type, void* message, qint
     }
     if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
     auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
+    take_focus_first(key->event);
     auto found = keys_.find(key->detail);
     if (found == keys_.end()) return false;
     // With Ctrl, Alt or the logo key it is not one of the screen's keys.
