@@ -14,6 +14,7 @@
 #include <QDialogButtonBox>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
@@ -299,8 +300,11 @@ TEST(ScreenDetails, TheFirstDownInTheFormSelectionChoosesTheNextForm) {
         x.send_key(window, keysym, true);
         x.send_key(window, keysym, false);
     };
+    // The key goes once the window manager has given the dialog the keyboard
+    // and Qt has taken in that the dialog is the active window.
     script.when("the form selection with the keyboard", [&] {
-        return dialog.form().Visible() && x.active_window() == static_cast<uint32_t>(w.window(dialog.form())->winId());
+        return dialog.form().Visible() && x.active_window() == static_cast<uint32_t>(w.window(dialog.form())->winId()) &&
+               QGuiApplication::focusWindow() == w.window(dialog.form())->windowHandle();
     }, [&] {
         seen.push_back("shown: " + marks());
         press(0xff54);  // Down
