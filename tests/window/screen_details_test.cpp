@@ -12,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -461,7 +462,12 @@ TEST(ScreenDetails, TheHelpWindowStaysInFrontOfTheMainScreen) {
     choose_first_form(w, script, layout);
     script.when("the main screen", [&w] { return main_screen_ready(w); },
                 [&] { testing::post_key(w.key_target(), Qt::Key_F1); });
-    script.when("the help window active", [&] { return help.Visible() && x.active_window() == id(help); }, [&] {
+    // Alt+E goes once the window manager has given the help window the
+    // keyboard and Qt has taken in that it is the active window.
+    script.when("the help window active", [&] {
+        return help.Visible() && x.active_window() == id(help) &&
+               QGuiApplication::focusWindow() == w.window(help)->windowHandle();
+    }, [&] {
         seen.push_back("help shown: in front " + in_front());
         testing::post_key(w.window(help), Qt::Key_E, QStringLiteral("e"), Qt::AltModifier);
     });
