@@ -453,8 +453,7 @@ bool swap_in(Replacement& r) {
         r.placed = r.exchanged = true;
         // What the exchange displaced is the file that was checked: a save by
         // rename right before it (another file at the name) is put back.
-        FileState displaced = *r.expect;
-        if (!still_as(r.work, displaced)) {
+        if (!still_as(r.work, *r.expect)) {
             if (files().rename_with(r.work.c_str(), r.target.c_str(), RENAME_EXCHANGE) == 0) {
                 r.placed = r.exchanged = false;
                 ::unlink(r.work.c_str());
@@ -483,6 +482,12 @@ bool swap_in(Replacement& r) {
     r.placed = true;
     note_mine(r);
     return true;
+}
+
+std::string swap_failure(const Replacement& r, int e) {
+    if (r.changed) return kChangedSinceRead;
+    if (r.chmod_only) return "ファイルの属性を設定できません: " + errno_reason(e);
+    return "作業ファイル " + r.work.string() + " でファイルを置き換えられません: " + errno_reason(e);
 }
 
 Undo roll_back(Replacement& r) {
@@ -560,11 +565,7 @@ void rename_all(std::vector<Replacement>& done, Folders& pending) {
     for (std::size_t i = 0; i < done.size(); ++i) {
         Replacement& r = done[i];
         if (swap_in(r)) continue;
-        const int e = errno;
-        std::string reason = r.changed      ? std::string(kChangedSinceRead)
-                             : r.chmod_only ? "ファイルの属性を設定できません: " + errno_reason(e)
-                                            : "作業ファイル " + r.work.string() + " でファイルを置き換えられません: " +
-                                                  errno_reason(e);
+        std::string reason = swap_failure(r, errno);
         for (std::size_t j = i; j < done.size(); ++j) {
             if (!done[j].unchanged && !done[j].chmod_only) ::unlink(done[j].work.c_str());
         }

@@ -146,6 +146,9 @@ void note_folders(Folders& pending, const std::vector<std::filesystem::path>& ta
 // the file is still as expected (r.changed otherwise, or r.same when it holds
 // the new bytes already).  False with errno set when the rename failed.
 bool swap_in(Replacement& r);
+// The reason of a swap_in that failed with errno e: the file changed since
+// the run read it, or the step that failed.
+std::string swap_failure(const Replacement& r, int e);
 // Undoes swap_in: the old file back (a file the run made removed), only
 // while the file is still the run's own (Changed: someone changed it since,
 // and it stays as it stands; Failed: it could not be put back).

@@ -605,14 +605,9 @@ bool commit_unit(std::vector<HeldGroup>& groups, PlacedUnit& placed, Folders& pe
     for (; !failed && i < placed.batch.size(); ++i) {
         Replacement& r = placed.batch[i];
         if (swap_in(r)) continue;
-        const int e = errno;
+        error = FileError(r.name, 0, swap_failure(r, errno));
         failed = placed.owners[i];
         groups[*failed].changed = r.changed;
-        error = FileError(r.name, 0,
-                          r.changed      ? std::string(kChangedSinceRead)
-                          : r.chmod_only ? "ファイルの属性を設定できません: " + errno_reason(e)
-                                         : "作業ファイル " + r.work.string() + " でファイルを置き換えられません: " +
-                                               errno_reason(e));
         break;
     }
     note_folders(pending, targets);
@@ -625,6 +620,13 @@ bool commit_unit(std::vector<HeldGroup>& groups, PlacedUnit& placed, Folders& pe
     groups[*failed].failure = FileError(error->path(), 0, error->reason() + notes);
     keep_unit(groups, placed.groups, *failed);
     return false;
+}
+
+// Keeps a group for the lines the last file could not get.
+void keep_for_last(HeldGroup& group, const LastFile& last, const std::string& reason) {
+    if (group.failure) return;
+    group.failure = FileError(last.path().string(), 0, reason);
+    group.by_last = true;
 }
 
 std::vector<std::size_t> failed_groups_of(const std::vector<HeldGroup>& groups) {
@@ -703,15 +705,16 @@ std::optional<FileError> replace_last(LastFile& last, LastPlan& plan, const std:
             finish(*plan.r);
             return std::nullopt;
         }
-        if (plan.r->same) return std::nullopt;
-        if (!plan.r->changed) {
-            const int e = errno;
+        const std::string reason = swap_failure(*plan.r, errno);
+        // Its work file goes (or, where the exchange could not be undone at
+        // once, the run's text is taken back from the name).
+        if (plan.r->placed) {
+            roll_back(*plan.r);
+        } else {
             ::unlink(plan.r->work.c_str());
-            return FileError(plan.r->name, 0,
-                             "作業ファイル " + plan.r->work.string() + " でファイルを置き換えられません: " + errno_reason(e));
         }
+        if (!plan.r->changed) return FileError(plan.r->name, 0, reason);
         // Someone changed it: the edits go onto the file as it is now.
-        ::unlink(plan.r->work.c_str());
         plan = plan_last(last, failed_groups_of(groups));
     }
     if (plan.r) ::unlink(plan.r->work.c_str());
@@ -744,11 +747,7 @@ std::vector<HeldRun::GroupFailure> HeldRun::commit_groups(LastFile* last) {
         plan = plan_last(*last, failed_groups_of(groups));
         if (plan.error) {
             last->failure = plan.error;
-            for (const std::size_t g : plan.needs) {
-                if (groups[g].failure) continue;
-                groups[g].failure = FileError(last->path().string(), 0, plan.error->reason());
-                groups[g].by_last = true;
-            }
+            for (const std::size_t g : plan.needs) keep_for_last(groups[g], *last, plan.error->reason());
         }
     }
 
@@ -778,18 +777,10 @@ std::vector<HeldRun::GroupFailure> HeldRun::commit_groups(LastFile* last) {
                 });
                 if (needed == unit->groups.end()) continue;
                 const std::string notes = roll_back_unit(*unit);
-                groups[*needed].failure = FileError(last->path().string(), 0, failure->reason() + notes);
-                groups[*needed].by_last = true;
-                for (const std::size_t g : unit->groups) {
-                    if (g == *needed) continue;
-                    if (std::find(needs.begin(), needs.end(), g) != needs.end()) {
-                        groups[g].failure = FileError(last->path().string(), 0, failure->reason());
-                        groups[g].by_last = true;
-                    } else {
-                        groups[g].kept_with = *needed;
-                        groups[g].via = shared_file(groups, unit->groups, g, *needed);
-                    }
-                }
+                for (const std::size_t g : unit->groups)
+                    if (std::find(needs.begin(), needs.end(), g) != needs.end())
+                        keep_for_last(groups[g], *last, failure->reason() + (g == *needed ? notes : ""));
+                keep_unit(groups, unit->groups, *needed);
                 unit = nullptr;
             }
         }
