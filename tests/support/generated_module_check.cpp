@@ -292,12 +292,16 @@ std::vector<std::string> CheckGeneratedModules(const std::vector<ModuleText>& mo
 
             // A line label ("Name:" at the start of the line) is the target of
             // a GoTo, which the call pattern also matches: the label defines it.
+            // (Each pattern is tried only on a line holding its fixed text:
+            // the same result, and the sanitizer builds' regex is slow.)
             std::smatch lm;
-            if (std::regex_search(u, lm, label_re)) defined.insert(lm[1].str());
+            if (u.find(':') != std::string::npos && std::regex_search(u, lm, label_re)) defined.insert(lm[1].str());
             const std::string where = m.name + "(" + std::to_string(at) + ")";
             if (!advised) {
-                for (std::sregex_iterator it(u.begin(), u.end(), call_re), end; it != end; ++it)
-                    calls.emplace_back(where, it->str());
+                if (u.find("QN_") != std::string::npos) {
+                    for (std::sregex_iterator it(u.begin(), u.end(), call_re), end; it != end; ++it)
+                        calls.emplace_back(where, it->str());
+                }
                 for (const Word& w : words_of(u))
                     if (!w.member && generated_name(w.name)) uses.emplace_back(where, w.name);
             }
@@ -328,8 +332,10 @@ std::vector<std::string> CheckGeneratedModules(const std::vector<ModuleText>& mo
                     }
                     stack.pop_back();
                 };
-                const bool header =
-                    std::regex_search(st, pm, proc_re) && !starts_word(st, "EXIT") && !starts_word(st, "END");
+                const bool header = (st.find("SUB") != std::string::npos || st.find("FUNCTION") != std::string::npos ||
+                                     st.find("PROPERTY") != std::string::npos) &&
+                                    std::regex_search(st, pm, proc_re) && !starts_word(st, "EXIT") &&
+                                    !starts_word(st, "END");
                 // After the first procedure only procedures, comments and
                 // conditional compilation stand outside them.
                 if (procedures_begun && stack.empty() && !header && st[0] != '#') {
