@@ -46,7 +46,7 @@ void FunctionKeys::read_keyboard_map() {
     std::free(reply);
 }
 
-void FunctionKeys::take_focus_first(std::uint32_t window) {
+std::uint32_t FunctionKeys::take_focus_first(std::uint32_t window) {
     // The X server sends a window its focus before the keys that follow, but
     // Qt takes in the new active window only after the keys read with it.  An
     // input method (IBus) sends each key to the window that was active when
@@ -54,13 +54,22 @@ void FunctionKeys::take_focus_first(std::uint32_t window) {
     // behind it, which drops keys, and was lost.  The window changes read
     // before the key are taken in first (user input stays queued, in order).
     QWindow* focus = QGuiApplication::focusWindow();
-    if (focus && focus->winId() == window) return;
+    if (focus && focus->winId() == window) return window;
+    QWindow* target = nullptr;
     for (QWindow* w : QGuiApplication::topLevelWindows()) {
-        if (w->handle() && w->winId() == window) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            return;
-        }
+        if (w->handle() && w->winId() == window) target = w;
     }
+    if (!target) return window;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // A key for a window that a modal window blocks goes to the modal window,
+    // as a key typed while a modal form opens does: the window manager can
+    // hand the keyboard back to the window behind for a moment (the window's
+    // own activation, sent once it is mapped, comes after the modal window's).
+    QWindow* modal = QGuiApplication::modalWindow();
+    const bool blocked = modal && modal != target && modal->modality() == Qt::ApplicationModal && modal->handle() &&
+                         modal->isVisible() && !modal->isAncestorOf(target, QWindow::IncludeTransients) &&
+                         (target->type() == Qt::Window || target->type() == Qt::Dialog);
+    return blocked ? static_cast<std::uint32_t>(modal->winId()) : window;
 }
 
 bool FunctionKeys::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
@@ -73,7 +82,7 @@ bool FunctionKeys::nativeEventFilter(const QByteArray& type, void* message, qint
     }
     if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
     auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
-    take_focus_first(key->event);
+    key->event = take_focus_first(key->event);
     auto found = keys_.find(key->detail);
     if (found == keys_.end()) return false;
     // With Ctrl, Alt or the logo key it is not one of the screen's keys.

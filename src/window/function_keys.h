@@ -4,7 +4,8 @@
 // filter takes F1-F12, alone or with Shift, off the X connection first and
 // hands them to the front end, which posts them to the screen with the focus
 // as Qt key events; keys for a window of Qt's own go on as usual.  Before any
-// key goes on, Qt takes in the window that the X server made active with it.
+// key goes on, Qt takes in the window that the X server made active with it,
+// and a key for a window behind a modal window goes to the modal window.
 #pragma once
 
 #include <QAbstractNativeEventFilter>
@@ -27,8 +28,9 @@ public:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
 
 private:
-    // Qt's pending change of the active window, before a key for window goes on.
-    void take_focus_first(std::uint32_t window);
+    // Qt's pending change of the active window, before a key for window goes
+    // on; the window the key goes to (a modal window that blocks window).
+    std::uint32_t take_focus_first(std::uint32_t window);
     // The keycodes whose first symbol is F1-F12 (the Qt key of each).
     void read_keyboard_map();
 

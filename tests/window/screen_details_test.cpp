@@ -277,51 +277,64 @@ TEST(ScreenDetails, AfterTheTypeListOnlyTheCellWithTheFocusIsYellow) {
 }
 
 // The form selection as a person meets it, the keys coming from the X server
-// to the window that the window manager gave the keyboard, through IBus where
-// the machine has it: the first form is marked at the start, the first Down
-// marks the second alone, and Enter opens that one.
+// to the window with its input focus, as the keyboard's do, through IBus
+// where the machine has it: the first form is marked at the start, the first
+// Down marks the second alone, and Enter opens that one.  Also when the
+// keyboard is back on the main screen behind it for a moment as the Down is
+// typed (the window manager does that as the two windows open together): a
+// key for a window that the modal dialog blocks is the dialog's.
 TEST(ScreenDetails, TheFirstDownInTheFormSelectionChoosesTheNextForm) {
     display();
     testing::InputMethodDaemon ibus;  // not ready without IBus: the keys come straight then
-    ManagedRun m;
-    WindowRun& w = m.w;
-    Script script(w.front);
-    testing::XConnection x;
-    ASSERT_TRUE(x.ok());
-    shell::FormSelectDialog& dialog = w.s().form_select;
-    std::vector<std::string> seen;
-    auto marks = [&] {
-        std::string out;
-        for (int i = 0; i < dialog.list().ListCount(); ++i) out += dialog.list().Selected(i) ? 'x' : '.';
-        return out;
-    };
-    auto press = [&x](uint32_t keysym) {
-        const uint32_t window = x.active_window();
-        x.send_key(window, keysym, true);
-        x.send_key(window, keysym, false);
-    };
-    // The key goes once the window manager has given the dialog the keyboard
-    // and Qt has taken in that the dialog is the active window.
-    script.when("the form selection with the keyboard", [&] {
-        return dialog.form().Visible() && x.active_window() == static_cast<uint32_t>(w.window(dialog.form())->winId()) &&
-               QGuiApplication::focusWindow() == w.window(dialog.form())->windowHandle();
-    }, [&] {
-        seen.push_back("shown: " + marks());
-        press(0xff54);  // Down
-    });
-    script.when("one Down", settled(), [&] {
-        seen.push_back("Down: " + marks());
-        testing::screenshot(w.window(dialog.form()), "form_select_first_down");
-        press(0xff0d);  // Return
-    });
-    script.when("the main screen", [&w] { return main_screen_ready(w); },
-                [&] { seen.push_back("opened: " + vb::Trim(w.s().main_screen.head(0).Text())); });
-    close_the_run(w, script);
-    w.run();
+    const struct Case {
+        const char* name;
+        bool keyboard_behind;  // the main screen has the keyboard as Down is typed
+    } cases[] = {{"the dialog has the keyboard", false}, {"the main screen has it for a moment", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ManagedRun m;
+        WindowRun& w = m.w;
+        Script script(w.front);
+        testing::XConnection x;
+        ASSERT_TRUE(x.ok());
+        shell::FormSelectDialog& dialog = w.s().form_select;
+        std::vector<std::string> seen;
+        auto marks = [&] {
+            std::string out;
+            for (int i = 0; i < dialog.list().ListCount(); ++i) out += dialog.list().Selected(i) ? 'x' : '.';
+            return out;
+        };
+        auto id = [&w](platform::Form& form) { return static_cast<uint32_t>(w.window(form)->winId()); };
+        auto press_to = [&x](uint32_t window, uint32_t keysym) {
+            x.send_key(window, keysym, true);
+            x.send_key(window, keysym, false);
+        };
+        // The first key goes once the window manager has given the dialog the keyboard.
+        script.when("the form selection with the keyboard",
+                    [&] { return dialog.form().Visible() && x.input_focus() == id(dialog.form()); }, [&] {
+                        seen.push_back("shown: " + marks());
+                        // The server sends a key typed now to the window with the keyboard.
+                        uint32_t to = id(dialog.form());
+                        if (c.keyboard_behind) {
+                            to = id(w.s().main_screen.form());
+                            x.set_input_focus(to);
+                        }
+                        press_to(to, 0xff54);  // Down
+                    });
+        script.when("one Down", settled(), [&] {
+            seen.push_back("Down: " + marks());
+            testing::screenshot(w.window(dialog.form()), "form_select_first_down");
+            press_to(x.input_focus(), 0xff0d);  // Return
+        });
+        script.when("the main screen", [&w] { return main_screen_ready(w); },
+                    [&] { seen.push_back("opened: " + vb::Trim(w.s().main_screen.head(0).Text())); });
+        close_the_run(w, script);
+        w.run();
 
-    EXPECT_EQ(script.failure(), "");
-    EXPECT_TRUE(script.done()) << "stopped before: " << script.next_step();
-    EXPECT_THAT(seen, ElementsAre("shown: x.", "Down: .x", "opened: TOKUI"));
+        EXPECT_EQ(script.failure(), "");
+        EXPECT_TRUE(script.done()) << "stopped before: " << script.next_step();
+        EXPECT_THAT(seen, ElementsAre("shown: x.", "Down: .x", "opened: TOKUI"));
+    }
 }
 
 // The toolbar's pictures name what they do; the main window can be made

@@ -68,6 +68,19 @@ public:
         const std::vector<uint32_t> active = cardinals(root_, "_NET_ACTIVE_WINDOW");
         return active.empty() ? 0 : active[0];
     }
+    // The window that has the keyboard as the server routes it (0 when none):
+    // where a key typed now goes.
+    uint32_t input_focus() {
+        auto* reply = xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr);
+        const uint32_t w = reply ? reply->focus : 0;
+        std::free(reply);
+        return w;
+    }
+    // Gives window the keyboard, as a window manager does.
+    void set_input_focus(uint32_t window) {
+        xcb_set_input_focus(c_, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+        std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));  // done before the next request
+    }
     // The windows that the manager manages, from the bottom of the stack to its top.
     std::vector<uint32_t> stacking() { return cardinals(root_, "_NET_CLIENT_LIST_STACKING"); }
     // The window manager has said it runs (its check window on the root).
