@@ -177,6 +177,7 @@ TEST(WindowRowDrag, AfterAMoveInEitherDisplayTheCurrentItemHasTheMessageAndTheOn
         // Where the window shows its caret: the widget with Qt's focus.
         auto caret = [&w]() -> std::string {
             QWidget* focus = QApplication::focusWidget();
+            if (!focus) return "(no focus)";
             for (platform::Control* c : w.s().main_screen.form().controls()) {
                 if (w.widget(*c) == focus) return c->display_name();
             }
@@ -198,7 +199,11 @@ TEST(WindowRowDrag, AfterAMoveInEitherDisplayTheCurrentItemHasTheMessageAndTheOn
         script.when("over row 4", settled(), [&] { post_release(d.cell(8), d.middle_of(4)); });
         script.when("the question", [] { return testing::shown_message_box() != nullptr; },
                     [] { testing::answer_box(QStringLiteral("はい")); });
-        script.when("the move", settled(), [&] {
+        // The caret shows once the window manager has given the main screen
+        // the keyboard back from the question.
+        script.when("the move, the main screen active",
+                    [&w, s = settled()] { return s() && QApplication::activeWindow() == w.window(w.s().main_screen.form()); },
+                    [&] {
             seen.push_back("row 4: " + vb::Trim(d.name_cell(4).Text()));
             seen.push_back(std::string("message: ") + (d.message() == before ? "the current item's" : d.message()));
             seen.push_back("cursor " + (w.focus_name() == current ? std::string("where it was") : w.focus_name()) +
