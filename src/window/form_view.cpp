@@ -29,6 +29,7 @@
 #include <QStyle>
 #include <QTextBlock>
 #include <QTimer>
+#include <QWindow>
 #include <cmath>
 #include <vector>
 
@@ -105,6 +106,20 @@ int vb_shift_state(unsigned qt_modifiers) {
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// A Qt key event as the view keeps a key.
+TakenKey taken_key(const QKeyEvent& k) {
+    TakenKey key;
+    key.qt_key = k.key();
+    key.modifiers = k.modifiers();
+    key.text = k.text();
+    key.press = k.type() == QEvent::KeyPress;
+    key.auto_repeat = k.isAutoRepeat();
+    return key;
+}
+
+// The longest a key typed ahead waits for a timer of the program that is due.
+constexpr std::chrono::milliseconds kTimerWait{200};
 
 // The platform's defaults for colours: the widget's own look stands for them.
 constexpr long kDefaultFore = 0x80000008;
@@ -280,9 +295,17 @@ FormView::FormView(platform::Desktop& desktop, ViewHost host)
     }
     qApp->installEventFilter(this);
     desktop_.set_view(this);
-    function_keys_ = std::make_unique<FunctionKeys>([this](int key, Qt::KeyboardModifiers modifiers, bool press, bool repeat) {
-        return take_function_key(key, modifiers, press, repeat);
-    });
+    key_timer_ = new QTimer(this);
+    key_timer_->setInterval(10);
+    QObject::connect(key_timer_, &QTimer::timeout, this, [this] { deliver_waiting_keys(); });
+    FunctionKeys::Host keys;
+    keys.take = [this](const TakenKey& key) { return take_key(key); };
+    keys.taken_on_the_way = [this] { return taken_on_the_way_ > 0; };
+    keys.keyboard_window = [this]() -> QWindow* {
+        QWidget* top = keyboard_window();
+        return top ? top->windowHandle() : nullptr;
+    };
+    function_keys_ = std::make_unique<FunctionKeys>(std::move(keys));
 }
 
 FormView::~FormView() {
@@ -875,6 +898,13 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
     for (const auto& [form, candidate] : windows_) {
         if (candidate->top == widget->window()) w = candidate.get();
     }
+    if (!w && !forwarding_key_ && (type == QEvent::KeyPress || type == QEvent::KeyRelease) &&
+        !widget->window()->isVisible()) {
+        // A key for a dialog of Qt's own that has closed (typed after the
+        // letter that answered it, read with it): the keyboard's now.
+        key_arrived(nullptr, taken_key(*static_cast<QKeyEvent*>(event)));
+        return true;
+    }
     if (!w) return false;  // a dialog of Qt's own (message box, file dialog) or a drop-down list
     if (updating_ && type != QEvent::ShortcutOverride) {
         // A person's input waits for the handler that is letting the screen draw.
@@ -912,34 +942,117 @@ bool FormView::key_event(Window& w, QEvent* event) {
         event->accept();  // every key goes to the form, none to a widget's shortcut
         return true;
     }
-    Form* form = w.form;
     if (type == QEvent::InputMethod) return input_method_event(w, static_cast<QInputMethodEvent*>(event));
-    auto* k = static_cast<QKeyEvent*>(event);
-    if (type == QEvent::KeyRelease) {
+    key_arrived(&w, taken_key(*static_cast<QKeyEvent*>(event)));
+    return true;
+}
+
+void FormView::key_arrived(Window* w, const TakenKey& key) {
+    // A key typed while earlier ones wait, or while the keyboard is between
+    // windows, waits too: keys act in the order they were typed, each at the
+    // window that has the keyboard when its turn comes.
+    const bool wait = !waiting_keys_.empty() || (host_.keys_wait && host_.keys_wait()) ||
+                      (host_.timer_due && host_.timer_due());
+    if (w && !wait) {
+        act_on_key(*w, key);
+        return;
+    }
+    if (waiting_keys_.empty()) first_waiting_since_ = std::chrono::steady_clock::now();
+    waiting_keys_.push_back(key);
+    deliver_waiting_keys();
+}
+
+FormView::Window* FormView::window_of_top(const QWidget* top) const {
+    for (const auto& [form, w] : windows_) {
+        if (top && w->top == top) return w.get();
+    }
+    return nullptr;
+}
+
+QWidget* FormView::keyboard_window() const {
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) return modal;
+    if (Window* active = window_of_top(QApplication::activeWindow()); active && active->form->Visible()) return active->top;
+    Form* form = desktop_.ActiveForm();
+    Window* w = form ? find_window(*form) : nullptr;
+    return w && form->Visible() ? w->top : nullptr;
+}
+
+void FormView::deliver_waiting_keys() {
+    // A window that closed as the window manager gave it the keyboard can
+    // stay Qt's active window once hidden, or leave none, with the keyboard
+    // already on the window it goes to (no news of it comes again): that
+    // window is Qt's active one then.
+    if (QWidget* active = QApplication::activeWindow(); !active || !active->isVisible()) {
+        QWidget* to = keyboard_window();
+        if (to && to != active && to->isVisible() && function_keys_ &&
+            function_keys_->input_focus() == static_cast<std::uint32_t>(to->winId())) {
+            QApplication::setActiveWindow(to);
+        }
+    }
+    while (!waiting_keys_.empty() && !updating_) {
+        // A dialog of Qt's own takes its keys whatever step is under way (it
+        // runs its own loop inside one); the program's windows wait for it.
+        QWidget* to = keyboard_window();
+        if (!(to && !window_of_top(to))) {
+            if (host_.keys_wait && host_.keys_wait()) break;
+            // A timer due does not hold the keys for long: one that keeps
+            // falling due would hold them for ever.
+            const bool long_enough = std::chrono::steady_clock::now() - first_waiting_since_ > kTimerWait;
+            if (!long_enough && host_.timer_due && host_.timer_due()) break;
+        }
+        const TakenKey key = waiting_keys_.front();
+        waiting_keys_.pop_front();
+        first_waiting_since_ = std::chrono::steady_clock::now();
+        deliver_key(key);
+    }
+    // The rest are looked at again shortly, from whichever loop runs then.
+    if (waiting_keys_.empty()) key_timer_->stop();
+    else if (!key_timer_->isActive()) key_timer_->start();
+}
+
+void FormView::deliver_key(const TakenKey& key) {
+    QWidget* to = keyboard_window();
+    if (!to) return;  // no window takes keys: the key goes as on a desktop with none
+    if (Window* w = window_of_top(to)) {
+        act_on_key(*w, key);
+        return;
+    }
+    // A dialog of Qt's own (a message box): its widget with the focus, as Qt sends it.
+    QWidget* focus = to->focusWidget() ? to->focusWidget() : to;
+    QKeyEvent event(key.press ? QEvent::KeyPress : QEvent::KeyRelease, key.qt_key, key.modifiers, key.text,
+                    key.auto_repeat);
+    forwarding_key_ = true;
+    QCoreApplication::sendEvent(focus, &event);
+    forwarding_key_ = false;
+}
+
+void FormView::act_on_key(Window& w, const TakenKey& k) {
+    Form* form = w.form;
+    if (!k.press) {
         // A key held until it repeats is let go once, at its end.
-        if (k->isAutoRepeat()) return true;
-        auto held = held_keys_.find(k->key());
-        if (held == held_keys_.end()) return true;
+        if (k.auto_repeat) return;
+        auto held = held_keys_.find(k.qt_key);
+        if (held == held_keys_.end()) return;
         const int code = held->second.first;
         const int shift = held->second.second;
         held_keys_.erase(held);
         run([this, code, shift] { keyboard_.up(code, shift); });
-        return true;
+        return;
     }
-    const int shift = vb_shift_state(k->modifiers());
-    const int code = vb_key_code(k->key());
+    const int shift = vb_shift_state(k.modifiers);
+    const int code = vb_key_code(k.qt_key);
     if (mouse_.dragging()) {
         // Esc ends a drag with no drop; other keys wait for its end.
         if (code == platform::vbKeyEscape) {
             run([this] { mouse_.cancel_drag(); });
             end_drag_picture();
         }
-        return true;
+        return;
     }
-    const QString text = k->text();
+    const QString text = k.text;
     const bool typed = !text.isEmpty() && text.at(0).isPrint() && (shift & (platform::vbCtrlMask | platform::vbAltMask)) == 0;
     // Alt with a menu's letter opens that menu; the arrow keys, Enter and Esc are the menu's then.
-    if ((shift & platform::vbAltMask) && w.menu && !k->isAutoRepeat()) {
+    if ((shift & platform::vbAltMask) && w.menu && !k.auto_repeat) {
         if (Control* menu = form->menu_of_access_key(code)) {
             if (auto it = w.actions.find(menu); it != w.actions.end()) {
                 w.menu->setActiveAction(it->second);
@@ -952,7 +1065,7 @@ bool FormView::key_event(Window& w, QEvent* event) {
                         break;
                     }
                 }
-                return true;
+                return;
             }
         }
     }
@@ -966,14 +1079,17 @@ bool FormView::key_event(Window& w, QEvent* event) {
         const char32_t first = text.toUcs4().value(0);
         if (!platform::Keyboard::key_for(first, up_code, up_shift)) up_code = 0;
     }
-    if (up_code != 0) held_keys_[k->key()] = {up_code, up_shift};
+    if (up_code != 0) held_keys_[k.qt_key] = {up_code, up_shift};
     const std::string chars = text.toStdString();
     run([this, form, typed, chars, code, shift] {
+        // What the program queued before the key runs first, as the desktop's
+        // posted messages come before its input (a form's arrival may be
+        // under way).
+        if (desktop_.pump().queued() > 0) desktop_.DoEvents();
         if (desktop_.ActiveForm() != form && form->Visible()) desktop_.activate(*form);
         if (typed) keyboard_.type_down(chars);
         else if (code != 0) keyboard_.down(code, shift);
     });
-    return true;
 }
 
 bool FormView::input_method_query(QObject* watched, QEvent* event) {
@@ -993,16 +1109,36 @@ bool FormView::input_method_query(QObject* watched, QEvent* event) {
     return true;
 }
 
-bool FormView::take_function_key(int qt_key, Qt::KeyboardModifiers modifiers, bool press, bool auto_repeat) {
+namespace {
+
+// A key taken before the input method, on its way to the view.
+class TakenKeyEvent : public QEvent {
+public:
+    static QEvent::Type kind() {
+        static const int type = QEvent::registerEventType();
+        return static_cast<QEvent::Type>(type);
+    }
+    explicit TakenKeyEvent(const TakenKey& key) : QEvent(kind()), key(key) {}
+    TakenKey key;
+};
+
+}  // namespace
+
+bool FormView::take_key(const TakenKey& key) {
     if (QApplication::activePopupWidget()) return false;  // an open menu or list takes the keys
-    QWidget* active = QApplication::activeWindow();
-    bool ours = false;
-    for (const auto& [form, w] : windows_) ours = ours || (active && w->top == active);
-    if (!ours) return false;  // a dialog of Qt's own
-    QWidget* focus = QApplication::focusWidget();
-    QWidget* to = focus && focus->window() == active ? focus : active;
-    QCoreApplication::postEvent(to, new QKeyEvent(press ? QEvent::KeyPress : QEvent::KeyRelease, qt_key, modifiers,
-                                                  QString(), auto_repeat));
+    // A dialog of Qt's own gets its keys from Qt, unless keys taken earlier
+    // are still on their way: this one goes after them.
+    if (taken_on_the_way_ == 0 && !key.astray && !window_of_top(QApplication::activeWindow())) return false;
+    ++taken_on_the_way_;
+    QCoreApplication::postEvent(this, new TakenKeyEvent(key));
+    return true;
+}
+
+bool FormView::event(QEvent* event) {
+    if (event->type() != TakenKeyEvent::kind()) return QObject::event(event);
+    --taken_on_the_way_;
+    // It waits while a handler lets the screen draw (deliver_waiting_keys).
+    key_arrived(nullptr, static_cast<TakenKeyEvent*>(event)->key);
     return true;
 }
 

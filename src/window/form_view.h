@@ -8,6 +8,8 @@
 
 #include <QObject>
 #include <QString>
+#include <chrono>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,6 +27,7 @@ class QMenuBar;
 class QAction;
 class QInputMethodEvent;
 class QPushButton;
+class QTimer;
 class QPointF;
 class QPoint;
 
@@ -40,10 +43,17 @@ std::string shortcut_text(int keycode, int shift);
 
 // What the view needs from the front end: calls into the platform made safe
 // (an exception ends the event loops and is rethrown where the run started),
-// and the news that a form was hidden (which ends its modal loop).
+// the news that a form was hidden (which ends its modal loop), and whether a
+// key must wait now: a modal form has closed and the step that showed it is
+// not over, or the program is inside a step of its own with no window taking
+// keys (keys typed ahead wait, as in the desktop's input queue).
 struct ViewHost {
     std::function<void(const std::function<void()>&)> guarded;
     std::function<void(platform::Form&)> form_hidden;
+    std::function<bool()> keys_wait;
+    // A timer of the program is due now or in a moment (a form's start-up
+    // timer finishing what its showing began): keys wait for it a little.
+    std::function<bool()> timer_due;
 };
 
 class FormView : public QObject, public platform::View {
@@ -70,9 +80,14 @@ public:
     void update_screen() override;
     // Whether update_screen is drawing (for a handler's DoEvents).
     bool updating_screen() const { return updating_; }
+    // The keys that waited, in order, to the window that has the keyboard,
+    // as far as they need not wait any more.
+    void deliver_waiting_keys();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A key taken before the input method arrives (posted to the view itself).
+    bool event(QEvent* event) override;
 
 private:
     struct Window;
@@ -103,8 +118,19 @@ private:
     // The control under a widget of one of the windows (the widget itself or its parents).
     platform::Control* control_at(QObject* object, Window** window) const;
     bool key_event(Window& w, QEvent* event);
-    // A function key taken before the input method: posted to the screen with the focus.
-    bool take_function_key(int qt_key, Qt::KeyboardModifiers modifiers, bool press, bool auto_repeat);
+    // A key from Qt for w, or (w null) one taken before the input method, for
+    // the window with the keyboard: acted on now, or after the keys waiting.
+    void key_arrived(Window* w, const TakenKey& key);
+    // What a key does at w's form.
+    void act_on_key(Window& w, const TakenKey& key);
+    // A key that waited, or was taken, for the window with the keyboard.
+    void deliver_key(const TakenKey& key);
+    // A key taken before the input method: posted to the view, in order.
+    bool take_key(const TakenKey& key);
+    // The window that has the keyboard: a modal window, Qt's active window of
+    // ours, else the active form's (null when there is none).
+    QWidget* keyboard_window() const;
+    Window* window_of_top(const QWidget* top) const;
     bool mouse_event(Window& w, platform::Control& c, QWidget* target, QEvent* event);
     // Qt's focus back on the widget of the form's active control, where a
     // press put it on another widget of the window.
@@ -132,6 +158,11 @@ private:
     platform::Control* composing_ = nullptr;  // the cell with a composition under way
     QString composition_;                      // its text as shown
     std::unique_ptr<FunctionKeys> function_keys_;  // F1-F12 before the input method
+    int taken_on_the_way_ = 0;                      // keys it took, posted and not yet arrived
+    std::deque<TakenKey> waiting_keys_;             // keys typed ahead, waiting for the keyboard's window
+    std::chrono::steady_clock::time_point first_waiting_since_;  // the first of them waits since
+    bool forwarding_key_ = false;                   // a key on its way to a dialog of Qt's own
+    QTimer* key_timer_ = nullptr;                   // looks at the waiting keys while there are any
 };
 
 }  // namespace korvale::window

@@ -19,6 +19,9 @@ namespace {
 
 // How often the platform's queue and timers are looked at (their resolution).
 constexpr int kPumpIntervalMs = 10;
+// A timer of the program due within this is waited for by the keys typed
+// ahead: a form's start-up timer (one millisecond) finishes its showing.
+constexpr long long kTimerAheadMs = 20;
 
 // Qt's messages, less those of the sound system's server when the machine
 // has none: the sound service says that once, in the program's words.
@@ -88,19 +91,36 @@ void FrontEnd::attach(shell::Session& session) {
     ViewHost host;
     host.guarded = [this](const std::function<void()>& f) { guarded(f); };
     host.form_hidden = [this](platform::Form& form) { form_hidden(form); };
+    host.keys_wait = [this] { return keys_wait(); };
+    host.timer_due = [this] {
+        const platform::EventPump& p = session_->desktop.pump();
+        const long long due = p.next_due();
+        return due >= 0 && due - p.now() <= kTimerAheadMs;
+    };
     view_ = std::make_unique<FormView>(session.desktop, std::move(host));
     session.desktop.modal_driver = [this](platform::Form& form) { modal(form); };
 }
 
 void FrontEnd::guarded(const std::function<void()>& f) {
     if (pending_) return;  // the run is ending: nothing more is taken in
+    ++depth_;
     try {
         f();
     } catch (...) {
         if (!pending_) pending_ = std::current_exception();
         QCoreApplication::exit(1);  // every running loop returns
-        for (auto& [form, loop] : modal_loops_) loop->exit(1);
+        for (ModalLoop& m : modal_loops_) m.loop->exit(1);
     }
+    --depth_;
+}
+
+bool FrontEnd::keys_wait() const {
+    // A key acts where the program takes keys: in the event loop of the run,
+    // or of the innermost modal form while that form is shown; not inside a
+    // step that has not ended (the one that showed a modal form goes on once
+    // the form is closed, before any key typed meanwhile).
+    const int taking = modal_loops_.empty() ? 0 : modal_loops_.back().depth;
+    return closing_ || depth_ > taking;
 }
 
 void FrontEnd::rethrow() {
@@ -114,8 +134,8 @@ void FrontEnd::pump() {
     // A handler's DoEvents is letting the screen draw: the pump is the handler's then.
     if (view_ && view_->updating_screen()) return;
     const long long due = p.next_due();
-    if (p.queued() == 0 && (due < 0 || due > p.now())) return;
-    guarded([&p] { p.DoEvents(); });
+    if (p.queued() > 0 || (due >= 0 && due <= p.now())) guarded([&p] { p.DoEvents(); });
+    if (view_) view_->deliver_waiting_keys();
 }
 
 void FrontEnd::run() {
@@ -132,14 +152,20 @@ void FrontEnd::modal(platform::Form& form) {
     view_->window_of(form);
     view_->form_changed(form, platform::ViewChange::Focus);
     QEventLoop loop;
-    modal_loops_[&form] = &loop;
+    modal_loops_.push_back({&form, &loop, depth_});
     while (form.Visible() && !pending_) loop.exec();
-    modal_loops_.erase(&form);
+    modal_loops_.pop_back();
+    closing_ = false;
     if (pending_) rethrow();
 }
 
 void FrontEnd::form_hidden(platform::Form& form) {
-    if (auto it = modal_loops_.find(&form); it != modal_loops_.end()) it->second->exit(0);
+    for (ModalLoop& m : modal_loops_) {
+        if (m.form != &form) continue;
+        // Keys typed after the one that closed it wait for the step that showed it.
+        closing_ = true;
+        m.loop->exit(0);
+    }
 }
 
 }  // namespace korvale::window

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/form.h"
 #include "platform/services.h"
@@ -51,6 +52,8 @@ public:
 private:
     void modal(platform::Form& form);
     void form_hidden(platform::Form& form);
+    // Keys typed now wait (ViewHost::keys_wait).
+    bool keys_wait() const;
     void pump();
     [[noreturn]] void rethrow();
 
@@ -60,7 +63,16 @@ private:
     std::unique_ptr<FormView> view_;
     std::unique_ptr<QTimer> pump_timer_;
     std::exception_ptr pending_;
-    std::map<const platform::Form*, QEventLoop*> modal_loops_;
+    // The modal forms' loops, each with the depth of the calls into the
+    // platform that showed its form; innermost last.
+    struct ModalLoop {
+        const platform::Form* form;
+        QEventLoop* loop;
+        int depth;
+    };
+    std::vector<ModalLoop> modal_loops_;
+    int depth_ = 0;             // calls into the platform under way (guarded)
+    bool closing_ = false;      // a modal form is hidden and its loop not yet left
 };
 
 }  // namespace korvale::window

@@ -13,9 +13,20 @@ namespace {
 
 constexpr std::uint32_t kKeysymF1 = 0xffbe;  // XK_F1; XK_F12 is XK_F1 + 11
 
+bool is_function_key(std::uint32_t keysym) { return keysym >= kKeysymF1 && keysym < kKeysymF1 + 12; }
+
+// The program's window of an X window, if it has one.
+QWindow* window_of_id(std::uint32_t id) {
+    QWindow* found = nullptr;
+    for (QWindow* w : QGuiApplication::topLevelWindows()) {
+        if (w->handle() && w->winId() == id) found = w;
+    }
+    return found;
+}
+
 }  // namespace
 
-FunctionKeys::FunctionKeys(Take take) : take_(std::move(take)) {
+FunctionKeys::FunctionKeys(Host host) : host_(std::move(host)) {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11) return;
     connection_ = x11->connection();
@@ -27,23 +38,69 @@ FunctionKeys::~FunctionKeys() {
     if (connection_ && qGuiApp) qGuiApp->removeNativeEventFilter(this);
 }
 
+std::uint32_t FunctionKeys::input_focus() const {
+    if (!connection_) return 0;
+    auto* c = static_cast<xcb_connection_t*>(connection_);
+    auto* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const std::uint32_t window = reply ? reply->focus : 0;
+    std::free(reply);
+    return window;
+}
+
 void FunctionKeys::read_keyboard_map() {
     auto* c = static_cast<xcb_connection_t*>(connection_);
     const xcb_setup_t* setup = xcb_get_setup(c);
     const int count = setup->max_keycode - setup->min_keycode + 1;
     auto* reply = xcb_get_keyboard_mapping_reply(
         c, xcb_get_keyboard_mapping(c, setup->min_keycode, static_cast<std::uint8_t>(count)), nullptr);
-    keys_.clear();
+    symbols_.clear();
     if (!reply) return;
     const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
     const int per = reply->keysyms_per_keycode;
     for (int i = 0; per > 0 && i < count; ++i) {
-        const xcb_keysym_t sym = syms[i * per];
-        if (sym >= kKeysymF1 && sym < kKeysymF1 + 12) {
-            keys_[static_cast<std::uint8_t>(setup->min_keycode + i)] = Qt::Key_F1 + static_cast<int>(sym - kKeysymF1);
-        }
+        const xcb_keysym_t plain = syms[i * per];
+        const xcb_keysym_t shifted = per > 1 ? syms[i * per + 1] : 0;
+        if (plain != 0) symbols_[static_cast<std::uint8_t>(setup->min_keycode + i)] = {plain, shifted};
     }
     std::free(reply);
+}
+
+int FunctionKeys::qt_key_of(std::uint32_t keysym, QString& text) {
+    text.clear();
+    if (is_function_key(keysym)) return Qt::Key_F1 + static_cast<int>(keysym - kKeysymF1);
+    if (keysym >= 0x20 && keysym <= 0x7e) {
+        // A Latin letter, digit or sign: Qt names a letter by its capital.
+        const char ch = static_cast<char>(keysym);
+        text = QString(QChar(ch));
+        return ch >= 'a' && ch <= 'z' ? Qt::Key_A + (ch - 'a') : ch;
+    }
+    switch (keysym) {
+        case 0xff08: return Qt::Key_Backspace;
+        case 0xff09: text = QStringLiteral("\t"); return Qt::Key_Tab;
+        case 0xfe20: return Qt::Key_Backtab;  // ISO_Left_Tab: Shift+Tab
+        case 0xff0d: text = QStringLiteral("\r"); return Qt::Key_Return;
+        case 0xff8d: text = QStringLiteral("\r"); return Qt::Key_Enter;
+        case 0xff1b: text = QString(QChar(0x1b)); return Qt::Key_Escape;
+        case 0xff50: return Qt::Key_Home;
+        case 0xff51: return Qt::Key_Left;
+        case 0xff52: return Qt::Key_Up;
+        case 0xff53: return Qt::Key_Right;
+        case 0xff54: return Qt::Key_Down;
+        case 0xff55: return Qt::Key_PageUp;
+        case 0xff56: return Qt::Key_PageDown;
+        case 0xff57: return Qt::Key_End;
+        case 0xff63: return Qt::Key_Insert;
+        case 0xffff: return Qt::Key_Delete;
+        default: return 0;
+    }
+}
+
+QWindow* FunctionKeys::modal_over(QWindow* target) {
+    QWindow* modal = QGuiApplication::modalWindow();
+    const bool blocked = modal && modal != target && modal->modality() == Qt::ApplicationModal && modal->handle() &&
+                         modal->isVisible() && !modal->isAncestorOf(target, QWindow::IncludeTransients) &&
+                         (target->type() == Qt::Window || target->type() == Qt::Dialog);
+    return blocked ? modal : nullptr;
 }
 
 std::uint32_t FunctionKeys::take_focus_first(std::uint32_t window) {
@@ -54,22 +111,28 @@ std::uint32_t FunctionKeys::take_focus_first(std::uint32_t window) {
     // behind it, which drops keys, and was lost.  The window changes read
     // before the key are taken in first (user input stays queued, in order).
     QWindow* focus = QGuiApplication::focusWindow();
-    if (focus && focus->winId() == window) return window;
-    QWindow* target = nullptr;
-    for (QWindow* w : QGuiApplication::topLevelWindows()) {
-        if (w->handle() && w->winId() == window) target = w;
+    const bool taken_in = focus && focus->winId() == window && focus->isVisible();
+    if (!taken_in && window_of_id(window)) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QWindow* target = taken_in ? focus : window_of_id(window);
+    // A key for a window that is gone or hidden (a question that has just
+    // closed, the keyboard not yet back where it goes) is the keyboard's.
+    if (!target || !target->isVisible()) {
+        QWindow* keyboard = host_.keyboard_window ? host_.keyboard_window() : nullptr;
+        if (!keyboard || !keyboard->handle() || !keyboard->isVisible()) return window;
+        target = keyboard;
     }
-    if (!target) return window;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     // A key for a window that a modal window blocks goes to the modal window,
     // as a key typed while a modal form opens does: the window manager can
     // hand the keyboard back to the window behind for a moment (the window's
     // own activation, sent once it is mapped, comes after the modal window's).
-    QWindow* modal = QGuiApplication::modalWindow();
-    const bool blocked = modal && modal != target && modal->modality() == Qt::ApplicationModal && modal->handle() &&
-                         modal->isVisible() && !modal->isAncestorOf(target, QWindow::IncludeTransients) &&
-                         (target->type() == Qt::Window || target->type() == Qt::Dialog);
-    return blocked ? static_cast<std::uint32_t>(modal->winId()) : window;
+    if (QWindow* modal = modal_over(target)) target = modal;
+    return static_cast<std::uint32_t>(target->winId());
+}
+
+bool FunctionKeys::astray(std::uint32_t window) {
+    QWindow* to = QGuiApplication::focusWindow();
+    if (!to) to = window_of_id(window);
+    return to && (!to->isVisible() || modal_over(to));
 }
 
 bool FunctionKeys::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
@@ -83,19 +146,33 @@ bool FunctionKeys::nativeEventFilter(const QByteArray& type, void* message, qint
     if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
     auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
     key->event = take_focus_first(key->event);
-    auto found = keys_.find(key->detail);
-    if (found == keys_.end()) return false;
-    // With Ctrl, Alt or the logo key it is not one of the screen's keys.
-    if (key->state & (XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4)) return false;
+    auto found = symbols_.find(key->detail);
+    if (found == symbols_.end()) return false;
     const Qt::KeyboardModifiers modifiers = (key->state & XCB_MOD_MASK_SHIFT) ? Qt::ShiftModifier : Qt::NoModifier;
-    if (kind == XCB_KEY_PRESS) {
-        const bool repeat = held_.count(key->detail) > 0;
-        if (!take_(found->second, modifiers, true, repeat)) return false;
-        held_.insert(key->detail);
+    TakenKey taken;
+    taken.modifiers = modifiers;
+    if (kind == XCB_KEY_RELEASE) {
+        if (held_.erase(key->detail) == 0) return false;  // its press went the usual way
+        taken.qt_key = qt_key_of(found->second.first, taken.text);
+        if (modifiers & Qt::ShiftModifier && found->second.second != 0) {
+            taken.qt_key = qt_key_of(found->second.second, taken.text);
+        }
+        taken.press = false;
+        host_.take(taken);
         return true;
     }
-    if (held_.erase(key->detail) == 0) return false;  // its press went the usual way
-    take_(found->second, modifiers, false, false);
+    // With Ctrl, Alt or the logo key it is none of the keys taken here.
+    if (key->state & (XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4)) return false;
+    const bool function = is_function_key(found->second.first);
+    taken.astray = astray(key->event);
+    if (!function && !taken.astray && !(host_.taken_on_the_way && host_.taken_on_the_way())) return false;
+    std::uint32_t keysym = found->second.first;
+    if (!function && (modifiers & Qt::ShiftModifier) && found->second.second != 0) keysym = found->second.second;
+    taken.qt_key = qt_key_of(keysym, taken.text);
+    if (taken.qt_key == 0) return false;
+    taken.auto_repeat = held_.count(key->detail) > 0;
+    if (!host_.take(taken)) return false;
+    held_.insert(key->detail);
     return true;
 }
 

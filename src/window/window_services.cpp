@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QMediaDevices>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -37,6 +38,34 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 constexpr int kFileDialogWidth = 760;
 constexpr int kFileDialogHeight = 440;
 
+// A message box whose button is pressed by its letter at once, as the
+// desktop's is: Qt shows the press for a tenth of a second first, and the
+// keys typed after the letter went to the box that was closing.
+class LetterBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && e->key() != 0) {
+            for (QAbstractButton* b : buttons()) {
+                const QKeySequence letter = b->shortcut();
+                if (!letter.isEmpty() && letter[0].key() == e->key()) {
+                    b->click();
+                    return;
+                }
+            }
+        }
+        QMessageBox::keyPressEvent(e);
+    }
+    // The answer given, the window the box is over asks for the keyboard
+    // before the box goes, so that the window manager hands it on sooner.
+    void done(int result) override {
+        if (QWidget* owner = parentWidget(); owner && owner->window()->isVisible()) owner->window()->activateWindow();
+        QMessageBox::done(result);
+    }
+};
+
 class QtMessageBox : public platform::MessageBox {
 public:
     explicit QtMessageBox(std::function<bool()> ending) : ending_(std::move(ending)) {}
@@ -45,7 +74,7 @@ public:
         // Over the modal form when one is up, so that closing the box gives the
         // keyboard back to that form's window whatever the window manager does.
         QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
-        QMessageBox box(owner);
+        LetterBox box(owner);
         box.setWindowTitle(q(caption));
         box.setText(q(vb::Replace(prompt, "\r\n", "\n")));
         switch (style & 0x70) {

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <Qt>
+#include <QString>
+#include <cstdint>
 
 #include "platform/keys.h"
 #include "window/form_view.h"
+#include "window/function_keys.h"
 #include "window/window_services.h"
 
 namespace korvale::window {
@@ -29,6 +32,31 @@ TEST(KeyCodes, QtKeysBecomeThePlatformsCodes) {
         {Qt::Key_F13, 0},              {Qt::Key_CapsLock, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(vb_key_code(c.qt_key), c.code) << c.qt_key;
+}
+
+// A key taken off the X connection ahead of the input method becomes the Qt
+// key and the character Qt would have made of it; a key it has none for
+// (a modifier, a kana key) is left to Qt.
+TEST(KeyCodes, XKeySymbolsBecomeQtKeysWithTheirCharacters) {
+    struct Case {
+        std::uint32_t keysym;
+        int qt_key;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0xffc1, Qt::Key_F4, ""},           {0xffc9, Qt::Key_F12, ""},        {'y', Qt::Key_Y, "y"},
+        {'Y', Qt::Key_Y, "Y"},              {'1', Qt::Key_1, "1"},            {' ', Qt::Key_Space, " "},
+        {'!', Qt::Key_Exclam, "!"},         {0xff0d, Qt::Key_Return, "\r"},  {0xff8d, Qt::Key_Enter, "\r"},
+        {0xff1b, Qt::Key_Escape, "\x1b"},  {0xff09, Qt::Key_Tab, "\t"},     {0xfe20, Qt::Key_Backtab, ""},
+        {0xff54, Qt::Key_Down, ""},         {0xff52, Qt::Key_Up, ""},         {0xff55, Qt::Key_PageUp, ""},
+        {0xffff, Qt::Key_Delete, ""},       {0xff08, Qt::Key_Backspace, ""},  {0xffe1, 0, ""},
+        {0xff2e, 0, ""},                    {0xffca, 0, ""},
+    };
+    for (const Case& c : cases) {
+        QString text;
+        EXPECT_EQ(FunctionKeys::qt_key_of(c.keysym, text), c.qt_key) << std::hex << c.keysym;
+        EXPECT_EQ(text.toStdString(), c.text) << std::hex << c.keysym;
+    }
 }
 
 TEST(KeyCodes, ModifiersBecomeTheShiftState) {

@@ -12,11 +12,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "shell/session.h"
 #include "shell/startup_harness.h"
+#include "support/generated_module_check.h"
 #include "vb/errors.h"
 #include "vb/text_file.h"
 #include "window/window_services.h"
@@ -240,6 +242,48 @@ TEST(Window, TheOpenDialogShowsEveryColumnWhole) {
         EXPECT_GE(rows, 4);
         EXPECT_THAT(cut, ::testing::IsEmpty());
     }
+}
+
+// F12 at the window saves the summary table, as the developer and not only
+// as root: the item-table module an earlier generation left read-only is
+// replaced all the same and stays read-only; no work file stays.
+TEST(Window, F12ReplacesTheReadOnlyItemTableOfAnEarlierGeneration) {
+    WindowRun w;
+    namespace fs = std::filesystem;
+    const fs::path psi = w.project / "URIAGE.PSI";
+    const fs::perms write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    std::ofstream(psi, std::ios::binary) << "Attribute VB_Name = \"URIAGE0002\"\r\n";
+    fs::permissions(psi, write, fs::perm_options::remove);
+    const std::vector<std::string> smr_before = lines_of(w.project / "URIAGE.SMR");
+    Script script(w.front);
+    std::vector<std::string> layout;
+    choose_first_form(w, script, layout);
+    script.when("the main screen", [&w] { return main_screen_ready(w); }, [] {});
+    BoxAnswers answers;
+    generate(w, script, answers);
+    const int status = w.run();
+
+    EXPECT_EQ(script.failure(), "");
+    EXPECT_TRUE(script.done()) << "stopped before: " << script.next_step();
+    EXPECT_EQ(status, 0) << w.diagnostics.str() << ::testing::PrintToString(answers.texts);
+    EXPECT_EQ(fs::status(psi).permissions() & write, fs::perms::none);
+    // The item table holds a line for each item of the summary table.
+    const std::vector<std::string> items = lines_of(psi);
+    EXPECT_THAT(items, ::testing::Contains("Sub QN_PSIR_URIAGE() 'Generated."));
+    EXPECT_THAT(items, ::testing::Contains("   QN_PSI$(0) = \"HD_DenNo 2202 numb 6 - A R N 0 - - 1 -\""));
+    EXPECT_THAT(items, ::testing::Contains("   QN_PSI$(10) = \"TL_Gokei 2202 numb 11 - A R N 0 \\\\##,###,##0 - 1 -\""));
+    // The summary file saved: the extended part's telegram rows, which the
+    // example leaves at 0, those of the part (5); every other line as it was.
+    std::vector<std::string> expected = smr_before;
+    for (std::string& line : expected)
+        if (line == "MaxDetails = 10 3 5 2 1 1 1 0 0 0") line = "MaxDetails = 10 3 5 2 1 1 1 5 0 0";
+    ASSERT_NE(expected, smr_before);
+    EXPECT_THAT(line_differences(lines_of(w.project / "URIAGE.SMR"), expected), ::testing::IsEmpty());
+    for (const auto& entry : fs::directory_iterator(w.project.path))
+        EXPECT_EQ(entry.path().string().find("korvale-work"), std::string::npos) << entry.path();
+    const std::vector<std::string> problems =
+        test_support::CheckGeneratedModules({test_support::ReadModule(psi)}, {"URIAGE"});
+    EXPECT_THAT(problems, ::testing::IsEmpty());
 }
 
 }  // namespace
