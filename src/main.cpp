@@ -154,6 +154,7 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
     vb::use_fault_layer_from_environment();
+    vb::use_hold_layer_from_environment();
     // The files the run replaced are on disk already; their new names are
     // made durable once, at the end.
     std::string unsynced;

@@ -66,7 +66,9 @@ std::string FormsNotGeneratedLine(Integer forms) {
 void LogAbort(MessageLog& m, const std::string& G_ProjPath, Integer forms_not_generated) {
     RunMessagesSay(m);
     LogPrint(m, AbortLine(G_ProjPath));
-    if (m.shell.G_Batch) TellAbort(m, G_ProjPath, forms_not_generated);
+    // (Before any project was named there is nothing to name: the message
+    // that ended the run says why.)
+    if (m.shell.G_Batch && !G_ProjPath.empty()) TellAbort(m, G_ProjPath, forms_not_generated);
 }
 
 void TellAbort(MessageLog& m, const std::string& G_ProjPath, Integer forms_not_generated) {

@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <initializer_list>
 #include <map>
@@ -87,7 +90,20 @@ std::size_t skip_blanks(const std::string& u, std::size_t at) {
     return at;
 }
 
+// Most lines of a module begin with their indentation: blanks are skipped
+// eight at a time, then one by one (a tab, or the line's last bytes).
 std::size_t skip_blanks_in(std::string_view line, std::size_t at) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+        for (; at + 8 <= line.size(); at += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, line.data() + at, sizeof word);
+            if (word != kBlanks) {
+                at += static_cast<std::size_t>(std::countr_zero(word ^ kBlanks) / 8);
+                break;
+            }
+        }
+    }
     while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
     return at;
 }
@@ -192,11 +208,14 @@ public:
     // 932 alike.
     bool wants(std::string_view line) const {
         const std::size_t first = skip_blanks_in(line, 0);
-        if (first < line.size() && line[first] == '#') return true;  // conditional compilation
+        const char c = first < line.size() ? line[first] : '\0';
+        if (c == '#') return true;  // conditional compilation
+        // Most lines of a module: inside a procedure, neither its end nor a ":".
+        if (block_ == Block::Procedure && (c | 0x20) != 'e' && line.find(':') == std::string_view::npos) return false;
         if (left_out()) return false;
         if (block_ == Block::None || (block_ == Block::Enum && public_enum_)) return true;
         if (line.find(':') != std::string_view::npos) return holds_end(line);
-        std::size_t at = skip_blanks_in(line, 0);
+        const std::size_t at = first;
         if (!ascii_word_at(line, at, "END")) return false;
         const std::size_t word = skip_blanks_in(line, at + 3);
         if (word == at + 3) return false;

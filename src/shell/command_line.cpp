@@ -164,10 +164,8 @@ std::string CmdLinePrjGet(CmdLineEnv& env, Integer first) {
 
     if (parsed.sw == RunSwitch::Make) {
         if (parsed.path.empty()) {
-            // No person can answer a dialog in a batch run: the run ends here.
-            if (env.diagnostics) {
-                *env.diagnostics << "korvale: /make にはプロジェクトファイルを指定してください: korvale /make <project>.VBP\n";
-            }
+            // No person can answer a dialog in a batch run: the run ends here,
+            // with the message in the log and on standard error.
             analysis::MsgBoxLog(env.messages, kMakeWithoutProject, 16);
             end_run(env);
         }

@@ -88,7 +88,6 @@ struct CmdLineEnv {
     const std::string& program_folder;
     // Hides the project-selection controls (CM_SelectCm, Bar33, MN_SelectCm).
     std::function<void()> hide_project_selection;
-    std::ostream* diagnostics = nullptr;  // where a batch run's fatal message is also told
 };
 
 // Visits every function of the environment as visit(name, function), for the

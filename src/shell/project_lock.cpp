@@ -157,9 +157,16 @@ ProjectLock::Outcome ProjectLock::claim(const std::string& project_path, std::ch
             reason_ = vb::io::errno_reason(error);
             return Outcome::NoLocking;
         }
-        const int fd = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+        int fd = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+        // Another user's run made it with no write permission for this one:
+        // the lock needs none (but on NFS, where an exclusive lock needs a
+        // descriptor open for writing, whose refusal then says so).
+        if (fd < 0 && errno == EACCES) fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0 && errno == ENOENT) continue;  // released just now
-        if (fd < 0) return Outcome::Unlocked;
+        if (fd < 0) {
+            reason_ = vb::io::errno_reason(errno);
+            return Outcome::NoLocking;
+        }
         if (lock_call_(fd, LOCK_EX | LOCK_NB) != 0) {
             const int failure = errno;
             if (failure == EWOULDBLOCK) holder_ = read_holder(fd);
@@ -203,10 +210,12 @@ std::string ProjectClaim(ProjectLock& lock, analysis::MessageLog& messages, cons
         case ProjectLock::Outcome::Unlocked:
             return {};
         case ProjectLock::Outcome::TakenOver:
+            // A warning, told on standard error as well: the run that was
+            // stopped may have left the project's files half done.
             analysis::MsgBoxLog(messages,
                                 "中断された実行 (" + lock.holder() + ") が残したロックファイル " + lock.path() +
                                     " を引き継ぎました。",
-                                64, true);
+                                48, true);
             return {};
         case ProjectLock::Outcome::NoLocking:
             analysis::MsgBoxLog(messages,

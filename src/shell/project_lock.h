@@ -9,7 +9,7 @@
 // is never seen empty or unheld.  It is removed when the run leaves the
 // project or ends, also on an abort.  A lock file nobody holds is one that a
 // run killed on the way left behind: it is taken over, and the caller says so
-// in the log.
+// in the log and on standard error.
 #pragma once
 
 #include <sys/file.h>
@@ -72,7 +72,8 @@ private:
 inline constexpr std::chrono::milliseconds kProjectLockWait{3000};
 
 // The project opening's claim: "" when the run has the project (a lock a
-// stopped run left is taken over with a line in the log, a folder where no
+// stopped run left is taken over with a warning in the log and on standard
+// error, a folder where no
 // lock file can be made is opened unlocked: the run cannot replace the
 // project file there either, and a file system that refuses the lock is
 // opened unlocked with a warning in the log and on standard error naming the

@@ -423,7 +423,6 @@ void Session::wire() {
     startup_env.diagnostics = options.diagnostics;
 
     cmdline_env.hide_project_selection = [this] { main_screen.hide_project_selection(); };
-    cmdline_env.diagnostics = options.diagnostics;
 
     open_env.CmdLinePrjGet = [this](Integer first) { return hooks.CmdLinePrjGet(first); };
     open_env.banner_visible = [this] { return main_screen.banner_visible(); };

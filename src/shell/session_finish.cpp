@@ -189,8 +189,9 @@ vb::Boolean IsWinNT(platform::WindowsApi& windows) { return (windows.GetWinPlatf
 
 namespace {
 
-std::string read_write_failure(const RunEnd& end, const vb::FileError& e) {
-    return "Read/Write エラーが発生したため、生成処理を打ち切ります。" + end.shell.G_CrLf + "(" + e.what() + ")";
+// A file the run's end could not replace; the run goes on with the others.
+std::string replace_failure(const RunEnd& end, const vb::FileError& e) {
+    return "ファイル " + e.path() + " を置き換えられません。" + end.shell.G_CrLf + "(" + e.reason() + ")";
 }
 
 }  // namespace
@@ -243,13 +244,18 @@ bool CommitHeldFiles(RunEnd& end, std::vector<std::size_t>* failed_groups) {
             kept.push_back(f.form + " のファイルは元のままです。" + crlf + "(プロジェクトファイル " + f.error.path() +
                            " にこのフォームの行を書き込めなかったため)");
         } else if (!f.by_last) {
-            messages.push_back(read_write_failure(end, f.error));
+            messages.push_back(replace_failure(end, f.error));
         }
     }
     if (last != nullptr && last->failure) {
         // The run went on: the forms that needed no line of it are replaced.
         messages.insert(messages.begin(), "プロジェクトファイル " + last->path().string() + " に書き込めません。" + crlf +
                                               "(" + last->failure->reason() + ")");
+    }
+    if (last != nullptr) {
+        for (const std::filesystem::path& left : last->left)
+            messages.push_back("プロジェクトファイル " + last->path().string() + " に保存された別の内容を " + left.string() +
+                               " に残しました。");
     }
     messages.insert(messages.end(), kept.begin(), kept.end());
     // The documentation sub-project goes with the project file's text.
@@ -259,7 +265,7 @@ bool CommitHeldFiles(RunEnd& end, std::vector<std::size_t>* failed_groups) {
             try {
                 end.disk->replace_file(applied.doc_path, std::move(*applied.doc));
             } catch (const vb::FileError& e) {
-                messages.push_back(read_write_failure(end, e));
+                messages.push_back(replace_failure(end, e));
             }
         }
     }

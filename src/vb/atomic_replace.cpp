@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -110,7 +111,7 @@ void drop_ended_runs_work(const fs::path& folder) {
     for (const std::string& name : stale) {
         struct stat st {};
         const fs::path path = folder / name;
-        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) files().unlink(path.c_str());
     }
 }
 
@@ -134,7 +135,7 @@ int create_work_file(const fs::path& target, const fs::path& given, bool linked,
             why = "同じ名前のフォルダなどがあります";
             return -1;
         }
-        ::unlink(work.c_str());  // this run's own, for a file it replaces again
+        files().unlink(work.c_str());  // this run's own, for a file it replaces again
     }
     int fd = files().open(work.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     return fd >= 0 ? fd : failed(errno);
@@ -207,23 +208,66 @@ bool racy(const struct stat& st) {
     return ns_of(st.st_mtim) >= limit || ns_of(st.st_ctim) >= limit;
 }
 
-std::size_t hash_of(std::string_view bytes) { return std::hash<std::string_view>{}(bytes); }
+// A 64-bit hash of a file's bytes, which tells whether the file still holds
+// them.  A run hashes every text it writes, so the bulk is taken 32 bytes at
+// a time in four independent lanes (each word multiplied, rotated and
+// multiplied again, so that a change in any bit of it reaches every bit of its
+// lane); the lanes, the rest and the length are then mixed together.
+std::uint64_t rotl(std::uint64_t x, int r) { return (x << r) | (x >> (64 - r)); }
+
+constexpr std::uint64_t kHashK1 = 0x9E3779B185EBCA87ULL;
+constexpr std::uint64_t kHashK2 = 0xC2B2AE3D27D4EB4FULL;
+constexpr std::uint64_t kHashK3 = 0x165667B19E3779F9ULL;
+constexpr std::uint64_t kHashK4 = 0x85EBCA77C2B2AE63ULL;
+
+std::uint64_t hash_round(std::uint64_t lane, std::uint64_t word) { return rotl(lane + word * kHashK2, 31) * kHashK1; }
+
+std::uint64_t hash_word(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+std::size_t hash_of(std::string_view bytes) {
+    const char* p = bytes.data();
+    std::size_t n = bytes.size();
+    std::uint64_t h = kHashK3;
+    if (n >= 32) {
+        std::uint64_t lane[4] = {kHashK1 + kHashK2, kHashK2, 0, 0 - kHashK1};
+        for (; n >= 32; p += 32, n -= 32) {
+            for (int i = 0; i < 4; ++i) lane[i] = hash_round(lane[i], hash_word(p + 8 * i));
+        }
+        h = rotl(lane[0], 1) + rotl(lane[1], 7) + rotl(lane[2], 12) + rotl(lane[3], 18);
+        for (const std::uint64_t l : lane) h = (h ^ hash_round(0, l)) * kHashK1 + kHashK4;
+    }
+    h += bytes.size();
+    for (; n >= 8; p += 8, n -= 8) h = rotl(h ^ hash_round(0, hash_word(p)), 27) * kHashK1 + kHashK4;
+    for (; n > 0; ++p, --n) h = rotl(h ^ (static_cast<std::uint64_t>(static_cast<unsigned char>(*p)) * kHashK3), 11) * kHashK1;
+    h ^= h >> 33;
+    h *= kHashK2;
+    h ^= h >> 29;
+    h *= kHashK3;
+    h ^= h >> 32;
+    return static_cast<std::size_t>(h);
+}
 
 }  // namespace
 
 FileState state_of(const struct stat& st, std::string_view bytes, bool with_hash) {
     FileState s{true, st.st_dev, st.st_ino, bytes.size(), ns_of(st.st_mtim)};
+    s.ctime_ns = ns_of(st.st_ctim);
     s.racy = racy(st);
     if (with_hash || s.racy) s.hash = hash_of(bytes);
     return s;
 }
 
-bool still_as(const fs::path& path, const FileState& state) {
+bool still_as(const fs::path& path, const FileState& state, bool moved) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return errno == ENOENT && !state.exists;
     if (!state.exists || !S_ISREG(st.st_mode)) return false;
     const bool same_identity = st.st_dev == state.dev && st.st_ino == state.ino &&
-                               static_cast<std::size_t>(st.st_size) == state.size && ns_of(st.st_mtim) == state.mtime_ns;
+                               static_cast<std::size_t>(st.st_size) == state.size &&
+                               ns_of(st.st_mtim) == state.mtime_ns && (moved || ns_of(st.st_ctim) == state.ctime_ns);
     if (same_identity && !state.racy) return true;
     if (!state.hash || static_cast<std::size_t>(st.st_size) != state.size) return false;
     try {
@@ -231,6 +275,15 @@ bool still_as(const fs::path& path, const FileState& state) {
     } catch (const FileError&) {
         return false;
     }
+}
+
+bool same_state(const FileState& a, const FileState& b) {
+    if (a.exists != b.exists) return false;
+    if (!a.exists) return true;
+    if (a.size != b.size) return false;
+    if (a.hash && b.hash) return *a.hash == *b.hash;
+    return a.dev == b.dev && a.ino == b.ino && a.mtime_ns == b.mtime_ns && a.ctime_ns == b.ctime_ns && !a.racy &&
+           !b.racy;
 }
 
 void compare_with(Replacement& r, std::string_view bytes, std::string_view old) {
@@ -268,7 +321,7 @@ void write_work(Replacement& r, const FileText& text) {
     auto fail = [&](const std::string& what) {
         const int e = errno;
         fd.close();
-        ::unlink(r.work.c_str());
+        files().unlink(r.work.c_str());
         work_file_failure(r, what, e);
     };
     mode_t mode = r.exists ? r.new_mode : 0;
@@ -311,7 +364,7 @@ void make_durable(std::vector<Replacement>& batch) {
         const int why = synced ? errno : e;
         for (Replacement& other : batch) {
             if (other.fd.get() >= 0) other.fd.close();
-            if (!other.work.empty()) ::unlink(other.work.c_str());
+            if (!other.work.empty()) files().unlink(other.work.c_str());
         }
         work_file_failure(r, synced ? "を閉じられません" : "をディスクに書き出せません", why);
     }
@@ -350,7 +403,7 @@ bool write_back(const Replacement& r) {
         make_durable(back);
         if (::chmod(back[0].work.c_str(), r.mode) != 0 ||
             files().rename(back[0].work.c_str(), r.target.c_str()) != 0) {
-            ::unlink(back[0].work.c_str());
+            files().unlink(back[0].work.c_str());
             return false;
         }
         return true;
@@ -362,9 +415,16 @@ bool write_back(const Replacement& r) {
 namespace {
 
 // A file system that cannot exchange two names or refuse to replace one
-// (some network and foreign file systems): the check is then made right
-// before a plain rename.
+// (some network and foreign file systems): the run then links and renames.
 bool unsupported(int e) { return e == EINVAL || e == ENOSYS || e == ENOTSUP || e == EOPNOTSUPP; }
+
+// A file system without hard links either: the check is then made right
+// before a plain rename.
+bool no_links(int e) { return unsupported(e) || e == EPERM || e == EMLINK || e == EXDEV; }
+
+bool exchange(const fs::path& a, const fs::path& b) {
+    return files().rename_with(a.c_str(), b.c_str(), RENAME_EXCHANGE) == 0;
+}
 
 // The run's file as it stands at target right after its rename (its bytes'
 // hash known from its writing).
@@ -373,7 +433,7 @@ void note_mine(Replacement& r) {
     if (::stat(r.target.c_str(), &st) != 0) return;
     // Just written: its time may not move at a change that follows at once.
     r.mine = {true, st.st_dev, st.st_ino, static_cast<std::size_t>(st.st_size), ns_of(st.st_mtim), true,
-              r.chmod_only ? std::nullopt : std::optional<std::size_t>(r.new_hash)};
+              r.chmod_only ? std::nullopt : std::optional<std::size_t>(r.new_hash), ns_of(st.st_ctim)};
     if (r.chmod_only) {
         r.mine.hash = r.expect ? r.expect->hash : std::nullopt;
         r.mine.racy = r.expect && r.expect->racy;
@@ -395,11 +455,205 @@ bool holds_work_bytes(const Replacement& r) {
 // run's very text already.
 bool not_as_read(Replacement& r) {
     if (holds_work_bytes(r)) {
-        r.same = true;
-        ::unlink(r.work.c_str());
+        r.stage = Stage::Same;
+        files().unlink(r.work.c_str());
         return true;
     }
+    // The run's work file, never renamed, goes.
+    files().unlink(r.work.c_str());
+    r.stage = Stage::Kept;
     r.changed = true;
+    return false;
+}
+
+// The name under which the run keeps a file's old one while it replaces the
+// file without an exchange (a link to it): one of the run's work names.
+fs::path old_name(const Replacement& r) {
+    fs::path given = r.target;
+    given += ".old";
+    given += kWorkExt;
+    return work_name(r.target, given, false);
+}
+
+// The name under which a file that is not the run's, found at one of the
+// run's work names, is left: one no run takes for its own.
+fs::path left_name(const Replacement& r, int n) {
+    fs::path given = r.target;
+    given += n == 0 ? ".kept" : ".kept" + std::to_string(n);
+    return work_name(r.target, given, false);
+}
+
+// The one way the commit removes a file: only while the file at path is the
+// run's own as state noted it (moved: the run renamed it since).  False, and
+// the file stays, otherwise.
+bool remove_own(const fs::path& path, const FileState& state, bool moved) {
+    if (!still_as(path, state, moved)) return false;
+    return files().unlink(path.c_str()) == 0;
+}
+
+// A file at one of the run's names that is not the run's: it gets a name of
+// its own (so that no run takes it for a work file) and is named.
+void leave(Replacement& r, const fs::path& at) {
+    struct stat st {};
+    if (::lstat(at.c_str(), &st) != 0) return;
+    for (int n = 0; n < 10; ++n) {
+        const fs::path kept = left_name(r, n);
+        const bool moved = files().rename_with(at.c_str(), kept.c_str(), RENAME_NOREPLACE) == 0 ||
+                           (unsupported(errno) && files().link(at.c_str(), kept.c_str()) == 0 &&
+                            files().unlink(at.c_str()) == 0);
+        if (moved) {
+            r.left.push_back(kept);
+            return;
+        }
+        if (errno != EEXIST) break;
+    }
+    r.left.push_back(at);
+}
+
+// The old file a replacement displaced goes, once no rollback needs it: only
+// while the run's name of it still names it (nobody else writes there, so
+// its identity tells).
+void drop_old(Replacement& r) {
+    if (r.old_at.empty()) return;
+    struct stat st {};
+    if (r.expect && ::stat(r.old_at.c_str(), &st) == 0 && st.st_dev == r.expect->dev && st.st_ino == r.expect->ino) {
+        files().unlink(r.old_at.c_str());
+    } else if (::lstat(r.old_at.c_str(), &st) == 0) {
+        leave(r, r.old_at);
+    }
+    r.old_at.clear();
+}
+
+bool same_inode(const fs::path& path, const FileState& state) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && st.st_dev == state.dev && st.st_ino == state.ino;
+}
+
+// The identity of the file at path (none when there is none).
+std::optional<FileState> inode_at(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    FileState s;
+    s.exists = true;
+    s.dev = st.st_dev;
+    s.ino = st.st_ino;
+    return s;
+}
+
+// After an exchange that put back the file put (what stood at the name
+// before the run's file), the work name holds what stood at the name: the
+// run's own file, which goes, or a save someone made there after the run's
+// exchange, which is the newer one and goes back in place while the name
+// still holds what the run put there.  What that displaces is left and
+// named, unless it is the old file the run had displaced (old), which goes
+// as at a replacement's end.
+void settle_after_put_back(Replacement& r, const std::optional<FileState>& put, const std::optional<FileState>& old) {
+    if (remove_own(r.work, r.mine, true)) return;
+    struct stat st {};
+    if (::lstat(r.work.c_str(), &st) != 0) return;
+    if (!put || !same_inode(r.target, *put) || !exchange(r.work, r.target)) {
+        // A newer save stands at the name already.
+        leave(r, r.work);
+        return;
+    }
+    if (old && same_inode(r.work, *old)) {
+        files().unlink(r.work.c_str());
+        return;
+    }
+    leave(r, r.work);
+}
+
+// Puts what an exchange displaced back at once, when it was not the file
+// the run checked (a save right before the exchange): the run's file goes
+// only while it is still the run's own.
+bool put_back_displaced(Replacement& r) {
+    r.changed = true;
+    const std::optional<FileState> theirs = inode_at(r.work);
+    if (!exchange(r.work, r.target)) return false;  // the rollback that follows tries again
+    r.stage = Stage::Kept;
+    r.old_at.clear();
+    settle_after_put_back(r, theirs, std::nullopt);
+    return false;
+}
+
+// Makes the file where the run found none, only where there is still none.
+bool make_new(Replacement& r) {
+    if (files().rename_with(r.work.c_str(), r.target.c_str(), RENAME_NOREPLACE) == 0) {
+        r.stage = Stage::Placed;
+        note_mine(r);
+        return true;
+    }
+    int e = errno;
+    if (e == EEXIST) return not_as_read(r);
+    if (!unsupported(e)) return false;
+    // Without a rename that refuses to replace: a link does.
+    if (files().link(r.work.c_str(), r.target.c_str()) == 0) {
+        files().unlink(r.work.c_str());
+        r.stage = Stage::Placed;
+        note_mine(r);
+        return true;
+    }
+    e = errno;
+    if (e == EEXIST) return not_as_read(r);
+    if (!no_links(e)) return false;
+    if (!still_as(r.target, *r.expect)) return not_as_read(r);
+    if (files().rename(r.work.c_str(), r.target.c_str()) != 0) return false;
+    r.stage = Stage::Placed;
+    note_mine(r);
+    return true;
+}
+
+// Replaces the file without an exchange: the file checked gets a second name
+// of the run's first (so that the rename cannot take it away unseen), then
+// the work file is renamed over it, and the old file is compared again after
+// the rename, so that a save written into it in the meantime is put back.
+bool replace_linked(Replacement& r) {
+    const fs::path old = old_name(r);
+    files().unlink(old.c_str());  // the run's own name, from a replacement before
+    if (files().link(r.target.c_str(), old.c_str()) != 0) {
+        if (!no_links(errno)) return false;
+        // No links either: the old bytes are read for a rollback, the file
+        // checked once more, then renamed over.
+        try {
+            r.old_bytes = read_disk(r.target);
+        } catch (const FileError&) {
+            return not_as_read(r);
+        }
+        if (!still_as(r.target, *r.expect)) return not_as_read(r);
+        if (files().rename(r.work.c_str(), r.target.c_str()) != 0) return false;
+        r.stage = Stage::Placed;
+        note_mine(r);
+        return true;
+    }
+    if (!still_as(old, *r.expect, true)) {
+        files().unlink(old.c_str());  // only the run's second name: the file stays at its own
+        return not_as_read(r);
+    }
+    if (files().rename(r.work.c_str(), r.target.c_str()) != 0) {
+        const int e = errno;
+        files().unlink(old.c_str());
+        errno = e;
+        return false;
+    }
+    r.stage = Stage::Placed;
+    r.old_at = old;
+    note_mine(r);
+    // Its bytes, not only its identity: a save in place that keeps the size
+    // and the time is seen too.
+    FileState bytes = *r.expect;
+    bytes.racy = bytes.hash.has_value();
+    if (still_as(old, bytes, true)) return true;
+    // Saved into while the run renamed: the save goes back in place, while
+    // the file there is still the run's.
+    r.changed = true;
+    if (still_as(r.target, r.mine) && files().rename(old.c_str(), r.target.c_str()) == 0) {
+        r.stage = Stage::Kept;
+        r.old_at.clear();
+        return false;
+    }
+    r.stage = Stage::Kept;
+    leave(r, old);
+    r.old_at.clear();
     return false;
 }
 
@@ -412,131 +666,111 @@ bool swap_in(Replacement& r) {
         // old bytes were read when the batch was prepared).
         const bool done = r.chmod_only ? ::chmod(r.target.c_str(), r.new_mode) == 0
                                        : files().rename(r.work.c_str(), r.target.c_str()) == 0;
-        r.placed = done;
+        if (done) r.stage = Stage::Placed;
         return done;
     }
     if (r.chmod_only) {
         if (!still_as(r.target, *r.expect)) {
+            r.stage = Stage::Kept;
             r.changed = true;
             return false;
         }
         if (::chmod(r.target.c_str(), r.new_mode) != 0) return false;
-        r.placed = true;
+        r.stage = Stage::Placed;
         note_mine(r);
         return true;
     }
-    if (!r.expect->exists) {
-        // Made only where there is still nothing.
-        if (files().rename_with(r.work.c_str(), r.target.c_str(), RENAME_NOREPLACE) == 0) {
-            r.placed = true;
-            note_mine(r);
-            return true;
-        }
-        const int e = errno;
-        if (e == EEXIST) return not_as_read(r);
-        if (!unsupported(e)) return false;
-        if (!still_as(r.target, *r.expect)) return not_as_read(r);
-        if (files().rename(r.work.c_str(), r.target.c_str()) != 0) return false;
-        r.placed = true;
-        note_mine(r);
-        return true;
-    }
+    if (!r.expect->exists) return make_new(r);
     if (!still_as(r.target, *r.expect)) return not_as_read(r);
     // A text that comes back to the file's own bytes (a file two forms write,
     // the later one as it was): nothing to rename, the file keeps its inode.
     if (r.expect->hash == r.new_hash && r.new_mode == r.mode && holds_work_bytes(r)) {
-        r.same = true;
-        ::unlink(r.work.c_str());
+        r.stage = Stage::Same;
+        files().unlink(r.work.c_str());
         return true;
     }
-    if (files().rename_with(r.work.c_str(), r.target.c_str(), RENAME_EXCHANGE) == 0) {
-        r.placed = r.exchanged = true;
-        // What the exchange displaced is the file that was checked: a save by
-        // rename right before it (another file at the name) is put back.
-        if (!still_as(r.work, *r.expect)) {
-            if (files().rename_with(r.work.c_str(), r.target.c_str(), RENAME_EXCHANGE) == 0) {
-                r.placed = r.exchanged = false;
-                ::unlink(r.work.c_str());
-                r.changed = true;
-                return false;
-            }
-            // Cannot be put back now: the rollback that follows tries again.
-            note_mine(r);
-            r.changed = true;
-            return false;
-        }
+    if (exchange(r.work, r.target)) {
+        r.stage = Stage::Placed;
+        r.old_at = r.work;
         note_mine(r);
-        return true;
+        // What the exchange displaced is the file that was checked: a save
+        // right before it (another file at the name, or bytes written into
+        // it) is put back.
+        if (still_as(r.work, *r.expect, true)) return true;
+        return put_back_displaced(r);
     }
-    const int e = errno;
-    if (!unsupported(e)) return false;
-    // No exchange here: the old bytes are read for a rollback, the file checked
-    // once more, then renamed over.
-    try {
-        r.old_bytes = read_disk(r.target);
-    } catch (const FileError&) {
-        return not_as_read(r);
-    }
-    if (!still_as(r.target, *r.expect)) return not_as_read(r);
-    if (files().rename(r.work.c_str(), r.target.c_str()) != 0) return false;
-    r.placed = true;
-    note_mine(r);
-    return true;
+    if (!unsupported(errno)) return false;
+    return replace_linked(r);
 }
 
 std::string swap_failure(const Replacement& r, int e) {
-    if (r.changed) return kChangedSinceRead;
+    if (r.changed) {
+        std::string reason = kChangedSinceRead;
+        for (const fs::path& left : r.left) reason += " (" + r.name + " に保存された別の内容を " + left.string() + " に残しました)";
+        return reason;
+    }
     if (r.chmod_only) return "ファイルの属性を設定できません: " + errno_reason(e);
     return "作業ファイル " + r.work.string() + " でファイルを置き換えられません: " + errno_reason(e);
 }
 
 Undo roll_back(Replacement& r) {
-    if (r.unchanged || !r.placed || r.same) return Undo::Done;
-    r.placed = false;
-    const auto done = [](bool ok) { return ok ? Undo::Done : Undo::Failed; };
+    if (r.unchanged || r.stage != Stage::Placed) return Undo::Done;
+    const auto done = [&r](bool ok) {
+        r.stage = ok ? Stage::Undone : Stage::Kept;
+        return ok ? Undo::Done : Undo::Failed;
+    };
     if (!r.expect) {
         // Outside a held run: the old text from memory.
         if (r.chmod_only) return done(::chmod(r.target.c_str(), r.mode) == 0);
-        if (!r.exists) return done(::unlink(r.target.c_str()) == 0 || errno == ENOENT);
+        if (!r.exists) return done(files().unlink(r.target.c_str()) == 0 || errno == ENOENT);
         return done(write_back(r));
     }
     const auto left = [&r] {
-        // Someone changed the run's file since: it stays as it is.
-        if (r.exchanged) ::unlink(r.work.c_str());
-        r.exchanged = false;
+        // Someone changed the run's file since: it stays as it is, and the
+        // old file the run displaced goes, as at a replacement's end.
+        drop_old(r);
+        r.stage = Stage::Kept;
         return Undo::Changed;
     };
     if (!still_as(r.target, r.mine)) return left();
     if (r.chmod_only) return done(::chmod(r.target.c_str(), r.mode) == 0);
-    if (r.exchanged) {
-        if (files().rename_with(r.work.c_str(), r.target.c_str(), RENAME_EXCHANGE) != 0) return Undo::Failed;
-        // The work path holds what the exchange took away: the run's file,
+    if (!r.expect->exists) {
+        // Taken away under the work name first (a name of the run's that
+        // nothing stands at), so that only the run's own file is removed.
+        if (files().rename_with(r.target.c_str(), r.work.c_str(), RENAME_NOREPLACE) != 0) {
+            if (!unsupported(errno) || files().rename(r.target.c_str(), r.work.c_str()) != 0) return done(false);
+        }
+        if (remove_own(r.work, r.mine, true)) return done(true);
+        // Someone's file after all: back at its name (unless another was made
+        // there meanwhile, which stands; this one is then left and named).
+        if (files().rename_with(r.work.c_str(), r.target.c_str(), RENAME_NOREPLACE) != 0 &&
+            !(unsupported(errno) && files().link(r.work.c_str(), r.target.c_str()) == 0 &&
+              files().unlink(r.work.c_str()) == 0))
+            leave(r, r.work);
+        r.stage = Stage::Kept;
+        return Undo::Changed;
+    }
+    if (!r.old_at.empty() && r.old_at == r.work) {
+        const std::optional<FileState> displaced = r.expect;
+        if (!exchange(r.work, r.target)) return Undo::Failed;
+        r.old_at.clear();
+        // The work name holds what the exchange took away: the run's file,
         // unless someone put another at the name at the last moment, which
         // goes back.
-        if (!still_as(r.work, r.mine)) {
-            if (files().rename_with(r.work.c_str(), r.target.c_str(), RENAME_EXCHANGE) != 0) {
-                r.exchanged = false;
-                return Undo::Failed;
-            }
-            return left();
+        if (remove_own(r.work, r.mine, true)) {
+            r.stage = Stage::Undone;
+            return Undo::Done;
         }
-        r.exchanged = false;
-        ::unlink(r.work.c_str());
-        return Undo::Done;
+        r.stage = Stage::Kept;
+        settle_after_put_back(r, displaced, displaced);
+        return Undo::Changed;
     }
-    if (!r.exists) {
-        // Taken away under the work name first, so that only the run's own
-        // file is removed.
-        if (files().rename_with(r.target.c_str(), r.work.c_str(), RENAME_NOREPLACE) != 0) {
-            if (!unsupported(errno)) return Undo::Failed;
-            return done(::unlink(r.target.c_str()) == 0 || errno == ENOENT);
-        }
-        if (!still_as(r.work, r.mine)) {
-            // Someone's file after all: back at its name (unless another was made there meanwhile).
-            files().rename_with(r.work.c_str(), r.target.c_str(), RENAME_NOREPLACE);
-            return Undo::Changed;
-        }
-        ::unlink(r.work.c_str());
+    if (!r.old_at.empty()) {
+        // Replaced through a link: the old file back under its name (a plain
+        // rename, right after the check that the name is still the run's).
+        if (files().rename(r.old_at.c_str(), r.target.c_str()) != 0) return Undo::Failed;
+        r.old_at.clear();
+        r.stage = Stage::Undone;
         return Undo::Done;
     }
     return done(write_back(r));
@@ -544,14 +778,18 @@ Undo roll_back(Replacement& r) {
 
 // What a rollback adds to the reason of the failure that asked for it.
 std::string undo_note(const Replacement& r, Undo undo) {
-    if (undo == Undo::Done) return {};
-    if (undo == Undo::Changed) return " (" + r.name + " は" + kChangedSinceReplaced + ")";
-    return " (" + r.name + " を元に戻せませんでした)";
+    std::string note;
+    if (undo == Undo::Done && r.stage == Stage::Undone && r.expect) note = " (" + r.name + " は元に戻しました)";
+    if (undo == Undo::Changed) note = " (" + r.name + " は" + kChangedSinceReplaced + ")";
+    if (undo == Undo::Failed) note = " (" + r.name + " を元に戻せませんでした)";
+    for (const fs::path& left : r.left) note += " (" + r.name + " に保存された別の内容を " + left.string() + " に残しました)";
+    return note;
 }
 
 void finish(Replacement& r) {
-    if (r.exchanged) ::unlink(r.work.c_str());
-    r.exchanged = false;
+    if (r.stage != Stage::Placed) return;
+    drop_old(r);
+    r.stage = Stage::Final;
 }
 
 // Renames every prepared file of a batch over its file (or sets its
@@ -567,7 +805,7 @@ void rename_all(std::vector<Replacement>& done, Folders& pending) {
         if (swap_in(r)) continue;
         std::string reason = swap_failure(r, errno);
         for (std::size_t j = i; j < done.size(); ++j) {
-            if (!done[j].unchanged && !done[j].chmod_only) ::unlink(done[j].work.c_str());
+            if (!done[j].unchanged && !done[j].chmod_only) files().unlink(done[j].work.c_str());
         }
         for (std::size_t j = 0; j < i; ++j) reason += undo_note(done[j], roll_back(done[j]));
         note_folders(pending, targets);
@@ -590,7 +828,7 @@ void replace_now(const std::vector<FileText>& texts, Folders& pending) {
     } catch (const FileError&) {
         for (Replacement& r : done) {
             r.fd.close();
-            if (!r.work.empty()) ::unlink(r.work.c_str());
+            if (!r.work.empty()) files().unlink(r.work.c_str());
         }
         throw;
     }

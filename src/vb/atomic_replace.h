@@ -65,16 +65,21 @@ inline constexpr const char* kChangedSinceRead = "この生成処理が読み込
 // Added to a failure's reason for a file the run had replaced and someone
 // changed since, which a rollback leaves as it stands.
 inline constexpr const char* kChangedSinceReplaced = "この生成処理が置き換えた後に変更されているため、そのままにしました";
+// Added for a file the run had replaced when the file that kept its form was
+// changed after the run's new files were in place: whoever changed it may
+// have worked from them, so they stay.
+inline constexpr const char* kLeftForOthers = "この生成処理が置き換えた後にほかの処理が使った可能性があるため、新しい内容のままにしました";
 
 // The steps of a replacement, for the stores.
 namespace replacing {
 
 // What a run found of a file on disk: absent, or the file by its identity
-// (device, inode, size, time of its last change) and, where that identity
-// alone cannot tell whether it changed, the hash of its bytes: a file changed
-// so recently when it was read that a later write could leave its time as it
-// was (the clock of file times is coarse), and a file whose bytes the run
-// has in hand anyway.
+// (device, inode, size, time of its last change and of its last change of
+// status, which a copy that keeps the time still moves) and, where that
+// identity alone cannot tell whether it changed, the hash of its bytes: a
+// file changed so recently when it was read that a later write could leave
+// its time as it was (the clock of file times is coarse), and a file whose
+// bytes the run has in hand anyway.
 struct FileState {
     bool exists = false;
     dev_t dev = 0;
@@ -83,14 +88,29 @@ struct FileState {
     long long mtime_ns = 0;
     bool racy = false;  // changed too recently for its identity to tell
     std::optional<std::size_t> hash{};
+    long long ctime_ns = 0;
 };
 // The state of a file read as bytes, st its status when it was opened; the
 // hash is kept when with_hash or the file's identity cannot be trusted.
 FileState state_of(const struct stat& st, std::string_view bytes, bool with_hash = false);
 // Whether the file at path is still as state says: the same identity (its
 // bytes too, where a hash is known and the identity changed or cannot be
-// trusted), or still absent.  A file that cannot be read is not.
-bool still_as(const std::filesystem::path& path, const FileState& state);
+// trusted), or still absent.  A file that cannot be read is not.  moved: the
+// run itself has renamed or linked the file since, which moved its status
+// time, so that time is not compared.
+bool still_as(const std::filesystem::path& path, const FileState& state, bool moved = false);
+// Whether two states the run noted of one path are of the same file.
+bool same_state(const FileState& a, const FileState& b);
+
+// Where a replacement stands.
+enum class Stage {
+    Ready,   // its work file waits (or, unchanged, nothing is to be done)
+    Placed,  // the run's file stands at target; the old one, if any, at old_at
+    Same,    // the file held the run's very bytes already: nothing was done
+    Kept,    // the file was not as the run read it: it stays as it stands
+    Undone,  // rolled back
+    Final,   // replaced for good
+};
 
 // One file of a replacement: checked, its new text written to its work file,
 // then made durable with the others of its batch and renamed over the file.
@@ -101,7 +121,7 @@ struct Replacement {
     io::Fd fd{-1};  // the work file, open until it is durable
     bool exists = false;
     mode_t mode = 0;
-    std::string old_bytes;  // what to put back when a later file fails (without an exchange)
+    std::string old_bytes;  // what to put back when a later file fails (without an exchange or a link)
     // The file already has the new bytes: nothing is written, or only its
     // permissions are set (to new_mode).
     bool unchanged = false;
@@ -109,19 +129,19 @@ struct Replacement {
     mode_t new_mode = 0;
     // The state the file must still be in at its rename (the one the run
     // read): otherwise it is not replaced (changed is then set).  A file
-    // replaced so is exchanged with its work file, which then holds the old
-    // file until the run's replacements are final, and a rollback puts the
-    // old one back only while the file is still the run's own.
+    // replaced so keeps its old file under a name of the run's (old_at) until
+    // the run's replacements are final, and a rollback puts the old one back
+    // only while the file is still the run's own.
     std::optional<FileState> expect{};
     bool changed = false;
     std::size_t new_hash = 0;  // of the new bytes
-    // What the rename did: the run's file stands at target (placed), the old
-    // one at work (exchanged); or someone else had put the very bytes the run
-    // was to write there (same), so that nothing was done.
-    bool placed = false;
-    bool exchanged = false;
-    bool same = false;
-    FileState mine{};  // the run's file as it stood right after its rename
+    Stage stage = Stage::Ready;
+    std::filesystem::path old_at{};  // the old file while the replacement is not final
+    FileState mine{};                // the run's file as it stood right after its rename
+    // Files that are not the run's, which its steps found under its own
+    // names (a save made between two of its calls): left where they are, or
+    // under a name of their own, and named.
+    std::vector<std::filesystem::path> left{};
 };
 
 // The folders whose entries changed by a rename that is not yet durable.
@@ -143,11 +163,11 @@ std::string sync_folders(Folders& pending);
 // Notes the folders of the files as changed by renames not yet durable.
 void note_folders(Folders& pending, const std::vector<std::filesystem::path>& targets);
 // Puts r's work file in place of its file; with an expectation, only while
-// the file is still as expected (r.changed otherwise, or r.same when it holds
-// the new bytes already).  False with errno set when the rename failed.
+// the file is still as expected (r.changed otherwise, or Stage::Same when it
+// holds the new bytes already).  False with errno set when the rename failed.
 bool swap_in(Replacement& r);
 // The reason of a swap_in that failed with errno e: the file changed since
-// the run read it, or the step that failed.
+// the run read it (with the files it left, named), or the step that failed.
 std::string swap_failure(const Replacement& r, int e);
 // Undoes swap_in: the old file back (a file the run made removed), only
 // while the file is still the run's own (Changed: someone changed it since,

@@ -62,7 +62,8 @@ std::string encode_lines(const std::vector<std::string>& lines, const fs::path& 
 }
 
 int open_to_read(const fs::path& path, Fd& fd, struct stat& st) {
-    fd = Fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK), false);
+    // Through the file layer, so that a test may act at the moment of a read.
+    fd = Fd(files().open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0), false);
     if (fd.get() < 0) return errno;
     if (::fstat(fd.get(), &st) != 0) return errno;
     return S_ISDIR(st.st_mode) ? EISDIR : 0;

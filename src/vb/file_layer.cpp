@@ -3,10 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace korvale::vb {
 
@@ -29,6 +33,10 @@ int FileLayer::rename(const char* from, const char* to) { return ::rename(from, 
 int FileLayer::rename_with(const char* from, const char* to, unsigned flags) {
     return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, flags);
 }
+
+int FileLayer::unlink(const char* path) { return ::unlink(path); }
+
+int FileLayer::link(const char* from, const char* to) { return ::link(from, to); }
 
 namespace {
 
@@ -104,6 +112,70 @@ private:
     std::map<int, std::string> paths_;
 };
 
+class HoldLayer : public FileLayer {
+public:
+    HoldLayer(std::vector<long> before, std::vector<long> after, const std::string& journal)
+        : before_(std::move(before)), after_(std::move(after)) {
+        if (!journal.empty()) journal_ = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    }
+    ~HoldLayer() override {
+        if (journal_ >= 0) ::close(journal_);
+    }
+
+    int open(const char* path, int flags, mode_t mode) override {
+        const bool hold = count("open", path);
+        return held_after(hold, FileLayer::open(path, flags, mode));
+    }
+    int rename(const char* from, const char* to) override {
+        const bool hold = count("rename", std::string(from) + " " + to);
+        return held_after(hold, FileLayer::rename(from, to));
+    }
+    int rename_with(const char* from, const char* to, unsigned flags) override {
+        const bool hold = count((flags & RENAME_EXCHANGE) != 0 ? "exchange" : "rename", std::string(from) + " " + to);
+        return held_after(hold, FileLayer::rename_with(from, to, flags));
+    }
+    int unlink(const char* path) override {
+        const bool hold = count("unlink", path);
+        return held_after(hold, FileLayer::unlink(path));
+    }
+    int link(const char* from, const char* to) override {
+        const bool hold = count("link", std::string(from) + " " + to);
+        return held_after(hold, FileLayer::link(from, to));
+    }
+
+private:
+    // Counts the call and journals it; stops the process until it is
+    // continued when the call is one to hold before.  True when the call is
+    // one to hold after.  errno is kept for the caller.
+    bool count(const char* call, const std::string& what) {
+        const int saved = errno;
+        ++count_;
+        const auto listed = [this](const std::vector<long>& calls) {
+            return std::find(calls.begin(), calls.end(), count_) != calls.end();
+        };
+        const bool before = listed(before_), after = listed(after_);
+        if (journal_ >= 0) {
+            const std::string line = std::to_string(count_) + " " + call + " " + what + (before ? " HOLD" : "") +
+                                     (after ? " HOLD-AFTER" : "") + "\n";
+            [[maybe_unused]] const ssize_t n = ::write(journal_, line.data(), line.size());
+        }
+        if (before) ::raise(SIGSTOP);
+        errno = saved;
+        return after;
+    }
+    int held_after(bool hold, int result) {
+        if (!hold) return result;
+        const int saved = errno;
+        ::raise(SIGSTOP);
+        errno = saved;
+        return result;
+    }
+
+    std::vector<long> before_, after_;
+    long count_ = 0;
+    int journal_ = -1;
+};
+
 }  // namespace
 
 FileLayer& files() { return *current; }
@@ -124,6 +196,30 @@ void use_fault_layer_from_environment() {
     if (at == nullptr || *at == '\0') return;
     const char* journal = std::getenv("KORVALE_FAULT_JOURNAL");
     use_file_layer(fault_layer(std::strtol(at, nullptr, 10), journal ? journal : ""));
+}
+
+std::unique_ptr<FileLayer> hold_layer(std::vector<long> before, std::vector<long> after, const std::string& journal) {
+    return std::make_unique<HoldLayer>(std::move(before), std::move(after), journal);
+}
+
+void use_hold_layer_from_environment() {
+    const char* at = std::getenv("KORVALE_HOLD_AT");
+    if (at == nullptr || *at == '\0') return;
+    std::vector<long> before, after;
+    for (const char* next = at; *next != '\0';) {
+        char* end = nullptr;
+        const long n = std::strtol(next, &end, 10);
+        if (end == next) break;
+        if (*end == 'a') {
+            after.push_back(n);
+            ++end;
+        } else {
+            before.push_back(n);
+        }
+        next = *end == ',' ? end + 1 : end;
+    }
+    const char* journal = std::getenv("KORVALE_HOLD_JOURNAL");
+    use_file_layer(hold_layer(std::move(before), std::move(after), journal ? journal : ""));
 }
 
 }  // namespace korvale::vb

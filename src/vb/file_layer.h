@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace korvale::vb {
 
@@ -33,6 +34,10 @@ public:
     // As renameat2(2) with flags (RENAME_EXCHANGE, RENAME_NOREPLACE): the
     // replacements that check what they displace.
     virtual int rename_with(const char* from, const char* to, unsigned flags);
+    // As unlink(2).
+    virtual int unlink(const char* path);
+    // As link(2).
+    virtual int link(const char* from, const char* to);
 };
 
 // The layer in use: the system's own unless a test put another in its place.
@@ -55,5 +60,22 @@ std::unique_ptr<FileLayer> fault_layer(long n, const std::string& journal);
 // Puts a fault layer in place when the environment asks for one: for tests
 // only, KORVALE_FAULT_AT=<n> and KORVALE_FAULT_JOURNAL=<file>.
 void use_fault_layer_from_environment();
+
+// A layer that passes every call to the system and holds the run before the
+// calls numbered in before and right after those numbered in after (counting
+// each open, rename, exchange, link and unlink), so that someone else may
+// change the files at that very moment: the process stops itself (SIGSTOP)
+// and goes on once it is continued (SIGCONT).  Each of those calls is counted
+// and, when journal is not empty, written to that file before it is made as
+// one line "<count> <call> <path> [<path>]", followed by " HOLD" or
+// " HOLD-AFTER" on a call held; so a test knows how many calls a run makes
+// and which file each one concerns.
+std::unique_ptr<FileLayer> hold_layer(std::vector<long> before, std::vector<long> after, const std::string& journal);
+
+// Puts a hold layer in place when the environment asks for one: for tests
+// only, KORVALE_HOLD_AT=<n>[,<n>...] (a number followed by "a": right after
+// that call) and KORVALE_HOLD_JOURNAL=<file>.  It takes the place of a fault
+// layer asked for too.
+void use_hold_layer_from_environment();
 
 }  // namespace korvale::vb

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "vb/atomic_replace.h"
+#include "vb/file_layer.h"
 #include "vb/file_io.h"
 
 namespace korvale::vb {
@@ -34,7 +35,7 @@ bool remove(const fs::path& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     if ((st.st_mode & S_IWUSR) == 0) return false;  // read-only: kept
-    return ::unlink(path.c_str()) == 0;
+    return files().unlink(path.c_str()) == 0;
 }
 
 }  // namespace disk

@@ -172,7 +172,7 @@ std::vector<Input> form_inputs(HeldRun::State& st, const HeldGroup& group) {
 void discard(std::vector<Replacement>& done) {
     for (Replacement& r : done) {
         r.fd.close();
-        if (!r.work.empty() && !r.chmod_only) ::unlink(r.work.c_str());
+        if (!r.work.empty() && !r.chmod_only) files().unlink(r.work.c_str());
     }
 }
 
@@ -241,7 +241,7 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts) {
                 write_work(r, text);
                 if (!r.fd.close()) {
                     const int e = errno;
-                    ::unlink(r.work.c_str());
+                    files().unlink(r.work.c_str());
                     work_file_failure(r, "を閉じられません", e);
                 }
             }
@@ -294,8 +294,10 @@ struct SyncResult {
     int error = 0;
 };
 
+// Opened for reading: a work file written read-only (an item-table or
+// library module) has lost its write permission by now, and fsync needs none.
 SyncResult sync_work_file(const fs::path& work) {
-    Fd fd(files().open(work.c_str(), O_WRONLY | O_CLOEXEC, 0));
+    Fd fd(files().open(work.c_str(), O_RDONLY | O_CLOEXEC, 0));
     if (fd.get() < 0) return {SyncResult::Open, errno};
     const bool synced = files().sync(fd.get()) == 0;
     const int e = errno;
@@ -355,7 +357,7 @@ void make_held_durable(std::vector<HeldGroup>& groups) {
     for (HeldGroup& g : groups) {
         if (!g.failure) continue;
         for (const HeldFile& h : g.files) {
-            if (!h.moved && !h.chmod_only) ::unlink(h.work.c_str());
+            if (!h.moved && !h.chmod_only) files().unlink(h.work.c_str());
         }
     }
 }
@@ -367,7 +369,7 @@ HeldRun::HeldRun() : state_(std::make_unique<State>()) {}
 HeldRun::~HeldRun() {
     for (const HeldGroup& g : state_->groups) {
         for (const HeldFile& h : g.files) {
-            if (!h.moved && !h.chmod_only) ::unlink(h.work.c_str());
+            if (!h.moved && !h.chmod_only) files().unlink(h.work.c_str());
         }
     }
 }
@@ -403,7 +405,7 @@ void HeldRun::back_to_mark() {
     for (std::size_t g = marked; g < st.groups.size(); ++g) {
         for (const HeldFile& h : st.groups[g].files) {
             if (h.chmod_only) continue;
-            ::unlink(h.work.c_str());
+            files().unlink(h.work.c_str());
             // A file held before whose work file this group took has lost it.
             const auto at = kept.find(key_of(h.target));
             if (at == kept.end()) continue;
@@ -546,17 +548,31 @@ void unit_batch(const std::vector<HeldGroup>& groups, const std::vector<std::siz
     }
 }
 
+// The files the commit has renamed so far (by key): a later form's input
+// that one of them replaced is as that form read it while the file is still
+// the run's and its rename displaced the state the form read.
+using Renamed = std::map<std::string, const Replacement*>;
+
+bool input_as_read(const Input& in, const Renamed& renamed) {
+    const auto by_run = renamed.find(in.key);
+    if (by_run == renamed.end()) return still_as(in.key, in.state);
+    const Replacement& r = *by_run->second;
+    if (r.stage == Stage::Same) return still_as(in.key, in.state) || (r.expect && same_state(in.state, *r.expect));
+    return r.stage == Stage::Placed && r.expect && same_state(in.state, *r.expect) && still_as(in.key, r.mine);
+}
+
 // The first input of the unit's groups that is no longer as its form read
 // it (a file the unit replaces is checked at its rename, and the last file,
 // which gets the forms' lines on what it holds then, at its own): its group
 // and file.
 std::optional<std::pair<std::size_t, std::string>> changed_input(const std::vector<HeldGroup>& groups,
-                                                                 const PlacedUnit& placed, const std::string& last) {
-    std::set<std::string> renamed{last};
-    for (const Replacement& r : placed.batch) renamed.insert(key_of(r.target));
+                                                                 const PlacedUnit& placed, const std::string& last,
+                                                                 const Renamed& renamed) {
+    std::set<std::string> own{last};
+    for (const Replacement& r : placed.batch) own.insert(key_of(r.target));
     for (const std::size_t g : placed.groups)
         for (const Input& in : groups[g].inputs)
-            if (renamed.count(in.key) == 0 && !still_as(in.key, in.state)) return std::pair{g, in.key};
+            if (own.count(in.key) == 0 && !input_as_read(in, renamed)) return std::pair{g, in.key};
     return std::nullopt;
 }
 
@@ -565,6 +581,45 @@ std::optional<std::pair<std::size_t, std::string>> changed_input(const std::vect
 std::string roll_back_unit(PlacedUnit& placed) {
     std::string notes;
     for (std::size_t i = placed.batch.size(); i-- > 0;) notes = undo_note(placed.batch[i], roll_back(placed.batch[i])) + notes;
+    return notes;
+}
+
+// Whether the unit's files the run put in place may have been taken up by
+// whoever changed the file at failed (its check found it changed): its new
+// bytes were written no earlier than the first of the run's files became
+// visible (another project's run of the same form reads the summary and item
+// table the run put there, lists them and writes the form anew).
+bool seen_by_others(const PlacedUnit& placed, std::size_t failed) {
+    if (failed >= placed.batch.size() || !placed.batch[failed].changed) return false;
+    std::optional<long long> first_visible;
+    for (std::size_t j = 0; j < failed; ++j) {
+        const Replacement& r = placed.batch[j];
+        if (r.stage == Stage::Placed && (!first_visible || r.mine.ctime_ns < *first_visible))
+            first_visible = r.mine.ctime_ns;
+    }
+    if (!first_visible) return false;
+    struct stat theirs {};
+    if (::stat(placed.batch[failed].target.c_str(), &theirs) != 0) return true;  // not known: kept
+    return static_cast<long long>(theirs.st_mtim.tv_sec) * 1000000000LL + theirs.st_mtim.tv_nsec >= *first_visible;
+}
+
+// The unit's files the run put in place stay as they stand, each named (the
+// old files they displaced go, as at a replacement's end): a rollback would
+// take away what someone else's finished work stands on.
+std::string keep_placed(PlacedUnit& placed) {
+    std::string notes;
+    for (Replacement& r : placed.batch) {
+        if (r.stage != Stage::Placed) continue;
+        // The file whose check failed and whose save could not be put back
+        // at once: the rollback puts it back.
+        if (r.changed) {
+            notes += undo_note(r, roll_back(r));
+            continue;
+        }
+        const bool own = still_as(r.target, r.mine);
+        finish(r);
+        notes += " (" + r.name + " は" + (own ? kLeftForOthers : kChangedSinceReplaced) + ")" + undo_note(r, Undo::Done);
+    }
     return notes;
 }
 
@@ -578,15 +633,17 @@ void keep_unit(std::vector<HeldGroup>& groups, const std::vector<std::size_t>& u
 }
 
 // Replaces the files of one unit, each rename checked and preceded by the
-// check of the unit's inputs; a failure rolls the unit back.  False when the
-// unit was kept.
-bool commit_unit(std::vector<HeldGroup>& groups, PlacedUnit& placed, Folders& pending, const std::string& last) {
+// check of the unit's inputs; a failure rolls the unit back, unless it is a
+// change someone wrote after the unit's first files were in place, which
+// leaves those as they stand.  False when the unit was kept.
+bool commit_unit(std::vector<HeldGroup>& groups, PlacedUnit& placed, Folders& pending, const std::string& last,
+                 Renamed& renamed) {
     for (const std::size_t g : placed.groups) {
         if (!groups[g].failure) continue;
         // A group that failed before (its work file, the last file's lines):
         // the unit's work files go.
         for (const Replacement& r : placed.batch)
-            if (!r.chmod_only) ::unlink(r.work.c_str());
+            if (!r.chmod_only) files().unlink(r.work.c_str());
         keep_unit(groups, placed.groups, g);
         return false;
     }
@@ -596,7 +653,7 @@ bool commit_unit(std::vector<HeldGroup>& groups, PlacedUnit& placed, Folders& pe
     for (const Replacement& r : placed.batch) targets.push_back(r.target);
     std::optional<std::size_t> failed;
     std::optional<FileError> error;
-    if (const auto input = changed_input(groups, placed, last)) {
+    if (const auto input = changed_input(groups, placed, last, renamed)) {
         failed = input->first;
         error = FileError(input->second, 0, kChangedSinceRead);
         groups[*failed].changed = true;
@@ -611,12 +668,16 @@ bool commit_unit(std::vector<HeldGroup>& groups, PlacedUnit& placed, Folders& pe
         break;
     }
     note_folders(pending, targets);
-    if (!failed) return true;
+    if (!failed) {
+        for (const Replacement& r : placed.batch) renamed[key_of(r.target)] = &r;
+        return true;
+    }
     // The work files not renamed go (the failed file's own too, unless it
     // stands in place and waits for the rollback).
     for (std::size_t j = i; j < placed.batch.size(); ++j)
-        if (!placed.batch[j].chmod_only && !placed.batch[j].placed) ::unlink(placed.batch[j].work.c_str());
-    const std::string notes = roll_back_unit(placed);
+        if (placed.batch[j].stage == Stage::Ready && !placed.batch[j].chmod_only)
+            files().unlink(placed.batch[j].work.c_str());
+    const std::string notes = seen_by_others(placed, i) ? keep_placed(placed) : roll_back_unit(placed);
     groups[*failed].failure = FileError(error->path(), 0, error->reason() + notes);
     keep_unit(groups, placed.groups, *failed);
     return false;
@@ -695,7 +756,7 @@ std::optional<FileError> replace_last(LastFile& last, LastPlan& plan, const std:
     for (int tries = 0; tries < kLastFileTries; ++tries) {
         if (plan.error) return plan.error;
         if (plan.failed != failed_groups_of(groups)) {
-            if (plan.r) ::unlink(plan.r->work.c_str());
+            if (plan.r) files().unlink(plan.r->work.c_str());
             plan = plan_last(last, failed_groups_of(groups));
             continue;
         }
@@ -708,16 +769,17 @@ std::optional<FileError> replace_last(LastFile& last, LastPlan& plan, const std:
         const std::string reason = swap_failure(*plan.r, errno);
         // Its work file goes (or, where the exchange could not be undone at
         // once, the run's text is taken back from the name).
-        if (plan.r->placed) {
+        if (plan.r->stage == Stage::Placed) {
             roll_back(*plan.r);
-        } else {
-            ::unlink(plan.r->work.c_str());
+        } else if (plan.r->stage == Stage::Ready) {
+            files().unlink(plan.r->work.c_str());
         }
+        last.left.insert(last.left.end(), plan.r->left.begin(), plan.r->left.end());
         if (!plan.r->changed) return FileError(plan.r->name, 0, reason);
         // Someone changed it: the edits go onto the file as it is now.
         plan = plan_last(last, failed_groups_of(groups));
     }
-    if (plan.r) ::unlink(plan.r->work.c_str());
+    if (plan.r) files().unlink(plan.r->work.c_str());
     return FileError(last.path().string(), 0, "ほかのプログラムが変更を続けているため、書き換えられません");
 }
 
@@ -744,6 +806,7 @@ std::vector<HeldRun::GroupFailure> HeldRun::commit_groups(LastFile* last) {
     LastPlan plan;
     if (last != nullptr) {
         last->failure.reset();
+        last->left.clear();
         plan = plan_last(*last, failed_groups_of(groups));
         if (plan.error) {
             last->failure = plan.error;
@@ -758,10 +821,11 @@ std::vector<HeldRun::GroupFailure> HeldRun::commit_groups(LastFile* last) {
     std::vector<PlacedUnit> units(groups.size());
     for (std::size_t g = 0; g < groups.size(); ++g) units[first_of[g]].groups.push_back(g);
     std::vector<PlacedUnit*> replaced;
+    Renamed renamed;
     for (PlacedUnit& unit : units) {
         if (unit.groups.empty()) continue;
         unit_batch(groups, unit.groups, unit);
-        if (commit_unit(groups, unit, pending, last != nullptr ? key_of(last->path()) : std::string()))
+        if (commit_unit(groups, unit, pending, last != nullptr ? key_of(last->path()) : std::string(), renamed))
             replaced.push_back(&unit);
     }
 
@@ -860,12 +924,16 @@ std::string HeldRun::read(const fs::path& path) {
     struct stat status {};
     try {
         bytes = read_disk(path, &status);
-    } catch (const FileError&) {
-        if (st.in_form && disk::look(path, true).error == ENOENT) st.form_absent.insert(key);
+    } catch (const FileError& e) {
+        // Absent as the failed open found it: a file made right after that
+        // is not one the form read (a second look would take it for one).
+        if (st.in_form && e.reason() == errno_reason(ENOENT)) st.form_absent.insert(key);
         throw;
     }
-    // A form's first read of a file is what its work stands on.
-    if (st.in_form) st.form_reads.emplace(key, State::Read{bytes, state_of(status, bytes)});
+    // A form's first read of a file is what its work stands on (a file it
+    // found absent first stays expected absent).
+    if (st.in_form && st.form_absent.count(key) == 0)
+        st.form_reads.emplace(key, State::Read{bytes, state_of(status, bytes)});
     return bytes;
 }
 
@@ -882,7 +950,13 @@ PathInfo HeldRun::look(const fs::path& path, bool follow_link) {
 
 int HeldRun::read_fault(const fs::path& path) {
     const int fault = disk::read_fault(path);
-    return fault == ENOENT && holds(path) ? 0 : fault;
+    if (fault != ENOENT) return fault;
+    if (holds(path)) return 0;
+    // A file the form found absent is expected absent: one that appears
+    // before the commit keeps the form.
+    State& st = *state_;
+    if (st.in_form) st.form_absent.insert(key_of(path));
+    return fault;
 }
 
 std::optional<std::string> HeldRun::folder_entry(const std::string& folder, std::string_view name, FoldName fold) {

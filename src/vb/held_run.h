@@ -30,6 +30,9 @@ public:
     virtual std::vector<std::size_t> groups_served() const = 0;
     // Set by the commit when the file could not be replaced.
     std::optional<FileError> failure{};
+    // Saves of the file someone made between two of the commit's steps that
+    // could not all stand at its name: each left under a name of its own.
+    std::vector<std::filesystem::path> left{};
 };
 
 // The replacements of a batch run, held back to its end so that the run pays
@@ -43,7 +46,10 @@ public:
 // the run read it (or still absent when the run found none), and a group's
 // files only while every other file its form read is still so: a file
 // someone changed meanwhile keeps its group as it is now.  A group put back
-// gets a file back only while it is still the run's own.  Within a form's work
+// gets a file back only while it is still the run's own (its inode and its
+// bytes), and not at all when what kept it was written after the group's
+// first files were in place (whoever wrote it may have worked from them).
+// A file a form found absent (its open failed) must still be absent.  Within a form's work
 // (begin_form to the end of its generation) every file is read from disk once
 // and the form works from those bytes.  Groups that replace the same file are one unit:
 // the later text stands on what the earlier group made of the file, so they

@@ -594,9 +594,11 @@ TEST_F(ExampleRun, MakeWithoutAProjectEndsWithAMessage) {
     const Outcome out = run_korvale({"/make"}, home.path, cwd);
     ASSERT_NE(out.status, -1);
     EXPECT_NE(out.status, 0);
-    EXPECT_NE(out.errors.find("korvale: /make にはプロジェクトファイルを指定してください: korvale /make <project>.VBP\n"),
-              std::string::npos)
-        << out.errors;
+    // Said once, and the abort line, which names no project, only in the log.
+    EXPECT_EQ(out.errors,
+              "korvale: コマンドラインの /make の後にプロジェクトファイルの指定がありません。\n"
+              "korvale: korvale /make <プロジェクトファイル>.VBP の形で指定してください。\n"
+              "korvale: 終了ステータス 1 で終わりました。ログファイルは " + log.string() + " です。\n");
     const std::vector<std::string> lines = log_lines(log);
     EXPECT_TRUE(has_line(lines, "X0 コマンドラインの /make の後にプロジェクトファイルの指定がありません。"));
     EXPECT_TRUE(has_line(lines, "●  に関する処理が中断されました。"));

@@ -118,7 +118,7 @@ TEST(ProjectLockRun, TwoRunsStartedTogetherLeaveTheFilesOfOneRun) {
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
 }
 
-TEST(ProjectLockRun, ALockFileAKilledRunLeftIsTakenOverWithALineInTheLog) {
+TEST(ProjectLockRun, ALockFileAKilledRunLeftIsTakenOverWithAWarningInTheLogAndOnStandardError) {
     TwoInstallations t;
     {
         std::ofstream lock(t.project / "SAMPLE.VBP.korvale-lock", std::ios::binary);
@@ -126,10 +126,10 @@ TEST(ProjectLockRun, ALockFileAKilledRunLeftIsTakenOverWithALineInTheLog) {
     }
     const KorvaleOutcome out = t.run("home1");
     EXPECT_EQ(out.status, 0) << out.errors;
-    EXPECT_NE(t.log("home1").find("中断された実行 (プロセス 4000000、ホスト gone) が残したロックファイル " +
-                                  t.vbp().string() + ".korvale-lock を引き継ぎました。"),
-              std::string::npos)
-        << t.log("home1");
+    const std::string taken_over = "中断された実行 (プロセス 4000000、ホスト gone) が残したロックファイル " +
+                                   t.vbp().string() + ".korvale-lock を引き継ぎました。";
+    EXPECT_NE(t.log("home1").find("!0 " + taken_over), std::string::npos) << t.log("home1");
+    EXPECT_NE(out.errors.find("korvale: " + taken_over + "\n"), std::string::npos) << out.errors;
     EXPECT_FALSE(fs::exists(t.project / "SAMPLE.VBP.korvale-lock"));
 }
 

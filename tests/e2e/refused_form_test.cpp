@@ -385,7 +385,9 @@ TEST_F(SharedModuleForms, AFormKeptAtTheEndOfTheRunKeepsTheFormItSharesAModuleWi
     const std::vector<std::string> errors = korvale::vb::Split(out.errors, "\n");
     const auto said = std::search(errors.begin(), errors.end(), kept.begin(), kept.end());
     EXPECT_NE(said, errors.end()) << out.errors;
-    EXPECT_NE(out.errors.find((home / "MEISAI2.FRM").string() + ":"), std::string::npos) << out.errors;
+    EXPECT_NE(out.errors.find("ファイル " + (home / "MEISAI2.FRM").string() + " を置き換えられません。"), std::string::npos)
+        << out.errors;
+    EXPECT_EQ(out.errors.find("打ち切ります"), std::string::npos) << out.errors;
     const std::vector<std::string> log = korvale::test_support::SjisFileLines(home / "KORVALE.LOG");
     EXPECT_EQ(std::count_if(log.begin(), log.end(),
                             [&](const std::string& line) { return line.ends_with(kept[0].substr(9)); }),

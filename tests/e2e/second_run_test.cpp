@@ -199,6 +199,70 @@ TEST(SecondRun, TheExampleWithoutSummaryFilesGeneratedTwiceChangesNoByte) {
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
 }
 
+// The item-table and library modules a run leaves have no write permission;
+// a later run replaces them all the same, as their owner and not only as
+// root, whose write passes every permission: after a change of an item's
+// length their new texts stand, still read-only, and no work file stays;
+// one the developer made writable is made read-only again in place.
+TEST(SecondRun, TheReadOnlyModulesOfAFirstRunAreReplacedByTheNext) {
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> change;  // made between the runs, in the folder
+        bool new_texts;                                // the modules get new texts (new files)
+    } cases[] = {
+        {"an item's length", [](const fs::path& dir) {
+             const fs::path smr = dir / "URIAGE.SMR";
+             std::string bytes = ReadFileBytes(smr);
+             const std::string from = "Obj = BD_Suryo 2202 numb 5 ";
+             const std::size_t at = bytes.find(from);
+             ASSERT_NE(at, std::string::npos);
+             bytes.replace(at, from.size(), "Obj = BD_Suryo 2202 numb 7 ");
+             std::ofstream(smr, std::ios::binary | std::ios::trunc) << bytes;
+         }, true},
+        {"the modules made writable", [](const fs::path& dir) {
+             for (const char* module : {"URIAGE.PSI", "URIAGE.FPR"})
+                 fs::permissions(dir / module, fs::perms::owner_write, fs::perm_options::add);
+         }, false},
+    };
+    const fs::perms kWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Home home;
+        fs::copy(KORVALE_EXAMPLES_DIR, home.path, fs::copy_options::recursive);
+        const fs::path project = home.path / "SAMPLE.VBP";
+        const auto first = home.make(project);
+        ASSERT_EQ(first.status, 0) << first.errors;
+        std::map<std::string, std::pair<fs::file_time_type, std::string>> before;
+        for (const char* module : {"URIAGE.PSI", "URIAGE.FPR"}) {
+            const fs::path file = home.path / module;
+            EXPECT_EQ(fs::status(file).permissions() & kWrite, fs::perms::none) << module;
+            before[module] = {fs::last_write_time(file), ReadFileBytes(file)};
+        }
+        c.change(home.path);
+        const auto second = home.make(project);
+        ASSERT_EQ(second.status, 0) << second.errors;
+        for (const char* module : {"URIAGE.PSI", "URIAGE.FPR"}) {
+            const fs::path file = home.path / module;
+            EXPECT_EQ(fs::status(file).permissions() & kWrite, fs::perms::none) << module;
+            EXPECT_EQ(ReadFileBytes(file) != before[module].second, c.new_texts) << module;
+        }
+        if (c.new_texts) {
+            const std::vector<std::string> psi = SjisFileLines(home.path / "URIAGE.PSI");
+            EXPECT_TRUE(has(psi, "   QN_PSI$(6) = \"BD_Suryo 2202 numb 7 - A R N 0 #,##0 - 1 -\""))
+                << ::testing::PrintToString(psi);
+        } else {
+            // Only the permission was set: the bytes and times stay.
+            for (const char* module : {"URIAGE.PSI", "URIAGE.FPR"})
+                EXPECT_EQ(fs::last_write_time(home.path / module), before[module].first) << module;
+        }
+        for (const auto& entry : fs::directory_iterator(home.path))
+            EXPECT_EQ(entry.path().string().find("korvale-work"), std::string::npos) << entry.path();
+        const auto problems =
+            korvale::test_support::CheckGeneratedModules(generated_modules(home.path), {"URIAGE", "TOKUI"});
+        EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+    }
+}
+
 // Writes a synthetic project into the folder with the benchmark's generator
 // (its options given); the base names of its forms, sorted.
 std::vector<std::string> bench_project(const fs::path& dir, const std::string& options) {

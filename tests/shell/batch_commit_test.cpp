@@ -209,9 +209,10 @@ TEST(BatchCommit, ASaveToAFileTheRunLeavesAsItIsKeepsItsForm) {
 
 // The moments of the commit itself: right before a rename (after the run's
 // check: an editor's save by rename slips in there) and right after one
-// (before the next file's check).  Whatever someone saves there stays, the
-// form is named and kept, and a file the run replaced before is put back
-// only while it is still the run's own.
+// (before the next file's check).  Whatever someone saves there stays and
+// the form is named and kept; the files the run had put in place before
+// that moment stay too (whoever saved may have worked from them), each
+// named, and one someone changed since is named as such.
 TEST(BatchCommit, ASaveAtAnyMomentOfTheCommitIsKeptAndNamed) {
     struct Case {
         const char* name;
@@ -220,7 +221,8 @@ TEST(BatchCommit, ASaveAtAnyMomentOfTheCommitIsKeptAndNamed) {
         // What someone does there; the files it saved (their bytes are checked).
         std::function<std::vector<fs::path>(const fs::path& project)> act;
         const char* changed;   // the file named as changed since the run read it
-        const char* left;      // a file of the run's the rollback leaves as it stands ("" none)
+        const char* left;      // a file of the run's someone changed after its rename ("" none)
+        bool run_files_stay;   // the run's files in place before the moment stay
     };
     const auto smr_by_rename = [](const fs::path& p) {
         const fs::path smr = p / "URIAGE.SMR";
@@ -234,9 +236,9 @@ TEST(BatchCommit, ASaveAtAnyMomentOfTheCommitIsKeptAndNamed) {
         return std::vector<fs::path>{smr, p / "URIAGE.FPR"};
     };
     const Case cases[] = {
-        {"AnEditorsSaveByRenameRightBeforeTheRename", "URIAGE.SMR", true, smr_by_rename, "URIAGE.SMR", ""},
+        {"AnEditorsSaveByRenameRightBeforeTheRename", "URIAGE.SMR", true, smr_by_rename, "URIAGE.SMR", "", false},
         {"ASaveToAFileAlreadyReplacedAndAFileMadeWhereTheRunFoundNone", "URIAGE.PSI", false, smr_and_fpr, "URIAGE.FPR",
-         "URIAGE.SMR"},
+         "URIAGE.SMR", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -256,9 +258,14 @@ TEST(BatchCommit, ASaveAtAnyMomentOfTheCommitIsKeptAndNamed) {
         ASSERT_TRUE(acted);
         EXPECT_EQ(status, 2);
         for (const auto& [file, bytes] : saved) EXPECT_EQ(read_bytes(file), bytes) << file;
-        EXPECT_EQ(read_bytes(b.project / "URIAGE.FRM"), form_before);
-        EXPECT_FALSE(fs::exists(b.project / "URIAGE.PSI"));
+        EXPECT_EQ(read_bytes(b.project / "URIAGE.FRM") == form_before, !c.run_files_stay);
+        EXPECT_EQ(fs::exists(b.project / "URIAGE.PSI"), c.run_files_stay);
         const std::string errors = b.errors();
+        if (c.run_files_stay) {
+            for (const char* stays : {"URIAGE.PSI", "URIAGE.FRM"})
+                EXPECT_NE(errors.find((b.project / stays).string() + " は" + vb::kLeftForOthers), std::string::npos)
+                    << errors;
+        }
         EXPECT_NE(errors.find((b.project / c.changed).string() + " は" + vb::kChangedSinceRead), std::string::npos)
             << errors;
         if (*c.left) {
@@ -267,7 +274,10 @@ TEST(BatchCommit, ASaveAtAnyMomentOfTheCommitIsKeptAndNamed) {
         }
         EXPECT_NE(errors.find(kept_line(b, "URIAGE.FRM")), std::string::npos) << errors;
         EXPECT_NE(read_bytes(b.project / "TOKUI.FRM").find("Private Sub"), std::string::npos);
-        EXPECT_EQ(b.module_problems(), std::vector<std::string>{});
+        // (The library module someone made in place of the run's defines none of the form's routines.)
+        if (!c.run_files_stay) {
+            EXPECT_EQ(b.module_problems(), std::vector<std::string>{});
+        }
     }
 }
 

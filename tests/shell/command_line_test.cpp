@@ -122,7 +122,7 @@ struct CmdLineTest : ::testing::Test {
     std::ostringstream diagnostics;
     int hidden = 0;
     std::vector<vb::Boolean> finished;
-    CmdLineEnv env{shell, state, ini, m, hooks, dialog, G_ProjPath, program_folder, [this] { ++hidden; }, &diagnostics};
+    CmdLineEnv env{shell, state, ini, m, hooks, dialog, G_ProjPath, program_folder, [this] { ++hidden; }};
 };
 
 TEST_F(CmdLineTest, SwitchWithAPathNeedsNoDialog) {
@@ -208,9 +208,11 @@ TEST_F(CmdLineTest, MakeWithoutAProjectEndsTheRunWithAMessage) {
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], "X0 コマンドラインの /make の後にプロジェクトファイルの指定がありません。");
     EXPECT_EQ(lines[2], "●  に関する処理が中断されました。");
-    EXPECT_NE(diagnostics.str().find("korvale: /make にはプロジェクトファイルを指定してください: korvale /make <project>.VBP\n"),
-              std::string::npos)
-        << diagnostics.str();
+    // Said on standard error once for each run, without an abort line that names no project.
+    const std::string said =
+        "korvale: コマンドラインの /make の後にプロジェクトファイルの指定がありません。\n"
+        "korvale: korvale /make <プロジェクトファイル>.VBP の形で指定してください。\n";
+    EXPECT_EQ(diagnostics.str(), said + said + said);
 }
 
 TEST(CommandLineArguments, HelpAndUnknownSwitchesAreToldBeforeAnyRun) {

@@ -112,8 +112,42 @@ TEST(ProjectLock, ALockFileNobodyHoldsIsTakenOverAndNamesItsRun) {
     EXPECT_EQ(lock.claim(f.project(), 0ms), Outcome::Claimed);
 }
 
+// A lock file another user's run made gives this one no write permission;
+// it keeps the project all the same: held, the run is refused and told whose
+// it is; left by a killed run, it is taken over.  (Root passes the
+// permission: an ordinary user's run of the tests shows the difference.)
+TEST(ProjectLock, ALockFileWithoutWritePermissionKeepsTheProjectAsAnyOther) {
+    const struct {
+        const char* name;
+        bool held;
+        Outcome outcome;
+    } cases[] = {
+        {"held by a run", true, Outcome::Busy},
+        {"left by a killed run", false, Outcome::TakenOver},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LockFolder f;
+        ProjectLock other;
+        if (c.held) {
+            ASSERT_EQ(other.claim(f.project(), 0ms), Outcome::Claimed);
+        } else {
+            std::ofstream(f.lock_file()) << "プロセス 4000000、ホスト gone\n";
+        }
+        fs::permissions(f.lock_file(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        ProjectLock lock;
+        EXPECT_EQ(lock.claim(f.project(), 0ms), c.outcome);
+        if (c.held) {
+            EXPECT_TRUE(lock.holder().starts_with(kThisProcess)) << lock.holder();
+        } else {
+            EXPECT_EQ(lock.holder(), "プロセス 4000000、ホスト gone");
+        }
+        EXPECT_EQ(f.others(), std::vector<std::string>{"SAMPLE.VBP.korvale-lock"});
+    }
+}
+
 TEST(ProjectLock, AFolderWhereNoLockFileCanBeMadeLeavesTheProjectUnlocked) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder (scripts/test runs the tests as an ordinary user)";
     LockFolder f;
     fs::permissions(f.dir, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);

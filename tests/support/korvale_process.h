@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -28,12 +29,15 @@ struct KorvaleOutcome {
 
 // How a run is started beyond its arguments: more environment variables (set
 // after the display's are taken away, so that they may name one), a SIGKILL
-// after a while (as a machine that stops would end it), and another program
-// in the place of the korvale built here.
+// after a while (as a machine that stops would end it), another program
+// in the place of the korvale built here, and what to do each time the run
+// stops itself (the hold aid, KORVALE_HOLD_AT): on_stop is called with the
+// number of the stop (1, 2, ...) and the run is continued after it.
 struct RunExtras {
     std::vector<std::pair<std::string, std::string>> env{};
     std::chrono::microseconds kill_after{0};  // none when 0
     std::string program{};                    // KORVALE_BINARY when empty
+    std::function<void(int)> on_stop{};
 };
 
 // Runs korvale with args, KORVALE_HOME = home, in folder cwd, without a
@@ -64,8 +68,14 @@ inline KorvaleOutcome RunKorvale(const std::vector<std::string>& args, const std
     KorvaleOutcome out;
     int wstatus = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int stops = 0;
     for (;;) {
-        if (::waitpid(pid, &wstatus, WNOHANG) == pid) {
+        if (::waitpid(pid, &wstatus, WNOHANG | (extras.on_stop ? WUNTRACED : 0)) == pid) {
+            if (WIFSTOPPED(wstatus)) {
+                extras.on_stop(++stops);
+                ::kill(pid, SIGCONT);
+                continue;
+            }
             if (WIFEXITED(wstatus)) out.status = WEXITSTATUS(wstatus);
             break;
         }
@@ -77,8 +87,10 @@ inline KorvaleOutcome RunKorvale(const std::vector<std::string>& args, const std
             if (WIFEXITED(wstatus)) out.status = WEXITSTATUS(wstatus);  // it ended before the kill
             break;
         }
+        // (A run that stops at its calls takes a few milliseconds between them.)
         std::this_thread::sleep_for(extras.kill_after.count() > 0 ? std::chrono::microseconds(100)
-                                                                  : std::chrono::microseconds(10000));
+                                    : extras.on_stop                ? std::chrono::microseconds(500)
+                                                                    : std::chrono::microseconds(10000));
     }
     out.errors = ReadFileBytes(err_file);
     if (!out_file.empty()) out.output = ReadFileBytes(out_file);

@@ -1,7 +1,12 @@
 #include "vb/held_run.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +18,7 @@
 #include <vector>
 
 #include "file_folder_fixture.h"
+#include "support/call_seam.h"
 #include "support/rename_seam.h"
 #include "vb/atomic_replace.h"
 #include "vb/errors.h"
@@ -471,10 +477,21 @@ TEST_F(HeldRunTest, ManyWorkFilesAreMadeDurableTogetherAndAFailureStaysWithItsGr
 namespace korvale::vb {
 namespace {
 
+using test_support::Call;
+using test_support::CallSeam;
 using test_support::RenameSeam;
 using save_by_rename_t = void (*)(const fs::path&, const std::string&);
 constexpr save_by_rename_t save_by_rename = test_support::SaveByRename;
 constexpr save_by_rename_t save_in_place = test_support::SaveInPlace;
+
+// The files of the folder that are not the project's own: work files, old
+// files kept under a work name, files left under a name of their own.
+std::vector<std::string> run_names(const std::vector<std::string>& names) {
+    std::vector<std::string> out;
+    for (const std::string& n : names)
+        if (n.find('@') != std::string::npos) out.push_back(n);
+    return out;
+}
 
 class HeldCommitTest : public test::FileFolderTest {
 protected:
@@ -496,6 +513,32 @@ protected:
         put("A.SMR", "summary\r\n");
         put("A.BAS", "module\r\n");
         put("A.FRM", "old form\r\n");
+    }
+    // Two forms' work, each writing its form file G0.FRM, G1.FRM anew.
+    void hold_g0_g1(HeldRun& run) {
+        for (const std::size_t g : {std::size_t{0}, std::size_t{1}}) {
+            run.begin_form("P(G" + std::to_string(g) + ".FRM)");
+            run.mark();
+            run.replace({{dir_ / ("G" + std::to_string(g) + ".FRM"), "form\r\n"}});
+            run.join_since_mark();
+        }
+    }
+    // A case of a table starts over: the folder holds form A's files only,
+    // and run holds A's work with a new summary file.
+    void start_form_a(HeldRun& run) {
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+        put_form_a();
+        hold_form_a(run, "summary 11\r\n");
+    }
+    // Commits run with seam in place; acted: every moment of it came.
+    static std::vector<HeldRun::GroupFailure> commit_with(HeldRun& run, std::unique_ptr<test_support::CallSeam> seam,
+                                                          bool& acted) {
+        test_support::CallSeam* layer = seam.get();
+        use_file_layer(std::move(seam));
+        std::vector<HeldRun::GroupFailure> failures = run.commit_groups();
+        acted = layer->all_done();
+        use_file_layer(nullptr);
+        return failures;
     }
 };
 
@@ -543,29 +586,84 @@ TEST_F(HeldCommitTest, AFileTheFormReadButLeavesAsItIsIsChecked) {
 
 // A rollback is a compare and swap too: a file the run replaced is put back
 // only while it is still the run's own, a file it made removed only then;
-// one someone changed meanwhile stays as it stands and is named.
+// one someone changed meanwhile stays as it stands and is named.  (The
+// rollback here is asked for by a failed rename of A.FPR.)
 TEST_F(HeldCommitTest, ARollbackLeavesWhatSomeoneChangedAfterTheRunsRename) {
     put_form_a();
     HeldRun run;
     hold_form_a(run, "summary 11\r\n");
     // Right after A.PSI's rename, before A.FRM's check: someone saves the
-    // summary file (the run's new one) and makes A.FPR.
-    use_file_layer(std::make_unique<RenameSeam>("A.PSI", false, [&] {
-        save_in_place(dir_ / "A.SMR", "summary 10\r\n");
-        save_in_place(dir_ / "A.FPR", "their library\r\n");
-    }));
+    // summary file (the run's new one).
+    auto seam = std::make_unique<CallSeam>(Call::NoReplace, "A.PSI", false,
+                                           [&] { save_in_place(dir_ / "A.SMR", "summary 10\r\n"); });
+    seam->fail_at(Call::NoReplace, "A.FPR");
+    use_file_layer(std::move(seam));
     const std::vector<HeldRun::GroupFailure> failures = run.commit_groups();
     use_file_layer(nullptr);
     ASSERT_EQ(failures.size(), 1u);
-    EXPECT_TRUE(failures[0].changed);
+    EXPECT_FALSE(failures[0].changed);
     EXPECT_EQ(failures[0].error.path(), (dir_ / "A.FPR").string());
     const std::string reason = failures[0].error.reason();
-    EXPECT_TRUE(reason.starts_with(kChangedSinceRead)) << reason;
     EXPECT_NE(reason.find((dir_ / "A.SMR").string() + " は" + kChangedSinceReplaced), std::string::npos) << reason;
+    for (const char* back : {"A.PSI", "A.FRM"})
+        EXPECT_NE(reason.find((dir_ / back).string() + " は元に戻しました"), std::string::npos) << reason;
     EXPECT_EQ(bytes_of(dir_ / "A.SMR"), "summary 10\r\n");
-    EXPECT_EQ(bytes_of(dir_ / "A.FPR"), "their library\r\n");
     EXPECT_EQ(bytes_of(dir_ / "A.FRM"), "old form\r\n");
-    EXPECT_EQ(entries(), (std::vector<std::string>{"A.BAS", "A.FPR", "A.FRM", "A.SMR"}));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"A.BAS", "A.FRM", "A.SMR"}));
+}
+
+// A file of the form changed after the run's first files of it were in
+// place (another project's run of the same form, which read them, or an
+// editor's save at that moment): whoever changed it may have worked from the
+// run's files, so they stay as they stand, each named, and nothing older is
+// put back.  A change written before the run's renames began (an editor's
+// save while the run generated) finds the form's files as they were.
+TEST_F(HeldCommitTest, AChangeAfterTheRunsFilesWereInPlaceLeavesThem) {
+    struct Case {
+        const char* name;
+        const char* file;  // saved by rename right before its own rename
+        bool written_before;  // its bytes written before the commit began
+        std::string smr;      // the summary file at the end
+        bool psi;             // A.PSI, the run's new file, stands
+    };
+    const Case cases[] = {
+        {"TheFirstFileBeforeAnyRename", "A.SMR", false, "theirs\r\n", false},
+        {"ALaterFileAfterTheFirstRenames", "A.FRM", false, "summary 11\r\n", true},
+        {"ALaterFileWrittenBeforeTheCommit", "A.FRM", true, "summary\r\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Their text waits beside the folder until it is renamed in.
+        const fs::path theirs = dir_.string() + ".theirs";
+        const auto write_theirs = [&] { std::ofstream(theirs, std::ios::binary) << "theirs\r\n"; };
+        if (c.written_before) {
+            write_theirs();
+            // Written clock ticks before anything of the run's.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        HeldRun run;
+        start_form_a(run);
+        const fs::path file = dir_ / c.file;
+        use_file_layer(std::make_unique<CallSeam>(Call::Exchange, c.file, true, [&] {
+            if (!c.written_before) write_theirs();
+            fs::rename(theirs, file);
+        }));
+        const std::vector<HeldRun::GroupFailure> failures = run.commit_groups();
+        use_file_layer(nullptr);
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_TRUE(failures[0].changed);
+        EXPECT_EQ(failures[0].error.path(), file.string());
+        EXPECT_EQ(bytes_of(file), "theirs\r\n");
+        EXPECT_EQ(bytes_of(dir_ / "A.SMR"), c.smr);
+        EXPECT_EQ(fs::exists(dir_ / "A.PSI"), c.psi);
+        EXPECT_FALSE(fs::exists(dir_ / "A.FPR"));
+        const std::string reason = failures[0].error.reason();
+        if (c.psi) {
+            for (const char* left : {"A.SMR", "A.PSI"})
+                EXPECT_NE(reason.find((dir_ / left).string() + " は" + kLeftForOthers), std::string::npos) << reason;
+        }
+        EXPECT_EQ(run_names(entries()), std::vector<std::string>{});
+    }
 }
 
 // Another run that finished the same form first left the very bytes this
@@ -586,30 +684,6 @@ TEST_F(HeldCommitTest, AFileThatAlreadyHoldsTheRunsBytesIsNoConflict) {
     EXPECT_EQ(entries(), (std::vector<std::string>{"A.BAS", "A.FPR", "A.FRM", "A.PSI", "A.SMR"}));
 }
 
-// An editor's save by rename between the run's check of a file and its
-// rename: what the rename displaces is checked, and the save is put back.
-TEST_F(HeldCommitTest, AnEditorsSaveByRenameRightBeforeTheRenameIsKept) {
-    for (const char* file : {"A.SMR", "A.FRM"}) {
-        SCOPED_TRACE(file);
-        for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
-        put_form_a();
-        HeldRun run;
-        hold_form_a(run, "summary 11\r\n");
-        use_file_layer(std::make_unique<RenameSeam>(file, true, [&] { save_by_rename(dir_ / file, "theirs\r\n"); }));
-        const std::vector<HeldRun::GroupFailure> failures = run.commit_groups();
-        use_file_layer(nullptr);
-        ASSERT_EQ(failures.size(), 1u);
-        EXPECT_TRUE(failures[0].changed);
-        EXPECT_EQ(failures[0].error.path(), (dir_ / file).string());
-        EXPECT_EQ(bytes_of(dir_ / file), "theirs\r\n");
-        for (const char* other : {"A.SMR", "A.FRM"}) {
-            if (std::string(other) == file) continue;
-            EXPECT_EQ(bytes_of(dir_ / other), other[2] == 'S' ? "summary\r\n" : "old form\r\n");
-        }
-        EXPECT_EQ(entries(), (std::vector<std::string>{"A.BAS", "A.FRM", "A.SMR"}));
-    }
-}
-
 // A file two forms write whose later text is the file's own bytes again is
 // not renamed over: it keeps its inode and its time, as any file whose bytes
 // stay.
@@ -628,6 +702,224 @@ TEST_F(HeldCommitTest, ASharedFileWhoseLastTextIsItsOwnKeepsItsInode) {
     EXPECT_EQ(bytes_of(model), "shared\r\n");
     EXPECT_TRUE(same_identity(identity_of(model), before));
     EXPECT_EQ(entries(), (std::vector<std::string>{"A.FRM", "B.FRM", "ITEM.DBS"}));
+}
+
+// ---- Every destructive step only on the run's own file -------------------------
+
+// A second save that comes between the run's exchange (whose check found the
+// first save) and the exchange that puts the first one back is the newer
+// one: it stands at the name, the first is left under a name of its own and
+// named.  The same for a save that comes between a rollback's check of a
+// file the run replaced and its exchange back (the rollback asked for by a
+// failed rename of A.FRM).
+TEST_F(HeldCommitTest, ASaveBetweenTwoExchangesStandsAndTheOlderOneIsNamed) {
+    struct Moment {
+        const char* file;
+        int nth;  // of the exchanges onto file
+        bool before;
+        bool by_rename;
+        const char* bytes;
+    };
+    struct Case {
+        const char* name;
+        const char* file;  // the file saved
+        std::vector<Moment> moments;
+        std::string last;   // its bytes at the end
+        std::string older;  // the bytes left under a name of their own ("" none)
+    };
+    const std::vector<Case> cases = {
+        // A save in place right before A.FRM's exchange (the check after it
+        // fails), then one by rename right before the exchange back.
+        {"TheFileBeingReplaced",
+         "A.FRM",
+         {{"A.FRM", 1, true, false, "first save\r\n"}, {"A.FRM", 2, true, true, "second save\r\n"}},
+         "second save\r\n",
+         "first save\r\n"},
+        // A.SMR was replaced, the unit fails at A.FRM; a save right before
+        // A.SMR's exchange back stands, and the old summary the run
+        // displaced goes.
+        {"AFileTheRollbackPutsBack", "A.SMR", {{"A.SMR", 2, true, true, "first save\r\n"}}, "first save\r\n", ""},
+        // The same, and a second save right after that exchange back.
+        {"AFileTheRollbackPutsBackSavedTwice",
+         "A.SMR",
+         {{"A.SMR", 2, true, true, "first save\r\n"}, {"A.SMR", 2, false, true, "second save\r\n"}},
+         "second save\r\n",
+         "first save\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeldRun run;
+        start_form_a(run);
+        auto seam = std::make_unique<CallSeam>();
+        for (const Moment& m : c.moments) {
+            seam->at(
+                Call::Exchange, m.file, m.before,
+                [this, m] { (m.by_rename ? save_by_rename : save_in_place)(dir_ / m.file, m.bytes); }, m.nth);
+        }
+        if (std::string(c.file) == "A.SMR") seam->fail_at(Call::Exchange, "A.FRM");
+        bool acted = false;
+        const std::vector<HeldRun::GroupFailure> failures = commit_with(run, std::move(seam), acted);
+        EXPECT_TRUE(acted);
+        const fs::path file = dir_ / c.file;
+        EXPECT_EQ(bytes_of(file), c.last);
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_EQ(failures[0].changed, std::string(c.file) == "A.FRM");
+        const std::string reason = failures[0].error.reason();
+        const std::vector<std::string> left = run_names(entries());
+        if (c.older.empty()) {
+            EXPECT_EQ(left, std::vector<std::string>{});
+        } else {
+            ASSERT_EQ(left.size(), 1u) << reason;
+            EXPECT_TRUE(left[0].starts_with(std::string(c.file) + ".") && left[0].ends_with(".kept")) << left[0];
+            EXPECT_EQ(bytes_of(dir_ / left[0]), c.older);
+            EXPECT_NE(reason.find((dir_ / left[0]).string()), std::string::npos) << reason;
+        }
+        if (std::string(c.file) == "A.SMR") {
+            EXPECT_EQ(bytes_of(dir_ / "A.FRM"), "old form\r\n");
+            EXPECT_NE(reason.find((dir_ / "A.SMR").string() + " は" + kChangedSinceReplaced), std::string::npos)
+                << reason;
+            EXPECT_FALSE(fs::exists(dir_ / "A.PSI"));
+        } else {
+            // Saved after the run's first files were in place: they stay.
+            EXPECT_EQ(bytes_of(dir_ / "A.SMR"), "summary 11\r\n");
+            EXPECT_TRUE(fs::exists(dir_ / "A.PSI"));
+        }
+        EXPECT_FALSE(fs::exists(dir_ / "A.FPR"));
+    }
+}
+
+// A file one form leaves as it is (so that it is one of that form's inputs)
+// and a later form of the run writes anew, committed first because that
+// form shares another file with an earlier one: the earlier form's check
+// sees the run's own rename, which is no change by anybody.
+TEST_F(HeldCommitTest, TheRunsOwnRenameOfAFileAFormReadIsNoChange) {
+    put("X.DBS", "x\r\n");
+    HeldRun run;
+    const auto form = [&](const std::string& name, const std::vector<FileText>& texts, bool read_x) {
+        run.begin_form("P(" + name + ".FRM)");
+        run.mark();
+        if (read_x) {
+            EXPECT_EQ(run.read(dir_ / "X.DBS"), "x\r\n");
+        }
+        run.replace(texts);
+        run.join_since_mark();
+    };
+    form("C", {{dir_ / "C.FRM", "c\r\n"}, {dir_ / "Y.DBS", "y by C\r\n"}}, false);
+    form("A", {{dir_ / "A.FRM", "a\r\n"}, {dir_ / "X.DBS", "x\r\n"}}, true);
+    form("B", {{dir_ / "B.FRM", "b\r\n"}, {dir_ / "X.DBS", "x by B\r\n"}, {dir_ / "Y.DBS", "y by B\r\n"}}, false);
+    const std::vector<HeldRun::GroupFailure> failures = run.commit_groups();
+    for (const HeldRun::GroupFailure& f : failures) ADD_FAILURE() << f.form << ": " << f.error.what();
+    EXPECT_EQ(bytes_of(dir_ / "X.DBS"), "x by B\r\n");
+    EXPECT_EQ(bytes_of(dir_ / "Y.DBS"), "y by B\r\n");
+    EXPECT_EQ(bytes_of(dir_ / "A.FRM"), "a\r\n");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"A.FRM", "B.FRM", "C.FRM", "X.DBS", "Y.DBS"}));
+}
+
+// A file the form found absent (its open failed) is expected absent: one
+// made right after, in place or by rename, keeps the form and is named.
+TEST_F(HeldCommitTest, AFileThatAppearsAfterTheFormFoundNoneKeepsTheForm) {
+    for (const bool by_rename : {false, true}) {
+        SCOPED_TRACE(by_rename ? "by rename" : "in place");
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+        put("A.FRM", "old form\r\n");
+        HeldRun run;
+        run.begin_form("P(A.FRM)");
+        run.mark();
+        EXPECT_EQ(run.read_fault(dir_ / "A.SMR"), ENOENT);
+        (by_rename ? save_by_rename : save_in_place)(dir_ / "A.SMR", "theirs\r\n");
+        // What the form then writes stands on the summary it did not find.
+        EXPECT_EQ(run.read(dir_ / "A.SMR"), "theirs\r\n");
+        run.replace({{dir_ / "A.SMR", "defaults\r\n"}, {dir_ / "A.FRM", "new form\r\n"}});
+        run.join_since_mark();
+        const std::vector<HeldRun::GroupFailure> failures = run.commit_groups();
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_TRUE(failures[0].changed);
+        EXPECT_EQ(failures[0].error.path(), (dir_ / "A.SMR").string());
+        EXPECT_EQ(bytes_of(dir_ / "A.SMR"), "theirs\r\n");
+        EXPECT_EQ(bytes_of(dir_ / "A.FRM"), "old form\r\n");
+        EXPECT_EQ(entries(), (std::vector<std::string>{"A.FRM", "A.SMR"}));
+    }
+}
+
+// A copy that keeps the time (cp -p, touch -r, rsync -t --inplace) changes
+// a file with the same size and the old time: its change of status tells.
+TEST_F(HeldCommitTest, ASameSizeChangeThatKeepsTheTimeIsSeen) {
+    for (const char* file : {"A.BAS", "A.FRM"}) {
+        SCOPED_TRACE(file);
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+        put_form_a();
+        // Old enough that the identity alone tells, as for any file not just saved.
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        HeldRun run;
+        hold_form_a(run, "summary 11\r\n");
+        const fs::path path = dir_ / file;
+        struct stat before {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        std::string same_size = bytes_of(path);
+        same_size[0] = 'X';
+        save_in_place(path, same_size);
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        const std::vector<HeldRun::GroupFailure> failures = run.commit_groups();
+        EXPECT_EQ(bytes_of(path), same_size);
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_EQ(failures[0].error.path(), path.string());
+        EXPECT_EQ(bytes_of(dir_ / "A.SMR"), "summary\r\n");
+    }
+}
+
+// A file system without RENAME_EXCHANGE (and without a rename that refuses
+// to replace): the file checked gets a second name of the run's before the
+// plain rename, and is compared after it; a file made where there was none
+// is made by a link, which refuses to replace.
+TEST_F(HeldCommitTest, WithoutAnExchangeASaveAroundTheRenameIsKept) {
+    struct Case {
+        const char* name;
+        Call call;             // the moment: right before this call onto file
+        const char* file;
+        std::function<void(const fs::path&)> act;
+        bool kept;             // the form is kept
+        std::string expected;  // file's bytes at the end
+    };
+    const Case cases[] = {
+        {"NobodyTouchesIt", Call::Open, "none", nullptr, false, "new form\r\n"},
+        {"ASaveInPlaceRightBeforeTheRename", Call::Rename, "A.FRM",
+         [](const fs::path& p) { save_in_place(p, "theirs\r\n"); }, true, "theirs\r\n"},
+        {"ASaveByRenameBeforeTheLink", Call::Link, "A.FRM", [](const fs::path& p) { save_by_rename(p, "theirs\r\n"); },
+         true, "theirs\r\n"},
+        {"AFileMadeWhereTheRunFoundNone", Call::Link, "A.PSI", [](const fs::path& p) { save_in_place(p, "theirs\r\n"); },
+         true, "theirs\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeldRun run;
+        start_form_a(run);
+        auto seam = std::make_unique<CallSeam>();
+        seam->without_exchange();
+        const fs::path file = dir_ / c.file;
+        if (c.act) seam->at(c.call, c.file, true, [&] { c.act(file); });
+        bool acted = false;
+        const std::vector<HeldRun::GroupFailure> failures = commit_with(run, std::move(seam), acted);
+        EXPECT_TRUE(acted);
+        if (!c.kept) {
+            EXPECT_TRUE(failures.empty());
+            EXPECT_EQ(bytes_of(dir_ / "A.FRM"), "new form\r\n");
+            EXPECT_EQ(bytes_of(dir_ / "A.SMR"), "summary 11\r\n");
+            EXPECT_EQ(entries(), (std::vector<std::string>{"A.BAS", "A.FPR", "A.FRM", "A.PSI", "A.SMR"}));
+            continue;
+        }
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_TRUE(failures[0].changed);
+        EXPECT_EQ(failures[0].error.path(), file.string());
+        EXPECT_EQ(bytes_of(file), c.expected);
+        // Saved after the run's first file was in place: the run's files stay.
+        EXPECT_EQ(bytes_of(dir_ / "A.SMR"), "summary 11\r\n");
+        if (std::string(c.file) != "A.FRM") {
+            EXPECT_EQ(bytes_of(dir_ / "A.FRM"), "old form\r\n");
+        }
+        EXPECT_FALSE(fs::exists(dir_ / "A.FPR"));
+        EXPECT_EQ(run_names(entries()), std::vector<std::string>{});
+    }
 }
 
 // The last file (the project file): its new text on disk before any form's
@@ -691,12 +983,7 @@ TEST_F(HeldCommitTest, TheProjectFileIsReplacedLastCheckedAndMadeAnew) {
         for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
         const fs::path vbp = put("P.VBP", c.before);
         HeldRun run;
-        for (const std::size_t g : {std::size_t{0}, std::size_t{1}}) {
-            run.begin_form("P(G" + std::to_string(g) + ".FRM)");
-            run.mark();
-            run.replace({{dir_ / ("G" + std::to_string(g) + ".FRM"), "form\r\n"}});
-            run.join_since_mark();
-        }
+        hold_g0_g1(run);
         ProjectLast last(vbp);
         if (c.fault_write_of_project) {
             // The commit's fifth call (after the sync and close of each form's
@@ -723,6 +1010,76 @@ TEST_F(HeldCommitTest, TheProjectFileIsReplacedLastCheckedAndMadeAnew) {
         std::size_t files = 1 + 2 - kept.size();
         EXPECT_EQ(entries().size(), files);  // no work file left
     }
+}
+
+// The project file saved right before each of its exchanges, four times
+// over (the commit's check of what the exchange displaced, the exchange
+// back, the next try): no save is lost.  Each stands at the name or, where
+// two saves were made on two different files between the run's steps, the
+// one the name does not hold is left under a name of its own and named; the
+// forms' lines are in the file at the end.
+TEST_F(HeldCommitTest, AProjectFileSavedBeforeEachOfItsExchangesLosesNoSave) {
+    for (const bool by_rename : {false, true}) {
+        SCOPED_TRACE(by_rename ? "by rename" : "in place");
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+        const fs::path vbp = put("P.VBP", "Type=Exe\r\n");
+        HeldRun run;
+        hold_g0_g1(run);
+        ProjectLast last(vbp);
+        auto seam = std::make_unique<CallSeam>();
+        std::vector<std::string> saved;
+        for (int n = 1; n <= 4; ++n) {
+            seam->at(
+                Call::Exchange, "P.VBP", true,
+                [&, n] {
+                    const std::string line = "Module=THEIRS" + std::to_string(n) + "\r\n";
+                    (by_rename ? save_by_rename : save_in_place)(vbp, bytes_of(vbp) + line);
+                    saved.push_back(line);
+                },
+                n);
+        }
+        use_file_layer(std::move(seam));
+        const std::vector<HeldRun::GroupFailure> failures = run.commit_groups(&last);
+        use_file_layer(nullptr);
+        EXPECT_TRUE(failures.empty());
+        EXPECT_FALSE(last.failure.has_value());
+        EXPECT_GE(saved.size(), 2u);
+        const std::string now = bytes_of(vbp);
+        for (const char* line : {"Module=G0\r\n", "Module=G1\r\n"}) EXPECT_NE(now.find(line), std::string::npos) << now;
+        std::vector<std::string> named;
+        for (const fs::path& left : last.left) named.push_back(left.filename().string());
+        EXPECT_EQ(run_names(entries()), named);
+        for (const std::string& line : saved) {
+            bool kept = now.find(line) != std::string::npos;
+            for (const fs::path& left : last.left) kept = kept || bytes_of(left).find(line) != std::string::npos;
+            EXPECT_TRUE(kept) << line;
+        }
+    }
+}
+
+// Without RENAME_EXCHANGE too, a line added to the project file in place
+// right before its plain rename is seen after it (in the old file the run
+// linked) and kept: the file goes back, is read again and gets the forms'
+// lines on it.
+TEST_F(HeldCommitTest, WithoutAnExchangeALineAddedToTheProjectFileRightBeforeItsRenameIsKept) {
+    const fs::path vbp = put("P.VBP", "Type=Exe\r\n");
+    HeldRun run;
+    hold_g0_g1(run);
+    ProjectLast last(vbp);
+    auto seam = std::make_unique<CallSeam>(Call::Rename, "P.VBP", true, [&] {
+        std::ofstream(vbp, std::ios::binary | std::ios::app) << "Module=THEIRS\r\n";
+    });
+    seam->without_exchange();
+    CallSeam* layer = seam.get();
+    use_file_layer(std::move(seam));
+    const std::vector<HeldRun::GroupFailure> failures = run.commit_groups(&last);
+    const bool acted = layer->all_done();
+    use_file_layer(nullptr);
+    EXPECT_TRUE(acted);
+    EXPECT_TRUE(failures.empty());
+    EXPECT_FALSE(last.failure.has_value());
+    EXPECT_EQ(bytes_of(vbp), "Type=Exe\r\nModule=THEIRS\r\nModule=G0\r\nModule=G1\r\n");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"G0.FRM", "G1.FRM", "P.VBP"}));
 }
 
 // When the project file cannot be renamed at the end, the forms already

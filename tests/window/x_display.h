@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -103,19 +104,33 @@ public:
     bool send_key(uint32_t window, uint32_t keysym, bool press, uint16_t state = 0) {
         const uint8_t code = keycode(keysym);
         if (code == 0) return false;
-        xcb_key_press_event_t e{};
-        e.response_type = press ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
-        e.detail = code;
-        e.time = XCB_CURRENT_TIME;
-        e.root = root_;
-        e.event = window;
-        e.child = XCB_NONE;
-        e.state = state;
-        e.same_screen = 1;
+        const xcb_key_press_event_t e = key_event(window, code, press, state);
         xcb_send_event(c_, 0, window, press ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
                        reinterpret_cast<const char*>(&e));
         xcb_flush(c_);
         return true;
+    }
+    // A key pressed and let go at the window with the input focus as the
+    // server has it when the key goes: a window that is gone by then (a
+    // question just answered) gets nothing, and the key goes to the window
+    // that has the focus after it, as the keyboard's would.
+    bool type_key(uint32_t keysym) {
+        const uint8_t code = keycode(keysym);
+        if (code == 0) return false;
+        for (int tries = 0; tries < 1000; ++tries) {
+            const uint32_t to = input_focus();
+            // Nowhere for a moment, or in the window manager's own window as
+            // it hands the keyboard on from a window that closed: a key typed
+            // then is lost on any desktop, whatever the program does.
+            const std::vector<uint32_t> clients = cardinals(root_, "_NET_CLIENT_LIST");
+            const bool managers = !clients.empty() && std::find(clients.begin(), clients.end(), to) == clients.end();
+            if (to <= 1 || !viewable(to) || managers) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                continue;
+            }
+            if (send_checked(to, code, true)) return send_checked(to, code, false) || send_checked(input_focus(), code, false);
+        }
+        return false;
     }
     uint8_t keycode(uint32_t keysym) {
         const xcb_setup_t* setup = xcb_get_setup(c_);
@@ -134,6 +149,27 @@ public:
     }
 
 private:
+    xcb_key_press_event_t key_event(uint32_t window, uint8_t code, bool press, uint16_t state = 0) const {
+        xcb_key_press_event_t e{};
+        e.response_type = press ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
+        e.detail = code;
+        e.time = XCB_CURRENT_TIME;
+        e.root = root_;
+        e.event = window;
+        e.child = XCB_NONE;
+        e.state = state;
+        e.same_screen = 1;
+        return e;
+    }
+    bool send_checked(uint32_t window, uint8_t code, bool press) {
+        const xcb_key_press_event_t e = key_event(window, code, press);
+        xcb_generic_error_t* error = xcb_request_check(
+            c_, xcb_send_event_checked(c_, 0, window, press ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
+                                       reinterpret_cast<const char*>(&e)));
+        std::free(error);
+        return error == nullptr;
+    }
+
     xcb_connection_t* c_ = nullptr;
     xcb_window_t root_ = 0;
 };
