@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,9 @@ int run_program(int argc, char** argv, std::string& unsynced) {
 #endif
     std::unique_ptr<shell::Session> session;
     const FoldersSyncedAtEnd sync_at_end{session, unsynced};
+    int status = 1;
+    bool ended = false;  // by the program's own end (vb::ProgramEnd)
+    std::optional<vb::SystemError> system_error;
     try {
         shell::ProgramFolder folder =
             shell::FindProgramFolder(std::getenv("KORVALE_HOME"), shell::ExecutablePath(argc > 0 ? argv[0] : nullptr));
@@ -107,41 +111,35 @@ int run_program(int argc, char** argv, std::string& unsynced) {
         return session->run();
     } catch (const vb::ProgramEnd& end) {
         // The message, if any, was shown and logged on the way.
-        int status = end.status();
-        if (session) {
-            // Messages kept for the run's end that no end of the session said.
-            analysis::RunMessagesSay(session->messages);
-            // Files that could not be replaced are a serious error of a run
-            // that went to its end.
-            if (!session->commit_held_files() && status == 0) status = shell::kExitSeriousError;
-            session->close_log();
-            // Lines of the log that were lost are a serious error of a run
-            // that went to its end.
-            if (status == 0 && session->log.write_failure_reported) status = shell::kExitSeriousError;
-            if (status != 0 && analysis::LogOpened(session->log)) {
-                std::cerr << "korvale: 終了ステータス " << status << " で終わりました。ログファイルは "
-                          << session->log.path.string() << " です。\n";
-            }
-        }
-        return status;
+        status = end.status();
+        ended = true;
     } catch (const vb::SystemError& error) {
-        if (session) {
-            analysis::RunMessagesSay(session->messages);
-            session->commit_held_files();
-            analysis::report_system_error(session->messages, error, std::cerr);
-        } else {
-            std::cerr << "korvale: " << error.what() << "\n";
-        }
-        return 1;
+        system_error = error;
     } catch (const std::exception& e) {
         std::cerr << "korvale: " << e.what() << "\n";
-        if (session) {
-            analysis::RunMessagesSay(session->messages);
-            session->commit_held_files();
-            session->close_log();
-        }
+    }
+    if (!session) {
+        if (system_error) std::cerr << "korvale: " << system_error->what() << "\n";
+        return status;
+    }
+    // Messages kept for the run's end that no end of the session said; then
+    // the files the run holds, replaced here when no end of the session did.
+    analysis::RunMessagesSay(session->messages);
+    const bool replaced = session->commit_held_files();
+    if (system_error) {
+        analysis::report_system_error(session->messages, *system_error, std::cerr);
         return 1;
     }
+    session->close_log();
+    if (!ended) return 1;
+    // Files that could not be replaced, and lines of the log that were lost,
+    // are a serious error of a run that went to its end.
+    if (status == 0 && (!replaced || session->log.write_failure_reported)) status = shell::kExitSeriousError;
+    if (status != 0 && analysis::LogOpened(session->log)) {
+        std::cerr << "korvale: 終了ステータス " << status << " で終わりました。ログファイルは "
+                  << session->log.path.string() << " です。\n";
+    }
+    return status;
 }
 
 }  // namespace

@@ -291,14 +291,8 @@ void Session::wire() {
     };
     fill_run_end_hooks(hooks, run_end, help, form_select, routine_list);
     // The documentation of the forms generated describes the project file as
-    // the run leaves it: it is written as the run ends.
-    hooks.SessionFinish = [this, finish = hooks.SessionFinish](vb::Boolean show_log) {
-        // The forms' files first: the documentation describes what they left.
-        std::vector<std::size_t> failed;
-        CommitHeldFiles(run_end, &failed);
-        write_documentation(failed);
-        finish(show_log);
-    };
+    // the run leaves it: it is written once their files are replaced.
+    run_end.after_commit = [this](const std::vector<std::size_t>& kept) { write_documentation(kept); };
     hooks.CmdLinePrjGet = [this](Integer first) { return CmdLinePrjGet(cmdline_env, first); };
     hooks.ProjectClaim = [this](const std::string& path) {
         return ProjectClaim(project_lock, messages, shell.G_ProductName, path);

@@ -219,15 +219,13 @@ private:
     AppliedEdits applied_;
 };
 
-}  // namespace
-
-bool CommitHeldFiles(RunEnd& end, std::vector<std::size_t>* failed_groups) {
-    if (end.held == nullptr) return true;
+// The commit of the held files, with the project file last when with_project;
+// failed gets each group kept as it was.
+bool commit_held(RunEnd& end, std::vector<std::size_t>& failed, bool with_project) {
     const std::string& crlf = end.shell.G_CrLf;
     std::optional<ProjectFileLast> project;
-    if (end.project_edits != nullptr && end.disk != nullptr) project.emplace(*end.project_edits);
+    if (with_project && end.project_edits != nullptr && end.disk != nullptr) project.emplace(*end.project_edits);
     vb::LastFile* last = project && !project->empty() ? &*project : nullptr;
-    std::vector<std::size_t> failed;
     // The failures first, then the forms they kept with them, then the line
     // naming each form kept.
     std::vector<std::string> messages, kept, forms;
@@ -269,7 +267,6 @@ bool CommitHeldFiles(RunEnd& end, std::vector<std::size_t>* failed_groups) {
             }
         }
     }
-    if (failed_groups) failed_groups->insert(failed_groups->end(), failed.begin(), failed.end());
     for (const std::string& text : messages) {
         analysis::MsgBoxLog(end.log, text, 16);
         end.log.state.output_failed = true;
@@ -278,9 +275,26 @@ bool CommitHeldFiles(RunEnd& end, std::vector<std::size_t>* failed_groups) {
     return messages.empty();
 }
 
+}  // namespace
+
+bool CommitHeldFiles(RunEnd& end) {
+    if (end.committed) return end.commit_ok;
+    end.committed = true;
+    std::vector<std::size_t> failed;
+    bool ok = end.held == nullptr || commit_held(end, failed, true);
+    if (end.after_commit) {
+        end.after_commit(failed);
+        // What it wrote is held as well, and replaced the same way.
+        std::vector<std::size_t> after;
+        if (end.held != nullptr) ok = commit_held(end, after, false) && ok;
+    }
+    end.commit_ok = ok;
+    return ok;
+}
+
 void SessionFinish(RunEnd& end, vb::Boolean ShowLog) {
-    analysis::RunMessagesSay(end.log);
     CommitHeldFiles(end);
+    analysis::RunMessagesSay(end.log);
     // Told of the files as the run leaves them, once they are replaced.
     analysis::GeneratedPublicNamesSay(end.log, end.G_ProjPath);
     analysis::LogPrint(end.log, std::string(80, '-'));

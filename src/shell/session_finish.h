@@ -18,9 +18,11 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analysis/message_log.h"
 #include "platform/desktop.h"
@@ -57,6 +59,13 @@ struct RunEnd {
     HeldProjectEdits* project_edits = nullptr;
     // Where the project file is then replaced at once.
     vb::FileStore* disk = nullptr;
+    // What is written once the forms' files are replaced (their
+    // documentation, which describes the project file as the run leaves it),
+    // given the groups kept as they were.
+    std::function<void(const std::vector<std::size_t>& kept_groups)> after_commit = nullptr;
+    // The files are replaced once, by whichever end of the run comes first.
+    bool committed = false;
+    bool commit_ok = true;
 };
 
 // The main window's name, under which its Alt-key filter is registered.
@@ -89,9 +98,9 @@ void SessionFinish(RunEnd& end, vb::Boolean ShowLog);
 // its old files and, like a project file that cannot be replaced, is
 // reported as a failed write (critical), which ends the run non-zero; a form
 // kept because it shares a file with a form that failed is named with that
-// form and the file.  False when one failed; failed_groups, when given, gets
-// the index of each group that failed.
-bool CommitHeldFiles(RunEnd& end, std::vector<std::size_t>* failed_groups = nullptr);
+// form and the file.  Then after_commit writes what follows the files.  Done
+// once: a later call answers as the first.  False when one failed.
+bool CommitHeldFiles(RunEnd& end);
 
 // The main screen's Close routine: logs the abort line, finishes the run with
 // the log shown and answers True.
