@@ -43,9 +43,7 @@ bool LineReader::take(std::string_view& raw) {
 void LineReader::decode(std::string_view raw, std::string& line) {
     // An ASCII line is its own text (and records no byte form): it goes into
     // line's own buffer.
-    bool ascii = true;
-    for (char c : raw) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    if (ascii) {
+    if (vb::IsAscii(raw)) {
         line.assign(raw);
         return;
     }

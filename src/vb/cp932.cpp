@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
@@ -88,9 +89,6 @@ Converter& encoder() {
     return converter;
 }
 
-bool is_ascii(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 // No character: a byte or code that does not decode, a character without a code.
 constexpr char32_t kNoChar = 0xFFFFFFFF;
@@ -284,9 +282,28 @@ std::string utf8_to_cp932_iconv(std::string_view text, const Cp932Forms* preferr
 
 }  // namespace
 
+bool IsAscii(std::string_view bytes) {
+    // Eight bytes at a time, four words before each test of their high bits.
+    constexpr std::uint64_t kNotAscii = 0x8080808080808080ULL;
+    const char* p = bytes.data();
+    std::size_t n = bytes.size();
+    const auto word = [](const char* at) {
+        std::uint64_t w;
+        std::memcpy(&w, at, sizeof w);
+        return w;
+    };
+    for (; n >= 32; p += 32, n -= 32)
+        if (((word(p) | word(p + 8) | word(p + 16) | word(p + 24)) & kNotAscii) != 0) return false;
+    for (; n >= 8; p += 8, n -= 8)
+        if ((word(p) & kNotAscii) != 0) return false;
+    for (; n > 0; ++p, --n)
+        if (static_cast<unsigned char>(*p) >= 0x80) return false;
+    return true;
+}
+
 std::string cp932_to_utf8(std::string_view bytes, Cp932Forms* forms) {
     // ASCII is the same in both: most lines need no conversion.
-    if (is_ascii(bytes)) return std::string(bytes);
+    if (IsAscii(bytes)) return std::string(bytes);
     const Tables& t = tables();
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 2);
@@ -332,7 +349,7 @@ std::string utf8_to_cp932(std::string_view text, const Cp932Forms* preferred) {
     if (preferred) {
         if (auto line = preferred->lines.find(text); line != preferred->lines.end()) return line->second;
     }
-    if (is_ascii(text)) return std::string(text);
+    if (IsAscii(text)) return std::string(text);
     const Tables& t = tables();
     const bool recorded = preferred && !preferred->code.empty();
     std::string out;

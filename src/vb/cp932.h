@@ -57,6 +57,10 @@ struct Cp932Forms {
     std::map<std::string, std::string, std::less<>> lines;
 };
 
+// Whether every byte is below 0x80: ASCII, the same bytes in Shift-JIS and
+// in UTF-8 (most lines of a module; every line read or written is checked).
+bool IsAscii(std::string_view bytes);
+
 // Shift-JIS bytes to UTF-8.  Records the byte forms of duplicated characters in
 // forms when given.  Throws Cp932Error at the first byte that does not decode
 // (an undefined code, a lead byte without a valid trail byte, or a lead byte at the end).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "vb/case_compare.h"
 
@@ -253,19 +254,43 @@ constexpr CaseTable case_table(bool upper) {
 
 constexpr CaseTable kUpper = case_table(true), kLower = case_table(false);
 
-std::string map_case(std::string_view s, bool upper) {
-    // Every letter that changes keeps its bytes' places: an ASCII letter stays
-    // one byte, and a full-width letter (U+FF41..FF5A small, EF BD 81..9A, and
-    // U+FF21..FF3A capital, EF BC A1..BA) stays three, of which the last two
-    // change.  Neither can be part of another character's bytes, so the bytes
-    // are mapped in place (a run cases millions of names and lines).
-    std::string out(s);
-    const CaseTable& table = upper ? kUpper : kLower;
-    const unsigned char from = upper ? 0xBD : 0xBC, to = upper ? 0xBC : 0xBD;
-    const unsigned char low = upper ? 0x81 : 0xA1, high = upper ? 0x9A : 0xBA;
-    const std::size_t n = out.size();
-    char* const p = out.data();
-    for (std::size_t i = 0; i < n; ++i) {
+// Eight bytes with their ASCII letters of one case (a..z when upper, else
+// A..Z) turned to the other, every other byte as it is: on each byte's low
+// seven bits the high bit marks it at or past the first letter and not past
+// the last (no carry crosses a byte), a byte of 0x80 or more is left out, and
+// 0x80 >> 2 is the case bit.
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+template <bool upper>
+std::uint64_t map_ascii_word(std::uint64_t w) {
+    constexpr std::uint64_t first = upper ? 'a' : 'A';
+    const std::uint64_t low = w & ~kHighBits;
+    const std::uint64_t at_or_past = low + kOnes * (0x80 - first);
+    const std::uint64_t past = low + kOnes * (0x80 - first - 26);
+    return w ^ ((at_or_past & ~past & ~w & kHighBits) >> 2);
+}
+
+// Whether one of the eight bytes is 0xEF, the first byte of a full-width letter.
+bool has_ef(std::uint64_t w) {
+    const std::uint64_t x = w ^ (kOnes * 0xEF);
+    return ((x - kOnes) & ~x & kHighBits) != 0;
+}
+
+std::uint64_t word_at(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// Maps the bytes of p from i to end (and the rest of a full-width letter
+// that begins before end); returns where it stopped.
+template <bool upper>
+std::size_t map_bytes(char* p, std::size_t i, std::size_t end, std::size_t n) {
+    constexpr const CaseTable& table = upper ? kUpper : kLower;
+    constexpr unsigned char from = upper ? 0xBD : 0xBC, to = upper ? 0xBC : 0xBD;
+    constexpr unsigned char low = upper ? 0x81 : 0xA1, high = upper ? 0x9A : 0xBA;
+    for (; i < end; ++i) {
         const auto c = static_cast<unsigned char>(p[i]);
         if (c != 0xEF) {
             p[i] = static_cast<char>(table.byte[c]);
@@ -278,13 +303,54 @@ std::string map_case(std::string_view s, bool upper) {
             }
         }
     }
+    return i;
+}
+
+template <bool upper>
+std::string map_case(std::string_view s) {
+    // Every letter that changes keeps its bytes' places: an ASCII letter stays
+    // one byte, and a full-width letter (U+FF41..FF5A small, EF BD 81..9A, and
+    // U+FF21..FF3A capital, EF BC A1..BA) stays three, of which the last two
+    // change.  Neither can be part of another character's bytes, so the bytes
+    // are mapped in place (a run cases millions of names and lines), eight at
+    // a time where none of them begins a full-width letter.
+    std::string out(s);
+    const std::size_t n = out.size();
+    char* const p = out.data();
+    if (n < 8) {
+        map_bytes<upper>(p, 0, n, n);
+        return out;
+    }
+    std::size_t i = 0;
+    while (i + 8 <= n) {
+        const std::uint64_t w = word_at(p + i);
+        if (has_ef(w)) {
+            // Byte by byte (a full-width letter may reach past the eight).
+            i = map_bytes<upper>(p, i, i + 8, n);
+            continue;
+        }
+        const std::uint64_t mapped = map_ascii_word<upper>(w);
+        std::memcpy(p + i, &mapped, sizeof mapped);
+        i += 8;
+    }
+    if (i < n) {
+        // The last bytes as the last eight: mapping a byte twice leaves it as
+        // mapping it once.
+        const std::uint64_t w = word_at(p + n - 8);
+        if (has_ef(w)) {
+            map_bytes<upper>(p, i, n, n);
+        } else {
+            const std::uint64_t mapped = map_ascii_word<upper>(w);
+            std::memcpy(p + n - 8, &mapped, sizeof mapped);
+        }
+    }
     return out;
 }
 
 }  // namespace
 
-std::string UCase(std::string_view s) { return map_case(s, true); }
-std::string LCase(std::string_view s) { return map_case(s, false); }
+std::string UCase(std::string_view s) { return map_case<true>(s); }
+std::string LCase(std::string_view s) { return map_case<false>(s); }
 
 namespace {
 

@@ -107,6 +107,24 @@ std::string shown(std::string_view s) {
 
 // The conversion gives iconv's text, or fails where iconv fails, for every byte and
 // pair of bytes and every character of the BMP, alone and between other text.
+// A byte of 0x80 or more anywhere in a text of any length (the check takes
+// eight bytes at a time) makes it not ASCII; 0x7F and 0x00 are ASCII.
+TEST(Cp932Mapping, AsciiIsEveryByteBelow0x80) {
+    EXPECT_TRUE(IsAscii(""));
+    for (std::size_t length = 1; length <= 70; ++length) {
+        const std::string ascii(length, '\x7F');
+        EXPECT_TRUE(IsAscii(ascii)) << length;
+        EXPECT_TRUE(IsAscii(std::string(length, '\0'))) << length;
+        for (std::size_t at = 0; at < length; ++at) {
+            for (const char high : {'\x80', '\xFF'}) {
+                std::string text = ascii;
+                text[at] = high;
+                EXPECT_FALSE(IsAscii(text)) << length << " " << at;
+            }
+        }
+    }
+}
+
 TEST(Cp932Mapping, EveryByteAndCharacterConvertsAsIconvDoes) {
     for (unsigned lead = 0; lead < 256; ++lead) {
         const std::string one(1, static_cast<char>(lead));

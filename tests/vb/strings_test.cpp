@@ -143,6 +143,10 @@ TEST(TrimTest, OnlyTheHalfWidthBlank) {
 
 TEST(CaseTest, AsciiAndFullWidthLatin) {
     EXPECT_EQ(UCase("abcXYZ1"), "ABCXYZ1");
+    // Runs of eight and more, every ASCII byte beside the letters' ranges.
+    EXPECT_EQ(UCase("Dim abc_xyz As String ' @[`{~\x7F 09"), "DIM ABC_XYZ AS STRING ' @[`{~\x7F 09");
+    EXPECT_EQ(LCase("Dim ABC_XYZ As String ' @[`{~\x7F 09"), "dim abc_xyz as string ' @[`{~\x7F 09");
+    EXPECT_EQ(UCase("abcdefgｚhijklmnop"), "ABCDEFGＺHIJKLMNOP");
     EXPECT_EQ(LCase("ABCxyz1"), "abcxyz1");
     EXPECT_EQ(UCase("ａｂｚ"), "ＡＢＺ");
     EXPECT_EQ(LCase("ＡＢＺ"), "ａｂｚ");
@@ -156,18 +160,22 @@ TEST(CaseTest, AsciiAndFullWidthLatin) {
 
 // The comparisons without copies agree with comparing UCase copies, on random
 // strings of letters, full-width letters at the ends of their range, other
-// characters and loose bytes of those characters.
+// characters and loose bytes of those characters; short ones, and long ones
+// whose ASCII runs are taken eight bytes at a time with a character across
+// the end of such a run.
 TEST(CaseTest, ComparisonsWithoutCopiesAgreeWithUCase) {
     const std::vector<std::string> pieces = {"a", "A", "z", "_", " ", "ａ", "Ａ", "ｚ", "Ｚ", "｛", "｀", "漢", "ｶ",
                                              "\xEF", "\xBD", "\x81", "\x9A", "\x9B", "\xBC", "\xEF\xBD", "é"};
     std::uint32_t seed = 12345;
+    int round_no = 0;
     auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
     auto random_text = [&] {
         std::string s;
-        for (std::uint32_t n = next() % 5; n > 0; --n) s += pieces[next() % pieces.size()];
+        for (std::uint32_t n = next() % (round_no % 2 == 0 ? 5 : 30); n > 0; --n) s += pieces[next() % pieces.size()];
         return s;
     };
     for (int round = 0; round < 20000; ++round) {
+        round_no = round;
         const std::string a = random_text();
         const std::string b = round % 3 == 0 ? LCase(a) : random_text();
         const int expected = UCase(a).compare(UCase(b));
@@ -197,7 +205,7 @@ TEST(CaseTest, LettersAreMappedAmongLooseBytes) {
     auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
     for (int round = 0; round < 20000; ++round) {
         std::string s;
-        for (std::uint32_t n = next() % 6; n > 0; --n) s += pieces[next() % pieces.size()];
+        for (std::uint32_t n = next() % (round % 2 == 0 ? 6 : 30); n > 0; --n) s += pieces[next() % pieces.size()];
         EXPECT_EQ(UCase(s), by_characters(s, true)) << s;
         EXPECT_EQ(LCase(s), by_characters(s, false)) << s;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "vb/cp932.h"
 #include "vb/errors.h"
 #include "vb/text_file.h"
 #include "vb/file_store.h"
@@ -14,7 +15,7 @@ OutputSink::OutputSink(std::filesystem::path path, vb::Cp932Forms forms)
 void OutputSink::append_text(std::string_view text) {
     // ASCII is written as it is (no line the old file recorded is ASCII: those
     // hold a character with several byte forms).
-    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    if (vb::IsAscii(text)) {
         bytes_.append(text);
         return;
     }
