@@ -228,6 +228,8 @@ std::uint64_t hash_word(const char* p) {
     return w;
 }
 
+}  // namespace
+
 std::size_t hash_of(std::string_view bytes) {
     const char* p = bytes.data();
     std::size_t n = bytes.size();
@@ -250,8 +252,6 @@ std::size_t hash_of(std::string_view bytes) {
     h ^= h >> 32;
     return static_cast<std::size_t>(h);
 }
-
-}  // namespace
 
 FileState state_of(const struct stat& st, std::string_view bytes, bool with_hash) {
     FileState s{true, st.st_dev, st.st_ino, bytes.size(), ns_of(st.st_mtim)};
@@ -310,7 +310,6 @@ void compare_old(Replacement& r, std::string_view bytes, const std::optional<std
     } catch (const FileError&) {
     }
 }
-
 
 // Writes the work file of r whole, leaving it open; its writing to disk is
 // started.  Throws FileError; the work file is then gone.
@@ -511,16 +510,13 @@ void leave(Replacement& r, const fs::path& at) {
 }
 
 // The old file a replacement displaced goes, once no rollback needs it: only
-// while the run's name of it still names it (nobody else writes there, so
-// its identity tells).
+// while the run's name of it still holds the file as the run read it (its
+// identity, or its bytes where the identity changed: a save of the same
+// bytes before the exchange).
 void drop_old(Replacement& r) {
     if (r.old_at.empty()) return;
     struct stat st {};
-    if (r.expect && ::stat(r.old_at.c_str(), &st) == 0 && st.st_dev == r.expect->dev && st.st_ino == r.expect->ino) {
-        files().unlink(r.old_at.c_str());
-    } else if (::lstat(r.old_at.c_str(), &st) == 0) {
-        leave(r, r.old_at);
-    }
+    if (!(r.expect && remove_own(r.old_at, *r.expect, true)) && ::lstat(r.old_at.c_str(), &st) == 0) leave(r, r.old_at);
     r.old_at.clear();
 }
 

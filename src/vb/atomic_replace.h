@@ -90,6 +90,8 @@ struct FileState {
     std::optional<std::size_t> hash{};
     long long ctime_ns = 0;
 };
+// The hash of a file's bytes that the states below keep and compare.
+std::size_t hash_of(std::string_view bytes);
 // The state of a file read as bytes, st its status when it was opened; the
 // hash is kept when with_hash or the file's identity cannot be trusted.
 FileState state_of(const struct stat& st, std::string_view bytes, bool with_hash = false);

@@ -186,7 +186,7 @@ std::optional<FileState> basis(HeldRun::State& st, const fs::path& given, Replac
         if (const auto read = st.form_reads.find(key); read != st.form_reads.end()) {
             compare_with(r, bytes, read->second.bytes);
             FileState state = read->second.state;
-            if (!r.unchanged && !state.hash) state.hash = std::hash<std::string_view>{}(read->second.bytes);
+            if (!r.unchanged && !state.hash) state.hash = hash_of(read->second.bytes);
             return state;
         }
         if (st.form_absent.count(key) != 0) return FileState{};

@@ -684,6 +684,21 @@ TEST_F(HeldCommitTest, AFileThatAlreadyHoldsTheRunsBytesIsNoConflict) {
     EXPECT_EQ(entries(), (std::vector<std::string>{"A.BAS", "A.FPR", "A.FRM", "A.PSI", "A.SMR"}));
 }
 
+// A file the run replaces counts as changed only when its bytes differ from
+// those the form read: saved again with the same bytes (a new inode, by
+// rename) before the commit, it is replaced as if untouched.
+TEST_F(HeldCommitTest, AFileTheRunReplacesSavedAgainWithTheBytesItReadIsNoChange) {
+    put_form_a();
+    HeldRun run;
+    hold_form_a(run, "summary 11\r\n");
+    save_by_rename(dir_ / "A.FRM", "old form\r\n");
+    save_by_rename(dir_ / "A.SMR", "summary\r\n");
+    EXPECT_TRUE(run.commit_groups().empty());
+    EXPECT_EQ(bytes_of(dir_ / "A.FRM"), "new form\r\n");
+    EXPECT_EQ(bytes_of(dir_ / "A.SMR"), "summary 11\r\n");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"A.BAS", "A.FPR", "A.FRM", "A.PSI", "A.SMR"}));
+}
+
 // A file two forms write whose later text is the file's own bytes again is
 // not renamed over: it keeps its inode and its time, as any file whose bytes
 // stay.
