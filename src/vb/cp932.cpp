@@ -2,7 +2,6 @@
 
 #include <iconv.h>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -88,7 +87,6 @@ Converter& encoder() {
     thread_local Converter converter("CP932", "UTF-8");
     return converter;
 }
-
 
 // No character: a byte or code that does not decode, a character without a code.
 constexpr char32_t kNoChar = 0xFFFFFFFF;

@@ -105,8 +105,6 @@ std::string shown(std::string_view s) {
     return hex;
 }
 
-// The conversion gives iconv's text, or fails where iconv fails, for every byte and
-// pair of bytes and every character of the BMP, alone and between other text.
 // A byte of 0x80 or more anywhere in a text of any length (the check takes
 // eight bytes at a time) makes it not ASCII; 0x7F and 0x00 are ASCII.
 TEST(Cp932Mapping, AsciiIsEveryByteBelow0x80) {
@@ -125,6 +123,8 @@ TEST(Cp932Mapping, AsciiIsEveryByteBelow0x80) {
     }
 }
 
+// The conversion gives iconv's text, or fails where iconv fails, for every byte and
+// pair of bytes and every character of the BMP, alone and between other text.
 TEST(Cp932Mapping, EveryByteAndCharacterConvertsAsIconvDoes) {
     for (unsigned lead = 0; lead < 256; ++lead) {
         const std::string one(1, static_cast<char>(lead));

@@ -1,7 +1,5 @@
 #include "generate/library/output_sink.h"
 
-#include <algorithm>
-
 #include "vb/cp932.h"
 #include "vb/errors.h"
 #include "vb/text_file.h"
