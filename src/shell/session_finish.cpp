@@ -250,18 +250,23 @@ bool commit_held(RunEnd& end, std::vector<std::size_t>& failed, bool with_projec
         messages.insert(messages.begin(), "プロジェクトファイル " + last->path().string() + " に書き込めません。" + crlf +
                                               "(" + last->failure->reason() + ")");
     }
+    // A save an earlier run that was killed had moved to one of its names.
+    for (const vb::replacing::LeftFile& left : end.held->take_left_files())
+        messages.push_back("ファイル " + left.target.string() + " に保存された別の内容を " + left.at.string() +
+                           " に残しました。");
     if (last != nullptr) {
         for (const std::filesystem::path& left : last->left)
             messages.push_back("プロジェクトファイル " + last->path().string() + " に保存された別の内容を " + left.string() +
                                " に残しました。");
     }
     messages.insert(messages.end(), kept.begin(), kept.end());
-    // The documentation sub-project goes with the project file's text.
+    // The documentation sub-project goes with the project file's text: held,
+    // and replaced checked as every file of the run, with what follows.
     if (last != nullptr && !last->failure) {
         AppliedEdits& applied = project->applied();
         if (applied.project && applied.doc) {
             try {
-                end.disk->replace_file(applied.doc_path, std::move(*applied.doc));
+                end.held->replace({{applied.doc_path, std::move(*applied.doc)}});
             } catch (const vb::FileError& e) {
                 messages.push_back(replace_failure(end, e));
             }
@@ -282,12 +287,10 @@ bool CommitHeldFiles(RunEnd& end) {
     end.committed = true;
     std::vector<std::size_t> failed;
     bool ok = end.held == nullptr || commit_held(end, failed, true);
-    if (end.after_commit) {
-        end.after_commit(failed);
-        // What it wrote is held as well, and replaced the same way.
-        std::vector<std::size_t> after;
-        if (end.held != nullptr) ok = commit_held(end, after, false) && ok;
-    }
+    if (end.after_commit) end.after_commit(failed);
+    // What it wrote is held as well, and replaced the same way.
+    std::vector<std::size_t> after;
+    if (end.held != nullptr) ok = commit_held(end, after, false) && ok;
     end.commit_ok = ok;
     return ok;
 }

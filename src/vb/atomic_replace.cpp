@@ -74,51 +74,208 @@ fs::path work_name(const fs::path& target, const fs::path& given, bool linked) {
     return work;
 }
 
-// Whether a run that made a work file has ended: the tag of a name
-// "<base>.<pid>@<host><ext>" names a process of this machine that is gone.
-// A name without a tag is from a run of an earlier version, which held no
-// such name while it ran; one of another machine is left to it.
-bool work_of_ended_run(std::string_view name) {
+namespace {
+
+// A file system that cannot exchange two names or refuse to replace one
+// (some network and foreign file systems): the run then links and renames.
+bool unsupported(int e) { return e == EINVAL || e == ENOSYS || e == ENOTSUP || e == EOPNOTSUPP; }
+
+// The name under which the run keeps a file's old one while it replaces the
+// file without an exchange (a link to it): one of the run's work names.
+fs::path old_name(const fs::path& target) {
+    fs::path given = target;
+    given += ".old";
+    given += kWorkExt;
+    return work_name(target, given, false);
+}
+
+// The name under which a file that is not the run's, found at one of the
+// run's work names, is left: one no run takes for its own.
+fs::path kept_name(const fs::path& target, int n) {
+    fs::path given = target;
+    given += n == 0 ? ".kept" : ".kept" + std::to_string(n);
+    return work_name(target, given, false);
+}
+
+
+// The tag "<pid>@<host>" of a name "<base>.<pid>@<host><ext>" of a run of
+// this machine that has ended: its work files and its record.  A name
+// without a tag is from a run of an earlier version, which held no such name
+// while it ran; one of another machine is left to it.
+std::optional<std::string> ended_run_of(std::string_view name) {
     std::string_view stem;
     for (std::string_view ext : {kWorkExt, kFormWorkExt}) {
         if (name.size() > ext.size() && name.ends_with(ext)) stem = name.substr(0, name.size() - ext.size());
     }
-    if (stem.empty()) return false;
+    if (stem.empty()) return std::nullopt;
     const std::size_t dot = stem.rfind('.');
     const std::size_t at = stem.rfind('@');
     if (dot == std::string_view::npos || at == std::string_view::npos || at < dot) {
         // Untagged: only the fixed name an earlier version gave any file.
-        return name.ends_with(kWorkExt);
+        if (name.ends_with(kWorkExt)) return std::string();
+        return std::nullopt;
     }
     const std::string_view pid_text = stem.substr(dot + 1, at - dot - 1);
     if (pid_text.empty() || pid_text.size() > 9 ||
         !std::all_of(pid_text.begin(), pid_text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return false;
+        return std::nullopt;
     const std::string mine = run_tag();
-    if (stem.substr(at + 1) != std::string_view(mine).substr(mine.find('@') + 1)) return false;
+    if (stem.substr(at + 1) != std::string_view(mine).substr(mine.find('@') + 1)) return std::nullopt;
     const pid_t pid = static_cast<pid_t>(std::stol(std::string(pid_text)));
-    if (pid <= 0 || pid == ::getpid()) return false;
-    return ::kill(pid, 0) != 0 && errno == ESRCH;
+    if (pid <= 0 || pid == ::getpid()) return std::nullopt;
+    if (::kill(pid, 0) == 0 || errno != ESRCH) return std::nullopt;
+    return std::string(stem.substr(dot + 1));
 }
 
-// Removes the work files that runs which have ended left in a folder (a run
-// killed before its end leaves them; no other run can take them).
-void drop_ended_runs_work(const fs::path& folder) {
-    std::vector<std::string> stale;
-    io::list_folder(folder.string(), [&](std::string_view name) {
-        if (work_of_ended_run(name)) stale.emplace_back(name);
-    });
-    for (const std::string& name : stale) {
-        struct stat st {};
-        const fs::path path = folder / name;
-        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) files().unlink(path.c_str());
+// The run's record of its names in a folder (see record_own): a work name
+// with nothing before the run's tag, which no file's work name has.
+std::string record_name(const std::string& tag) { return "." + tag + std::string(kWorkExt); }
+fs::path record_path(const fs::path& folder) { return folder / record_name(run_tag()); }
+
+// A record's entries: each name, the file it is made for, and the hashes
+// that make a file there the run's own, as three fields each ended by a
+// NUL (no file name holds one).  A torn last entry is not one.
+struct Recorded {
+    std::string target;
+    std::set<std::size_t> hashes;
+};
+
+void read_record(const std::string& bytes, std::map<std::string, Recorded>& into) {
+    std::vector<std::string> fields;
+    std::size_t from = 0;
+    for (std::size_t nul; (nul = bytes.find('\0', from)) != std::string::npos; from = nul + 1) {
+        fields.push_back(bytes.substr(from, nul - from));
+        if (fields.size() < 3) continue;
+        Recorded& r = into[fields[0]];
+        r.target = fields[1];
+        std::size_t pos = 0;
+        while (pos < fields[2].size()) {
+            std::size_t end = 0;
+            r.hashes.insert(static_cast<std::size_t>(std::stoull(fields[2].substr(pos), &end, 16)));
+            pos += end + 1;
+        }
+        fields.clear();
     }
 }
 
+std::string record_entry(const OwnName& n) {
+    std::string e = n.at.filename().string() + '\0' + n.target.string() + '\0';
+    for (std::size_t i = 0; i < n.hashes.size(); ++i) {
+        char hex[24];
+        std::snprintf(hex, sizeof hex, "%s%zx", i == 0 ? "" : " ", n.hashes[i]);
+        e += hex;
+    }
+    return e + '\0';
+}
+
+// Whether the file's bytes have one of the hashes.
+bool holds_one_of(const fs::path& path, const std::set<std::size_t>& hashes) {
+    try {
+        return hashes.count(hash_of(read_disk(path))) != 0;
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+std::vector<OwnName> own_names(const fs::path& target, const fs::path& work, std::size_t new_hash,
+                               const std::optional<FileState>& expect) {
+    std::vector<OwnName> names;
+    std::vector<std::size_t> old;
+    if (expect && expect->hash) old.push_back(*expect->hash);
+    std::vector<std::size_t> both = old;
+    both.push_back(new_hash);
+    names.push_back({work, target, both});
+    if (expect && expect->exists) names.push_back({old_name(target), target, old});
+    return names;
+}
+
+std::map<std::string, std::string> record_own(const std::vector<OwnName>& names) {
+    std::map<std::string, std::string> entries, failed;
+    for (const OwnName& n : names) entries[folder_key_of(n.at)] += record_entry(n);
+    for (const auto& [folder, bytes] : entries) {
+        const fs::path path = record_path(folder);
+        Fd fd(files().open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
+        bool written = fd.get() >= 0 && write_all(fd.get(), bytes) && files().sync(fd.get()) == 0;
+        int e = errno;
+        if (!fd.close() && written) {
+            written = false;
+            e = errno;
+        }
+        if (!written) failed[folder] = "作業ファイル " + path.string() + " に書き込めません: " + errno_reason(e);
+    }
+    return failed;
+}
+
+void drop_records(const std::vector<OwnName>& names) {
+    std::map<std::string, bool> clear;  // folder key: nothing stands at its names
+    for (const OwnName& n : names) {
+        struct stat st {};
+        const bool empty = ::lstat(n.at.c_str(), &st) != 0 && errno == ENOENT;
+        const auto [at, added] = clear.emplace(folder_key_of(n.at), empty);
+        if (!added) at->second = at->second && empty;
+    }
+    for (const auto& [folder, empty] : clear)
+        if (empty) files().unlink(record_path(folder).c_str());
+}
+
+// Removes what runs which have ended left in a folder (a run killed before
+// its end leaves its work files; no other run can take them): a file at one
+// of their names goes only when it is shown to be that run's own, by the
+// run's record (its bytes are one of those the record gives for the name);
+// a name the record does not list never held anything but the run's own
+// bytes.  Anything else (an editor's save that an exchange moved there just
+// before the run was killed) gets a name of its own and is returned.  The
+// record goes last, once nothing it speaks for is left.
+std::vector<LeftFile> drop_ended_runs_work(const fs::path& folder) {
+    std::vector<std::pair<std::string, std::string>> stale, records;  // name, tag
+    io::list_folder(folder.string(), [&](std::string_view name) {
+        if (const std::optional<std::string> tag = ended_run_of(name))
+            (!tag->empty() && name == record_name(*tag) ? records : stale).emplace_back(std::string(name), *tag);
+    });
+    std::map<std::string, Recorded> known;
+    std::set<std::string> unread;  // tags whose record cannot be read: their names stay
+    for (const auto& [name, tag] : records) {
+        try {
+            read_record(read_disk(folder / name), known);
+        } catch (const std::exception&) {
+            unread.insert(tag);
+        }
+    }
+    std::vector<LeftFile> left;
+    for (const auto& [name, tag] : stale) {
+        struct stat st {};
+        const fs::path path = folder / name;
+        if (unread.count(tag) != 0 || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        const auto entry = known.find(name);
+        if (entry == known.end() || holds_one_of(path, entry->second.hashes)) {
+            files().unlink(path.c_str());
+            continue;
+        }
+        const fs::path target = entry->second.target;
+        bool moved = false;
+        for (int n = 0; n < 10 && !moved; ++n) {
+            const fs::path kept = kept_name(folder / target.filename(), n);
+            moved = files().rename_with(path.c_str(), kept.c_str(), RENAME_NOREPLACE) == 0 ||
+                    (unsupported(errno) && files().link(path.c_str(), kept.c_str()) == 0 &&
+                     files().unlink(path.c_str()) == 0);
+            if (moved) left.push_back({target, kept});
+            if (!moved && errno != EEXIST) break;
+        }
+        if (!moved) unread.insert(tag);
+    }
+    for (const auto& [name, tag] : records)
+        if (unread.count(tag) == 0) files().unlink((folder / name).c_str());
+    return left;
+}
 
 // Creates the work file for replacing target and returns its descriptor; on failure
-// returns -1 with why set.
-int create_work_file(const fs::path& target, const fs::path& given, bool linked, fs::path& work, std::string& why) {
+// returns -1 with why set.  A file at the name is removed only when it is
+// the run's own earlier work file for the target (taking_own); anything else
+// there stays (a save the run's steps had to leave there).
+int create_work_file(const fs::path& target, const fs::path& given, bool linked, fs::path& work, std::string& why,
+                     bool taking_own) {
     auto failed = [&](int e) {
         why = e == ENOENT ? "フォルダが見つかりません" : errno_reason(e);
         return -1;
@@ -135,7 +292,7 @@ int create_work_file(const fs::path& target, const fs::path& given, bool linked,
             why = "同じ名前のフォルダなどがあります";
             return -1;
         }
-        files().unlink(work.c_str());  // this run's own, for a file it replaces again
+        if (taking_own) files().unlink(work.c_str());
     }
     int fd = files().open(work.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     return fd >= 0 ? fd : failed(errno);
@@ -268,7 +425,10 @@ bool still_as(const fs::path& path, const FileState& state, bool moved) {
     const bool same_identity = st.st_dev == state.dev && st.st_ino == state.ino &&
                                static_cast<std::size_t>(st.st_size) == state.size &&
                                ns_of(st.st_mtim) == state.mtime_ns && (moved || ns_of(st.st_ctim) == state.ctime_ns);
-    if (same_identity && !state.racy) return true;
+    // Once the run has renamed the file its change time no longer tells a
+    // change that kept the time (cp -p, touch -r): its bytes do, where their
+    // hash is known.
+    if (same_identity && !state.racy && !(moved && state.hash)) return true;
     if (!state.hash || static_cast<std::size_t>(st.st_size) != state.size) return false;
     try {
         return hash_of(read_disk(path)) == *state.hash;
@@ -313,9 +473,9 @@ void compare_old(Replacement& r, std::string_view bytes, const std::optional<std
 
 // Writes the work file of r whole, leaving it open; its writing to disk is
 // started.  Throws FileError; the work file is then gone.
-void write_work(Replacement& r, const FileText& text) {
+void write_work(Replacement& r, const FileText& text, bool taking_own) {
     std::string why;
-    Fd fd(create_work_file(r.target, text.work_path, r.target.string() != r.name, r.work, why));
+    Fd fd(create_work_file(r.target, text.work_path, r.target.string() != r.name, r.work, why, taking_own));
     if (fd.get() < 0) throw FileError(r.name, 0, "作業ファイル " + r.work.string() + " を作成できません: " + why);
     auto fail = [&](const std::string& what) {
         const int e = errno;
@@ -413,10 +573,6 @@ bool write_back(const Replacement& r) {
 
 namespace {
 
-// A file system that cannot exchange two names or refuse to replace one
-// (some network and foreign file systems): the run then links and renames.
-bool unsupported(int e) { return e == EINVAL || e == ENOSYS || e == ENOTSUP || e == EOPNOTSUPP; }
-
 // A file system without hard links either: the check is then made right
 // before a plain rename.
 bool no_links(int e) { return unsupported(e) || e == EPERM || e == EMLINK || e == EXDEV; }
@@ -465,22 +621,9 @@ bool not_as_read(Replacement& r) {
     return false;
 }
 
-// The name under which the run keeps a file's old one while it replaces the
-// file without an exchange (a link to it): one of the run's work names.
-fs::path old_name(const Replacement& r) {
-    fs::path given = r.target;
-    given += ".old";
-    given += kWorkExt;
-    return work_name(r.target, given, false);
-}
+fs::path old_name(const Replacement& r) { return old_name(r.target); }
 
-// The name under which a file that is not the run's, found at one of the
-// run's work names, is left: one no run takes for its own.
-fs::path left_name(const Replacement& r, int n) {
-    fs::path given = r.target;
-    given += n == 0 ? ".kept" : ".kept" + std::to_string(n);
-    return work_name(r.target, given, false);
-}
+fs::path left_name(const Replacement& r, int n) { return kept_name(r.target, n); }
 
 // The one way the commit removes a file: only while the file at path is the
 // run's own as state noted it (moved: the run renamed it since).  False, and
@@ -512,12 +655,21 @@ void leave(Replacement& r, const fs::path& at) {
 // The old file a replacement displaced goes, once no rollback needs it: only
 // while the run's name of it still holds the file as the run read it (its
 // identity, or its bytes where the identity changed: a save of the same
-// bytes before the exchange).
+// bytes before the exchange), or the run's very bytes (another run of the
+// form left them right before the exchange).
 void drop_old(Replacement& r) {
     if (r.old_at.empty()) return;
     struct stat st {};
-    if (!(r.expect && remove_own(r.old_at, *r.expect, true)) && ::lstat(r.old_at.c_str(), &st) == 0) leave(r, r.old_at);
+    if (!(r.expect && remove_own(r.old_at, *r.expect, true)) && !remove_own(r.old_at, r.mine, true) &&
+        ::lstat(r.old_at.c_str(), &st) == 0)
+        leave(r, r.old_at);
     r.old_at.clear();
+}
+
+// Whether two names are of one file.
+bool same_file(const fs::path& a, const fs::path& b) {
+    struct stat sa {}, sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 bool same_inode(const fs::path& path, const FileState& state) {
@@ -604,8 +756,9 @@ bool make_new(Replacement& r) {
 // the work file is renamed over it, and the old file is compared again after
 // the rename, so that a save written into it in the meantime is put back.
 bool replace_linked(Replacement& r) {
+    // (Nothing of the run's stands at its second name: a replacement before
+    // removed it, or left someone's file there, which stays.)
     const fs::path old = old_name(r);
-    files().unlink(old.c_str());  // the run's own name, from a replacement before
     if (files().link(r.target.c_str(), old.c_str()) != 0) {
         if (!no_links(errno)) return false;
         // No links either: the old bytes are read for a rollback, the file
@@ -621,7 +774,9 @@ bool replace_linked(Replacement& r) {
         note_mine(r);
         return true;
     }
-    if (!still_as(old, *r.expect, true)) {
+    // The name must still hold the file linked: one deleted or saved by
+    // rename since stays so (the rename below would bring back a file).
+    if (!still_as(old, *r.expect, true) || !same_file(old, r.target)) {
         files().unlink(old.c_str());  // only the run's second name: the file stays at its own
         return not_as_read(r);
     }
@@ -691,8 +846,8 @@ bool swap_in(Replacement& r) {
         note_mine(r);
         // What the exchange displaced is the file that was checked: a save
         // right before it (another file at the name, or bytes written into
-        // it) is put back.
-        if (still_as(r.work, *r.expect, true)) return true;
+        // it) is put back.  One holding the run's very bytes is no change.
+        if (still_as(r.work, *r.expect, true) || still_as(r.work, r.mine, true)) return true;
         return put_back_displaced(r);
     }
     if (!unsupported(errno)) return false;
@@ -818,6 +973,8 @@ void replace_now(const std::vector<FileText>& texts, Folders& pending) {
     const bool several = texts.size() > 1;
     std::set<fs::path> folders;
     for (const FileText& text : texts) folders.insert(folder_key_of(text.path));
+    // (A file an ended run left that is not its own stays under a name of
+    // its own; a run that holds its replacements names it.)
     for (const fs::path& folder : folders) drop_ended_runs_work(folder);
     try {
         for (const FileText& text : texts) done.push_back(prepare(text, several));

@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -99,7 +100,8 @@ FileState state_of(const struct stat& st, std::string_view bytes, bool with_hash
 // bytes too, where a hash is known and the identity changed or cannot be
 // trusted), or still absent.  A file that cannot be read is not.  moved: the
 // run itself has renamed or linked the file since, which moved its status
-// time, so that time is not compared.
+// time, so that time is not compared and the bytes are, where their hash is
+// known.
 bool still_as(const std::filesystem::path& path, const FileState& state, bool moved = false);
 // Whether two states the run noted of one path are of the same file.
 bool same_state(const FileState& a, const FileState& b);
@@ -150,7 +152,34 @@ struct Replacement {
 using Folders = std::set<std::filesystem::path>;
 
 std::filesystem::path work_name(const std::filesystem::path& target, const std::filesystem::path& given, bool linked);
-void drop_ended_runs_work(const std::filesystem::path& folder);
+// A name of the run's at which its commit may leave a file (a work file, or
+// the old file an exchange or a link displaced there), with the file it is
+// made for and the hashes of the bytes that make a file there the run's own
+// (its new bytes, the old ones it read).
+struct OwnName {
+    std::filesystem::path at;
+    std::filesystem::path target;
+    std::vector<std::size_t> hashes;
+};
+// The run's names at which replacing target through work may leave a file.
+std::vector<OwnName> own_names(const std::filesystem::path& target, const std::filesystem::path& work,
+                               std::size_t new_hash, const std::optional<FileState>& expect);
+// Writes the names to the run's record in each of their folders and puts it
+// on disk, before the run renames anything there: after a run that was
+// killed the record shows which files at its names are its own.  The folders
+// (keys) whose record could not be written, with the reason.
+std::map<std::string, std::string> record_own(const std::vector<OwnName>& names);
+// Removes the run's record of each folder of names where nothing stands at
+// any of them any more (else it stays for the run that sweeps the folder).
+void drop_records(const std::vector<OwnName>& names);
+// A file that a run which has ended left at one of its names and that is not
+// that run's own: the file it was made for, and the name of its own it has
+// now.
+struct LeftFile {
+    std::filesystem::path target;
+    std::filesystem::path at;
+};
+std::vector<LeftFile> drop_ended_runs_work(const std::filesystem::path& folder);
 [[noreturn]] void work_file_failure(const Replacement& r, const std::string& what, int e);
 // A path as the key of the held run's tables, and that of its folder.
 std::string key_of(const std::filesystem::path& path);
@@ -159,7 +188,9 @@ Replacement examine(const FileText& text);
 void compare_old(Replacement& r, std::string_view bytes, const std::optional<std::string>& held);
 // Marks r as compare_old does, old being the file's bytes as the run read them.
 void compare_with(Replacement& r, std::string_view bytes, std::string_view old);
-void write_work(Replacement& r, const FileText& text);
+// Writes r's work file whole, leaving it open; taking_own: the name may hold
+// the run's own earlier work file for the same file, which goes.
+void write_work(Replacement& r, const FileText& text, bool taking_own = false);
 void make_durable(std::vector<Replacement>& batch);
 std::string sync_folders(Folders& pending);
 // Notes the folders of the files as changed by renames not yet durable.

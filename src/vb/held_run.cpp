@@ -94,6 +94,7 @@ struct HeldRun::State {
     // those after).
     std::optional<std::size_t> mark;
     std::set<std::string> swept;  // folder keys: cleared of ended runs' work files
+    std::vector<LeftFile> left_files;  // files left under names of their own (take_left_files)
     // How the folders' listings fold names (set by their first use; the
     // program folds them one way).
     FoldName listing_fold = nullptr;
@@ -235,10 +236,14 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts) {
                 expect = basis(st, text.path, r, text.bytes);
             }
             // (A held file's work file is the run's own.)
-            if (st.swept.insert(folder_key_of(r.target)).second) drop_ended_runs_work(r.target.parent_path());
+            if (st.swept.insert(folder_key_of(r.target)).second) {
+                std::vector<LeftFile> left = drop_ended_runs_work(r.target.parent_path());
+                st.left_files.insert(st.left_files.end(), left.begin(), left.end());
+            }
             if (held_now && !r.unchanged) taken.push_back(key_of(r.target));
             if (!r.unchanged && !r.chmod_only) {
-                write_work(r, text);
+                // (An earlier group's work file for the file is the run's own.)
+                write_work(r, text, held_now.has_value());
                 if (!r.fd.close()) {
                     const int e = errno;
                     files().unlink(r.work.c_str());
@@ -548,9 +553,11 @@ void unit_batch(const std::vector<HeldGroup>& groups, const std::vector<std::siz
     }
 }
 
-// The files the commit has renamed so far (by key): a later form's input
-// that one of them replaced is as that form read it while the file is still
-// the run's and its rename displaced the state the form read.
+// The files the commit has renamed so far, or renamed and put back (by
+// key): a later form's input that one of them replaced is as that form read
+// it while the file is still the run's and its rename displaced the state
+// the form read; one put back, while it is still the file the form read (its
+// bytes: the run's own renames moved its change time).
 using Renamed = std::map<std::string, const Replacement*>;
 
 bool input_as_read(const Input& in, const Renamed& renamed) {
@@ -558,6 +565,7 @@ bool input_as_read(const Input& in, const Renamed& renamed) {
     if (by_run == renamed.end()) return still_as(in.key, in.state);
     const Replacement& r = *by_run->second;
     if (r.stage == Stage::Same) return still_as(in.key, in.state) || (r.expect && same_state(in.state, *r.expect));
+    if (r.stage == Stage::Undone) return r.expect && same_state(in.state, *r.expect) && still_as(in.key, *r.expect, true);
     return r.stage == Stage::Placed && r.expect && same_state(in.state, *r.expect) && still_as(in.key, r.mine);
 }
 
@@ -585,21 +593,23 @@ std::string roll_back_unit(PlacedUnit& placed) {
 }
 
 // Whether the unit's files the run put in place may have been taken up by
-// whoever changed the file at failed (its check found it changed): its new
-// bytes were written no earlier than the first of the run's files became
-// visible (another project's run of the same form reads the summary and item
-// table the run put there, lists them and writes the form anew).
-bool seen_by_others(const PlacedUnit& placed, std::size_t failed) {
-    if (failed >= placed.batch.size() || !placed.batch[failed].changed) return false;
+// whoever changed the file at failed (its check found it changed): the file
+// was still as the run read it once the first of the run's files stood in
+// place (as_read_then), so the change came after (another project's run of
+// the same form reads the summary and item table the run put there, lists
+// them and writes the form anew), and its bytes were not written before that
+// file stood (a save made earlier and renamed in later).  A time of the same
+// tick of the coarse clock of file times proves no order.
+bool seen_by_others(const PlacedUnit& placed, std::size_t failed, const std::vector<bool>& as_read_then) {
+    if (failed >= placed.batch.size() || !placed.batch[failed].changed || !as_read_then[failed]) return false;
     std::optional<long long> first_visible;
     for (std::size_t j = 0; j < failed; ++j) {
         const Replacement& r = placed.batch[j];
         if (r.stage == Stage::Placed && (!first_visible || r.mine.ctime_ns < *first_visible))
             first_visible = r.mine.ctime_ns;
     }
-    if (!first_visible) return false;
     struct stat theirs {};
-    if (::stat(placed.batch[failed].target.c_str(), &theirs) != 0) return true;  // not known: kept
+    if (!first_visible || ::stat(placed.batch[failed].target.c_str(), &theirs) != 0) return true;  // not known: kept
     return static_cast<long long>(theirs.st_mtim.tv_sec) * 1000000000LL + theirs.st_mtim.tv_nsec >= *first_visible;
 }
 
@@ -658,10 +668,22 @@ bool commit_unit(std::vector<HeldGroup>& groups, PlacedUnit& placed, Folders& pe
         error = FileError(input->second, 0, kChangedSinceRead);
         groups[*failed].changed = true;
     }
+    // Which of the unit's files were still as the run read them right after
+    // its first file stood in place.
+    std::vector<bool> as_read_then(placed.batch.size(), false);
+    bool first_placed = false;
     std::size_t i = 0;
     for (; !failed && i < placed.batch.size(); ++i) {
         Replacement& r = placed.batch[i];
-        if (swap_in(r)) continue;
+        if (swap_in(r)) {
+            if (first_placed || r.stage != Stage::Placed) continue;
+            first_placed = true;
+            for (std::size_t j = i + 1; j < placed.batch.size(); ++j) {
+                const Replacement& later = placed.batch[j];
+                as_read_then[j] = later.unchanged || !later.expect || still_as(later.target, *later.expect);
+            }
+            continue;
+        }
         error = FileError(r.name, 0, swap_failure(r, errno));
         failed = placed.owners[i];
         groups[*failed].changed = r.changed;
@@ -677,7 +699,12 @@ bool commit_unit(std::vector<HeldGroup>& groups, PlacedUnit& placed, Folders& pe
     for (std::size_t j = i; j < placed.batch.size(); ++j)
         if (placed.batch[j].stage == Stage::Ready && !placed.batch[j].chmod_only)
             files().unlink(placed.batch[j].work.c_str());
-    const std::string notes = seen_by_others(placed, i) ? keep_placed(placed) : roll_back_unit(placed);
+    const bool left = seen_by_others(placed, i, as_read_then);
+    const std::string notes = left ? keep_placed(placed) : roll_back_unit(placed);
+    // A later form's check does not count the run's own putting back as a change.
+    if (!left)
+        for (const Replacement& r : placed.batch)
+            if (r.stage == Stage::Undone) renamed[key_of(r.target)] = &r;
     groups[*failed].failure = FileError(error->path(), 0, error->reason() + notes);
     keep_unit(groups, placed.groups, *failed);
     return false;
@@ -744,6 +771,61 @@ LastPlan plan_last(LastFile& last, std::vector<std::size_t> failed) {
     return plan;
 }
 
+// Writes the names of every group's files and of the last file's new text
+// (plan, when given) to the run's records, once for each folder; a group
+// whose record cannot be written is kept, its work files gone, and the last
+// file's text is not used.
+void record_names(std::vector<HeldGroup>& groups, LastPlan* plan, std::vector<OwnName>& recorded) {
+    std::vector<OwnName> names;
+    for (const HeldGroup& g : groups) {
+        if (g.failure) continue;
+        for (const HeldFile& h : g.files) {
+            if (h.moved || h.chmod_only) continue;
+            std::vector<OwnName> own = own_names(h.target, h.work, h.new_hash, h.expect);
+            names.insert(names.end(), own.begin(), own.end());
+        }
+    }
+    if (plan != nullptr && plan->r) {
+        std::vector<OwnName> own = own_names(plan->r->target, plan->r->work, plan->r->new_hash, plan->r->expect);
+        names.insert(names.end(), own.begin(), own.end());
+    }
+    if (names.empty()) return;
+    const std::map<std::string, std::string> failed = record_own(names);
+    recorded.insert(recorded.end(), names.begin(), names.end());
+    if (failed.empty()) return;
+    // (A file's names stand beside its work file and beside the file.)
+    const auto failure_of = [&failed](const fs::path& work, const fs::path& target) -> const std::string* {
+        for (const fs::path& at : {work, target}) {
+            const auto why = failed.find(folder_key_of(at));
+            if (why != failed.end()) return &why->second;
+        }
+        return nullptr;
+    };
+    for (HeldGroup& g : groups) {
+        if (g.failure) continue;
+        for (const HeldFile& h : g.files) {
+            if (g.failure || h.moved || h.chmod_only) continue;
+            if (const std::string* why = failure_of(h.work, h.target)) g.failure = FileError(h.name, 0, *why);
+        }
+        if (!g.failure) continue;
+        for (const HeldFile& h : g.files)
+            if (!h.moved && !h.chmod_only) files().unlink(h.work.c_str());
+    }
+    if (plan != nullptr && plan->r) {
+        if (const std::string* why = failure_of(plan->r->work, plan->r->target)) {
+            files().unlink(plan->r->work.c_str());
+            plan->error = FileError(plan->r->name, 0, *why);
+            plan->r.reset();
+        }
+    }
+}
+
+// The same for a new text of the last file made later in the commit.
+void record_last(LastPlan& plan, std::vector<OwnName>& recorded) {
+    std::vector<HeldGroup> none;
+    record_names(none, &plan, recorded);
+}
+
 // How often the last file is read again and its text made anew when someone
 // changes it right before its rename.
 constexpr int kLastFileTries = 5;
@@ -752,12 +834,13 @@ constexpr int kLastFileTries = 5;
 // from the file as it is whenever it changed or a unit was kept since its
 // text was made.  The failure, when it could not be replaced.
 std::optional<FileError> replace_last(LastFile& last, LastPlan& plan, const std::vector<HeldGroup>& groups,
-                                      Folders& pending) {
+                                      Folders& pending, std::vector<OwnName>& recorded) {
     for (int tries = 0; tries < kLastFileTries; ++tries) {
         if (plan.error) return plan.error;
         if (plan.failed != failed_groups_of(groups)) {
             if (plan.r) files().unlink(plan.r->work.c_str());
             plan = plan_last(last, failed_groups_of(groups));
+            record_last(plan, recorded);
             continue;
         }
         if (!plan.r) return std::nullopt;
@@ -778,6 +861,7 @@ std::optional<FileError> replace_last(LastFile& last, LastPlan& plan, const std:
         if (!plan.r->changed) return FileError(plan.r->name, 0, reason);
         // Someone changed it: the edits go onto the file as it is now.
         plan = plan_last(last, failed_groups_of(groups));
+        record_last(plan, recorded);
     }
     if (plan.r) files().unlink(plan.r->work.c_str());
     return FileError(last.path().string(), 0, "ほかのプログラムが変更を続けているため、書き換えられません");
@@ -793,6 +877,7 @@ std::vector<HeldRun::GroupFailure> HeldRun::commit_groups(LastFile* last) {
     State st = std::move(*state_);
     *state_ = State{};
     state_->listing_fold = st.listing_fold;
+    state_->left_files = std::move(st.left_files);
     Folders& pending = state_->pending;
     pending = std::move(st.pending);
     std::vector<HeldGroup>& groups = st.groups;
@@ -808,10 +893,16 @@ std::vector<HeldRun::GroupFailure> HeldRun::commit_groups(LastFile* last) {
         last->failure.reset();
         last->left.clear();
         plan = plan_last(*last, failed_groups_of(groups));
-        if (plan.error) {
-            last->failure = plan.error;
-            for (const std::size_t g : plan.needs) keep_for_last(groups[g], *last, plan.error->reason());
-        }
+    }
+
+    // The run's names, on disk in its record before any rename: a file at
+    // one of them is the run's own only with the bytes recorded.  A group
+    // whose folder's record cannot be written is kept.
+    std::vector<OwnName> recorded;
+    record_names(groups, last != nullptr ? &plan : nullptr, recorded);
+    if (last != nullptr && plan.error) {
+        last->failure = plan.error;
+        for (const std::size_t g : plan.needs) keep_for_last(groups[g], *last, plan.error->reason());
     }
 
     // 3. Unit by unit, in the order of their first groups: every file its
@@ -832,7 +923,7 @@ std::vector<HeldRun::GroupFailure> HeldRun::commit_groups(LastFile* last) {
     // 4. The last file, checked, its text made anew when the file or the
     // units replaced changed; a unit whose lines it cannot get is rolled back.
     if (last != nullptr && !last->failure) {
-        if (std::optional<FileError> failure = replace_last(*last, plan, groups, pending)) {
+        if (std::optional<FileError> failure = replace_last(*last, plan, groups, pending, recorded)) {
             last->failure = failure;
             const std::vector<std::size_t> needs = plan.needs;
             for (PlacedUnit* unit : replaced) {
@@ -850,10 +941,15 @@ std::vector<HeldRun::GroupFailure> HeldRun::commit_groups(LastFile* last) {
         }
     }
 
-    // 5. Final: the old files the exchanges kept go.
+    // 5. Final: the old files the exchanges kept go, and the record with
+    // them, unless something stands at one of the run's names still.
     for (PlacedUnit* unit : replaced)
         if (unit != nullptr)
-            for (Replacement& r : unit->batch) finish(r);
+            for (Replacement& r : unit->batch) {
+                finish(r);
+                for (const fs::path& left : r.left) state_->left_files.push_back({r.target, left});
+            }
+    drop_records(recorded);
 
     std::vector<GroupFailure> failures;
     for (std::size_t g = 0; g < groups.size(); ++g) {
@@ -974,5 +1070,7 @@ void HeldRun::replace(const std::vector<FileText>& texts) { hold(*state_, texts)
 std::string HeldRun::sync_folders() { return replacing::sync_folders(state_->pending); }
 
 replacing::Folders HeldRun::take_folders() { return std::exchange(state_->pending, {}); }
+
+std::vector<LeftFile> HeldRun::take_left_files() { return std::exchange(state_->left_files, {}); }
 
 }  // namespace korvale::vb

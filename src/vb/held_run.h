@@ -75,6 +75,12 @@ public:
     // The folders of its renames not yet durable, handed over to be synced
     // with another store's (each folder once).
     replacing::Folders take_folders();
+    // The files found at the names of this run's commits, or of runs that
+    // had ended, that were not their own (a save an exchange moved there
+    // right before such a run was killed, a write into an old file the run
+    // displaced): each under a name of its own now, with the file it was
+    // found for.
+    std::vector<replacing::LeftFile> take_left_files();
 
     static constexpr std::size_t kNoGroup = static_cast<std::size_t>(-1);
 

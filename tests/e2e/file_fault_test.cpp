@@ -376,8 +376,9 @@ TEST(FileFaultExample, ARunWritesAllItsWorkFilesThenSyncsThemThenRenames) {
         words >> count >> call >> path;
         // (The program's settings file is replaced at once.)
         if (!is_work_file(path) || path.ends_with(".I~I")) continue;
-        // (The lock file is made at the start, apart from the run's files.)
-        if (path.starts_with(project + ".korvale-lock.")) continue;
+        // (The lock file is made at the start, apart from the run's files;
+        // the run's record of its names, ".<run>.korvale-work", with each commit.)
+        if (path.starts_with(project + ".korvale-lock.") || fs::path(path).filename().string().starts_with(".")) continue;
         if (path.starts_with(project)) {
             project_writes += call == "write";
             project_renames += call == "rename";

@@ -179,6 +179,23 @@ bool project_file_kind(const std::string& name) {
     return kinds.count(extension_of(name)) != 0;
 }
 
+// Whether the messages say that the file (by its path, as they name it) was
+// changed after the run read it: "<path> は<reason>" in the line naming a
+// form kept, or "ファイル <path> を置き換えられません。" followed by the reason.
+bool said_changed(const std::string& errors, const fs::path& file) {
+    const std::string reason = "この生成処理が読み込んだ後に変更されています";
+    if (errors.find(file.string() + " は" + reason) != std::string::npos) return true;
+    const std::string failed = "ファイル " + file.string() + " を置き換えられません。";
+    for (std::size_t at = errors.find(failed); at != std::string::npos; at = errors.find(failed, at + 1)) {
+        // The reason follows on the next line (on standard error after the program's name).
+        std::size_t next = at + failed.size();
+        while (next < errors.size() && (errors[next] == '\r' || errors[next] == '\n')) ++next;
+        if (errors.compare(next, 9, "korvale: ") == 0) next += 9;
+        if (errors.compare(next, 1 + reason.size(), "(" + reason) == 0) return true;
+    }
+    return false;
+}
+
 // A project run: its folder laid out afresh for each case from a copy made
 // once (at the same path: the project file and the documentation name it).
 struct Fixture {
@@ -252,6 +269,8 @@ enum class Act {
     SaveTwice,       // in place at the call, by rename at the next one
     OtherProject,    // B.VBP, the project without its other form, run whole
     MakeLookedFor,   // right after the call, the last file the run looked for and did not find, made by rename
+    SameSizeOldTime,  // at an exchange: a change of the same size, its modification time put back (cp -p, touch -r)
+    SaveThenKill,     // at an exchange: a save by rename before it, and the run killed right after it
 };
 
 const char* act_name(Act a) {
@@ -265,6 +284,8 @@ const char* act_name(Act a) {
         case Act::SaveTwice: return "SaveTwice";
         case Act::OtherProject: return "OtherProject";
         case Act::MakeLookedFor: return "MakeLookedFor";
+        case Act::SameSizeOldTime: return "SameSizeOldTime";
+        case Act::SaveThenKill: return "SaveThenKill";
     }
     return "";
 }
@@ -401,6 +422,30 @@ protected:
         note(name, before, bytes, mark);
     }
 
+    // A change that keeps the file's size and its modification time, as a
+    // copy that keeps the time makes it: one that every reader takes as the
+    // same text (VB reads keywords and a file's extension in any case).
+    void same_size_old_time(const std::string& name) {
+        const fs::path path = home / name;
+        const std::optional<std::string> before = now(name);
+        if (!before || ::access(path.c_str(), W_OK) != 0) return;
+        std::string bytes = *before;
+        bool changed = false;
+        for (const auto& [from, to] : {std::pair{"Option Explicit", "OPTION EXPLICIT"}, std::pair{".exe\"", ".EXE\""},
+                                       std::pair{"FontSize = 12", "FontSize = 11"}}) {
+            const std::size_t at = bytes.find(from);
+            if (changed || at == std::string::npos) continue;
+            bytes.replace(at, std::string(from).size(), to);
+            changed = true;
+        }
+        if (!changed) return;
+        const fs::file_time_type time = fs::last_write_time(path);
+        write_file(path, bytes);
+        fs::last_write_time(path, time);
+        // The project file is made anew from what it holds: the change is in it.
+        note(name, before, bytes, extension_of(name) == "VBP" ? ".EXE\"" : "");
+    }
+
     // A module of its own added to the project file, as the VB editor does.
     void add_member(const std::string& vbp, const std::string& mark, bool in_place) {
         const std::string module = mark + ".BAS";
@@ -464,6 +509,10 @@ protected:
                 break;
             }
             case Act::OtherProject: other_project(); break;
+            case Act::SameSizeOldTime: same_size_old_time(target); break;
+            case Act::SaveThenKill:
+                if (stop == 1) save(target, "HeldSaveThenKill", false);
+                break;
             case Act::MakeLookedFor: {
                 const std::vector<Call> so_far = read_journal(held_journal);
                 for (auto call = so_far.rbegin(); call != so_far.rend(); ++call) {
@@ -516,7 +565,9 @@ protected:
         for (const auto& [name, o] : outside) {
             const std::optional<std::string>& last = o.versions.back();
             const auto at = after.find(name);
-            const bool touched = touched_before(name, act() == Act::MakeLookedFor ? n + 1 : n);  // (held after n)
+            // (held after n; after a kill, the next run reads every file afresh)
+            const bool touched =
+                act() != Act::SaveThenKill && touched_before(name, act() == Act::MakeLookedFor ? n + 1 : n);
             const bool named = out.status == 2 && out.errors.find(name) != std::string::npos;
             if (!last) {
                 if (at != after.end() && touched && !named) problems += name + " deleted, is back unnamed; ";
@@ -543,11 +594,15 @@ protected:
     // changes nothing.
     std::string next_runs() {
         std::string problems;
+        // What someone else wrote that stands at its name (not kept aside under
+        // a name of its own, and named).
+        const Snapshot before = snapshot(home);
         const KorvaleOutcome next = make(home, fixture().project);
         if (next.status != 0) problems += "the next run ends " + std::to_string(next.status) + ": " + next.errors + "; ";
         const Snapshot generated = snapshot(home);
         for (const auto& [name, o] : outside) {
             if (!o.versions.back() || o.mark.empty() || !keeps_additions(name) || !generated.count(name)) continue;
+            if (!before.count(name) || before.at(name).bytes.find(o.mark) == std::string::npos) continue;
             if (generated.at(name).bytes.find(o.mark) == std::string::npos) problems += name + " lost " + o.mark + " in the next run; ";
         }
         problems += members_missing();
@@ -577,8 +632,12 @@ TEST_P(HeldCall, WhatSomeoneElseWroteStandsOrIsNamed) {
     // States already carried through the next runs, with what they must keep.
     std::set<std::size_t> followed;
     int cases = 0;
+    // These two at the exchanges only: there the run has checked the file
+    // and what it displaces is checked once more, or stands at its name.
+    const bool at_exchanges = act() == Act::SameSizeOldTime || act() == Act::SaveThenKill;
     for (const Call& clean_call : calls) {
-        if ((clean_call.count + static_cast<long>(act())) % kEvery != 0) continue;
+        if (at_exchanges && clean_call.call != "exchange") continue;
+        if (!at_exchanges && (clean_call.count + static_cast<long>(act())) % kEvery != 0) continue;
         reset();
         outside.clear();
         held_target.clear();
@@ -587,6 +646,7 @@ TEST_P(HeldCall, WhatSomeoneElseWroteStandsOrIsNamed) {
         // looked for made right after it looked.
         const std::string at = act() == Act::SaveTwice       ? std::to_string(n) + "," + std::to_string(n + 1)
                                : act() == Act::MakeLookedFor ? std::to_string(n) + "a"
+                               : act() == Act::SaveThenKill  ? std::to_string(n) + "," + std::to_string(n) + "a"
                                                              : std::to_string(n);
         // The call held, as the held run's journal names it: a run makes an
         // open more or less as a file it checks was written a moment before
@@ -598,10 +658,19 @@ TEST_P(HeldCall, WhatSomeoneElseWroteStandsOrIsNamed) {
             const std::vector<Call> so_far = read_journal(held_journal);
             if (stop == 1) c = so_far.back();
             act_at(so_far.back(), stop);
+            return !(act() == Act::SaveThenKill && stop == 2);
         };
         fs::remove(held_journal);
-        const KorvaleOutcome out = make(home, fixture().project, extras);
+        KorvaleOutcome out = make(home, fixture().project, extras);
         held_calls = read_journal(held_journal);
+        // A run killed: the next one clears away what it left, and must
+        // keep (or name) what someone else wrote.
+        std::string left_behind;
+        if (act() == Act::SaveThenKill) {
+            out = make(home, fixture().project);
+            for (const auto& [name, state] : snapshot(home))
+                if (name.find('@') != std::string::npos && !name.ends_with(".kept")) left_behind += name + " left; ";
+        }
         std::string where = std::to_string(n) + " " + c.call;
         for (const std::string& p : c.paths) where += " " + fs::path(p).filename().string();
         SCOPED_TRACE("held at call " + where + " (" + (c.count ? target_of(c) : "none") + ")");
@@ -614,16 +683,14 @@ TEST_P(HeldCall, WhatSomeoneElseWroteStandsOrIsNamed) {
         // (A project or form file deleted before the run read it ends the run.)
         const bool deleted = std::any_of(outside.begin(), outside.end(), [](const auto& o) { return !o.second.versions.back(); });
         EXPECT_TRUE(out.status == 0 || out.status == 2 || (deleted && out.status == 1)) << out.status << "\n" << out.errors;
-        const std::string problems = lost(out, n);
+        const std::string problems = lost(out, n) + left_behind;
         EXPECT_EQ(problems, "") << out.errors;
         // A file another run left with the very bytes this run leaves
         // there is no change to keep a form for.
         for (const auto& [name, o] : outside) {
             const auto mine = clean_files.find(name);
             if (mine == clean_files.end() || o.versions.back() != mine->second.bytes) continue;
-            for (const std::string& said : {"(" + name + " はこの生成処理が読み込んだ後に変更されています",
-                                            name + ": この生成処理が読み込んだ後に変更されています"})
-                EXPECT_EQ(out.errors.find(said), std::string::npos) << name << " holds this run's own bytes\n" << out.errors;
+            EXPECT_FALSE(said_changed(out.errors, home / name)) << name << " holds this run's own bytes\n" << out.errors;
         }
         // A form file or project file someone deleted: no run can generate
         // the project until it is back.
@@ -640,14 +707,80 @@ TEST_P(HeldCall, WhatSomeoneElseWroteStandsOrIsNamed) {
         if (!followed.insert(std::hash<std::string>{}(key)).second) continue;
         EXPECT_EQ(next_runs(), "");
     }
-    EXPECT_GT(cases, 0);
+    // (A second run of the example replaces nothing: it makes no exchange.)
+    if (!at_exchanges || std::any_of(calls.begin(), calls.end(), [](const Call& c) { return c.call == "exchange"; })) {
+        EXPECT_GT(cases, 0);
+    }
+}
+
+// The documentation sub-project (DocVbpPath) is replaced as every file of
+// the run: a save of it right before its replacement stands, and the run
+// names it and ends with status 2.
+TEST(HeldDocumentation, ASaveOfTheSubProjectRightBeforeItsReplacementStands) {
+    const fs::path home = folder_for_runs() / ("korvale_held_doc_" + std::to_string(::getuid()) + "_" + std::to_string(::getpid()));
+    const fs::path doc = home / "DOCVBP" / "SAMPLE.VBP";
+    const fs::path journal = home.string() + ".journal";
+    const auto lay_out = [&] {
+        fs::remove_all(home);
+        copy_folder(KORVALE_EXAMPLES_DIR, home);
+        fs::create_directories(home / "cwd");
+        fs::create_directories(home / "DOCVBP");
+        replace_all(home / "URIAGE.SMR", "CheckOpt = 100", "CheckOpt = 101");
+        write_file(home / "KORVALE.INI", "[KORVALE]\r\nDocVbpPath=" + (home / "DOCVBP").string() + "/\r\n");
+        // One an earlier run left, which this run replaces.
+        write_file(doc, "Type=Exe\r\n");
+    };
+    lay_out();
+    fs::remove(journal);
+    ASSERT_EQ(make(home, "SAMPLE.VBP", {{{"KORVALE_HOLD_AT", "0"}, {"KORVALE_HOLD_JOURNAL", journal.string()}}}).status, 0);
+    ASSERT_NE(ReadFileBytes(doc), "Type=Exe\r\n");
+    // Its replacement, and the calls around it (a run may open a file more or
+    // less than another as files were written a moment before or not).
+    // (The run names it as the folder's setting and the file name make it.)
+    const auto names_doc = [&](const Call& c) {
+        return c.paths.size() == 2 && fs::path(c.paths[1]).lexically_normal() == doc;
+    };
+    long n = 0;
+    std::string named;
+    for (const Call& c : read_journal(journal))
+        if (names_doc(c)) {
+            n = c.count;
+            named = c.paths[1];
+        }
+    ASSERT_GT(n, 0);
+    lay_out();
+    std::string at;
+    for (long k = std::max(1L, n - 3); k <= n + 3; ++k) at += (at.empty() ? "" : ",") + std::to_string(k);
+    const std::string theirs = "Type=Exe\r\nModule=THEIRS; THEIRS.BAS\r\n";
+    bool saved = false;
+    RunExtras extras{{{"KORVALE_HOLD_AT", at}, {"KORVALE_HOLD_JOURNAL", journal.string()}}};
+    extras.on_stop = [&](int) {
+        const std::vector<Call> so_far = read_journal(journal);
+        if (!saved && names_doc(so_far.back())) {
+            write_by_rename(doc, theirs);
+            saved = true;
+        }
+        return true;
+    };
+    fs::remove(journal);
+    const KorvaleOutcome out = make(home, "SAMPLE.VBP", extras);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(out.status, 2) << out.errors;
+    EXPECT_EQ(ReadFileBytes(doc), theirs);
+    EXPECT_TRUE(said_changed(out.errors, named)) << out.errors;
+    for (const auto& e : fs::directory_iterator(home / "DOCVBP"))
+        EXPECT_EQ(e.path().filename().string().find('@'), std::string::npos) << e.path();
+    std::error_code ec;
+    fs::remove_all(home, ec);
+    fs::remove(journal, ec);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, HeldCall,
                          ::testing::Combine(::testing::ValuesIn(kFixtures),
                                             ::testing::Values(Act::Nothing, Act::SaveInPlace, Act::SaveByRename,
                                                               Act::CreateOrDelete, Act::LineInPlace, Act::LineByRename,
-                                                              Act::SaveTwice, Act::OtherProject, Act::MakeLookedFor)),
+                                                              Act::SaveTwice, Act::OtherProject, Act::MakeLookedFor,
+                                                              Act::SameSizeOldTime, Act::SaveThenKill)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" + act_name(std::get<1>(info.param));
                          });

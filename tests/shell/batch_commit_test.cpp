@@ -155,6 +155,47 @@ TEST(BatchCommit, AFormChangedAfterTheRunReadItIsKeptAndNamed) {
     }
 }
 
+// The run's files are replaced once, by whichever end of the run comes
+// first: a later call (the program's end after the session's own) answers
+// as the first did and writes and replaces nothing again.
+TEST(BatchCommit, TheHeldFilesAreReplacedOnceWhicheverEndComesFirst) {
+    BatchRun b;
+    b.world = std::make_unique<SessionWorld>(std::vector<std::string>{"/make", (b.project / "SAMPLE.VBP").string()});
+    Session& s = *b.world->session;
+    int documented = 0;
+    const auto document = s.run_end.after_commit;
+    s.run_end.after_commit = [&](const std::vector<std::size_t>& kept) {
+        ++documented;
+        document(kept);
+    };
+    // URIAGE.FRM saved while the run generates the next form: the commit keeps it.
+    const fs::path form = b.project / "URIAGE.FRM";
+    vb::use_file_layer(std::make_unique<SeamLayer>("TOKUI.", ".F~M", [&] {
+        std::ofstream(form, std::ios::binary | std::ios::app) << "' kept by the developer\r\n";
+    }));
+    int status = 0;
+    try {
+        status = s.run();
+    } catch (const vb::ProgramEnd& end) {
+        status = end.status();
+    }
+    vb::use_file_layer(nullptr);
+    EXPECT_EQ(status, 2) << b.errors();
+    EXPECT_EQ(documented, 1);
+    std::map<std::string, std::pair<std::string, fs::file_time_type>> before;
+    for (const auto& e : fs::recursive_directory_iterator(b.project.path))
+        if (e.is_regular_file()) before[e.path().string()] = {read_bytes(e.path()), e.last_write_time()};
+    const std::string said = b.errors();
+
+    EXPECT_FALSE(s.commit_held_files());
+    EXPECT_EQ(documented, 1);
+    EXPECT_EQ(b.errors(), said);
+    std::map<std::string, std::pair<std::string, fs::file_time_type>> after;
+    for (const auto& e : fs::recursive_directory_iterator(b.project.path))
+        if (e.is_regular_file()) after[e.path().string()] = {read_bytes(e.path()), e.last_write_time()};
+    EXPECT_TRUE(after == before);
+}
+
 // The file with every occurrence of from made to.
 void change(const fs::path& file, const std::string& from, const std::string& to) {
     std::string bytes = read_bytes(file);

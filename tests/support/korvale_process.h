@@ -37,7 +37,9 @@ struct RunExtras {
     std::vector<std::pair<std::string, std::string>> env{};
     std::chrono::microseconds kill_after{0};  // none when 0
     std::string program{};                    // KORVALE_BINARY when empty
-    std::function<void(int)> on_stop{};
+    // Called at each stop of a held run (its number, from 1): whether the
+    // run goes on (false: it is killed where it stopped).
+    std::function<bool(int)> on_stop{};
 };
 
 // Runs korvale with args, KORVALE_HOME = home, in folder cwd, without a
@@ -72,9 +74,13 @@ inline KorvaleOutcome RunKorvale(const std::vector<std::string>& args, const std
     for (;;) {
         if (::waitpid(pid, &wstatus, WNOHANG | (extras.on_stop ? WUNTRACED : 0)) == pid) {
             if (WIFSTOPPED(wstatus)) {
-                extras.on_stop(++stops);
-                ::kill(pid, SIGCONT);
-                continue;
+                if (extras.on_stop(++stops)) {
+                    ::kill(pid, SIGCONT);
+                    continue;
+                }
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &wstatus, 0);
+                break;
             }
             if (WIFEXITED(wstatus)) out.status = WEXITSTATUS(wstatus);
             break;

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -514,6 +516,17 @@ protected:
         put("A.BAS", "module\r\n");
         put("A.FRM", "old form\r\n");
     }
+    // Form <name>'s work: it reads the file read (which holds "x"), if any,
+    // then writes texts.
+    void hold_form(HeldRun& run, const std::string& name, const std::vector<FileText>& texts, const fs::path& read = {}) {
+        run.begin_form("P(" + name + ".FRM)");
+        run.mark();
+        if (!read.empty()) {
+            EXPECT_EQ(run.read(read), "x\r\n");
+        }
+        run.replace(texts);
+        run.join_since_mark();
+    }
     // Two forms' work, each writing its form file G0.FRM, G1.FRM anew.
     void hold_g0_g1(HeldRun& run) {
         for (const std::size_t g : {std::size_t{0}, std::size_t{1}}) {
@@ -684,6 +697,106 @@ TEST_F(HeldCommitTest, AFileThatAlreadyHoldsTheRunsBytesIsNoConflict) {
     EXPECT_EQ(entries(), (std::vector<std::string>{"A.BAS", "A.FPR", "A.FRM", "A.PSI", "A.SMR"}));
 }
 
+// Another run of the form leaves the very bytes this run writes right before
+// this run's exchange (by rename, or written into the file): the file the
+// exchange displaces holds the run's own bytes, which is no change.
+TEST_F(HeldCommitTest, AFileLeftWithTheRunsBytesRightBeforeItsExchangeIsNoChange) {
+    for (const bool by_rename : {true, false}) {
+        SCOPED_TRACE(by_rename ? "by rename" : "in place");
+        HeldRun run;
+        start_form_a(run);
+        bool acted = false;
+        const std::vector<HeldRun::GroupFailure> failures = commit_with(
+            run,
+            std::make_unique<CallSeam>(Call::Exchange, "A.FRM", true,
+                                       [&] { (by_rename ? save_by_rename : save_in_place)(dir_ / "A.FRM", "new form\r\n"); }),
+            acted);
+        EXPECT_TRUE(acted);
+        for (const HeldRun::GroupFailure& f : failures) ADD_FAILURE() << f.error.what();
+        EXPECT_EQ(bytes_of(dir_ / "A.FRM"), "new form\r\n");
+        EXPECT_EQ(bytes_of(dir_ / "A.SMR"), "summary 11\r\n");
+        EXPECT_EQ(entries(), (std::vector<std::string>{"A.BAS", "A.FPR", "A.FRM", "A.PSI", "A.SMR"}));
+    }
+}
+
+// The old file an exchange displaced goes at the end only while it is still
+// the file the run read: written into meanwhile (through a descriptor an
+// editor kept open), it stays under a name of its own and is named.
+TEST_F(HeldCommitTest, AWriteIntoTheDisplacedOldFileIsKeptUnderANameOfItsOwn) {
+    HeldRun run;
+    start_form_a(run);
+    const fs::path displaced = work_file_path(dir_ / "A.FRM");
+    bool acted = false;
+    const std::vector<HeldRun::GroupFailure> failures = commit_with(
+        run, std::make_unique<CallSeam>(Call::NoReplace, "A.FPR", true, [&] { save_in_place(displaced, "written into the old one\r\n"); }),
+        acted);
+    EXPECT_TRUE(acted);
+    EXPECT_TRUE(failures.empty());
+    EXPECT_EQ(bytes_of(dir_ / "A.FRM"), "new form\r\n");
+    const std::vector<std::string> left = run_names(entries());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_TRUE(left[0].starts_with("A.FRM.") && left[0].ends_with(".kept")) << left[0];
+    EXPECT_EQ(bytes_of(dir_ / left[0]), "written into the old one\r\n");
+    const std::vector<replacing::LeftFile> named = run.take_left_files();
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_EQ(named[0].at, dir_ / left[0]);
+}
+
+// A file a form only reads (B) that a later form (A) replaces, committed
+// first because it shares another file with an earlier form (C): when that
+// unit is rolled back, the file is put back by the run's own exchanges,
+// which move its change time; B still finds the file it read, and is
+// replaced.
+TEST_F(HeldCommitTest, TheRunsOwnRollbackOfAFileAFormReadIsNoChange) {
+    put("X.BAS", "x\r\n");
+    put("A.FRM", "old a\r\n");
+    // Old enough that the identity alone tells.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    HeldRun run;
+    hold_form(run, "C", {{dir_ / "C.FRM", "c\r\n"}, {dir_ / "Y.DBS", "y by C\r\n"}});
+    hold_form(run, "B", {{dir_ / "B.FRM", "b\r\n"}}, dir_ / "X.BAS");
+    hold_form(run, "A", {{dir_ / "X.BAS", "x by A\r\n"}, {dir_ / "A.FRM", "a\r\n"}, {dir_ / "Y.DBS", "y by A\r\n"}});
+    bool acted = false;
+    auto seam = std::make_unique<CallSeam>();
+    seam->fail_at(Call::Exchange, "A.FRM");
+    const std::vector<HeldRun::GroupFailure> failures = commit_with(run, std::move(seam), acted);
+    EXPECT_TRUE(acted);
+    std::vector<std::string> kept;
+    for (const HeldRun::GroupFailure& f : failures) kept.push_back(f.form);
+    EXPECT_EQ(kept, (std::vector<std::string>{"P(C.FRM)", "P(A.FRM)"}));
+    EXPECT_EQ(bytes_of(dir_ / "X.BAS"), "x\r\n");
+    EXPECT_EQ(bytes_of(dir_ / "A.FRM"), "old a\r\n");
+    EXPECT_EQ(bytes_of(dir_ / "B.FRM"), "b\r\n");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"A.FRM", "B.FRM", "X.BAS"}));
+}
+
+// A save of a later file of the form made before the run's first new file of
+// it stood, whose time is no earlier than that file's (one tick of the coarse
+// clock of file times, or a clock ahead): nobody can have worked from the
+// run's files, so they are put back.
+TEST_F(HeldCommitTest, AChangeBeforeTheRunsFirstFileStoodIsRolledBackWhateverItsTime) {
+    HeldRun run;
+    start_form_a(run);
+    bool acted = false;
+    const std::vector<HeldRun::GroupFailure> failures = commit_with(
+        run, std::make_unique<CallSeam>(Call::Exchange, "A.SMR", true, [&] {
+            save_by_rename(dir_ / "A.FRM", "theirs\r\n");
+            struct timespec later {};
+            ::clock_gettime(CLOCK_REALTIME, &later);
+            later.tv_sec += 10;
+            const struct timespec times[2] = {later, later};
+            ASSERT_EQ(::utimensat(AT_FDCWD, (dir_ / "A.FRM").c_str(), times, 0), 0);
+        }),
+        acted);
+    EXPECT_TRUE(acted);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_TRUE(failures[0].changed);
+    EXPECT_EQ(failures[0].error.path(), (dir_ / "A.FRM").string());
+    EXPECT_EQ(bytes_of(dir_ / "A.FRM"), "theirs\r\n");
+    EXPECT_EQ(bytes_of(dir_ / "A.SMR"), "summary\r\n");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"A.BAS", "A.FRM", "A.SMR"}));
+}
+
 // A file the run replaces counts as changed only when its bytes differ from
 // those the form read: saved again with the same bytes (a new inode, by
 // rename) before the commit, it is replaced as if untouched.
@@ -810,18 +923,9 @@ TEST_F(HeldCommitTest, ASaveBetweenTwoExchangesStandsAndTheOlderOneIsNamed) {
 TEST_F(HeldCommitTest, TheRunsOwnRenameOfAFileAFormReadIsNoChange) {
     put("X.DBS", "x\r\n");
     HeldRun run;
-    const auto form = [&](const std::string& name, const std::vector<FileText>& texts, bool read_x) {
-        run.begin_form("P(" + name + ".FRM)");
-        run.mark();
-        if (read_x) {
-            EXPECT_EQ(run.read(dir_ / "X.DBS"), "x\r\n");
-        }
-        run.replace(texts);
-        run.join_since_mark();
-    };
-    form("C", {{dir_ / "C.FRM", "c\r\n"}, {dir_ / "Y.DBS", "y by C\r\n"}}, false);
-    form("A", {{dir_ / "A.FRM", "a\r\n"}, {dir_ / "X.DBS", "x\r\n"}}, true);
-    form("B", {{dir_ / "B.FRM", "b\r\n"}, {dir_ / "X.DBS", "x by B\r\n"}, {dir_ / "Y.DBS", "y by B\r\n"}}, false);
+    hold_form(run, "C", {{dir_ / "C.FRM", "c\r\n"}, {dir_ / "Y.DBS", "y by C\r\n"}});
+    hold_form(run, "A", {{dir_ / "A.FRM", "a\r\n"}, {dir_ / "X.DBS", "x\r\n"}}, dir_ / "X.DBS");
+    hold_form(run, "B", {{dir_ / "B.FRM", "b\r\n"}, {dir_ / "X.DBS", "x by B\r\n"}, {dir_ / "Y.DBS", "y by B\r\n"}});
     const std::vector<HeldRun::GroupFailure> failures = run.commit_groups();
     for (const HeldRun::GroupFailure& f : failures) ADD_FAILURE() << f.form << ": " << f.error.what();
     EXPECT_EQ(bytes_of(dir_ / "X.DBS"), "x by B\r\n");
@@ -857,17 +961,11 @@ TEST_F(HeldCommitTest, AFileThatAppearsAfterTheFormFoundNoneKeepsTheForm) {
 }
 
 // A copy that keeps the time (cp -p, touch -r, rsync -t --inplace) changes
-// a file with the same size and the old time: its change of status tells.
+// a file with the same size and the old time: its change of status tells
+// before the commit; right before the file's exchange, which moves that time
+// itself, its bytes tell.
 TEST_F(HeldCommitTest, ASameSizeChangeThatKeepsTheTimeIsSeen) {
-    for (const char* file : {"A.BAS", "A.FRM"}) {
-        SCOPED_TRACE(file);
-        for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
-        put_form_a();
-        // Old enough that the identity alone tells, as for any file not just saved.
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        HeldRun run;
-        hold_form_a(run, "summary 11\r\n");
-        const fs::path path = dir_ / file;
+    const auto same_size_old_time = [](const fs::path& path) {
         struct stat before {};
         ASSERT_EQ(::stat(path.c_str(), &before), 0);
         std::string same_size = bytes_of(path);
@@ -875,11 +973,97 @@ TEST_F(HeldCommitTest, ASameSizeChangeThatKeepsTheTimeIsSeen) {
         save_in_place(path, same_size);
         const struct timespec times[2] = {before.st_atim, before.st_mtim};
         ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    };
+    const struct {
+        const char* file;
+        bool at_exchange;  // right before the file's own exchange, else before the commit
+    } cases[] = {{"A.BAS", false}, {"A.FRM", false}, {"A.FRM", true}, {"A.SMR", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.at_exchange ? " at its exchange" : " before the commit"));
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+        put_form_a();
+        // Old enough that the identity alone tells, as for any file not just saved.
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        HeldRun run;
+        hold_form_a(run, "summary 11\r\n");
+        const fs::path path = dir_ / c.file;
+        const std::string read = bytes_of(path);
+        if (c.at_exchange) use_file_layer(std::make_unique<CallSeam>(Call::Exchange, c.file, true, [&] { same_size_old_time(path); }));
+        else same_size_old_time(path);
         const std::vector<HeldRun::GroupFailure> failures = run.commit_groups();
-        EXPECT_EQ(bytes_of(path), same_size);
+        use_file_layer(nullptr);
+        EXPECT_EQ(bytes_of(path).size(), read.size());
+        EXPECT_EQ(bytes_of(path)[0], 'X');
         ASSERT_EQ(failures.size(), 1u);
+        EXPECT_TRUE(failures[0].changed);
         EXPECT_EQ(failures[0].error.path(), path.string());
-        EXPECT_EQ(bytes_of(dir_ / "A.SMR"), "summary\r\n");
+        // Its time says it was written before the run's first file of the
+        // form stood: none of them stays.
+        EXPECT_EQ(bytes_of(dir_ / "A.SMR"), std::string(c.file) == "A.SMR" ? "Xummary\r\n" : "summary\r\n");
+        EXPECT_EQ(run_names(entries()), std::vector<std::string>{});
+    }
+}
+
+// A run killed right after an exchange leaves the old file at its work name,
+// or, when an editor saved by rename right before that exchange, the save;
+// a run that had to leave a save at its own work name (no name of the save's
+// own could be made) leaves it there too.  The next run that replaces a file
+// in the folder removes the ended run's own files only (its record gives
+// their bytes); a save stays under a name of its own and is named.
+TEST_F(HeldCommitTest, TheNextRunKeepsASaveAnEndedRunLeftAtItsName) {
+    enum class Ended { KilledAfterTheExchange, KilledAfterASaveAndTheExchange, LeftASaveAtItsWorkName };
+    for (const Ended ended : {Ended::KilledAfterTheExchange, Ended::KilledAfterASaveAndTheExchange, Ended::LeftASaveAtItsWorkName}) {
+        SCOPED_TRACE(static_cast<int>(ended));
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+        put_form_a();
+        const pid_t run_pid = ::fork();
+        if (run_pid == 0) {
+            HeldRun run;
+            hold_form_a(run, "summary 11\r\n");
+            auto seam = std::make_unique<CallSeam>();
+            const fs::path form = dir_ / "A.FRM";
+            if (ended == Ended::LeftASaveAtItsWorkName) {
+                // Every name of its own the save could get is taken.
+                for (int n = 0; n < 10; ++n)
+                    put(work_file_path(form, dir_ / ("A.FRM.kept" + (n == 0 ? std::string() : std::to_string(n))))
+                            .filename()
+                            .string(),
+                        "taken\r\n");
+                seam->at(Call::Exchange, "A.FRM", true, [&] { save_in_place(form, "theirs\r\n"); }, 1);
+                seam->at(Call::Exchange, "A.FRM", true, [&] { save_by_rename(form, "second save\r\n"); }, 2);
+            } else {
+                seam->at(Call::Exchange, "A.FRM", false, [] { ::_exit(0); });
+                if (ended == Ended::KilledAfterASaveAndTheExchange)
+                    seam->at(Call::Exchange, "A.FRM", true, [&] { save_by_rename(form, "theirs\r\n"); });
+            }
+            use_file_layer(std::move(seam));
+            run.commit_groups();
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(run_pid, &status, 0), run_pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        for (const auto& e : fs::directory_iterator(dir_))
+            if (bytes_of(e.path()) == "taken\r\n") fs::remove(e.path());
+        EXPECT_FALSE(run_names(entries()).empty());
+
+        HeldRun next;
+        next.replace({{dir_ / "OTHER.BAS", "other\r\n"}});
+        EXPECT_TRUE(next.commit().empty());
+        const std::vector<replacing::LeftFile> named = next.take_left_files();
+        const std::vector<std::string> left = run_names(entries());
+        if (ended == Ended::KilledAfterTheExchange) {
+            EXPECT_EQ(bytes_of(dir_ / "A.FRM"), "new form\r\n");
+            EXPECT_EQ(left, std::vector<std::string>{});
+            EXPECT_TRUE(named.empty());
+            continue;
+        }
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_TRUE(left[0].starts_with("A.FRM.") && left[0].ends_with(".kept")) << left[0];
+        EXPECT_EQ(bytes_of(dir_ / left[0]), "theirs\r\n");
+        ASSERT_EQ(named.size(), 1u);
+        EXPECT_EQ(named[0].target, dir_ / "A.FRM");
+        EXPECT_EQ(named[0].at, dir_ / left[0]);
     }
 }
 
@@ -894,7 +1078,8 @@ TEST_F(HeldCommitTest, WithoutAnExchangeASaveAroundTheRenameIsKept) {
         const char* file;
         std::function<void(const fs::path&)> act;
         bool kept;             // the form is kept
-        std::string expected;  // file's bytes at the end
+        std::string expected;  // file's bytes at the end ("" and kept: no file)
+        bool before = true;    // before the call, else right after it
     };
     const Case cases[] = {
         {"NobodyTouchesIt", Call::Open, "none", nullptr, false, "new form\r\n"},
@@ -904,6 +1089,10 @@ TEST_F(HeldCommitTest, WithoutAnExchangeASaveAroundTheRenameIsKept) {
          true, "theirs\r\n"},
         {"AFileMadeWhereTheRunFoundNone", Call::Link, "A.PSI", [](const fs::path& p) { save_in_place(p, "theirs\r\n"); },
          true, "theirs\r\n"},
+        // Right after the link of the file checked: the rename would make it anew.
+        {"ADeletionAfterTheLink", Call::Link, "A.FRM", [](const fs::path& p) { fs::remove(p); }, true, "", false},
+        {"ASaveByRenameAfterTheLink", Call::Link, "A.FRM", [](const fs::path& p) { save_by_rename(p, "theirs\r\n"); },
+         true, "theirs\r\n", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -912,7 +1101,7 @@ TEST_F(HeldCommitTest, WithoutAnExchangeASaveAroundTheRenameIsKept) {
         auto seam = std::make_unique<CallSeam>();
         seam->without_exchange();
         const fs::path file = dir_ / c.file;
-        if (c.act) seam->at(c.call, c.file, true, [&] { c.act(file); });
+        if (c.act) seam->at(c.call, c.file, c.before, [&] { c.act(file); });
         bool acted = false;
         const std::vector<HeldRun::GroupFailure> failures = commit_with(run, std::move(seam), acted);
         EXPECT_TRUE(acted);
@@ -926,7 +1115,11 @@ TEST_F(HeldCommitTest, WithoutAnExchangeASaveAroundTheRenameIsKept) {
         ASSERT_EQ(failures.size(), 1u);
         EXPECT_TRUE(failures[0].changed);
         EXPECT_EQ(failures[0].error.path(), file.string());
-        EXPECT_EQ(bytes_of(file), c.expected);
+        if (c.expected.empty()) {
+            EXPECT_FALSE(fs::exists(file));
+        } else {
+            EXPECT_EQ(bytes_of(file), c.expected);
+        }
         // Saved after the run's first file was in place: the run's files stay.
         EXPECT_EQ(bytes_of(dir_ / "A.SMR"), "summary 11\r\n");
         if (std::string(c.file) != "A.FRM") {
@@ -1121,6 +1314,9 @@ TEST_F(HeldCommitTest, AProjectFileThatCannotBeRenamedPutsBackTheFormsThatNeedIt
         const fs::path copy = dir_.string() + ".copy";
         fs::remove_all(copy);
         fs::copy(dir_, copy);
+        // (Without the work files the held run has written.)
+        for (const auto& e : fs::directory_iterator(copy))
+            if (e.path().filename().string().find('@') != std::string::npos) fs::remove(e.path());
         HeldRun dry;
         for (const std::size_t g : {std::size_t{0}, std::size_t{1}}) {
             dry.begin_form("P(G" + std::to_string(g) + ".FRM)");
