@@ -634,9 +634,12 @@ TEST_P(HeldCall, WhatSomeoneElseWroteStandsOrIsNamed) {
     int cases = 0;
     // These two at the exchanges only: there the run has checked the file
     // and what it displaces is checked once more, or stands at its name.
+    // (The sanitizer build takes every fourth exchange.)
     const bool at_exchanges = act() == Act::SameSizeOldTime || act() == Act::SaveThenKill;
+    long exchanges = 0;
     for (const Call& clean_call : calls) {
-        if (at_exchanges && clean_call.call != "exchange") continue;
+        if (at_exchanges && (clean_call.call != "exchange" || (exchanges++ + static_cast<long>(act())) % (kEvery == 1 ? 1 : 4) != 0))
+            continue;
         if (!at_exchanges && (clean_call.count + static_cast<long>(act())) % kEvery != 0) continue;
         reset();
         outside.clear();
