@@ -447,10 +447,12 @@ void GeneratedPublicNamesSay(MessageLog& m, const std::string& project_path) {
     const std::string& crlf = m.shell.G_CrLf;
     std::string text;
     for (const auto& [in, names] : clashes) {
-        std::vector<std::string> paths;
-        for (const std::size_t i : in) paths.push_back(modules[i]);
-        text += "生成したモジュール " + vb::Join(paths, "、") + " は、どれも Public な名前 " + vb::Join(names, "、") +
-                " を宣言しています。" + crlf;
+        // The run's modules, then the project's own ones it did not generate.
+        std::vector<std::string> made, own;
+        for (const std::size_t i : in) (i < generated ? made : own).push_back(modules[i]);
+        text += "生成したモジュール " + vb::Join(made, "、") +
+                (own.empty() ? "" : " と、プロジェクトの標準モジュール " + vb::Join(own, "、")) +
+                " は、どれも Public な名前 " + vb::Join(names, "、") + " を宣言しています。" + crlf;
     }
     text += "これらのモジュールを一つのプロジェクトに入れると、Visual Basic は名前があいまいなため読み込めません。" + crlf +
             "同じ名前のプロシジャは一つのライブラリルーチンにまとめ (変数や定数は一つのモジュールだけで宣言し)、" +

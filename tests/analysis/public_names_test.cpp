@@ -174,10 +174,11 @@ TEST_F(ClashFolder, APublicNameOfTheDevelopersModulesThatAGeneratedModuleDeclare
     GeneratedModuleNote(msg.state, library);
 
     GeneratedPublicNamesSay(msg.m, (dir / "SAMPLE.VBP").string());
-    const std::string err_line =
-        "生成したモジュール " + parts + "、" + sample + " は、どれも Public な名前 DB_Err を宣言しています。";
-    const std::string kind_line =
-        "生成したモジュール " + parts + "、" + common + " は、どれも Public な名前 KIND_NEW を宣言しています。";
+    // The developer's modules are not called generated ones.
+    const std::string err_line = "生成したモジュール " + parts + " と、プロジェクトの標準モジュール " + sample +
+                                 " は、どれも Public な名前 DB_Err を宣言しています。";
+    const std::string kind_line = "生成したモジュール " + parts + " と、プロジェクトの標準モジュール " + common +
+                                  " は、どれも Public な名前 KIND_NEW を宣言しています。";
     const std::string advice =
         "これらのモジュールを一つのプロジェクトに入れると、Visual Basic は名前があいまいなため読み込めません。";
     EXPECT_EQ(msg.diagnostics.str(), "korvale: " + err_line + "\n" + "korvale: " + kind_line + "\n" + "korvale: " +

@@ -156,10 +156,13 @@ TEST_P(ModelCodeMatrix, EveryModuleTheRunWritesLoadsWithTheOthers) {
         EXPECT_EQ(log.find(kClash), std::string::npos) << log;
     } else {
         for (const Clash& clash : c.told) {
-            std::vector<std::string> paths;
-            for (const std::string& file : clash.modules) paths.push_back((home / file).string());
-            const std::string told = "生成したモジュール " + korvale::vb::Join(paths, "、") + kClash + clash.names +
-                                     " を宣言しています。";
+            // The generated modules, then the developer's own (.BAS here).
+            std::vector<std::string> made, own;
+            for (const std::string& file : clash.modules)
+                (file.ends_with(".BAS") ? own : made).push_back((home / file).string());
+            const std::string told = "生成したモジュール " + korvale::vb::Join(made, "、") +
+                                     (own.empty() ? "" : " と、プロジェクトの標準モジュール " + korvale::vb::Join(own, "、")) +
+                                     kClash + clash.names + " を宣言しています。";
             EXPECT_NE(log.find(told + "\n"), std::string::npos) << log;
             EXPECT_NE(out.errors.find("korvale: " + told + "\n"), std::string::npos) << out.errors;
         }
