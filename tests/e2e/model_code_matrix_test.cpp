@@ -274,13 +274,23 @@ const MatrixCase kCases[] = {
      {},
      {{{"TOKUI.Dxx", "SAMPLE.BAS"}, "TOKUI_Append、DB_Err"}}},
     // The developer's module declares the item-table module's procedure of
-    // a form, and a DB_Err that VB does not compile: the first is told with
-    // the item-table module, the second is no clash.
+    // a form, and DB_Err where VB does not compile it (#If False, a #Const
+    // of 0, the #Else of Win32): the first is told with the item-table
+    // module, the others are no clash.
     {"ExampleBesideTheDevelopersItemTableProcedure", "example", "SAMPLE.VBP",
      {{"TOKUI.SMR", "FileSys", "\"1\""},
       {"SAMPLE.BAS", "+", "Public Sub QN_PSIR_TOKUI()"},
       {"SAMPLE.BAS", "+", "End Sub"},
       {"SAMPLE.BAS", "+", "#If False Then"},
+      {"SAMPLE.BAS", "+", "Public Function DB_Err(ByVal MMsg$) As Integer"},
+      {"SAMPLE.BAS", "+", "End Function"},
+      {"SAMPLE.BAS", "+", "#End If"},
+      {"SAMPLE.BAS", "+", "#Const OwnDbErr = 0"},
+      {"SAMPLE.BAS", "+", "#If OwnDbErr Then"},
+      {"SAMPLE.BAS", "+", "Public Function DB_Err(ByVal MMsg$) As Integer"},
+      {"SAMPLE.BAS", "+", "End Function"},
+      {"SAMPLE.BAS", "+", "#ElseIf Win32 Then"},
+      {"SAMPLE.BAS", "+", "#Else"},
       {"SAMPLE.BAS", "+", "Public Function DB_Err(ByVal MMsg$) As Integer"},
       {"SAMPLE.BAS", "+", "End Function"},
       {"SAMPLE.BAS", "+", "#End If"}},
