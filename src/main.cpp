@@ -27,6 +27,7 @@
 #include "shell/session.h"
 #include "shell/startup_init.h"
 #include "vb/errors.h"
+#include "vb/file_io.h"
 #include "vb/file_layer.h"
 #include "vb/text_file.h"
 #ifdef KORVALE_WITH_WINDOW
@@ -53,7 +54,7 @@ void become_window_program(char** argv) {
         why = "このプログラム自身です";  // would start itself again and again
     } else {
         ::execv(window.c_str(), argv);
-        why = std::strerror(errno);
+        why = vb::io::errno_reason(errno);
     }
     std::cerr << "korvale: ウィンドウのプログラム " << window.string() << " を起動できません (" << why
               << ")。ウィンドウなしで処理を続けます。\n";

@@ -8,8 +8,11 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <unordered_map>
@@ -119,29 +122,325 @@ bool ascii_word_at(std::string_view line, std::size_t at, std::string_view w) {
     return line.size() == at + w.size() || !ident_char(static_cast<unsigned char>(line[at + w.size()]));
 }
 
+// The value of a conditional compilation expression: a whole number, or
+// nothing when it cannot be worked out here.
+using CondValue = std::optional<std::int64_t>;
+using CondConstants = std::map<std::string, CondValue, std::less<>>;
+
+// Works out a conditional compilation expression (upper case, its string
+// literals emptied) as Visual Basic does for whole numbers: True is -1, Not,
+// And, Or, Xor, Eqv and Imp work bit by bit, a comparison gives -1 or 0.  A
+// name the module does not define, a string, a fraction, a value beyond a
+// Long or text it cannot read gives nothing.
+class CondExpression {
+public:
+    CondExpression(std::string_view text, const CondConstants& constants) : s_(text), constants_(constants) {}
+
+    // The value; with then, the text may end in the word "Then".
+    CondValue value(bool then = false) {
+        CondValue v = imp();
+        blanks();
+        if (then) take("THEN");
+        blanks();
+        if (bad_ || at_ != s_.size()) return std::nullopt;
+        return v;
+    }
+
+private:
+    std::string_view s_;
+    std::size_t at_ = 0;
+    const CondConstants& constants_;
+    bool bad_ = false;
+
+    void blanks() {
+        while (at_ < s_.size() && (s_[at_] == ' ' || s_[at_] == '\t')) ++at_;
+    }
+    // Takes a keyword (a word of its own) or an operator.
+    bool take(std::string_view w) {
+        blanks();
+        if (s_.compare(at_, w.size(), w) != 0) return false;
+        const bool word = ident_char(static_cast<unsigned char>(w.front()));
+        if (word && at_ + w.size() < s_.size() && ident_char(static_cast<unsigned char>(s_[at_ + w.size()])))
+            return false;
+        at_ += w.size();
+        return true;
+    }
+    // A result within a Long, or nothing.
+    static CondValue in_range(std::int64_t v) {
+        if (v < INT32_MIN || v > INT32_MAX) return std::nullopt;
+        return v;
+    }
+    template <typename Op>
+    static CondValue both(const CondValue& a, const CondValue& b, Op op) {
+        if (!a || !b) return std::nullopt;
+        return op(*a, *b);
+    }
+
+    CondValue imp() {
+        CondValue v = eqv();
+        while (take("IMP")) v = both(v, eqv(), [](auto a, auto b) -> CondValue { return ~a | b; });
+        return v;
+    }
+    CondValue eqv() {
+        CondValue v = xor_();
+        while (take("EQV")) v = both(v, xor_(), [](auto a, auto b) -> CondValue { return ~(a ^ b); });
+        return v;
+    }
+    CondValue xor_() {
+        CondValue v = or_();
+        while (take("XOR")) v = both(v, or_(), [](auto a, auto b) -> CondValue { return a ^ b; });
+        return v;
+    }
+    CondValue or_() {
+        CondValue v = and_();
+        while (take("OR")) v = both(v, and_(), [](auto a, auto b) -> CondValue { return a | b; });
+        return v;
+    }
+    CondValue and_() {
+        CondValue v = not_();
+        while (take("AND")) v = both(v, not_(), [](auto a, auto b) -> CondValue { return a & b; });
+        return v;
+    }
+    CondValue not_() {
+        if (take("NOT")) {
+            const CondValue v = not_();
+            if (!v) return std::nullopt;
+            return ~*v;
+        }
+        return comparison();
+    }
+    CondValue comparison() {
+        CondValue v = concatenation();
+        for (;;) {
+            std::function<bool(std::int64_t, std::int64_t)> op;
+            if (take("<=") || take("=<")) {
+                op = std::less_equal<>();
+            } else if (take(">=") || take("=>")) {
+                op = std::greater_equal<>();
+            } else if (take("<>")) {
+                op = std::not_equal_to<>();
+            } else if (take("<")) {
+                op = std::less<>();
+            } else if (take(">")) {
+                op = std::greater<>();
+            } else if (take("=")) {
+                op = std::equal_to<>();
+            } else {
+                return v;
+            }
+            v = both(v, concatenation(), [&](auto a, auto b) -> CondValue { return op(a, b) ? -1 : 0; });
+        }
+    }
+    // A joined text is a string: its value is not worked out.
+    CondValue concatenation() {
+        CondValue v = additive();
+        while (peek_join()) {
+            ++at_;
+            additive();
+            v = std::nullopt;
+        }
+        return v;
+    }
+    bool peek_join() {
+        blanks();
+        return at_ < s_.size() && s_[at_] == '&' &&
+               !(at_ + 1 < s_.size() && (s_[at_ + 1] == 'H' || s_[at_ + 1] == 'O'));
+    }
+    CondValue additive() {
+        CondValue v = modulo();
+        for (;;) {
+            if (take("+")) {
+                v = both(v, modulo(), [](auto a, auto b) { return in_range(a + b); });
+            } else if (take("-")) {
+                v = both(v, modulo(), [](auto a, auto b) { return in_range(a - b); });
+            } else {
+                return v;
+            }
+        }
+    }
+    CondValue modulo() {
+        CondValue v = division();
+        while (take("MOD")) v = both(v, division(), [](auto a, auto b) -> CondValue {
+            if (b == 0) return std::nullopt;
+            return a % b;
+        });
+        return v;
+    }
+    CondValue division() {
+        CondValue v = product();
+        while (take("\\")) v = both(v, product(), [](auto a, auto b) -> CondValue {
+            if (b == 0) return std::nullopt;
+            return in_range(a / b);
+        });
+        return v;
+    }
+    CondValue product() {
+        CondValue v = negation();
+        for (;;) {
+            if (take("*")) {
+                v = both(v, negation(), [](auto a, auto b) { return in_range(a * b); });
+            } else if (take("/")) {
+                negation();
+                v = std::nullopt;  // a fraction
+            } else {
+                return v;
+            }
+        }
+    }
+    CondValue negation() {
+        if (take("-")) {
+            const CondValue v = negation();
+            if (!v) return std::nullopt;
+            return in_range(-*v);
+        }
+        if (take("+")) return negation();
+        return power();
+    }
+    CondValue power() {
+        CondValue v = operand();
+        while (take("^")) {
+            operand();
+            v = std::nullopt;  // may be a fraction
+        }
+        return v;
+    }
+    CondValue operand() {
+        blanks();
+        if (at_ >= s_.size()) {
+            bad_ = true;
+            return std::nullopt;
+        }
+        const char c = s_[at_];
+        if (c == '(') {
+            ++at_;
+            const CondValue v = imp();
+            if (!take(")")) bad_ = true;
+            return v;
+        }
+        if (c == '"') {  // a string
+            const std::size_t close = s_.find('"', at_ + 1);
+            if (close == std::string_view::npos) bad_ = true;
+            at_ = close == std::string_view::npos ? s_.size() : close + 1;
+            return std::nullopt;
+        }
+        if (c == '&') return radix();
+        if (std::isdigit(static_cast<unsigned char>(c))) return number();
+        if (ident_char(static_cast<unsigned char>(c))) {
+            const std::size_t from = at_;
+            while (at_ < s_.size() && ident_char(static_cast<unsigned char>(s_[at_]))) ++at_;
+            const std::string_view name = s_.substr(from, at_ - from);
+            if (name == "TRUE") return -1;
+            if (name == "FALSE") return 0;
+            static constexpr std::string_view kOperators[] = {"AND", "OR", "NOT", "XOR", "EQV", "IMP", "MOD", "THEN"};
+            if (std::find(std::begin(kOperators), std::end(kOperators), name) != std::end(kOperators)) bad_ = true;
+            const auto found = constants_.find(name);
+            return found == constants_.end() ? std::nullopt : found->second;
+        }
+        bad_ = true;
+        return std::nullopt;
+    }
+    // A decimal literal, with a type suffix of a whole number or none.
+    CondValue number() {
+        std::int64_t v = 0;
+        for (; at_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[at_])); ++at_) {
+            if (!bad_) v = v * 10 + (s_[at_] - '0');
+            if (v > INT32_MAX) bad_ = true;
+        }
+        if (at_ < s_.size() && (s_[at_] == '%' || s_[at_] == '&')) {
+            ++at_;
+        } else if (at_ < s_.size() && (s_[at_] == '.' || s_[at_] == '!' || s_[at_] == '#' || s_[at_] == '@' ||
+                                       s_[at_] == 'E' || s_[at_] == 'D')) {
+            bad_ = true;  // a fraction or a floating-point number
+        }
+        return bad_ ? CondValue() : CondValue(v);
+    }
+    // &H and &O literals: an Integer when the value fits 16 bits and no "&"
+    // follows, else a Long; either is negative with its top bit set.
+    CondValue radix() {
+        ++at_;
+        const bool hex = at_ < s_.size() && s_[at_] == 'H';
+        if (at_ >= s_.size() || (!hex && s_[at_] != 'O')) {
+            bad_ = true;
+            return std::nullopt;
+        }
+        ++at_;
+        std::uint64_t v = 0;
+        std::size_t digits = 0;
+        for (; at_ < s_.size(); ++at_, ++digits) {
+            const char c = s_[at_];
+            int d;
+            if (c >= '0' && c <= (hex ? '9' : '7')) {
+                d = c - '0';
+            } else if (hex && c >= 'A' && c <= 'F') {
+                d = c - 'A' + 10;
+            } else {
+                break;
+            }
+            if (!bad_) v = v * (hex ? 16 : 8) + static_cast<std::uint64_t>(d);
+            if (v > 0xFFFFFFFFULL) bad_ = true;
+        }
+        bool long_value = false;
+        if (at_ < s_.size() && (s_[at_] == '&' || s_[at_] == '%')) long_value = s_[at_++] == '&';
+        if (digits == 0 || bad_) {
+            bad_ = true;
+            return std::nullopt;
+        }
+        if (!long_value && v <= 0xFFFF) return static_cast<std::int16_t>(static_cast<std::uint16_t>(v));
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+    }
+};
+
 // Reads the module statement by statement.
 class PublicNameReader {
 public:
-    // A conditional compilation line ("#If ... Then", "#ElseIf", "#Else",
-    // "#End If"; code as code_of gives it).  What VB does not compile declares
-    // nothing: a branch whose condition is the constant False or 0 (any other
-    // condition may hold, so its branch counts).
+    // A conditional compilation line ("#Const", "#If ... Then", "#ElseIf",
+    // "#Else", "#End If"; code as code_of gives it).  What VB does not compile
+    // declares nothing: a branch whose condition is false, and every branch
+    // after one whose condition is true.  A condition that cannot be worked
+    // out here (a constant the project or the IDE may define, a string, a
+    // fraction) may hold: its branch counts, and so do the ones after it.
     void directive(const std::string& code) {
         const std::string upper = vb::UCase(std::string_view(code).substr(1));
         std::string_view u = upper;
         u.remove_prefix(std::min(u.find_first_not_of(' '), u.size()));
         if (take_word(u, "IF")) {
-            conditions_.push_back(never_true(u));
+            const Truth t = truth(u);
+            branches_.push_back({t == Truth::False, t == Truth::True, t == Truth::True, t == Truth::Unknown});
         } else if (take_word(u, "ELSEIF")) {
-            if (!conditions_.empty()) conditions_.back() = never_true(u);
+            if (branches_.empty()) return;
+            Branch& b = branches_.back();
+            if (b.decided) {
+                b.out = true;
+                b.sure = false;
+                return;
+            }
+            const Truth t = truth(u);
+            b.out = t == Truth::False;
+            b.sure = t == Truth::True && !b.open;
+            b.decided = t == Truth::True;
+            b.open = b.open || t == Truth::Unknown;
         } else if (take_word(u, "ELSE")) {
-            if (!conditions_.empty()) conditions_.back() = false;
+            if (branches_.empty()) return;
+            Branch& b = branches_.back();
+            b.out = b.decided;
+            b.sure = !b.decided && !b.open;
         } else if (take_word(u, "END") && take_word(u, "IF")) {
-            if (!conditions_.empty()) conditions_.pop_back();
+            if (!branches_.empty()) branches_.pop_back();
+        } else if (take_word(u, "CONST")) {
+            if (left_out()) return;
+            const std::size_t eq = u.find('=');
+            if (eq == std::string_view::npos) return;
+            std::string_view name = u.substr(0, eq);
+            while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+            // Set where it may not be compiled, its value is not known.
+            const bool sure = std::all_of(branches_.begin(), branches_.end(), [](const Branch& b) { return b.sure; });
+            constants_[std::string(name)] = sure ? CondExpression(u.substr(eq + 1), constants_).value() : std::nullopt;
         }
     }
     // Inside a branch VB does not compile.
-    bool left_out() const { return std::find(conditions_.begin(), conditions_.end(), true) != conditions_.end(); }
+    bool left_out() const {
+        return std::any_of(branches_.begin(), branches_.end(), [](const Branch& b) { return b.out; });
+    }
 
     void statement(const std::string& code) {
         if (left_out()) return;
@@ -245,18 +544,28 @@ private:
         return false;
     }
 
+    enum class Truth { False, True, Unknown };
     // The condition of a "#If ... Then" or "#ElseIf ... Then" (upper case,
-    // after the keyword) is a constant that never holds.
-    static bool never_true(std::string_view u) {
-        std::string_view condition = u;
-        const std::size_t then = condition.rfind("THEN");
-        if (then != std::string_view::npos) condition = condition.substr(0, then);
-        while (!condition.empty() && condition.back() == ' ') condition.remove_suffix(1);
-        return condition == "FALSE" || condition == "0";
+    // after the keyword).
+    Truth truth(std::string_view u) const {
+        const CondValue v = CondExpression(u, constants_).value(true);
+        if (!v) return Truth::Unknown;
+        return *v != 0 ? Truth::True : Truth::False;
     }
 
-    // Per open "#If" block, whether the branch read now is one VB leaves out.
-    std::vector<bool> conditions_;
+    // Per open "#If" block: whether the branch read now is left out, whether
+    // it is certainly the one compiled, whether a branch so far certainly
+    // holds (every later one is left out), and whether one may have held.
+    struct Branch {
+        bool out;
+        bool sure;
+        bool decided;
+        bool open;
+    };
+    std::vector<Branch> branches_;
+    // The module's conditional compilation constants (upper case), with the
+    // ones Visual Basic defines for a 32-bit program.
+    CondConstants constants_ = {{"WIN32", -1}, {"WIN16", 0}};
     enum class Block { None, Procedure, Type, Enum };
     Block block_ = Block::None;
     bool public_enum_ = false;  // the Enum block is a Public one
@@ -447,10 +756,12 @@ void GeneratedPublicNamesSay(MessageLog& m, const std::string& project_path) {
     const std::string& crlf = m.shell.G_CrLf;
     std::string text;
     for (const auto& [in, names] : clashes) {
-        std::vector<std::string> paths;
-        for (const std::size_t i : in) paths.push_back(modules[i]);
-        text += "生成したモジュール " + vb::Join(paths, "、") + " は、どれも Public な名前 " + vb::Join(names, "、") +
-                " を宣言しています。" + crlf;
+        // The run's modules, then the project's own ones it did not generate.
+        std::vector<std::string> made, own;
+        for (const std::size_t i : in) (i < generated ? made : own).push_back(modules[i]);
+        text += "生成したモジュール " + vb::Join(made, "、") +
+                (own.empty() ? "" : " と、プロジェクトの標準モジュール " + vb::Join(own, "、")) +
+                " は、どれも Public な名前 " + vb::Join(names, "、") + " を宣言しています。" + crlf;
     }
     text += "これらのモジュールを一つのプロジェクトに入れると、Visual Basic は名前があいまいなため読み込めません。" + crlf +
             "同じ名前のプロシジャは一つのライブラリルーチンにまとめ (変数や定数は一つのモジュールだけで宣言し)、" +

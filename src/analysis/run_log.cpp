@@ -65,6 +65,8 @@ void open_log(RunLog& log, const runtime::ShellValues& shell) {
     }
     const int err = errno;
     log.G_LogFile = RunLog::State::Failed;
+    // Every line of the run is lost: the run ends non-zero, as when some are.
+    log.write_failure_reported = true;
     if (log.diagnostics) {
         *log.diagnostics << "korvale: ログファイル " << log.path.string() << " を開けません ("
                          << vb::io::errno_reason(err) << ")。ログなしで処理を続けます。\n";

@@ -4,8 +4,8 @@
 //
 // A log that cannot be opened is told once on standard error (never in a box:
 // the run goes on without a log, silently for the person at the screen).  A
-// failed write (or close) is told once on standard error, and makes a batch
-// run end with a non-zero status.
+// failed write (or close) is told once on standard error.  Either makes the
+// run end with a non-zero status: the log the user reads is not whole.
 #pragma once
 
 #include <cstdio>
@@ -35,7 +35,7 @@ struct RunLog {
     State G_LogFile = State::NotOpened;
     std::filesystem::path path;  // the file that was opened or tried
     int fd = -1;                        // the open log, written through the file layer
-    bool write_failure_reported = false;  // lines were lost: the batch run ends non-zero
+    bool write_failure_reported = false;  // lines were lost (or the log never opened): the run ends non-zero
     std::ostream* diagnostics = &std::cerr;  // where faults of the log itself are told
     // When set, every line written to the log is added to it too (the lines
     // of one form's generation, for its result).

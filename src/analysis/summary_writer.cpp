@@ -27,16 +27,16 @@ using vb::Variant;
 
 constexpr Integer kSummaryRows = 300;
 
-// The message for a file of the form that cannot be written: where its folder
-// is missing or takes no files, the INI key that names the folder may be
-// wrong; a file that could not be written in a folder that takes files (a
-// full disk, a character Shift-JIS cannot hold) is named with the reason only.
-std::string write_fault_text(const std::string& key, const std::string& path, const vb::FileError& e,
-                             const std::string& crlf) {
+// The message for a file of the form that cannot be written: where the INI
+// key names its folder and that folder is missing or takes no files, the key
+// may be wrong; otherwise (a full disk, a character Shift-JIS cannot hold, the
+// form's own folder, which no key names) the file is named with the reason only.
+std::string write_fault_text(const std::string& key, const std::string& key_folder, const std::string& path,
+                             const vb::FileError& e, const std::string& crlf) {
     const std::string folder = fs::path(path).parent_path().string();
     std::error_code ec;
     const bool takes_files = fs::is_directory(folder, ec) && ::access(folder.c_str(), W_OK | X_OK) == 0;
-    if (takes_files) return e.what();
+    if (takes_files || !FolderSet(key_folder)) return e.what();
     return "INI ファイルの " + key + " の指定 " + path + " に誤りがあります。" + crlf + e.what();
 }
 
@@ -193,7 +193,7 @@ bool SmrWrite(SummaryWrite& w) {
         w.messages.files.replace_file(smr, bytes);
         a.smr_as_read = std::move(bytes);
     } catch (const vb::FileError& e) {
-        MsgBoxLog(w.messages, write_fault_text("SmrPath", smr, e, crlf), 48);
+        MsgBoxLog(w.messages, write_fault_text("SmrPath", a.folders.G_SmrPath, smr, e, crlf), 48);
         // A write fault keeps this form as it was, not the forms after it.
         w.messages.state.output_failed = true;
         summary_written = false;
@@ -209,7 +209,7 @@ bool SmrWrite(SummaryWrite& w) {
         // Its Public procedure is checked against the project's at the run's end.
         GeneratedModuleNote(w.messages.state, psi);
     } catch (const vb::FileError& e) {
-        MsgBoxLog(w.messages, write_fault_text("ModPath", psi, e, crlf), 48);
+        MsgBoxLog(w.messages, write_fault_text("ModPath", a.folders.G_ModPath, psi, e, crlf), 48);
         w.messages.state.output_failed = true;
         summary_written = false;
     }

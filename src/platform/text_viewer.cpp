@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
+
+#include "vb/file_io.h"
 
 extern char** environ;
 
@@ -31,7 +32,7 @@ bool SpawnTextViewer::Show(const std::string& path) {
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
     if (rc != 0) {
-        last_error_ = command_.front() + ": " + std::strerror(rc);
+        last_error_ = command_.front() + ": " + vb::io::errno_reason(rc);
         return false;
     }
     children_.push_back(pid);

@@ -31,7 +31,36 @@ std::string errno_reason(int e) {
         case EISDIR: return "ファイルではなくフォルダです";
         case ENOSPC: return "ディスクの空きが足りません";
         case EROFS: return "読み取り専用のファイルシステムです";
-        default: return std::strerror(e);
+        case EIO: return "ディスクの入出力エラーです";
+        case EDQUOT: return "ディスクの使用量の上限を超えています";
+        case EFBIG: return "ファイルが大きすぎます";
+        case ENAMETOOLONG: return "ファイル名またはパスが長すぎます";
+        case ELOOP: return "シンボリックリンクが多すぎるか、循環しています";
+        case EMFILE: return "開いているファイルが多すぎます";
+        case ENFILE: return "システム全体で開いているファイルが多すぎます";
+        case EEXIST: return "同じ名前のファイルがすでにあります";
+        case ENOTEMPTY: return "フォルダが空ではありません";
+        case EXDEV: return "別のファイルシステムへは移せません";
+        case EBUSY:
+        case ETXTBSY: return "ファイルが使用中です";
+        case EMLINK: return "リンクが多すぎます";
+        case ENOMEM: return "メモリが足りません";
+        case EINVAL: return "無効な引数です";
+        case ENOSYS:
+        case EOPNOTSUPP: return "この操作はサポートされていません";
+        case ENOLCK: return "ロックを使えません";
+        case EAGAIN: return "一時的に使えません";
+        case EINTR: return "シグナルで中断されました";
+        case ESTALE: return "ネットワーク上のファイルが無効になりました";
+        case ETIMEDOUT: return "時間切れになりました";
+        case ENXIO:
+        case ENODEV: return "デバイスがありません";
+        case EBADF: return "ファイルが開かれていません";
+        default: {
+            // Any other: its name, which tells the reader what to look up.
+            const char* name = ::strerrorname_np(e);
+            return "システムのエラーです (" + (name != nullptr ? std::string(name) : "errno " + std::to_string(e)) + ")";
+        }
     }
 }
 

@@ -192,6 +192,8 @@ TEST_F(MessageLogTest, LogThatCannotBeOpenedIsToldOnStandardErrorOnlyAndMessages
         EXPECT_EQ(MsgBoxLog(m, "Q2", 36), platform::vbYes);
         EXPECT_EQ(log.G_LogFile, RunLog::State::Failed);
         EXPECT_FALSE(LogOpened(log));
+        // The run's lines are lost, as when they cannot be written: it ends non-zero.
+        EXPECT_TRUE(log.write_failure_reported);
         EXPECT_FALSE(fs::exists(dir / "missing"));
         // No box tells of the log: only the messages themselves are shown.
         if (batch) {

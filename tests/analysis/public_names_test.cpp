@@ -60,13 +60,38 @@ TEST(ModulePublicNames, AreTheModuleLevelNamesNotMadePrivate) {
           "Private Enum Hidden", "    Secret = 1", "End Enum", "Enum Plain", "    Member _", "        = 3", "End Enum",
           "Public After"},
          {"Colors", "Red", "Dark Blue", "Green", "Plain", "Member", "After"}},
-        {"what VB does not compile declares nothing: a branch of the constant False or 0, not its #Else",
+        {"what VB does not compile declares nothing: a branch of the constant False or 0, the #Else after Win32",
          {"#If False Then", "Public Hidden1", "Sub Hidden2()", "End Sub", "#ElseIf Win32 Then", "Public Shown1",
-          "#Else", "Public Shown2", "#End If", "#If 0 Then", "Public Hidden3", "#If Win32 Then", "Public Hidden4",
-          "#End If", "#Else", "Public Shown3", "#End If", "#If Win32 Then", "Public Shown4", "#Else", "Public Shown5",
+          "#Else", "Public Hidden6", "#End If", "#If 0 Then", "Public Hidden3", "#If Win32 Then", "Public Hidden4",
+          "#End If", "#Else", "Public Shown3", "#End If", "#If Win32 Then", "Public Shown4", "#Else", "Public Hidden7",
           "#End If", "  #if false then ' 使わない", "Type Hidden5", "End Type", "#end if", "Function F()",
           "#If False Then", "End Function", "#End If", "End Function", "Public After"},
-         {"Shown1", "Shown2", "Shown3", "Shown4", "Shown5", "F", "After"}},
+         {"Shown1", "Shown3", "Shown4", "F", "After"}},
+        {"#Const and the conditions VB works out: constants, literals, And, Or, Not, comparisons",
+         {"#Const Debugging = 0", "#If Debugging Then", "Public DebugOnly", "#Else", "Public Released", "#End If",
+          "#const 旧版 = 1 ' 旧版の宣言", "#If 旧版 And Not Win16 Then", "Public OldA", "#ElseIf Win32 Then",
+          "Public OldB", "#End If", "#If Win16 Or (旧版 = 2) Then", "Public Never",
+          "#ElseIf 旧版 >= 1 And win32 <> False Then", "Public Ever", "#Else", "Public NotEver", "#End If",
+          "#If Not 1 Then", "Public NotOne", "#End If", "#If Not -1 Then", "Public NotTrue", "#End If",
+          "#If 1 + 2 * 3 = 7 And &HFFFF = -1 And &HFFFF& = 65535 And 7 \\ 2 = 3 And 7 Mod 4 = 3 Then",
+          "Public Arithmetic", "#End If", "#If (Win32 Xor -1) = 0 And (0 Imp 0) = -1 And (-1 Imp 0) = 0 And (Win32 Eqv 0) = 0 Then",
+          "Public Logic", "#End If", "#If Win32 Xor -1 Or 1 = 1 Then", "Public XorBelowOr", "#End If", "#If Win32 Then", "#Const Sure = 0", "#End If", "#If Sure Then",
+          "Public NotSure", "#End If", "#If 0 Then", "#Const Unseen = 1", "#End If", "#If Unseen = 0 Then",
+          "Public UnseenIsUnknown", "#End If", "#Const Debugging = -1", "#If Debugging Then", "Public Redefined",
+          "#End If"},
+         {"Released", "OldA", "Ever", "NotOne", "Arithmetic", "Logic", "UnseenIsUnknown", "Redefined"}},
+        {"a condition not worked out here keeps its branch and every branch after it",
+         {"#If Undefined Then", "Public MaybeA", "#ElseIf 0 Then", "Public NotB", "#ElseIf Win32 Then",
+          "Public MaybeC", "#ElseIf 1 Then", "Public NotD", "#Else", "Public NotE", "#End If",
+          "#If Undefined Then", "Public MaybeF", "#Else", "Public MaybeG", "#End If",
+          "#If Undefined Then", "#Const Late = 1", "#If Win32 Then", "Public MaybeH", "#Else", "Public NotI",
+          "#End If", "#End If", "#If Late Then", "Public MaybeJ", "#End If",
+          "#Const Text = \"x\"", "#If Text Then", "Public MaybeK", "#End If", "#If 1 / 2 Then", "Public MaybeL",
+          "#End If", "#If 2 ^ 2 = 4 Then", "Public MaybeM", "#End If", "#If (1 Then", "Public MaybeN", "#End If",
+          "#If 1.5 Then", "Public MaybeO", "#End If", "#If 99999999999 Then", "Public MaybeP", "#End If",
+          "#If Win32 Then Public NotQ", "Public MaybeR", "#End If"},
+         {"MaybeA", "MaybeC", "MaybeF", "MaybeG", "MaybeH", "MaybeJ", "MaybeK", "MaybeL", "MaybeM", "MaybeN",
+          "MaybeO", "MaybeP", "MaybeR"}},
         {"a block's end or a directive after indentation of any length",
          {"Sub A()", "            X = 1", "        End Sub", "Public B", "Function F()", "\tX = 1", "                End Function",
           "Public C", "Sub G()", "                    ", "        \t", "       End If", "        EndSub", "End Sub",
@@ -149,10 +174,11 @@ TEST_F(ClashFolder, ModulesOfTheirOwnNamesAreNoClash) {
 }
 
 // The developer's standard modules that the project file lists are read as
-// well: a name one of them declares that a generated module declares too is
-// told (a Public Enum's member among them); a clash among the developer's
-// modules alone, a Private Enum's member, a class module and a generated
-// module the project lists are no clash of the run.
+// well, and named as the project's: a name one of them declares that a
+// generated module declares too is told (a Public Enum's member among them);
+// a clash among the developer's modules alone, a Private Enum's member, a
+// declaration VB does not compile (#Const, #If Win32 ... #Else), a class
+// module and a generated module the project lists are no clash of the run.
 TEST_F(ClashFolder, APublicNameOfTheDevelopersModulesThatAGeneratedModuleDeclaresIsTold) {
     msg.shell.G_VbVer = "6";
     const std::string parts = module("URIAGE.Dxx", {"Attribute VB_Name = \"URIAGE0100\"",
@@ -163,7 +189,10 @@ TEST_F(ClashFolder, APublicNameOfTheDevelopersModulesThatAGeneratedModuleDeclare
     const std::string sample = module("SAMPLE.BAS", {"Attribute VB_Name = \"SAMPLE\"",
                                                      "Public Function DB_Err(ByVal MMsg$) As Integer", "End Function",
                                                      "Public Sub Helper()", "End Sub", "Private Enum Hidden",
-                                                     "    URIAGE_Open", "End Enum"});
+                                                     "    URIAGE_Open", "End Enum", "#Const OwnOpen = 0",
+                                                     "#If OwnOpen Then", "Public Function URIAGE_Open()",
+                                                     "End Function", "#End If", "#If Win32 Then",
+                                                     "#Else", "Public Const KIND_NEW = 1", "#End If"});
     const std::string common = module("COMMON.BAS", {"Attribute VB_Name = \"COMMON\"", "Public Sub Helper()", "End Sub",
                                                      "Public Enum Kinds", "    KIND_NEW = 1", "    [KIND OLD]",
                                                      "End Enum"});
@@ -174,10 +203,11 @@ TEST_F(ClashFolder, APublicNameOfTheDevelopersModulesThatAGeneratedModuleDeclare
     GeneratedModuleNote(msg.state, library);
 
     GeneratedPublicNamesSay(msg.m, (dir / "SAMPLE.VBP").string());
-    const std::string err_line =
-        "生成したモジュール " + parts + "、" + sample + " は、どれも Public な名前 DB_Err を宣言しています。";
-    const std::string kind_line =
-        "生成したモジュール " + parts + "、" + common + " は、どれも Public な名前 KIND_NEW を宣言しています。";
+    // The developer's modules are not called generated ones.
+    const std::string err_line = "生成したモジュール " + parts + " と、プロジェクトの標準モジュール " + sample +
+                                 " は、どれも Public な名前 DB_Err を宣言しています。";
+    const std::string kind_line = "生成したモジュール " + parts + " と、プロジェクトの標準モジュール " + common +
+                                  " は、どれも Public な名前 KIND_NEW を宣言しています。";
     const std::string advice =
         "これらのモジュールを一つのプロジェクトに入れると、Visual Basic は名前があいまいなため読み込めません。";
     EXPECT_EQ(msg.diagnostics.str(), "korvale: " + err_line + "\n" + "korvale: " + kind_line + "\n" + "korvale: " +

@@ -219,18 +219,30 @@ TEST_F(SummaryWriterTest, AWorkFileThatCannotBeWrittenIsNamedWithItsReason) {
     }
 }
 
+// The INI key is named only where it is set: a folder no key names is not
+// the key's fault.
 TEST_F(SummaryWriterTest, ModuleThatCannotBeWrittenIsReported) {
     analyse("FRDATE.FRM");
     load();
-    a.G_ModBase = (dir / "missing" / "FRDATE").string();
-    box.clear_shown();
-    EXPECT_FALSE(write());
-    EXPECT_FALSE(a.G_SeriousErr);
-    EXPECT_TRUE(a.messages.output_failed);
-    ASSERT_FALSE(box.shown().empty());
-    EXPECT_EQ(box.shown().back().prompt.rfind("INI ファイルの ModPath の指定 " + a.G_ModBase + ".PSI に誤りがあります。", 0),
-              0u);
-    EXPECT_TRUE(fs::exists(form_path("FRDATE.SMR")));  // the summary file was written all the same
+    for (const bool key_set : {true, false}) {
+        SCOPED_TRACE(key_set ? "ModPath set" : "ModPath not set");
+        a.folders.G_ModPath = key_set ? (dir / "missing").string() + "\\" : "";
+        a.G_ModBase = (dir / "missing" / "FRDATE").string();
+        a.messages.output_failed = false;
+        box.clear_shown();
+        EXPECT_FALSE(write());
+        EXPECT_FALSE(a.G_SeriousErr);
+        EXPECT_TRUE(a.messages.output_failed);
+        ASSERT_FALSE(box.shown().empty());
+        const std::string& prompt = box.shown().back().prompt;
+        if (key_set) {
+            EXPECT_EQ(prompt.rfind("INI ファイルの ModPath の指定 " + a.G_ModBase + ".PSI に誤りがあります。", 0), 0u);
+        } else {
+            EXPECT_EQ(prompt.rfind(a.G_ModBase + ".PSI", 0), 0u) << prompt;
+            EXPECT_EQ(prompt.find("INI"), std::string::npos) << prompt;
+        }
+        EXPECT_TRUE(fs::exists(form_path("FRDATE.SMR")));  // the summary file was written all the same
+    }
 }
 
 // ---- Round trip ----------------------------------------------------------------------------

@@ -349,6 +349,36 @@ TEST_F(ExampleRun, ASecondRunChangesNeitherTheProjectFileNorTheSources) {
     EXPECT_EQ(count_sub(vbp, "Module=QN_"), 0);
 }
 
+// A run whose log is not whole ends with status 2 and names the log file, the
+// same whether the log cannot be opened or loses its lines; the forms are
+// generated all the same.
+TEST(ExampleLog, ARunWithoutAWholeLogEndsWithStatusTwo) {
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> arrange;
+        std::string told;
+    } cases[] = {
+        {"a log that cannot be opened", [](const fs::path& log) { fs::create_directory(log); },
+         " を開けません (ファイルではなくフォルダです)。ログなしで処理を続けます。\n"},
+        {"a log whose lines are lost", [](const fs::path& log) { fs::create_symlink("/dev/full", log); },
+         " に書き込めません (ディスクの空きが足りません)。ログの行が失われました。\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Folder home;
+        fs::copy(KORVALE_EXAMPLES_DIR, home.path, fs::copy_options::recursive);
+        const fs::path cwd = home.path / "cwd";
+        fs::create_directories(cwd);
+        const fs::path log = home.path / "KORVALE.LOG";
+        c.arrange(log);
+        const Outcome out = run_korvale({"/make", (home.path / "SAMPLE.VBP").string()}, home.path, cwd);
+        EXPECT_EQ(out.status, 2) << out.errors;
+        EXPECT_EQ(count_sub(out.errors, "korvale: ログファイル " + log.string() + c.told), 1) << out.errors;
+        EXPECT_TRUE(fs::exists(home.path / "URIAGE.PSI"));
+        EXPECT_TRUE(fs::exists(home.path / "TOKUI.PSI"));
+    }
+}
+
 // A run with nothing changed writes no file at all: every file of the project
 // keeps its inode and its time (the run log alone grows), and no work file
 // is left.  The runs compared are the first and the second.

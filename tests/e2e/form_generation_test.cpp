@@ -405,7 +405,9 @@ TEST_F(MergeRun, AWriteThatFailsLeavesTheOldFormWhole) {
     const std::string before = ReadFileBytes(form());
     EXPECT_NE(make({{"KORVALE_FAULT_AT", at}}), 0);
     EXPECT_EQ(ReadFileBytes(form()), before);
-    EXPECT_TRUE(logged("X0 Read/Write エラーが発生したため、生成処理を打ち切ります。"));
+    EXPECT_TRUE(logged("X0 ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ " + form() +
+                       " の生成処理の最中に Read/Write エラーが発生したため、"
+                       "このﾌｫｰﾑ系ﾓｼﾞｭｰﾙとその構成要素のファイルは元のままにしました。"));
     for (const auto& e : fs::directory_iterator(home)) {
         const std::string name = e.path().filename().string();
         EXPECT_EQ(name.find('~'), std::string::npos) << name;

@@ -156,10 +156,13 @@ TEST_P(ModelCodeMatrix, EveryModuleTheRunWritesLoadsWithTheOthers) {
         EXPECT_EQ(log.find(kClash), std::string::npos) << log;
     } else {
         for (const Clash& clash : c.told) {
-            std::vector<std::string> paths;
-            for (const std::string& file : clash.modules) paths.push_back((home / file).string());
-            const std::string told = "生成したモジュール " + korvale::vb::Join(paths, "、") + kClash + clash.names +
-                                     " を宣言しています。";
+            // The generated modules, then the developer's own (.BAS here).
+            std::vector<std::string> made, own;
+            for (const std::string& file : clash.modules)
+                (file.ends_with(".BAS") ? own : made).push_back((home / file).string());
+            const std::string told = "生成したモジュール " + korvale::vb::Join(made, "、") +
+                                     (own.empty() ? "" : " と、プロジェクトの標準モジュール " + korvale::vb::Join(own, "、")) +
+                                     kClash + clash.names + " を宣言しています。";
             EXPECT_NE(log.find(told + "\n"), std::string::npos) << log;
             EXPECT_NE(out.errors.find("korvale: " + told + "\n"), std::string::npos) << out.errors;
         }
@@ -271,13 +274,23 @@ const MatrixCase kCases[] = {
      {},
      {{{"TOKUI.Dxx", "SAMPLE.BAS"}, "TOKUI_Append、DB_Err"}}},
     // The developer's module declares the item-table module's procedure of
-    // a form, and a DB_Err that VB does not compile: the first is told with
-    // the item-table module, the second is no clash.
+    // a form, and DB_Err where VB does not compile it (#If False, a #Const
+    // of 0, the #Else of Win32): the first is told with the item-table
+    // module, the others are no clash.
     {"ExampleBesideTheDevelopersItemTableProcedure", "example", "SAMPLE.VBP",
      {{"TOKUI.SMR", "FileSys", "\"1\""},
       {"SAMPLE.BAS", "+", "Public Sub QN_PSIR_TOKUI()"},
       {"SAMPLE.BAS", "+", "End Sub"},
       {"SAMPLE.BAS", "+", "#If False Then"},
+      {"SAMPLE.BAS", "+", "Public Function DB_Err(ByVal MMsg$) As Integer"},
+      {"SAMPLE.BAS", "+", "End Function"},
+      {"SAMPLE.BAS", "+", "#End If"},
+      {"SAMPLE.BAS", "+", "#Const OwnDbErr = 0"},
+      {"SAMPLE.BAS", "+", "#If OwnDbErr Then"},
+      {"SAMPLE.BAS", "+", "Public Function DB_Err(ByVal MMsg$) As Integer"},
+      {"SAMPLE.BAS", "+", "End Function"},
+      {"SAMPLE.BAS", "+", "#ElseIf Win32 Then"},
+      {"SAMPLE.BAS", "+", "#Else"},
       {"SAMPLE.BAS", "+", "Public Function DB_Err(ByVal MMsg$) As Integer"},
       {"SAMPLE.BAS", "+", "End Function"},
       {"SAMPLE.BAS", "+", "#End If"}},

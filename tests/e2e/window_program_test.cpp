@@ -137,8 +137,8 @@ TEST(WindowProgram, AWindowProgramThatCannotStartLeavesTheRunAsWithoutADisplay) 
         CopiedProgram::Window window;
         const char* why;
     } cases[] = {
-        {CopiedProgram::Window::Missing, "No such file or directory"},
-        {CopiedProgram::Window::NotExecutable, "Permission denied"},
+        {CopiedProgram::Window::Missing, "ファイルが見つかりません"},
+        {CopiedProgram::Window::NotExecutable, "アクセスが拒否されました"},
         // It would start itself again and again.
         {CopiedProgram::Window::LinkToKorvale, "このプログラム自身です"},
     };

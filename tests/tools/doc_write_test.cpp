@@ -557,12 +557,23 @@ TEST_F(DocTest, UnwritableFileIsReportedKeptAndMarksTheRun) {
          [](DocTest& t) { t.a.folders.G_DocPath = analysis::IniFolder((t.dir / "missing").string()); },
          "INI ファイルの DocPath の指定 " + (dir / "MISSING" / "ORDER.DOC").string() +
              " に誤りがあるために、ドキュメントの出力ができません。"},
-        {"a read-only documentation file",
-         [doc](DocTest&) {
+        {"a read-only documentation file in the folder DocPath names",
+         [doc](DocTest& t) {
+             t.a.folders.G_DocPath = analysis::IniFolder(t.dir.string());
              write_bytes(doc, "old\r\n");
              fs::permissions(doc, fs::perms::owner_write, fs::perm_options::remove);
          },
          "INI ファイルの DocPath の指定 " + doc_path + " に誤りがあるために、ドキュメントの出力ができません。"},
+        // Where DocPath is not set, it is not blamed: the file and the reason are named.
+        {"a read-only documentation file beside the form",
+         [doc](DocTest&) {
+             write_bytes(doc, "old\r\n");
+             fs::permissions(doc, fs::perms::owner_write, fs::perm_options::remove);
+         },
+         "ドキュメント " + doc_path + " がオープンできないため、出力できません。\r\n(アクセスが拒否されました)"},
+        {"a folder where the documentation file goes, beside the form",
+         [doc](DocTest&) { fs::create_directory(doc); },
+         "ドキュメント " + doc_path + " がオープンできないため、出力できません。\r\n(ファイルではなくフォルダです)"},
         {"a character Shift-JIS cannot hold",
          [doc](DocTest& t) {
              write_bytes(doc, "old\r\n");

@@ -352,26 +352,31 @@ void PrintJoinedLine(OutputSink& out, JoinState& st, std::string_view text) {
     flush();
 }
 
-void PrintStringConst(OutputSink& out, const std::string& name, const std::string& value) {
-    std::string rest = value;
-    std::string before;  // the constant the next one adds to
+void PrintStringPieces(OutputSink& out, std::string_view value,
+                       const std::function<std::string(int part, bool last)>& head) {
+    std::string rest(value);
     for (int part = 1;; ++part) {
-        const std::string adds = before.empty() ? "\"" : before + " & \"";
-        const std::string whole = "Public Const " + name + " As String = " + adds;
+        const std::string whole = head(part, true);
         if (vb::cp932_length(whole) + vb::cp932_length(rest) + 1 <= kVbMaxLineLength) {
             out.print(whole + rest + "\"");
             return;
         }
-        const std::string part_name = name + std::to_string(part);
-        const std::string head = "Public Const " + part_name + " As String = " + adds;
-        std::string piece = vb::LeftWid(rest, kVbMaxLineLength - vb::cp932_length(head) - 1);
+        const std::string line = head(part, false);
+        std::string piece = vb::LeftWid(rest, kVbMaxLineLength - vb::cp932_length(line) - 1);
         if (piece.empty()) piece = vb::Left(rest, 1);  // a head too long for any piece: one character goes on
         const vb::Long comma = vb::InStrRev(piece, ",");
         if (comma > 0) piece = vb::Left(piece, comma);
-        out.print(head + piece + "\"");
+        out.print(line + piece + "\"");
         rest = vb::Mid(rest, vb::Len(piece) + 1);
-        before = part_name;
     }
+}
+
+void PrintStringConst(OutputSink& out, const std::string& name, const std::string& value) {
+    // Each constant adds its piece to the one before; the last is <name>.
+    PrintStringPieces(out, value, [&name](int part, bool last) {
+        const std::string adds = part == 1 ? "\"" : name + std::to_string(part - 1) + " & \"";
+        return "Public Const " + (last ? name : name + std::to_string(part)) + " As String = " + adds;
+    });
 }
 
 }  // namespace korvale::generate::database

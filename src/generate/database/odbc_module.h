@@ -12,6 +12,7 @@
 // written into the source.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -64,6 +65,15 @@ inline constexpr int kVbMaxContinuations = 24;
 // would need a 25th continuation ends there, the next fragment's "& ..."
 // starting a new statement "SQLIn = SQLIn & ...".
 void PrintJoinedLine(OutputSink& out, JoinState& st, std::string_view text);
+
+// Prints a string literal within Visual Basic's line limit: head(part, last)
+// gives the text each line begins with, up to the literal's opening quote.
+// The value goes on one line after head(1, true) when it fits; a longer one
+// is cut into pieces (each after a comma where one fits), line n holding the
+// n-th after head(n, false) and the last one after head(n, true).  The value
+// holds no quote.
+void PrintStringPieces(OutputSink& out, std::string_view value,
+                       const std::function<std::string(int part, bool last)>& head);
 
 // Prints "Public Const <name> As String = "<value>"", on one line when it fits;
 // a longer value is built up from constants <name>1, <name>2, ..., each adding

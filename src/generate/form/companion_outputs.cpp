@@ -26,6 +26,7 @@
 #include "generate/library/library_writer.h"
 #include "runtime/item_accessors.h"
 #include "vb/errors.h"
+#include "vb/file_io.h"
 #include "vb/strings.h"
 #include "vb/text_file.h"
 #include "vb/file_store.h"
@@ -126,9 +127,14 @@ private:
     // The per-screen library, kept read-only.
     void library() {
         const std::string path = resolve_path(ctx_.messages.files, a_.G_ModBase + ".FPR");
-        if (analysis::OutputOpenFault(path, true).number != 0) {
-            MsgBoxLog(ctx_.messages,
-                      path + "がオープンできません。INI ファイルの ModPath の指定 " + path + " の誤りかもしれません。", 48);
+        if (const int fault = analysis::output_fault(path, true); fault != 0) {
+            if (analysis::FolderSet(a_.folders.G_ModPath)) {
+                MsgBoxLog(ctx_.messages,
+                          path + "がオープンできません。INI ファイルの ModPath の指定 " + path + " の誤りかもしれません。",
+                          48);
+            } else {
+                own_folder_failure(path, fault);
+            }
             ctx_.G_SeriousErr = true;
             return;
         }
@@ -157,15 +163,15 @@ private:
     // written whole by its writer, and the current output given back; one
     // that cannot be opened is reported and skipped.
     bool model_output(const std::string& path, const Writer& write, Opening how) {
-        const analysis::FileFault fault = analysis::OutputOpenFault(path, how.unlock);
-        if (fault.number != 0) {
-            if (how.say_why) {
+        const int error = analysis::output_fault(path, how.unlock);
+        if (error != 0) {
+            if (how.say_why && model_folder_from_ini()) {
                 MsgBoxLog(ctx_.messages,
-                          path + "がオープンできません。(" + fault.text + ") INI ファイルの ModPath または MdlPath の指定 " +
-                              path + " の誤りかもしれません。",
+                          path + "がオープンできません。(" + analysis::file_fault(error, path).text +
+                              ") INI ファイルの ModPath または MdlPath の指定 " + path + " の誤りかもしれません。",
                           48);
             } else {
-                open_failure(path);
+                open_failure(path, error);
             }
             return false;
         }
@@ -236,11 +242,29 @@ private:
         return false;
     }
 
-    void open_failure(const std::string& path) {
+    // The model code goes to a folder the INI file names (MdlPath, else
+    // ModPath), else to the form's own folder.
+    bool model_folder_from_ini() const {
+        return analysis::FolderSet(a_.folders.G_MdlPath) || analysis::FolderSet(a_.folders.G_ModPath);
+    }
+
+    // An output of the model code that cannot be opened.  In the form's own
+    // folder, which no INI key names, the file and the reason are named (a
+    // file another user left there, a folder that takes no files), not a key
+    // the INI file does not set.
+    void open_failure(const std::string& path, int error) {
+        if (!model_folder_from_ini()) {
+            own_folder_failure(path, error);
+            return;
+        }
         MsgBoxLog(ctx_.messages,
                   path + "がオープンできません。INI ファイルの ModPath または MdlPath の指定 " + path +
                       " の誤りかもしれません。",
                   48);
+    }
+
+    void own_folder_failure(const std::string& path, int error) {
+        MsgBoxLog(ctx_.messages, path + "がオープンできません。(" + vb::io::errno_reason(error) + ")", 48);
     }
 
     // A skeleton template copied with the form base in place of "フォーム略称".
@@ -287,8 +311,8 @@ private:
 
         const bool d = letter == "D";
         const std::string path = out_path(base_ + "." + letter + model_no + (d ? "1" : "x"));
-        if (analysis::OutputOpenFault(path, d).number != 0) {
-            open_failure(path);
+        if (const int error = analysis::output_fault(path, d); error != 0) {
+            open_failure(path, error);
             return;
         }
         OutputSink* current = ctx_.g.G_OutNo;

@@ -220,9 +220,12 @@ private:
         const std::string unreadable = kFormModule + path_ + " の " + std::to_string(e.line()) + " 行目を読めません。";
         stop(unreadable, unreadable + env_.shell.G_CrLf + "(" + e.reason() + ")");
     }
+    // The form is left as it was and the run goes on with the next form:
+    // the message names the form and says so.
     void read_write_exit(const vb::FileError& e) {
-        stop(kFormModule + path_ + " の生成処理の最中に Read/Write エラーが発生しました。",
-             "Read/Write エラーが発生したため、生成処理を打ち切ります。" + env_.shell.G_CrLf + "(" + e.what() + ")");
+        const std::string during = kFormModule + path_ + " の生成処理の最中に Read/Write エラーが発生し";
+        stop(during + "ました。", during + "たため、このﾌｫｰﾑ系ﾓｼﾞｭｰﾙとその構成要素のファイルは元のままにしました。" +
+                                      env_.shell.G_CrLf + "(" + e.what() + ")");
     }
 
     // Drops the last n outputs opened (nothing of them is written).

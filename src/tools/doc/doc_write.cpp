@@ -6,6 +6,7 @@
 #include "analysis/file_paths.h"
 #include "tools/fault_text.h"
 #include "vb/errors.h"
+#include "vb/file_io.h"
 #include "vb/text_file.h"
 #include "vb/file_store.h"
 
@@ -53,7 +54,8 @@ DocFile DocMake(const DocEnv& env) {
         DocRtnTables(env, after);
         DocObjectList(env, after);
     }
-    return {DocFilePath(env.messages.files, env.a), env.a.project.G_FormFile, env.a.project.G_ProjPath, joined(before), joined(after)};
+    return {DocFilePath(env.messages.files, env.a), env.a.project.G_FormFile, env.a.project.G_ProjPath,
+            joined(before),  joined(after), analysis::FolderSet(env.a.folders.G_DocPath)};
 }
 
 void DocFinish(const DocFile& doc, const std::vector<std::string>& modules, const runtime::ShellValues& shell,
@@ -64,10 +66,14 @@ void DocFinish(const DocFile& doc, const std::vector<std::string>& modules, cons
 void DocFinish(const DocFile& doc, const DocTable& module_table, const runtime::ShellValues& shell,
                analysis::MessageLog& messages) {
     const std::string& path = doc.path;
-    if (analysis::output_fault(path) != 0) {
+    if (const int fault = analysis::output_fault(path); fault != 0) {
+        // Beside the form, where no DocPath is set, the file itself and the
+        // reason are named.
         analysis::MsgBoxLog(messages,
-                            "INI ファイルの DocPath の指定 " + path +
-                                " に誤りがあるために、ドキュメントの出力ができません。",
+                            doc.folder_from_ini ? "INI ファイルの DocPath の指定 " + path +
+                                                      " に誤りがあるために、ドキュメントの出力ができません。"
+                                                : "ドキュメント " + path + " がオープンできないため、出力できません。" +
+                                                      shell.G_CrLf + "(" + vb::io::errno_reason(fault) + ")",
                             48);
         messages.state.output_failed = true;
         return;

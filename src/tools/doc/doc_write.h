@@ -44,6 +44,7 @@ struct DocFile {
     std::string G_ProjPath;
     std::string before;       // the reports before the module list
     std::string after;        // and after it
+    bool folder_from_ini = false;  // the INI file's DocPath names its folder
 };
 
 // The host path of the form's documentation file: beside the form module

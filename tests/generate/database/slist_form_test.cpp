@@ -356,6 +356,55 @@ End Sub)VB")));
     EXPECT_THAT(lines, Contains("   If Tx = FR_ORDER!HD_Code.TabIndex Then"));
 }
 
+// A query of many long head columns stays within VB's 1023 bytes a line: it
+// goes on in statements that each add a piece to WSQLIn, cut after a comma
+// (a double-byte name counts two bytes).
+struct LongQuery {
+    const char* what;
+    std::string stem;  // the column names: the stem and a two-digit number
+    int columns;
+    std::vector<std::pair<int, int>> lines;  // the columns each statement adds (from, to)
+};
+void PrintTo(const LongQuery& q, std::ostream* os) { *os << q.what; }
+
+struct OdbcLongQuery : SlistForm, ::testing::WithParamInterface<LongQuery> {};
+
+TEST_P(OdbcLongQuery, GoesOnInStatementsOfItsOwn) {
+    const LongQuery& c = GetParam();
+    h.a.settings.G_FileSys = "2";
+    auto name = [&](int i) { return c.stem + (i < 10 ? "0" : "") + std::to_string(i); };
+    for (int i = 1; i <= c.columns; ++i) h.row("HD", name(i));
+    auto names = [&](int from, int to) {
+        std::string text;
+        for (int i = from; i <= to; ++i) text += name(i) + (i < to ? "," : "");
+        return text;
+    };
+    std::vector<std::string> expected = {"    SL_List.Clear", "    WSQLIn = \"select Code," +
+                                                                   names(c.lines[0].first, c.lines[0].second) + ",\""};
+    for (std::size_t l = 1; l < c.lines.size(); ++l) {
+        const bool last = l + 1 == c.lines.size();
+        expected.push_back("    WSQLIn = WSQLIn & \"" + names(c.lines[l].first, c.lines[l].second) +
+                           (last ? " from TBL_Code order by to_number(KCode) ASC\"" : ",\""));
+    }
+    const std::string execute = "    Wrc = SQLExecDirect(hstmt, WSQLIn, LenB(StrConv(WSQLIn, vbFromUnicode)))";
+    expected.push_back(execute);
+    const std::vector<std::string> lines = generate("HD_Code", "K");
+    EXPECT_THAT(from(lines, "    SL_List.Clear", execute), ElementsAreArray(expected));
+    // Every column is still read, in order.
+    EXPECT_THAT(lines, Contains("            DB_Code." + name(c.columns) + " = DB_SQLGetData(" +
+                                std::to_string(c.columns + 1) + ")"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SlistForm, OdbcLongQuery,
+    ::testing::Values(
+        // 32-byte names: "select Code," and 30 names with their commas make
+        // 1002 of the 1008 bytes the first line has for its text.
+        LongQuery{"32 long names", "KokyakuMeishoNoNagaiKoumokuMei", 32, {{1, 30}, {31, 32}}},
+        // 30-byte names: 32 of them on the first line (1004 bytes of 1008),
+        // 32 on the second (992 of 999), the rest and the table on the third.
+        LongQuery{"80 Japanese names", "得意先の正式な名称を表す項目", 80, {{1, 32}, {33, 64}, {65, 80}}}));
+
 TEST_F(SlistForm, Version4LayoutGivenFontAndAVirtualItem) {
     h.shell.G_VbVer = "4";
     h.a.settings.G_FontName = "明朝";

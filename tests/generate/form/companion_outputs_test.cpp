@@ -95,11 +95,23 @@ TEST_F(Companions, AReadOnlyLibraryIsRewrittenAndReadOnlyAgain) {
 }
 
 TEST_F(Companions, ALibraryThatCannotBeOpenedKeepsTheFormAsItWas) {
+    h.a.folders.G_ModPath = (h.dir / "nosuch").string() + "\\";
     h.a.G_ModBase = (h.dir / "nosuch" / "FR_Order").string();
     WriteCompanionOutputs(h.ctx);
     const std::string file = h.a.G_ModBase + ".FPR";
     EXPECT_THAT(h.log_lines(), ElementsAre("!0 " + file + "がオープンできません。INI ファイルの ModPath の指定 " + file +
                                            " の誤りかもしれません。"));
+    EXPECT_TRUE(h.a.G_SeriousErr);
+    EXPECT_THAT(h.ctx.g.outputs, IsEmpty());
+}
+
+// Beside the form, where ModPath is not set, the file and the reason are
+// named, not the INI key.
+TEST_F(Companions, ALibraryBesideTheFormThatCannotBeOpenedIsNamedWithTheReason) {
+    fs::create_directory(h.dir / "FR_Order.FPR");
+    WriteCompanionOutputs(h.ctx);
+    const std::string file = (h.dir / "FR_Order.FPR").string();
+    EXPECT_THAT(h.log_lines(), ElementsAre("!0 " + file + "がオープンできません。(ファイルではなくフォルダです)"));
     EXPECT_TRUE(h.a.G_SeriousErr);
     EXPECT_THAT(h.ctx.g.outputs, IsEmpty());
 }
@@ -201,10 +213,20 @@ TEST_F(Companions, TheSharedOdbcModuleKeepsTheLargerColumnBuffer) {
     }
 }
 
+// Whether the model code goes to the folder the INI file's MdlPath names
+// (the form's folder here too) or, with no key set, beside the form.
+struct ModelFolder : Companions, ::testing::WithParamInterface<bool> {
+    ModelFolder() {
+        if (from_ini) h.a.folders.G_MdlPath = h.dir.string() + "\\";
+    }
+    const bool from_ini = GetParam();
+};
+
 // The data-access module is made writable and replaced; the screen-parts
 // module and the per-item modules are not: a read-only one is reported and
-// kept.
-TEST_F(Companions, ReadOnlyModelCodeFiles) {
+// kept.  In a folder the INI file names the message points at its key;
+// beside the form, which no key names, at the file and the reason.
+TEST_P(ModelFolder, ReadOnlyModelCodeFiles) {
     h.a.settings.G_CheckOpt = "010";
     for (const char* name : {"Order.des", "FR_Order.Dxx", "Code.DBS"}) {
         write_sjis(h.dir / name, "old\r\n");
@@ -214,6 +236,7 @@ TEST_F(Companions, ReadOnlyModelCodeFiles) {
     WriteCompanionOutputs(h.ctx);
     auto failure = [&](const std::string& name) {
         const std::string file = (h.dir / name).string();
+        if (!from_ini) return file + "がオープンできません。(アクセスが拒否されました)";
         return file + "がオープンできません。INI ファイルの ModPath または MdlPath の指定 " + file + " の誤りかもしれません。";
     };
     EXPECT_THAT(messages(), ElementsAre(failure("FR_Order.Dxx"), failure("Code.DBS")));
@@ -226,18 +249,23 @@ TEST_F(Companions, ReadOnlyModelCodeFiles) {
     ASSERT_NE(h.output("Kokyaku.DBS"), nullptr);
 }
 
-TEST_F(Companions, ADataAccessModuleThatCannotBeOpenedSaysWhy) {
+TEST_P(ModelFolder, ADataAccessModuleThatCannotBeOpenedSaysWhy) {
     h.a.settings.G_CheckOpt = "010";
     fs::create_directory(h.dir / "Order.des");  // a folder where the file should be
     WriteCompanionOutputs(h.ctx);
     const std::vector<std::string> log = messages();
     ASSERT_FALSE(log.empty());
     const std::string file = (h.dir / "Order.des").string();
-    EXPECT_THAT(log[0], ::testing::StartsWith(file + "がオープンできません。("));
-    EXPECT_THAT(log[0], ::testing::EndsWith(") INI ファイルの ModPath または MdlPath の指定 " + file +
-                                            " の誤りかもしれません。"));
+    if (from_ini) {
+        EXPECT_EQ(log[0], file + "がオープンできません。(" + analysis::file_fault(EISDIR, file).text +
+                              ") INI ファイルの ModPath または MdlPath の指定 " + file + " の誤りかもしれません。");
+    } else {
+        EXPECT_EQ(log[0], file + "がオープンできません。(ファイルではなくフォルダです)");
+    }
     EXPECT_EQ(h.output("Order.des"), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(IniOrBesideTheForm, ModelFolder, ::testing::Bool());
 
 // ORACLE through ODBC: the key item's module and one per further item with
 // an Open routine, each an ODBC access module named after its data name.

@@ -452,7 +452,10 @@ TEST(GenFormFile, AWriteThatFailsLeavesTheOldFormWhole) {
               "red:ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ " + w.a.project.G_FormPath + " の生成処理の最中に Read/Write エラーが発生しました。");
     const std::vector<std::string> log = w.log_lines();
     ASSERT_GE(log.size(), 2u);
-    EXPECT_EQ(log[0], "X0 Read/Write エラーが発生したため、生成処理を打ち切ります。");
+    // The form is named and left as it was; nothing says the run stops.
+    EXPECT_EQ(log[0], "X0 ﾌｫｰﾑ系ﾓｼﾞｭｰﾙ " + w.a.project.G_FormPath +
+                          " の生成処理の最中に Read/Write エラーが発生したため、"
+                          "このﾌｫｰﾑ系ﾓｼﾞｭｰﾙとその構成要素のファイルは元のままにしました。");
     EXPECT_NE(log[1].find(work.filename().string()), std::string::npos) << log[1];
     for (const auto& entry : std::filesystem::directory_iterator(w.dir)) {
         const std::string name = entry.path().filename().string();

@@ -4,6 +4,7 @@
 
 #include "analysis/control_table.h"
 #include "generate/database/model_code.h"
+#include "generate/database/odbc_module.h"
 #include "generate/library/library_writer.h"
 #include "runtime/item_accessors.h"
 #include "vb/strings.h"
@@ -269,7 +270,9 @@ private:
         p("    Dim Data As String * 20");
         p("    Dim WLenRead As Long");
         p("    SL_List.Clear");
-        p("    WSQLIn = \"select " + vb::Join(cols, ",") + " from TBL_" + a_ + " order by to_number(KCode) ASC\"");
+        // A long statement goes on in statements that each add a piece.
+        PrintStringPieces(ctx_.out(), "select " + vb::Join(cols, ",") + " from TBL_" + a_ + " order by to_number(KCode) ASC",
+                          [](int part, bool) { return part == 1 ? "    WSQLIn = \"" : "    WSQLIn = WSQLIn & \""; });
         p("    Wrc = SQLExecDirect(hstmt, WSQLIn, LenB(StrConv(WSQLIn, vbFromUnicode)))");
         p("    If Wrc = SQL_SUCCESS Then");
         p("        Wrc = SQLFetch(hstmt)");
