@@ -273,7 +273,7 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts) {
     st.groups[group].shares = std::move(shares);
     st.groups[group].label = st.label;
     for (std::size_t i = 0; i < done.size(); ++i) {
-        const Replacement& r = done[i];
+        Replacement& r = done[i];
         if (r.unchanged) continue;
         const std::string key = key_of(r.target);
         const auto f = st.files.find(key);
@@ -283,8 +283,8 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts) {
             list_made(st, r.target);
         }
         st.files[key] = {group, st.groups[group].files.size()};
-        st.groups[group].files.push_back(
-            {r.target, r.name, r.work, r.exists, r.mode, r.chmod_only, r.new_mode, false, expects[i], r.new_hash});
+        st.groups[group].files.push_back({std::move(r.target), std::move(r.name), std::move(r.work), r.exists, r.mode,
+                                          r.chmod_only, r.new_mode, false, std::move(expects[i]), r.new_hash});
     }
 }
 
@@ -520,31 +520,35 @@ struct PlacedUnit {
 // earlier forms too (ODBC0000.DBS's larger buffer), so that a run stopped
 // among the renames never leaves a form's new files beside the old shared
 // one.
-void unit_batch(const std::vector<HeldGroup>& groups, const std::vector<std::size_t>& unit, PlacedUnit& placed) {
+// The held files' paths move to the batch: the commit needs them only there,
+// and a run of many forms holds thousands of them.
+void unit_batch(std::vector<HeldGroup>& groups, const std::vector<std::size_t>& unit, PlacedUnit& placed) {
     std::set<std::string> shared_files;
     for (const std::size_t g : unit)
         for (const Share& s : groups[g].shares) shared_files.insert(key_of(s.file));
     const auto shared = [&shared_files](const HeldFile& h) {
         return !shared_files.empty() && shared_files.count(key_of(h.name)) != 0;
     };
-    for (const bool first : {true, false}) {
-        for (const std::size_t g : unit) {
-            for (const HeldFile& h : groups[g].files) {
-                if (h.moved || shared(h) != first) continue;
-                Replacement r;
-                r.target = h.target;
-                r.name = h.name;
-                r.work = h.work;
-                r.exists = h.exists;
-                r.mode = h.mode;
-                r.chmod_only = h.chmod_only;
-                r.new_mode = h.new_mode;
-                r.expect = h.expect;
-                r.new_hash = h.new_hash;
-                placed.batch.push_back(std::move(r));
-                placed.owners.push_back(g);
-            }
-        }
+    std::vector<std::pair<std::size_t, HeldFile*>> order;  // owner, file
+    for (const bool first : {true, false})
+        for (const std::size_t g : unit)
+            for (HeldFile& h : groups[g].files)
+                if (!h.moved && shared(h) == first) order.emplace_back(g, &h);
+    placed.batch.reserve(order.size());
+    placed.owners.reserve(order.size());
+    for (const auto& [g, h] : order) {
+        Replacement r;
+        r.target = std::move(h->target);
+        r.name = std::move(h->name);
+        r.work = std::move(h->work);
+        r.exists = h->exists;
+        r.mode = h->mode;
+        r.chmod_only = h->chmod_only;
+        r.new_mode = h->new_mode;
+        r.expect = std::move(h->expect);
+        r.new_hash = h->new_hash;
+        placed.batch.push_back(std::move(r));
+        placed.owners.push_back(g);
     }
 }
 
