@@ -32,9 +32,9 @@ std::string join(const std::string& folder, const std::string& name) {
 // The host path of <folder>/<base><ext>, its name found without regard to case.
 // The program's own settings are read and replaced on disk at once, outside
 // any run's store, since the program reads them back by their time stamps.
-std::string ini_path(const std::string& folder, const std::string& base, const std::string& ext) {
-    vb::DiskFiles disk;
-    return analysis::resolve_path(disk, join(folder, base + ext));
+std::string ini_path(IniState& ini, const std::string& folder, const std::string& base, const std::string& ext) {
+    vb::DiskFiles own;
+    return analysis::resolve_path(ini.disk ? *ini.disk : own, join(folder, base + ext));
 }
 
 bool is_file(const std::string& path) {
@@ -65,12 +65,17 @@ std::optional<vb::TextFileContent> read_ini(IniState& ini, const std::string& fo
 
 // The lines of the INI file <base>.INI as read_ini gives them, read again only
 // when the file (or, while it is missing, its folder) has changed since the
-// last reading.
+// last reading.  A reading taken within a moment of the last change may have
+// missed a change made in the same tick of the clock, which leaves the stamp
+// as it was: a file's lines are then read again each time; its absence (a
+// run's own log, made in the program folder as the run starts, changes the
+// folder) is kept until that moment has passed, and then looked up once more.
 std::optional<vb::TextFileContent> open_ini(IniState& ini, const std::string& folder, const std::string& base) {
     IniReading& seen = ini.readings[folder + "\n" + base];
     bool settled = false;
-    if (seen.settled && !seen.stamp.empty() &&
-        stamp_of(seen.present ? seen.path : (folder.empty() ? "." : folder), settled) == seen.stamp) {
+    if (!seen.stamp.empty() &&
+        stamp_of(seen.present ? seen.path : (folder.empty() ? "." : folder), settled) == seen.stamp &&
+        (seen.settled || (!seen.present && !settled))) {
         if (!seen.present) return std::nullopt;
         vb::TextFileContent content;
         content.lines = seen.lines;
@@ -78,7 +83,7 @@ std::optional<vb::TextFileContent> open_ini(IniState& ini, const std::string& fo
     }
     // Stamps taken before reading: a change while the file is read makes the
     // next stamp differ.
-    const std::string path = ini_path(folder, base, ".INI");
+    const std::string path = ini_path(ini, folder, base, ".INI");
     bool file_settled = false, folder_settled = false;
     const std::string file_stamp = stamp_of(path, file_settled);
     const std::string folder_stamp = stamp_of(folder.empty() ? "." : folder, folder_settled);
@@ -101,12 +106,12 @@ std::optional<vb::TextFileContent> open_ini(IniState& ini, const std::string& fo
 // the backup exists.  Nothing when neither can be had.  A file that exists but
 // cannot be read as Shift-JIS counts as opened with no lines, and is told.
 std::optional<vb::TextFileContent> read_ini(IniState& ini, const std::string& folder, const std::string& base) {
-    std::string path = ini_path(folder, base, ".INI");
+    std::string path = ini_path(ini, folder, base, ".INI");
     if (!is_file(path)) {
-        const std::string backup = ini_path(folder, base, ".I@I");
+        const std::string backup = ini_path(ini, folder, base, ".I@I");
         if (!is_file(backup)) return std::nullopt;
         if (vb::files().rename(backup.c_str(), join(folder, base + ".INI").c_str()) != 0) return std::nullopt;
-        path = ini_path(folder, base, ".INI");
+        path = ini_path(ini, folder, base, ".INI");
         if (!is_file(path)) return std::nullopt;
     }
     try {
@@ -166,7 +171,7 @@ std::string IniGet(IniState& ini, const std::string& key, const std::string& def
 void IniPut(IniState& ini, const std::string& key, const std::string& value, const std::string& folder) {
     if (ini.G_IniBase.empty()) return;
     const std::string& base = ini.G_IniBase;
-    const std::string path = ini_path(folder, base, ".INI");
+    const std::string path = ini_path(ini, folder, base, ".INI");
     if (!is_file(path)) return;
     vb::TextFileContent content;
     try {
@@ -214,7 +219,7 @@ void IniPut(IniState& ini, const std::string& key, const std::string& value, con
 
     try {
         const std::vector<vb::FileText> texts = {
-            {path, vb::encode_text_file(out, path, &content.forms), ini_path(folder, base, ".I~I")}};
+            {path, vb::encode_text_file(out, path, &content.forms), ini_path(ini, folder, base, ".I~I")}};
         if (ini.disk) {
             ini.disk->replace(texts);
         } else {
@@ -225,8 +230,8 @@ void IniPut(IniState& ini, const std::string& key, const std::string& value, con
         return;
     }
     // A backup that an interrupted replacement left is stale now.
-    vb::DiskFiles disk;
-    analysis::FileKill(disk, ini_path(folder, base, ".I@I"));
+    vb::DiskFiles own;
+    analysis::FileKill(ini.disk ? *ini.disk : own, ini_path(ini, folder, base, ".I@I"));
     ini.readings.clear();
 }
 

@@ -34,6 +34,8 @@ struct IniReading {
     std::vector<std::string> lines;
     std::string stamp;              // identity, size and times of the file or folder
     bool settled = false;           // the stamp was older than a moment when taken
+                                    // (a missing file's reading is kept meanwhile,
+                                    // and taken again once the moment has passed)
     bool operator==(const IniReading&) const = default;
 };
 
@@ -49,9 +51,9 @@ struct IniState {
     // for settings many times; each reading costs a folder listing when the
     // file is missing).
     std::map<std::string, IniReading> readings;
-    // Where IniPut replaces the file, at once (the session's disk, whose
-    // renames it makes durable as it ends); without one, the file is
-    // replaced and its rename made durable at once.
+    // Where the files are looked up and IniPut replaces the file, at once
+    // (the session's disk, whose renames it makes durable as it ends);
+    // without one, the disk itself, each rename made durable at once.
     vb::FileStore* disk = nullptr;
 };
 

@@ -36,10 +36,12 @@ namespace {
 
 // ---- The held run ---------------------------------------------------------------
 
+// The paths are kept as plain strings: a run of many forms holds thousands
+// of them to its end, and a path object keeps each of its components apart.
 struct HeldFile {
-    fs::path target;
+    std::string target;
     std::string name;
-    fs::path work;
+    std::string work;
     bool exists = false;
     mode_t mode = 0;
     bool chmod_only = false;
@@ -264,7 +266,7 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts) {
             if (f == st.files.end()) continue;
             const HeldFile& h = st.groups[f->second.first].files[f->second.second];
             HeldGroup& earlier = st.groups[f->second.first];
-            earlier.failure = FileError(h.name, 0, "作業ファイル " + h.work.string() + " が失われました (" + e.what() + ")");
+            earlier.failure = FileError(h.name, 0, "作業ファイル " + h.work + " が失われました (" + e.what() + ")");
             earlier.failed_by = st.label;
             if (st.in_form) {
                 st.form_lost.push_back({f->second.first, h.name});
@@ -278,7 +280,7 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts) {
     st.groups[group].shares = std::move(shares);
     st.groups[group].label = st.label;
     for (std::size_t i = 0; i < done.size(); ++i) {
-        const Replacement& r = done[i];
+        Replacement& r = done[i];
         if (r.unchanged) continue;
         const std::string key = key_of(r.target);
         const auto f = st.files.find(key);
@@ -288,8 +290,8 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts) {
             list_made(st, r.target);
         }
         st.files[key] = {group, st.groups[group].files.size()};
-        st.groups[group].files.push_back(
-            {r.target, r.name, r.work, r.exists, r.mode, r.chmod_only, r.new_mode, false, expects[i], r.new_hash});
+        st.groups[group].files.push_back({r.target.native(), std::move(r.name), r.work.native(), r.exists, r.mode,
+                                          r.chmod_only, r.new_mode, false, std::move(expects[i]), r.new_hash});
     }
 }
 
@@ -301,7 +303,7 @@ struct SyncResult {
 
 // Opened for reading: a work file written read-only (an item-table or
 // library module) has lost its write permission by now, and fsync needs none.
-SyncResult sync_work_file(const fs::path& work) {
+SyncResult sync_work_file(const std::string& work) {
     Fd fd(files().open(work.c_str(), O_RDONLY | O_CLOEXEC, 0));
     if (fd.get() < 0) return {SyncResult::Open, errno};
     const bool synced = files().sync(fd.get()) == 0;
@@ -357,7 +359,7 @@ void make_held_durable(std::vector<HeldGroup>& groups) {
         const char* what = r.step == SyncResult::Open   ? "を開けません"
                            : r.step == SyncResult::Sync ? "をディスクに書き出せません"
                                                         : "を閉じられません";
-        g.failure = FileError(h.name, 0, "作業ファイル " + h.work.string() + " " + what + ": " + errno_reason(r.error));
+        g.failure = FileError(h.name, 0, "作業ファイル " + h.work + " " + what + ": " + errno_reason(r.error));
     }
     for (HeldGroup& g : groups) {
         if (!g.failure) continue;
@@ -417,7 +419,7 @@ void HeldRun::back_to_mark() {
             HeldGroup& earlier = st.groups[at->second.first];
             const HeldFile& old = earlier.files[at->second.second];
             if (old.work == h.work && !old.chmod_only) {
-                earlier.failure = FileError(old.name, 0, "作業ファイル " + old.work.string() + " が失われました");
+                earlier.failure = FileError(old.name, 0, "作業ファイル " + old.work + " が失われました");
                 earlier.failed_by = st.label;
             }
         }
@@ -525,32 +527,37 @@ struct PlacedUnit {
 // earlier forms too (ODBC0000.DBS's larger buffer), so that a run stopped
 // among the renames never leaves a form's new files beside the old shared
 // one.
-void unit_batch(const std::vector<HeldGroup>& groups, const std::vector<std::size_t>& unit, PlacedUnit& placed) {
+// The held files move to the batch: the commit needs them only there, and a
+// run of many forms holds thousands of them.
+void unit_batch(std::vector<HeldGroup>& groups, const std::vector<std::size_t>& unit, PlacedUnit& placed) {
     std::set<std::string> shared_files;
     for (const std::size_t g : unit)
         for (const Share& s : groups[g].shares) shared_files.insert(key_of(s.file));
     const auto shared = [&shared_files](const HeldFile& h) {
         return !shared_files.empty() && shared_files.count(key_of(h.name)) != 0;
     };
-    for (const bool first : {true, false}) {
-        for (const std::size_t g : unit) {
-            for (const HeldFile& h : groups[g].files) {
-                if (h.moved || shared(h) != first) continue;
-                Replacement r;
-                r.target = h.target;
-                r.name = h.name;
-                r.work = h.work;
-                r.exists = h.exists;
-                r.mode = h.mode;
-                r.chmod_only = h.chmod_only;
-                r.new_mode = h.new_mode;
-                r.expect = h.expect;
-                r.new_hash = h.new_hash;
-                placed.batch.push_back(std::move(r));
-                placed.owners.push_back(g);
-            }
-        }
+    std::vector<std::pair<std::size_t, HeldFile*>> order;  // owner, file
+    for (const bool first : {true, false})
+        for (const std::size_t g : unit)
+            for (HeldFile& h : groups[g].files)
+                if (!h.moved && shared(h) == first) order.emplace_back(g, &h);
+    placed.batch.reserve(order.size());
+    placed.owners.reserve(order.size());
+    for (const auto& [g, h] : order) {
+        Replacement r;
+        r.target = std::move(h->target);
+        r.name = std::move(h->name);
+        r.work = std::move(h->work);
+        r.exists = h->exists;
+        r.mode = h->mode;
+        r.chmod_only = h->chmod_only;
+        r.new_mode = h->new_mode;
+        r.expect = std::move(h->expect);
+        r.new_hash = h->new_hash;
+        placed.batch.push_back(std::move(r));
+        placed.owners.push_back(g);
     }
+    for (const std::size_t g : unit) std::vector<HeldFile>().swap(groups[g].files);
 }
 
 // The files the commit has renamed so far, or renamed and put back (by
@@ -918,6 +925,8 @@ std::vector<HeldRun::GroupFailure> HeldRun::commit_groups(LastFile* last) {
         unit_batch(groups, unit.groups, unit);
         if (commit_unit(groups, unit, pending, last != nullptr ? key_of(last->path()) : std::string(), renamed))
             replaced.push_back(&unit);
+        // Its inputs are checked: a run of many forms need not keep them all.
+        for (const std::size_t g : unit.groups) std::vector<Input>().swap(groups[g].inputs);
     }
 
     // 4. The last file, checked, its text made anew when the file or the

@@ -1,15 +1,19 @@
 #include "shell/ini_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
 #include "startup_harness.h"
+#include "vb/recording_store.h"
 
 namespace korvale::shell {
 namespace {
@@ -194,6 +198,34 @@ TEST_F(IniTest, ChangesAfterAReadingAreSeen) {
     // A file made where there was none, in either spelling.
     write_sjis(absent / "korvale.ini", {"[KORVALE]", "Spec=std"});
     EXPECT_EQ(IniGet(state, "Spec", "none", absent.str()), "std");
+}
+
+// A folder without an INI file that changed a moment ago (the run's own log
+// made in the program folder as the run starts) is looked up once, not again
+// for every setting each form asks for, as long as it stays as it is; a file
+// made there is still read at the next setting asked for.
+TEST_F(IniTest, AMissingFileIsLookedUpOnceWhileItsFolderStaysAsItIs) {
+    // The folder's time an hour ahead: it counts as changed a moment ago
+    // however slowly the test runs.
+    timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) + 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, folder.str().c_str(), times, 0), 0);
+    vb::DiskFiles disk;
+    vb::RecordingStore lookups(disk);
+    ini.disk = &lookups;
+    const auto listings = [&lookups] {
+        return std::count_if(lookups.reads().begin(), lookups.reads().end(),
+                             [](const vb::FileRead& r) { return r.ask == vb::FileRead::Ask::FolderEntry; });
+    };
+
+    ASSERT_EQ(get("ModPath"), "<none>");
+    const auto first = listings();
+    ASSERT_GT(first, 0);
+    for (const char* key : {"MdlPath", "SmrPath", "DocPath", "DocVbpPath", "SkltnPath", "ModPath"})
+        EXPECT_EQ(get(key), "<none>") << key;
+    EXPECT_EQ(listings(), first);
+
+    write_sjis(folder / "KORVALE.INI", {"[KORVALE]", "ModPath=mod"});
+    EXPECT_EQ(get("ModPath"), "mod");
 }
 
 }  // namespace
