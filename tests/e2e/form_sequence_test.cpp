@@ -34,6 +34,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using korvale::test_support::ReadFileBytes;
+using korvale::test_support::RunProgram;
 using korvale::test_support::SjisFileLines;
 
 struct FileState {
@@ -180,9 +181,10 @@ protected:
 Layout synthetic(int forms, std::function<void(const fs::path& dir)> edit = {}) {
     return [forms, edit](const fs::path& home) {
         const fs::path dir = home / "bench";
-        const std::string command = std::string(KORVALE_BENCHGEN) + " '" + dir.string() + "' --forms " +
-                                    std::to_string(forms) + " --controls 20 --seed 7";
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        EXPECT_EQ(RunProgram({KORVALE_BENCHGEN, dir.string(), "--forms", std::to_string(forms), "--controls", "20",
+                              "--seed", "7"}),
+                  0)
+            << dir;
         if (edit) edit(dir);
         return dir / "BENCH.VBP";
     };

@@ -25,6 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using korvale::test_support::ReadFileBytes;
+using korvale::test_support::RunProgram;
 using korvale::test_support::SjisFileLines;
 
 // Every file below the folder and its bytes, by path relative to it, but for
@@ -265,9 +266,9 @@ TEST(SecondRun, TheReadOnlyModulesOfAFirstRunAreReplacedByTheNext) {
 
 // Writes a synthetic project into the folder with the benchmark's generator
 // (its options given); the base names of its forms, sorted.
-std::vector<std::string> bench_project(const fs::path& dir, const std::string& options) {
-    const std::string command = std::string(KORVALE_BENCHGEN) + " '" + dir.string() + "' " + options;
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+std::vector<std::string> bench_project(const fs::path& dir, std::vector<std::string> options) {
+    options.insert(options.begin(), {KORVALE_BENCHGEN, dir.string()});
+    EXPECT_EQ(RunProgram(options), 0) << dir;
     std::vector<std::string> bases;
     for (const auto& entry : fs::directory_iterator(dir))
         if (korvale::vb::UCase(entry.path().extension().string()) == ".SMR") bases.push_back(entry.path().stem().string());
@@ -340,7 +341,7 @@ TEST(SecondRun, AMultiColumnBodyGeneratedTwiceChangesNoByte) {
 TEST(SecondRun, FormsWithMultiColumnBodiesGeneratedTwiceChangeNoByte) {
     Home home;
     const fs::path dir = home.path / "bench";
-    const std::vector<std::string> bases = bench_project(dir, "--forms 12 --controls 20 --seed 5");
+    const std::vector<std::string> bases = bench_project(dir, {"--forms", "12", "--controls", "20", "--seed", "5"});
     ASSERT_EQ(bases.size(), 12u);
     for (std::size_t i = 0; i < bases.size(); ++i) {
         const fs::path smr = dir / (bases[i] + ".SMR");
@@ -366,7 +367,7 @@ TEST(SecondRun, FormsWithMultiColumnBodiesGeneratedTwiceChangeNoByte) {
 TEST(SecondRun, NewFormsWithExtendedBodiesGeneratedTwiceChangeNoByte) {
     Home home;
     const fs::path dir = home.path / "bench";
-    const std::vector<std::string> bases = bench_project(dir, "--forms 20 --controls 20 --seed 11");
+    const std::vector<std::string> bases = bench_project(dir, {"--forms", "20", "--controls", "20", "--seed", "11"});
     for (const std::string& base : bases) fs::remove(dir / (base + ".SMR"));
     ASSERT_EQ(bases.size(), 20u);
     home.make_twice(dir / "BENCH.VBP");
@@ -395,8 +396,7 @@ TEST(SecondRun, AProjectOfTwoHundredFormsGeneratedTwiceChangesNoByte) {
 #endif
     Home home;
     const fs::path dir = home.path / "bench";
-    const std::string command = std::string(KORVALE_BENCHGEN) + " '" + dir.string() + "' --forms 200 --controls 20 --seed 7";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ASSERT_EQ(RunProgram({KORVALE_BENCHGEN, dir.string(), "--forms", "200", "--controls", "20", "--seed", "7"}), 0) << dir;
     home.make_twice(dir / "BENCH.VBP");
 
     const std::vector<std::string> vbp = SjisFileLines(dir / "BENCH.VBP");

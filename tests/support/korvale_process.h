@@ -27,6 +27,24 @@ struct KorvaleOutcome {
     std::string output;  // standard output, when it was asked for
 };
 
+// Runs a program with its arguments, no shell between (a path with blanks or
+// quotes in it is one argument); its exit status, -1 when it did not exit by
+// itself or could not be started.
+inline int RunProgram(const std::vector<std::string>& args) {
+    std::vector<std::string> copy = args;
+    std::vector<char*> argv;
+    for (std::string& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int wstatus = 0;
+    if (pid < 0 || ::waitpid(pid, &wstatus, 0) != pid || !WIFEXITED(wstatus)) return -1;
+    return WEXITSTATUS(wstatus);
+}
+
 // How a run is started beyond its arguments: more environment variables (set
 // after the display's are taken away, so that they may name one), a SIGKILL
 // after a while (as a machine that stops would end it), another program

@@ -34,14 +34,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// A run at the window with a window manager on its display.
-struct ManagedRun {
-    explicit ManagedRun(bool tool = true) : w(tool) {}
-    testing::VirtualDisplay& x = display();
-    testing::WindowManager manager;  // managing the screen before the run starts
-    WindowRun w;
-};
-
 QMenuBar* menu_bar(QWidget* window) { return window->findChild<QMenuBar*>(); }
 
 // The bar's menus and their entries as a person reads them: "標準値(&N&ﾋ): セット(&S&ｾ)\tCtrl+S, ...".
@@ -85,8 +77,7 @@ std::vector<std::string> cut_entries(QMenu* menu) {
 // entries; Alt+E opens 編集.  A refused name's message box answered, the first
 // Esc closes the screen; every later message box bears this edition's title.
 TEST(ScreenDetails, TheFunctionKeyScreensMenusEscAndTheTitleOfLaterBoxes) {
-    ManagedRun m;
-    WindowRun& w = m.w;
+    WindowRun w;
     Script script(w.front);
     std::vector<std::string> layout, menus, hidden, popup, cut, seen;
     tools::FuncDefScreen& keys = w.s().tool_screens.funcdef_screen;
@@ -164,8 +155,7 @@ TEST(ScreenDetails, TheFunctionKeyScreensMenusEscAndTheTitleOfLaterBoxes) {
 // F5 selects the name cells' first characters: only the cell with the focus
 // shows its selection.  Tab after a length typed into its cell goes on at once.
 TEST(ScreenDetails, OnlyTheCellWithTheFocusShowsItsSelectionAndTabMovesOnAtOnce) {
-    ManagedRun m;
-    WindowRun& w = m.w;
+    WindowRun w;
     Script script(w.front);
     std::vector<std::string> layout, seen;
     platform::Form& main = w.s().main_screen.form();
@@ -236,8 +226,7 @@ TEST(ScreenDetails, AfterTheTypeListOnlyTheCellWithTheFocusIsYellow) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.closed_by);
-        ManagedRun m;
-        WindowRun& w = m.w;
+        WindowRun w;
         Script script(w.front);
         std::vector<std::string> seen;
         shell::FormSelectDialog& dialog = w.s().form_select;
@@ -292,8 +281,7 @@ TEST(ScreenDetails, TheFirstDownInTheFormSelectionChoosesTheNextForm) {
     } cases[] = {{"the dialog has the keyboard", false}, {"the main screen has it for a moment", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ManagedRun m;
-        WindowRun& w = m.w;
+        WindowRun w;
         Script script(w.front);
         testing::XConnection x;
         ASSERT_TRUE(x.ok());
@@ -340,8 +328,7 @@ TEST(ScreenDetails, TheFirstDownInTheFormSelectionChoosesTheNextForm) {
 // The toolbar's pictures name what they do; the main window can be made
 // smaller than its design, not larger.
 TEST(ScreenDetails, ToolbarTooltipsAndAMainWindowThatCanBeMadeSmaller) {
-    ManagedRun m;
-    WindowRun& w = m.w;
+    WindowRun w;
     Script script(w.front);
     std::vector<std::string> layout, tips, seen, cut;
     platform::Form& main = w.s().main_screen.form();
@@ -413,8 +400,7 @@ TEST(ScreenDetails, TheFirstEnterInAMenuOpenedByItsLetterChoosesItsFirstEntry) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.menu);
-        ManagedRun m;
-        WindowRun& w = m.w;
+        WindowRun w;
         Script script(w.front);
         std::vector<std::string> layout, seen;
         platform::Form& help = w.s().help.form();
@@ -453,9 +439,8 @@ TEST(ScreenDetails, TheFirstEnterInAMenuOpenedByItsLetterChoosesItsFirstEntry) {
 // The help window stays in front of the main screen when the main screen
 // takes the focus (Alt with a key in the help window gives it back).
 TEST(ScreenDetails, TheHelpWindowStaysInFrontOfTheMainScreen) {
-    ManagedRun m;
-    WindowRun& w = m.w;
-    if (!m.manager.running()) GTEST_SKIP() << "no window manager (openbox) on this machine";
+    WindowRun w;
+    if (!w.managed) GTEST_SKIP() << "no window manager (openbox) on this machine";
     Script script(w.front);
     testing::XConnection x;
     ASSERT_TRUE(x.ok());
@@ -502,8 +487,7 @@ TEST(ScreenDetails, TheHelpWindowStaysInFrontOfTheMainScreen) {
 // the others after it stay in view.  No edge of the project name shows
 // beside the head items.
 TEST(ScreenDetails, AFullNameCoversTheColumnsUpToFWhole) {
-    ManagedRun m;
-    WindowRun& w = m.w;
+    WindowRun w;
     Script script(w.front);
     std::vector<std::string> layout, seen;
     shell::MainScreen& main = w.s().main_screen;
@@ -552,8 +536,7 @@ TEST(ScreenDetails, AFullNameCoversTheColumnsUpToFWhole) {
 // The settings dialog's font list is as wide as the longest font name,
 // however narrow its box.
 TEST(ScreenDetails, TheFontListShowsWholeNames) {
-    ManagedRun m;
-    WindowRun& w = m.w;
+    WindowRun w;
     Script script(w.front);
     std::vector<std::string> layout, cut;
     tools::OptionFDialog& settings = w.s().tool_screens.option_f;

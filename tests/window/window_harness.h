@@ -77,6 +77,11 @@ private:
     std::string display_;
 };
 
+// What ends a run whose script waited in vain (Script::failure() says for what).
+struct ScriptTimeout : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 // Steps taken in order, each when its condition holds, checked every few
 // milliseconds from whichever event loop is running (a modal form's too).
 class Script {
@@ -113,7 +118,7 @@ private:
             if (now - since_ > std::chrono::seconds(20)) {
                 failure_ = "timed out waiting for: " + step.what;
                 steps_.clear();
-                front_.guarded([this] { throw std::runtime_error(failure_); });
+                front_.guarded([this] { throw ScriptTimeout(failure_); });
             }
             return;
         }

@@ -37,6 +37,7 @@ inline testing::VirtualDisplay& display() {
 
 // The test's display with a window manager (openbox) on it, where the
 // machine has one: the windows are mapped, framed and focused as on a desktop.
+// One for the whole test program, running before the first run shows a window.
 inline bool window_manager() {
     display();
     static testing::WindowManager manager;
@@ -55,12 +56,16 @@ struct WindowRun {
                                              front.make_services(home.str(), diagnostics));
         front.attach(*session);
     }
-    // Runs to the end of the run; its exit status.
+    // Runs to the end of the run; its exit status, -1 when its script waited
+    // in vain (the test then finds that in the script's failure(), where a
+    // table's case is named).
     int run() {
         try {
             return session->run(front);
         } catch (const vb::ProgramEnd& end) {
             return end.status();
+        } catch (const testing::ScriptTimeout&) {
+            return -1;
         }
     }
     shell::Session& s() { return *session; }

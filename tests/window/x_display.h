@@ -84,8 +84,30 @@ public:
     }
     // The windows that the manager manages, from the bottom of the stack to its top.
     std::vector<uint32_t> stacking() { return cardinals(root_, "_NET_CLIENT_LIST_STACKING"); }
-    // The window manager has said it runs (its check window on the root).
-    bool managed() { return !cardinals(root_, "_NET_SUPPORTING_WM_CHECK").empty(); }
+    // A window of the test's own (1x1, at the top left), shown; 0 when it cannot be made.
+    uint32_t show_window() {
+        const xcb_window_t w = xcb_generate_id(c_);
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+        xcb_generic_error_t* error = xcb_request_check(
+            c_, xcb_create_window_checked(c_, XCB_COPY_FROM_PARENT, w, root_, 0, 0, 1, 1, 0,
+                                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr));
+        std::free(error);
+        if (error) return 0;
+        xcb_map_window(c_, w);
+        xcb_flush(c_);
+        return w;
+    }
+    void destroy_window(uint32_t w) {
+        xcb_destroy_window(c_, w);
+        std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));  // done before the next request
+    }
+    // A window manager has taken the window in: put it in a frame of its own.
+    bool framed(uint32_t w) {
+        auto* reply = xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr);
+        const bool in_frame = reply && reply->parent != root_;
+        std::free(reply);
+        return in_frame;
+    }
     // The windows that the manager manages and shows, of process pid, with their titles.
     std::vector<std::string> shown_titles(pid_t pid) {
         std::vector<std::string> out;
@@ -175,7 +197,10 @@ private:
 };
 
 // openbox on the display named by DISPLAY, for as long as the object lives;
-// running() is false where the machine has none.
+// running() is false where the machine has none.  It runs once it manages a
+// window: its own marks on the screen come earlier in its start (and stay on
+// the server after a manager that ended), and a window shown before its start
+// has ended can be lost to it, never managed nor given the keyboard.
 class WindowManager {
 public:
     WindowManager() {
@@ -190,19 +215,21 @@ public:
             ::_exit(127);
         }
         XConnection x;
+        const uint32_t probe = x.ok() ? x.show_window() : 0;
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (x.ok() && std::chrono::steady_clock::now() < until) {
-            if (x.managed()) {
+        while (probe != 0 && std::chrono::steady_clock::now() < until) {
+            if (x.framed(probe)) {
                 running_ = true;
-                return;
+                break;
             }
             int status = 0;
             if (::waitpid(pid_, &status, WNOHANG) == pid_) {
                 pid_ = -1;  // no openbox here
-                return;
+                break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
+        if (probe != 0) x.destroy_window(probe);
     }
     ~WindowManager() {
         if (pid_ > 0) {
