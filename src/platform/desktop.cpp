@@ -77,6 +77,10 @@ void Desktop::activate(Form& form) {
         auto h = old->Deactivate;
         h();
     }
+    // The keyboard goes to the control the form has active: its own input
+    // mode, or the one from before a mode a control of the form that closed
+    // held (a modal form's cell leaves its mode with the form).
+    if (active_form_ == &form) input_mode_for(form.ActiveControl());
     if (view_) view_->form_changed(form, ViewChange::Focus);
     if (active_form_ == &form && form.Activate) {
         auto h = form.Activate;

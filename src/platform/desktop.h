@@ -42,8 +42,9 @@ public:
 
     // The input method's mode (control.h: vbIMEOn ..; vbIMENoOp: as the
     // person left it).  A control whose IMEMode is not vbIMENoOp sets it
-    // when it takes the focus; when the focus goes to a control without one
-    // (or to none), the mode it had before is back.  The person's own
+    // when it takes the focus, also when its form gets the activation back;
+    // when the focus goes to a control without one (or to none), the mode it
+    // had before is back.  The person's own
     // switch sets it too.  The view is told (ViewChange::ImeMode of the
     // active form).
     int IMEMode() const { return ime_mode_; }

@@ -229,5 +229,39 @@ TEST_F(ViewTest, TheInputMethodModeIsSetByTheFocusedControlAndRestoredAfter) {
     EXPECT_EQ(desktop.IMEMode(), vbIMEOn);
 }
 
+// A second form whose cell sets a mode of its own closes with the cursor in
+// that cell: the first form's cell gets the keyboard back, with its own mode,
+// or the mode from before the second form's cell when it has none.
+TEST_F(ViewTest, TheInputMethodModeComesBackWithTheFormThatGetsTheActivationBack) {
+    struct Case {
+        const char* name;
+        int first_cell_mode;  // of the first form's cell with the cursor
+        int expected;
+    };
+    const Case cases[] = {
+        {"a cell without its own mode", vbIMENoOp, vbIMEOn},
+        {"a cell with its own mode", vbIMEHiragana, vbIMEHiragana},
+    };
+    for (const Case& c : cases) {
+        Desktop desk;
+        Form first(desk, "FR_First");
+        Control& cell = first.add(ControlKind::TextBox, "A");
+        cell.IMEMode(c.first_cell_mode);
+        Form second(desk, "FR_Second");
+        Control& other = second.add(ControlKind::TextBox, "B");
+        other.IMEMode(vbIMEOff);
+        first.Show();
+        cell.SetFocus();
+        desk.IMEMode(vbIMEOn);  // the person's own switch (or the first cell's handler)
+        if (c.first_cell_mode != vbIMENoOp) desk.IMEMode(c.first_cell_mode);
+        second.Show();
+        other.SetFocus();
+        ASSERT_EQ(desk.IMEMode(), vbIMEOff) << c.name;
+        second.Hide();
+        ASSERT_EQ(desk.ActiveForm(), &first) << c.name;
+        EXPECT_EQ(desk.IMEMode(), c.expected) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace korvale::platform

@@ -22,6 +22,7 @@
 #include "input_method_daemon.h"
 #include "window_run.h"
 #include "x_display.h"
+#include "x_keyboard.h"
 
 namespace korvale::window {
 namespace {
@@ -304,6 +305,109 @@ TEST(WindowInputMethodIBus, ARealInputMethodComposesOnlyWhereTheItemAllowsAndLea
     }
     EXPECT_THAT(answers.texts, ::testing::Contains(::testing::HasSubstr("開始画面の復元")));
 }
+
+}  // namespace
+}  // namespace korvale::window
+
+namespace korvale::window {
+namespace {
+
+using testing::Script;
+namespace key = testing::keysym;
+
+// A screen opened by a function key and closed again, the cursor in a cell
+// that composes before and after.
+struct Closing {
+    const char* name;
+    int column;  // of HD_TokuNm's row
+    std::uint32_t open;
+    std::uint32_t close;
+};
+
+const Closing kClosings[] = {
+    {"F8_Esc", kFormatColumn, key::kF8, key::kEscape},
+    {"F8_F12", kFormatColumn, key::kF8, key::kF12},
+    {"F10_Esc", kFormatColumn, key::kF10, key::kEscape},
+    {"F7_Esc", kFormatColumn, key::kF7, key::kEscape},
+    {"F4_Esc", kTypeColumn, key::kF4, key::kEscape},
+};
+
+class ClosedScreen : public ::testing::TestWithParam<Closing> {};
+
+// After a screen is closed, whatever key closed it, the cell that gets the
+// cursor back composes what is typed slowly into it, as it did before.
+TEST_P(ClosedScreen, TheCellThatGetsTheCursorBackComposes) {
+    const Closing& closing = GetParam();
+    display();
+    testing::InputMethodDaemon ibus;
+    if (!ibus.ready()) GTEST_SKIP() << ibus.why();
+    WindowRun w;
+    testing::XConnection x;
+    testing::XKeyboard keyboard;
+    ASSERT_TRUE(x.ok() && keyboard.ok());
+    if (!ibus_composes(x)) GTEST_SKIP() << "IBus with Anthy composed nothing on this display";
+    Compositions compositions([&w] { return w.focus_name(); });
+    Script script(w.front);
+    std::vector<std::string> layout, seen;
+    platform::Form& main = w.s().main_screen.form();
+    // HD_TokuNm's row once the main screen has its rows.
+    auto target = [&]() -> platform::Control& { return w.s().main_screen.body(3, closing.column); };
+    std::string name;
+    std::size_t since = 0;
+    // The window that has the keyboard for Qt and for the X server, with the cell's caret.
+    auto cell_has_keyboard = [&] {
+        QWidget* top = w.window(main);
+        QWidget* cell = w.widget(target());
+        return !QApplication::activeModalWidget() && QApplication::activeWindow() == top &&
+               x.input_focus() == static_cast<uint32_t>(top->winId()) && cell->hasFocus();
+    };
+    auto type_ka = [&] {
+        since = compositions.seen.size();
+        keyboard.type({'k'});
+        keyboard.type({'a'});
+    };
+    auto composed = [&] { return compositions.saw(name + " [か|]", since); };
+    choose_first_form(w, script, layout);
+    script.when("the main screen", [&w] { return main_screen_ready(w); },
+                [&] {
+                    name = target().display_name();
+                    w.front.guarded([&] { target().SetFocus(); });
+                });
+    script.when("the cell with the keyboard", [&, s = settled()] { return cell_has_keyboard() && s(); }, type_ka);
+    script.when("か composed before", composed, [&] {
+        since = compositions.seen.size();
+        keyboard.type({key::kEscape});
+    });
+    script.when("the composition cancelled", [&] { return compositions.saw(name + " [|]", since); },
+                [&] { keyboard.type({closing.open}); });
+    script.when("the screen", [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        return modal && modal->isVisible() && QApplication::activeWindow() == modal &&
+               x.input_focus() == static_cast<uint32_t>(modal->winId());
+    }, [&] { keyboard.type({closing.close}); });
+    script.when("the cell again", [&, s = settled()] { return cell_has_keyboard() && s(); }, type_ka);
+    // Typed slowly: the input method answers each key within a second or two however busy the machine.
+    auto until = std::make_shared<std::chrono::steady_clock::time_point>();
+    script.when("か composed again, or 5 s", [&, until] {
+        if (*until == std::chrono::steady_clock::time_point()) *until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        return composed() || std::chrono::steady_clock::now() > *until;
+    }, [&] {
+        seen.push_back(name + (composed() ? " composes" : " composes nothing: [" + target().Text() + "]"));
+        since = compositions.seen.size();
+        keyboard.type({key::kEscape});
+    });
+    script.when("the cell settled", [&, s = settled()] { return cell_has_keyboard() && s(); }, [] {});
+    close_the_run(w, script);
+    const int status = w.run();
+
+    EXPECT_EQ(script.failure(), "");
+    EXPECT_TRUE(script.done()) << "stopped before: " << script.next_step();
+    EXPECT_EQ(status, 1);
+    EXPECT_THAT(seen, ::testing::ElementsAre(name + " composes"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ClosedScreen, ::testing::ValuesIn(kClosings),
+                         [](const ::testing::TestParamInfo<Closing>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace korvale::window
