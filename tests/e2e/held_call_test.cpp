@@ -634,11 +634,14 @@ TEST_P(HeldCall, WhatSomeoneElseWroteStandsOrIsNamed) {
     int cases = 0;
     // These two at the exchanges only: there the run has checked the file
     // and what it displaces is checked once more, or stands at its name.
-    // (The sanitizer build takes every fourth exchange.)
+    // (The sanitizer build takes every fourth exchange, and at least one of
+    // a run that makes fewer.)
     const bool at_exchanges = act() == Act::SameSizeOldTime || act() == Act::SaveThenKill;
+    const long all_exchanges = std::count_if(calls.begin(), calls.end(), [](const Call& c) { return c.call == "exchange"; });
+    const long exchange_step = kEvery == 1 ? 1 : std::clamp(all_exchanges, 1L, 4L);
     long exchanges = 0;
     for (const Call& clean_call : calls) {
-        if (at_exchanges && (clean_call.call != "exchange" || (exchanges++ + static_cast<long>(act())) % (kEvery == 1 ? 1 : 4) != 0))
+        if (at_exchanges && (clean_call.call != "exchange" || (exchanges++ + static_cast<long>(act())) % exchange_step != 0))
             continue;
         if (!at_exchanges && (clean_call.count + static_cast<long>(act())) % kEvery != 0) continue;
         reset();
