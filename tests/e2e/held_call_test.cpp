@@ -746,23 +746,30 @@ TEST(HeldDocumentation, ASaveOfTheSubProjectRightBeforeItsReplacementStands) {
     const auto names_doc = [&](const Call& c) {
         return c.paths.size() == 2 && fs::path(c.paths[1]).lexically_normal() == doc;
     };
+    // Its replacement is the last of the calls that name it; how many calls
+    // come before it varies from run to run (the INI is looked for again
+    // once a moment has passed), so the second run is held at every call up
+    // to well past it and the save is made at the same call of the file's own.
     long n = 0;
+    int replacement = 0;
     std::string named;
     for (const Call& c : read_journal(journal))
         if (names_doc(c)) {
             n = c.count;
             named = c.paths[1];
+            ++replacement;
         }
     ASSERT_GT(n, 0);
     lay_out();
     std::string at;
-    for (long k = std::max(1L, n - 3); k <= n + 3; ++k) at += (at.empty() ? "" : ",") + std::to_string(k);
+    for (long k = 1; k <= 2 * n + 20; ++k) at += (at.empty() ? "" : ",") + std::to_string(k);
     const std::string theirs = "Type=Exe\r\nModule=THEIRS; THEIRS.BAS\r\n";
     bool saved = false;
+    int seen = 0;
     RunExtras extras{{{"KORVALE_HOLD_AT", at}, {"KORVALE_HOLD_JOURNAL", journal.string()}}};
     extras.on_stop = [&](int) {
         const std::vector<Call> so_far = read_journal(journal);
-        if (!saved && names_doc(so_far.back())) {
+        if (!saved && names_doc(so_far.back()) && ++seen == replacement) {
             write_by_rename(doc, theirs);
             saved = true;
         }
