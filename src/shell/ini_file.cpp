@@ -4,6 +4,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -110,7 +111,9 @@ std::optional<vb::TextFileContent> read_ini(IniState& ini, const std::string& fo
     if (!is_file(path)) {
         const std::string backup = ini_path(ini, folder, base, ".I@I");
         if (!is_file(backup)) return std::nullopt;
-        if (vb::files().rename(backup.c_str(), join(folder, base + ".INI").c_str()) != 0) return std::nullopt;
+        // (An INI file made meanwhile stays, and is read.)
+        const int e = vb::replacing::rename_into_place(backup, join(folder, base + ".INI"));
+        if (e != 0 && e != EEXIST) return std::nullopt;
         path = ini_path(ini, folder, base, ".INI");
         if (!is_file(path)) return std::nullopt;
     }
@@ -174,8 +177,10 @@ void IniPut(IniState& ini, const std::string& key, const std::string& value, con
     const std::string path = ini_path(ini, folder, base, ".INI");
     if (!is_file(path)) return;
     vb::TextFileContent content;
+    std::string old;
     try {
-        content = vb::read_text_file(path);
+        old = vb::read_binary_file(path);
+        content = vb::decode_text_file(old, path);
     } catch (const vb::FileError& e) {
         tell(ini, std::string(e.what()) + " (キー " + key + " を書き込めませんでした)");
         return;
@@ -220,18 +225,22 @@ void IniPut(IniState& ini, const std::string& key, const std::string& value, con
     try {
         const std::vector<vb::FileText> texts = {
             {path, vb::encode_text_file(out, path, &content.forms), ini_path(ini, folder, base, ".I~I")}};
+        std::vector<vb::replacing::LeftFile> left;
         if (ini.disk) {
             ini.disk->replace(texts);
+            left = ini.disk->take_left_files();
         } else {
-            vb::replace_files(texts);
+            vb::replace_files(texts, &left);
         }
+        for (const vb::replacing::LeftFile& l : left) tell(ini, vb::replacing::left_message(l));
     } catch (const vb::FileError& e) {
         tell(ini, std::string(e.what()) + " (キー " + key + " を書き込めませんでした)");
         return;
     }
-    // A backup that an interrupted replacement left is stale now.
-    vb::DiskFiles own;
-    analysis::FileKill(ini.disk ? *ini.disk : own, ini_path(ini, folder, base, ".I@I"));
+    // A backup of the text just replaced, which an interrupted replacement
+    // left, is stale now; a backup of any other text is not the run's to
+    // remove.
+    vb::replacing::remove_copy_of(ini_path(ini, folder, base, ".I@I"), old);
     ini.readings.clear();
 }
 

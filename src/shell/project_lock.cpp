@@ -115,8 +115,10 @@ ProjectLock::~ProjectLock() { release(); }
 void ProjectLock::release() {
     if (fd_ < 0) return;
     // Removed while still held: a run waiting on this file then finds it is
-    // no longer the project's lock and makes a new one.
-    ::unlink(path_.c_str());
+    // no longer the project's lock and makes a new one.  Only while the name
+    // is still this run's file: another run's lock made there once this one
+    // was taken away stays.
+    if (same_file(fd_, path_)) vb::files().unlink(path_.c_str());
     ::close(fd_);
     fd_ = -1;
     project_.clear();

@@ -36,6 +36,7 @@ public:
     void begin_form(std::string_view label) override { in_use_->begin_form(label); }
     void replace(const std::vector<vb::FileText>& texts) override { in_use_->replace(texts); }
     std::string sync_folders() override { return in_use_->sync_folders(); }
+    std::vector<vb::replacing::LeftFile> take_left_files() override { return in_use_->take_left_files(); }
 
 private:
     vb::FileStore* in_use_;

@@ -205,6 +205,12 @@ Session::Session(SessionOptions options_, platform::Services services_)
     command_line.command = CommandLineText(options.args);
     ini.diagnostics = options.diagnostics;
     ini.disk = &disk_files;
+    // What a replacement at once found of an ended run that was not its own
+    // is named as the run's other failures are, as soon as it is found.
+    disk_files.name_left_files([this](const vb::replacing::LeftFile& left) {
+        analysis::MsgBoxLog(messages, vb::replacing::left_message(left), 16);
+        messages.state.output_failed = true;
+    });
     log.diagnostics = options.diagnostics;
     wire();
 }

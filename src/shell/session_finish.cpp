@@ -251,9 +251,7 @@ bool commit_held(RunEnd& end, std::vector<std::size_t>& failed, bool with_projec
                                               "(" + last->failure->reason() + ")");
     }
     // A save an earlier run that was killed had moved to one of its names.
-    for (const vb::replacing::LeftFile& left : end.held->take_left_files())
-        messages.push_back("ファイル " + left.target.string() + " に保存された別の内容を " + left.at.string() +
-                           " に残しました。");
+    for (const vb::replacing::LeftFile& left : end.held->take_left_files()) messages.push_back(vb::replacing::left_message(left));
     if (last != nullptr) {
         for (const std::filesystem::path& left : last->left)
             messages.push_back("プロジェクトファイル " + last->path().string() + " に保存された別の内容を " + left.string() +

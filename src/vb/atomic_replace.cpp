@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -158,14 +159,22 @@ void read_record(const std::string& bytes, std::map<std::string, Recorded>& into
     }
 }
 
-std::string record_entry(const OwnName& n) {
-    std::string e = n.at.filename().string() + '\0' + n.target.string() + '\0';
-    for (std::size_t i = 0; i < n.hashes.size(); ++i) {
+void add_entry(OwnRecords& records, const fs::path& at, const fs::path& target,
+               std::initializer_list<std::optional<std::size_t>> hashes) {
+    std::string& e = records[folder_key_of(at)];
+    e += at.filename().native();
+    e += '\0';
+    e += target.native();
+    e += '\0';
+    bool first = true;
+    for (const std::optional<std::size_t>& hash : hashes) {
+        if (!hash) continue;
         char hex[24];
-        std::snprintf(hex, sizeof hex, "%s%zx", i == 0 ? "" : " ", n.hashes[i]);
+        std::snprintf(hex, sizeof hex, "%s%zx", first ? "" : " ", *hash);
         e += hex;
+        first = false;
     }
-    return e + '\0';
+    e += '\0';
 }
 
 // Whether the file's bytes have one of the hashes.
@@ -179,22 +188,16 @@ bool holds_one_of(const fs::path& path, const std::set<std::size_t>& hashes) {
 
 }  // namespace
 
-std::vector<OwnName> own_names(const fs::path& target, const fs::path& work, std::size_t new_hash,
-                               const std::optional<FileState>& expect) {
-    std::vector<OwnName> names;
-    std::vector<std::size_t> old;
-    if (expect && expect->hash) old.push_back(*expect->hash);
-    std::vector<std::size_t> both = old;
-    both.push_back(new_hash);
-    names.push_back({work, target, both});
-    if (expect && expect->exists) names.push_back({old_name(target), target, old});
-    return names;
+void add_own_names(OwnRecords& records, const fs::path& target, const fs::path& work, std::size_t new_hash,
+                   const std::optional<FileState>& expect) {
+    const std::optional<std::size_t> old = expect ? expect->hash : std::nullopt;
+    add_entry(records, work, target, {old, new_hash});
+    if (expect && expect->exists) add_entry(records, old_name(target), target, {old});
 }
 
-std::map<std::string, std::string> record_own(const std::vector<OwnName>& names) {
-    std::map<std::string, std::string> entries, failed;
-    for (const OwnName& n : names) entries[folder_key_of(n.at)] += record_entry(n);
-    for (const auto& [folder, bytes] : entries) {
+std::map<std::string, std::string> record_own(const OwnRecords& records) {
+    std::map<std::string, std::string> failed;
+    for (const auto& [folder, bytes] : records) {
         const fs::path path = record_path(folder);
         Fd fd(files().open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
         bool written = fd.get() >= 0 && write_all(fd.get(), bytes) && files().sync(fd.get()) == 0;
@@ -208,16 +211,21 @@ std::map<std::string, std::string> record_own(const std::vector<OwnName>& names)
     return failed;
 }
 
-void drop_records(const std::vector<OwnName>& names) {
-    std::map<std::string, bool> clear;  // folder key: nothing stands at its names
-    for (const OwnName& n : names) {
-        struct stat st {};
-        const bool empty = ::lstat(n.at.c_str(), &st) != 0 && errno == ENOENT;
-        const auto [at, added] = clear.emplace(folder_key_of(n.at), empty);
-        if (!added) at->second = at->second && empty;
+void drop_records(const std::set<std::string>& folders) {
+    for (const std::string& folder : folders) {
+        const fs::path path = record_path(folder);
+        std::map<std::string, Recorded> names;
+        try {
+            read_record(read_disk(path), names);
+        } catch (const std::exception&) {
+            continue;
+        }
+        const bool empty = std::all_of(names.begin(), names.end(), [&folder](const auto& n) {
+            struct stat st {};
+            return ::lstat((fs::path(folder) / n.first).c_str(), &st) != 0 && errno == ENOENT;
+        });
+        if (empty) files().unlink(path.c_str());
     }
-    for (const auto& [folder, empty] : clear)
-        if (empty) files().unlink(record_path(folder).c_str());
 }
 
 // Removes what runs which have ended left in a folder (a run killed before
@@ -268,6 +276,10 @@ std::vector<LeftFile> drop_ended_runs_work(const fs::path& folder) {
     for (const auto& [name, tag] : records)
         if (unread.count(tag) == 0) files().unlink((folder / name).c_str());
     return left;
+}
+
+std::string left_message(const LeftFile& left) {
+    return "ファイル " + left.target.string() + " に保存された別の内容を " + left.at.string() + " に残しました。";
 }
 
 // Creates the work file for replacing target and returns its descriptor; on failure
@@ -810,6 +822,26 @@ bool replace_linked(Replacement& r) {
 
 }  // namespace
 
+bool remove_copy_of(const fs::path& path, std::string_view bytes) {
+    FileState copy;
+    copy.exists = true;
+    copy.size = bytes.size();
+    copy.racy = true;  // no identity to compare: the bytes decide
+    copy.hash = hash_of(bytes);
+    return remove_own(path, copy, true);
+}
+
+int rename_into_place(const fs::path& from, const fs::path& to) {
+    if (files().rename_with(from.c_str(), to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (!unsupported(errno)) return errno;
+    // Without a rename that refuses to replace: a link does.
+    if (files().link(from.c_str(), to.c_str()) == 0) {
+        files().unlink(from.c_str());  // the file stays at to
+        return 0;
+    }
+    return errno;
+}
+
 bool swap_in(Replacement& r) {
     if (r.unchanged) return true;
     if (!r.expect) {
@@ -817,7 +849,10 @@ bool swap_in(Replacement& r) {
         // old bytes were read when the batch was prepared).
         const bool done = r.chmod_only ? ::chmod(r.target.c_str(), r.new_mode) == 0
                                        : files().rename(r.work.c_str(), r.target.c_str()) == 0;
-        if (done) r.stage = Stage::Placed;
+        if (done) {
+            r.stage = Stage::Placed;
+            note_mine(r);
+        }
         return done;
     }
     if (r.chmod_only) {
@@ -871,9 +906,14 @@ Undo roll_back(Replacement& r) {
         return ok ? Undo::Done : Undo::Failed;
     };
     if (!r.expect) {
-        // Outside a held run: the old text from memory.
+        // Outside a held run: the old text from memory, only while the file
+        // is still the run's own (someone's change since stays).
+        if (!still_as(r.target, r.mine)) {
+            r.stage = Stage::Kept;
+            return Undo::Changed;
+        }
         if (r.chmod_only) return done(::chmod(r.target.c_str(), r.mode) == 0);
-        if (!r.exists) return done(files().unlink(r.target.c_str()) == 0 || errno == ENOENT);
+        if (!r.exists) return done(remove_own(r.target, r.mine, false) || errno == ENOENT);
         return done(write_back(r));
     }
     const auto left = [&r] {
@@ -967,15 +1007,16 @@ void rename_all(std::vector<Replacement>& done, Folders& pending) {
 }
 
 // Replaces the files at once.
-void replace_now(const std::vector<FileText>& texts, Folders& pending) {
+void replace_now(const std::vector<FileText>& texts, Folders& pending, std::vector<LeftFile>& left) {
     std::vector<Replacement> done;
     // Only a file renamed before another that fails is put back.
     const bool several = texts.size() > 1;
     std::set<fs::path> folders;
     for (const FileText& text : texts) folders.insert(folder_key_of(text.path));
-    // (A file an ended run left that is not its own stays under a name of
-    // its own; a run that holds its replacements names it.)
-    for (const fs::path& folder : folders) drop_ended_runs_work(folder);
+    for (const fs::path& folder : folders) {
+        std::vector<LeftFile> found = drop_ended_runs_work(folder);
+        left.insert(left.end(), found.begin(), found.end());
+    }
     try {
         for (const FileText& text : texts) done.push_back(prepare(text, several));
     } catch (const FileError&) {
@@ -1000,9 +1041,10 @@ fs::path work_file_path(const fs::path& path, const fs::path& work_path) {
     return replacing::work_name(path, work_path, false);
 }
 
-void replace_files(const std::vector<FileText>& texts) {
+void replace_files(const std::vector<FileText>& texts, std::vector<replacing::LeftFile>* left) {
     DiskFiles disk;
     disk.replace(texts);
+    if (left != nullptr) *left = disk.take_left_files();
     if (const std::string unsynced = disk.sync_folders(); !unsynced.empty() && !texts.empty())
         throw FileError(texts.front().path.string(), 0, "新しい名前をディスクに書き出せません (" + unsynced + ")");
 }

@@ -43,10 +43,16 @@ struct FileText {
 // left in a folder are removed when the run next replaces a file there.
 std::filesystem::path work_file_path(const std::filesystem::path& path, const std::filesystem::path& work_path = {});
 
+namespace replacing {
+struct LeftFile;
+}  // namespace replacing
+
 // Replaces the files at once on disk, outside any run's store, and makes
 // their renames durable (FileStore::replace); a rename that cannot be made
-// durable throws a FileError too (the files are replaced then).
-void replace_files(const std::vector<FileText>& texts);
+// durable throws a FileError too (the files are replaced then).  A file an
+// ended run left at one of its names that is not its own is added to left
+// when given (else it stays unnamed under its name of its own).
+void replace_files(const std::vector<FileText>& texts, std::vector<replacing::LeftFile>* left = nullptr);
 
 // Replaces (or creates) the file with bytes at once, as replace_files does;
 // through work_file_path of path and work_path.  A read-only file (no write
@@ -152,26 +158,24 @@ struct Replacement {
 using Folders = std::set<std::filesystem::path>;
 
 std::filesystem::path work_name(const std::filesystem::path& target, const std::filesystem::path& given, bool linked);
-// A name of the run's at which its commit may leave a file (a work file, or
-// the old file an exchange or a link displaced there), with the file it is
-// made for and the hashes of the bytes that make a file there the run's own
-// (its new bytes, the old ones it read).
-struct OwnName {
-    std::filesystem::path at;
-    std::filesystem::path target;
-    std::vector<std::size_t> hashes;
-};
-// The run's names at which replacing target through work may leave a file.
-std::vector<OwnName> own_names(const std::filesystem::path& target, const std::filesystem::path& work,
-                               std::size_t new_hash, const std::optional<FileState>& expect);
-// Writes the names to the run's record in each of their folders and puts it
+// The entries of the run's records still to be written, by the key of the
+// folder of each record.
+using OwnRecords = std::map<std::string, std::string>;
+// Adds the run's names at which replacing target through work may leave a
+// file (a work file, or the old file an exchange or a link displaced there),
+// each with the file it is made for and the hashes of the bytes that make a
+// file there the run's own (its new bytes, the old ones it read).
+void add_own_names(OwnRecords& records, const std::filesystem::path& target, const std::filesystem::path& work,
+                   std::size_t new_hash, const std::optional<FileState>& expect);
+// Adds the entries to the run's record in each of their folders and puts it
 // on disk, before the run renames anything there: after a run that was
 // killed the record shows which files at its names are its own.  The folders
 // (keys) whose record could not be written, with the reason.
-std::map<std::string, std::string> record_own(const std::vector<OwnName>& names);
-// Removes the run's record of each folder of names where nothing stands at
-// any of them any more (else it stays for the run that sweeps the folder).
-void drop_records(const std::vector<OwnName>& names);
+std::map<std::string, std::string> record_own(const OwnRecords& records);
+// Removes the run's record of each folder (key) where nothing stands at any
+// name it lists any more (else it stays for the run that sweeps the folder).
+// The names are read back from the record: the run need not hold them.
+void drop_records(const std::set<std::string>& folders);
 // A file that a run which has ended left at one of its names and that is not
 // that run's own: the file it was made for, and the name of its own it has
 // now.
@@ -180,6 +184,16 @@ struct LeftFile {
     std::filesystem::path at;
 };
 std::vector<LeftFile> drop_ended_runs_work(const std::filesystem::path& folder);
+// The message that names such a file, for the run to show with its other
+// failures.
+std::string left_message(const LeftFile& left);
+// Removes the file at path only while it holds bytes (a copy of a text the
+// run has just replaced, which nothing needs any more); anything else there
+// stays.  True when it was removed.
+bool remove_copy_of(const std::filesystem::path& path, std::string_view bytes);
+// Renames from to to only while nothing stands at to (a file made there
+// meanwhile stays, and so does from); 0, or the errno.
+int rename_into_place(const std::filesystem::path& from, const std::filesystem::path& to);
 [[noreturn]] void work_file_failure(const Replacement& r, const std::string& what, int e);
 // A path as the key of the held run's tables, and that of its folder.
 std::string key_of(const std::filesystem::path& path);
@@ -214,7 +228,9 @@ std::string undo_note(const Replacement& r, Undo undo);
 // replacement is final.
 void finish(Replacement& r);
 void rename_all(std::vector<Replacement>& done, Folders& pending);
-void replace_now(const std::vector<FileText>& texts, Folders& pending);
+// Replaces the files at once; a file an ended run left at one of its names
+// that is not its own is added to left (see drop_ended_runs_work).
+void replace_now(const std::vector<FileText>& texts, Folders& pending, std::vector<LeftFile>& left);
 
 }  // namespace replacing
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "vb/atomic_replace.h"
+#include "vb/errors.h"
 #include "vb/file_layer.h"
 #include "vb/file_io.h"
 
@@ -51,7 +52,23 @@ std::optional<std::string> DiskFiles::folder_entry(const std::string& folder, st
 
 std::string DiskFiles::read(const fs::path& path) { return read_disk(path); }
 
-void DiskFiles::replace(const std::vector<FileText>& texts) { replace_now(texts, pending_); }
+void DiskFiles::replace(const std::vector<FileText>& texts) {
+    std::vector<replacing::LeftFile> found;
+    const auto name = [&] {
+        if (!name_left_) {
+            left_.insert(left_.end(), found.begin(), found.end());
+            return;
+        }
+        for (const replacing::LeftFile& left : found) name_left_(left);
+    };
+    try {
+        replace_now(texts, pending_, found);
+    } catch (const FileError&) {
+        name();
+        throw;
+    }
+    name();
+}
 
 std::string DiskFiles::sync_folders() { return replacing::sync_folders(pending_); }
 

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "vb/atomic_replace.h"
@@ -95,6 +97,11 @@ public:
     // may leave an old file in place of a new one, but never a part of
     // either).  Returns "" or, when a folder failed, "<folder>: <reason>".
     virtual std::string sync_folders() = 0;
+
+    // The files that ended runs left at their names and that were not their
+    // own, which the replacements so far found and gave names of their own
+    // (each once): for the run to name them.
+    virtual std::vector<replacing::LeftFile> take_left_files() = 0;
 };
 
 // The disk, each replacement made at once.
@@ -118,9 +125,15 @@ public:
     // The same with the folders of another store's renames: a folder both
     // renamed in is synced once.
     std::string sync_folders_with(replacing::Folders other);
+    std::vector<replacing::LeftFile> take_left_files() override { return std::exchange(left_, {}); }
+    // Has each such file named through name, right after the replacement
+    // that found it, rather than kept for take_left_files.
+    void name_left_files(std::function<void(const replacing::LeftFile&)> name) { name_left_ = std::move(name); }
 
 private:
     std::set<std::filesystem::path> pending_;
+    std::vector<replacing::LeftFile> left_;
+    std::function<void(const replacing::LeftFile&)> name_left_;
 };
 
 }  // namespace korvale::vb

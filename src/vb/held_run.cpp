@@ -782,23 +782,18 @@ LastPlan plan_last(LastFile& last, std::vector<std::size_t> failed) {
 // (plan, when given) to the run's records, once for each folder; a group
 // whose record cannot be written is kept, its work files gone, and the last
 // file's text is not used.
-void record_names(std::vector<HeldGroup>& groups, LastPlan* plan, std::vector<OwnName>& recorded) {
-    std::vector<OwnName> names;
+void record_names(std::vector<HeldGroup>& groups, LastPlan* plan, std::set<std::string>& recorded) {
+    OwnRecords records;
     for (const HeldGroup& g : groups) {
         if (g.failure) continue;
-        for (const HeldFile& h : g.files) {
-            if (h.moved || h.chmod_only) continue;
-            std::vector<OwnName> own = own_names(h.target, h.work, h.new_hash, h.expect);
-            names.insert(names.end(), own.begin(), own.end());
-        }
+        for (const HeldFile& h : g.files)
+            if (!h.moved && !h.chmod_only) add_own_names(records, h.target, h.work, h.new_hash, h.expect);
     }
-    if (plan != nullptr && plan->r) {
-        std::vector<OwnName> own = own_names(plan->r->target, plan->r->work, plan->r->new_hash, plan->r->expect);
-        names.insert(names.end(), own.begin(), own.end());
-    }
-    if (names.empty()) return;
-    const std::map<std::string, std::string> failed = record_own(names);
-    recorded.insert(recorded.end(), names.begin(), names.end());
+    if (plan != nullptr && plan->r) add_own_names(records, plan->r->target, plan->r->work, plan->r->new_hash, plan->r->expect);
+    if (records.empty()) return;
+    const std::map<std::string, std::string> failed = record_own(records);
+    for (const auto& [folder, entries] : records) recorded.insert(folder);
+    OwnRecords().swap(records);
     if (failed.empty()) return;
     // (A file's names stand beside its work file and beside the file.)
     const auto failure_of = [&failed](const fs::path& work, const fs::path& target) -> const std::string* {
@@ -828,7 +823,7 @@ void record_names(std::vector<HeldGroup>& groups, LastPlan* plan, std::vector<Ow
 }
 
 // The same for a new text of the last file made later in the commit.
-void record_last(LastPlan& plan, std::vector<OwnName>& recorded) {
+void record_last(LastPlan& plan, std::set<std::string>& recorded) {
     std::vector<HeldGroup> none;
     record_names(none, &plan, recorded);
 }
@@ -841,7 +836,7 @@ constexpr int kLastFileTries = 5;
 // from the file as it is whenever it changed or a unit was kept since its
 // text was made.  The failure, when it could not be replaced.
 std::optional<FileError> replace_last(LastFile& last, LastPlan& plan, const std::vector<HeldGroup>& groups,
-                                      Folders& pending, std::vector<OwnName>& recorded) {
+                                      Folders& pending, std::set<std::string>& recorded) {
     for (int tries = 0; tries < kLastFileTries; ++tries) {
         if (plan.error) return plan.error;
         if (plan.failed != failed_groups_of(groups)) {
@@ -905,7 +900,7 @@ std::vector<HeldRun::GroupFailure> HeldRun::commit_groups(LastFile* last) {
     // The run's names, on disk in its record before any rename: a file at
     // one of them is the run's own only with the bytes recorded.  A group
     // whose folder's record cannot be written is kept.
-    std::vector<OwnName> recorded;
+    std::set<std::string> recorded;  // the folders of the run's records
     record_names(groups, last != nullptr ? &plan : nullptr, recorded);
     if (last != nullptr && plan.error) {
         last->failure = plan.error;

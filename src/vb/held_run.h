@@ -80,7 +80,7 @@ public:
     // right before such a run was killed, a write into an old file the run
     // displaced): each under a name of its own now, with the file it was
     // found for.
-    std::vector<replacing::LeftFile> take_left_files();
+    std::vector<replacing::LeftFile> take_left_files() override;
 
     static constexpr std::size_t kNoGroup = static_cast<std::size_t>(-1);
 

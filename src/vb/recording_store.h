@@ -48,6 +48,7 @@ public:
     void begin_form(std::string_view label) override { under_.begin_form(label); }
     void replace(const std::vector<FileText>& texts) override;
     std::string sync_folders() override { return under_.sync_folders(); }
+    std::vector<replacing::LeftFile> take_left_files() override { return under_.take_left_files(); }
 
     // The questions in the order they were asked.
     const std::vector<FileRead>& reads() const { return reads_; }

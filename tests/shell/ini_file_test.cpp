@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "startup_harness.h"
+#include "vb/file_layer.h"
 #include "vb/recording_store.h"
 
 namespace korvale::shell {
@@ -90,6 +91,55 @@ TEST_F(IniTest, OnlyTheBackupLeftIsRestoredAndRead) {
         EXPECT_TRUE(std::filesystem::exists(each / (std::string(base) + ".INI"))) << base;
         EXPECT_FALSE(std::filesystem::exists(each / (std::string(base) + ".I@I"))) << base;
         EXPECT_EQ(state.G_IniBase, base);
+    }
+}
+
+// Makes an INI file right before the backup is renamed to its name.
+class IniMadeBeforeTheRename : public vb::FileLayer {
+public:
+    IniMadeBeforeTheRename(std::filesystem::path backup, std::filesystem::path ini)
+        : backup_(std::move(backup)), ini_(std::move(ini)) {}
+    int rename(const char* from, const char* to) override {
+        make(from);
+        return FileLayer::rename(from, to);
+    }
+    int rename_with(const char* from, const char* to, unsigned flags) override {
+        make(from);
+        return FileLayer::rename_with(from, to, flags);
+    }
+
+private:
+    void make(const char* from) {
+        if (backup_ == from) write_sjis(ini_, {"[KORVALE]", "Lib=new"});
+    }
+    std::filesystem::path backup_, ini_;
+};
+
+TEST_F(IniTest, AnIniFileMadeWhileTheBackupIsRestoredStaysAndIsRead) {
+    write_sjis(folder / "KORVALE.I@I", {"[KORVALE]", "Lib=old"});
+    vb::use_file_layer(std::make_unique<IniMadeBeforeTheRename>(folder / "KORVALE.I@I", folder / "KORVALE.INI"));
+    EXPECT_EQ(get("Lib"), "new");
+    vb::use_file_layer(nullptr);
+    EXPECT_EQ(read_sjis_lines(folder / "KORVALE.INI"), (std::vector<std::string>{"[KORVALE]", "Lib=new"}));
+    EXPECT_EQ(read_sjis_lines(folder / "KORVALE.I@I"), (std::vector<std::string>{"[KORVALE]", "Lib=old"}));
+}
+
+// A backup left beside the file goes with the file's replacement only when
+// it is a copy of the text replaced.
+TEST_F(IniTest, PutRemovesOnlyABackupOfTheTextItReplaced) {
+    const std::vector<std::string> now = {"[KORVALE]", "Project=old"};
+    for (const bool copy : {true, false}) {
+        SCOPED_TRACE(copy ? "a copy of the file" : "another text");
+        const std::vector<std::string> backup = copy ? now : std::vector<std::string>{"[KORVALE]", "Project=older"};
+        write_sjis(folder / "KORVALE.INI", now);
+        write_sjis(folder / "KORVALE.I@I", backup);
+        ASSERT_EQ(get("Project"), "old");
+        IniPut(ini, "Project", "new", folder.str());
+        EXPECT_EQ(read_sjis_lines(folder / "KORVALE.INI"), (std::vector<std::string>{"[KORVALE]", "Project=\"new\""}));
+        EXPECT_EQ(std::filesystem::exists(folder / "KORVALE.I@I"), !copy);
+        if (!copy) {
+            EXPECT_EQ(read_sjis_lines(folder / "KORVALE.I@I"), backup);
+        }
     }
 }
 

@@ -80,6 +80,17 @@ TEST(ProjectLock, IsOneRunsAtATimeAndItsFileGoesWithIt) {
     EXPECT_FALSE(fs::exists(f.lock_file()));
 }
 
+TEST(ProjectLock, ALockFileThatIsNoLongerTheRunsStaysAtItsRelease) {
+    LockFolder f;
+    ProjectLock lock;
+    ASSERT_EQ(lock.claim(f.project(), 0ms), Outcome::Claimed);
+    // This run's lock file taken away and another run's made at its name.
+    std::ofstream(f.dir / "other") << "another run";
+    fs::rename(f.dir / "other", f.lock_file());
+    lock.release();
+    EXPECT_EQ(test_support::ReadFileBytes(f.lock_file()), "another run");
+}
+
 TEST(ProjectLock, ARunWaitingGetsTheLockWhenTheHolderEnds) {
     LockFolder f;
     auto first = std::make_unique<ProjectLock>();

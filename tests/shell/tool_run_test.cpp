@@ -4,6 +4,8 @@
 // summary file another program changed meanwhile is saved over only when the
 // person says so.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -12,6 +14,7 @@
 
 #include "shell/gen_execute.h"
 #include "startup_harness.h"
+#include "vb/atomic_replace.h"
 #include "vb/errors.h"
 
 namespace korvale::shell::testing {
@@ -136,6 +139,44 @@ TEST(ToolRun, ASummaryFileChangedOnDiskAfterItWasReadIsSavedOverOnlyWhenThePerso
         EXPECT_TRUE(saved());
         EXPECT_TRUE(fs::exists(project / "URIAGE.PSI"));
     }
+}
+
+// A run that was killed left someone's save at one of its names (its record
+// says the file there is not its own): a run at the window that replaces a
+// file in the folder keeps the save under a name of its own and names it, as
+// it names its other failures.
+TEST(ToolRun, ASaveAnEndedRunLeftAtItsNameIsKeptAndNamed) {
+    WindowRun run({});
+    const fs::path smr = run.project / "URIAGE.SMR";
+    const pid_t ended = ::fork();
+    if (ended == 0) {
+        // The record of a run whose work file for the summary file held its
+        // own bytes, and a save that stands at that name when it ends.
+        const fs::path work = vb::work_file_path(smr);
+        vb::replacing::OwnRecords record;
+        vb::replacing::add_own_names(record, smr, work, vb::replacing::hash_of("its own\r\n"), std::nullopt);
+        vb::replacing::record_own(record);
+        write_sjis(work, {"theirs"});
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(ended, &status, 0), ended);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    run.s.start();
+    run.execute();
+
+    std::vector<fs::path> kept;
+    for (const auto& e : fs::directory_iterator(run.project.path))
+        if (e.path().filename().string().ends_with(".kept")) kept.push_back(e.path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(read_sjis_lines(kept[0]), std::vector<std::string>{"theirs"});
+    const std::string message = "ファイル " + smr.string() + " に保存された別の内容を " + kept[0].string() + " に残しました。";
+    const auto& shown = run.world.box->shown();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const auto& b) { return b.prompt.find(message) != std::string::npos; }))
+        << ::testing::PrintToString(shown);
+    const std::vector<std::string> log = run.world.log_lines();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.find(message) != std::string::npos; }))
+        << ::testing::PrintToString(log);
 }
 
 }  // namespace

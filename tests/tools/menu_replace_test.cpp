@@ -17,6 +17,7 @@
 #include "vb/cp932.h"
 #include "vb/strings.h"
 #include "vb/text_file.h"
+#include "vb/file_layer.h"
 #include "vb/file_store.h"
 
 namespace korvale::tools {
@@ -113,6 +114,7 @@ struct MenuReplaceTest : ::testing::Test, test_support::AnalysisMessages {
         return (dir / name).string();
     }
     std::string form_bytes() const { return test_support::ReadFileBytes(form_path()); }
+    std::string form_text_of() const { return "フォーム " + form_path().string(); }
 
     // Runs a replacement that picks the model; the question answered answer.
     vb::Integer replace_with(const std::string& model_path, int answer = platform::vbYes) {
@@ -444,6 +446,68 @@ TEST_F(MenuReplaceTest, FormThatCannotBeReplacedStaysWhole) {
     ASSERT_EQ(box.shown().size(), 1u);
     EXPECT_EQ(box.shown()[0].prompt.rfind("作業用のファイルがオープンできません\r\n(", 0), 0u);
     EXPECT_TRUE(fs::is_directory(work_path()));
+}
+
+
+// Puts someone's file at a name right after the first removal of that name
+// (the check that the work file can be made removes what it made).
+class SaveAfterRemoval : public vb::FileLayer {
+public:
+    explicit SaveAfterRemoval(fs::path at) : at_(std::move(at)) {}
+    int unlink(const char* path) override {
+        const int done = FileLayer::unlink(path);
+        if (!saved_ && at_ == path) {
+            saved_ = true;
+            write_bytes(at_, "SAVED\r\n");
+        }
+        return done;
+    }
+
+private:
+    fs::path at_;
+    bool saved_ = false;
+};
+
+TEST_F(MenuReplaceTest, AFileAtTheWorkNameThatIsNotTheRunsStays) {
+    const std::string model_path = model(kModel);
+    const std::string good = sjis({"VERSION 5.00", "Begin VB.Form FR_ORDER", "   Begin VB.Menu mnu1", "   End", "End"});
+    struct Case {
+        const char* what;
+        std::string form;
+        bool read_only;
+        const char* message;
+    } cases[] = {
+        {"the form's blocks do not balance", sjis({"VERSION 5.00", "Begin VB.Form FR_ORDER", "   Begin VB.Label LB_A", "   End"}),
+         false, " の内容が正しくありません。"},
+        {"the form cannot be replaced", good, true, " を置き換えられません。"},
+    };
+    // Saved there after the check that the work file can be made: the
+    // replacement that fails does not take it away.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_bytes(form_path(), c.form);
+        if (c.read_only) fs::permissions(form_path(), fs::perms::owner_write, fs::perm_options::remove);
+        box.clear_shown();
+        vb::use_file_layer(std::make_unique<SaveAfterRemoval>(work_path()));
+        EXPECT_EQ(attempt(model_path), kMenuReplNone);
+        vb::use_file_layer(nullptr);
+        EXPECT_EQ(form_bytes(), c.form);
+        EXPECT_EQ(test_support::ReadFileBytes(work_path()), "SAVED\r\n");
+        ASSERT_EQ(box.shown().size(), 1u);
+        EXPECT_EQ(box.shown()[0].prompt.rfind(form_text_of() + c.message, 0), 0u) << box.shown()[0].prompt;
+        fs::permissions(form_path(), fs::perms::owner_write, fs::perm_options::add);
+        fs::remove(work_path());
+    }
+    // There from the start: it is neither emptied nor removed, and the form
+    // is not replaced.
+    write_bytes(form_path(), good);
+    write_bytes(work_path(), "SAVED\r\n");
+    box.clear_shown();
+    EXPECT_EQ(attempt(model_path), kMenuReplNone);
+    EXPECT_EQ(form_bytes(), good);
+    EXPECT_EQ(test_support::ReadFileBytes(work_path()), "SAVED\r\n");
+    ASSERT_EQ(box.shown().size(), 1u);
+    EXPECT_EQ(box.shown()[0].prompt.rfind("作業用のファイルがオープンできません\r\n(", 0), 0u);
 }
 
 }  // namespace

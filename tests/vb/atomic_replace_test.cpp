@@ -199,6 +199,54 @@ TEST_F(AtomicReplaceTest, AFailureHalfWayLeavesEveryFileAsItWas) {
     EXPECT_EQ(entries(), std::vector<std::string>{"FORM1.FRM"});
 }
 
+// Writes someone's save into files right before the rename of another.
+class SaveBeforeRename : public FileLayer {
+public:
+    SaveBeforeRename(fs::path renamed_to, std::vector<std::pair<fs::path, std::string>> saves)
+        : to_(std::move(renamed_to)), saves_(std::move(saves)) {}
+    int rename(const char* from, const char* to) override {
+        if (to_ == to)
+            for (const auto& [path, bytes] : saves_) std::ofstream(path, std::ios::binary) << bytes;
+        return FileLayer::rename(from, to);
+    }
+
+private:
+    fs::path to_;
+    std::vector<std::pair<fs::path, std::string>> saves_;
+};
+
+TEST_F(AtomicReplaceTest, AFailureHalfWayLeavesAFileSomeoneChangedSinceItsReplacementAsItStands) {
+    // The first two files are replaced (one of them made), someone saves one
+    // of them, then the last file's rename fails: the other is put back, the
+    // save stays.
+    for (const bool made_one_saved : {false, true}) {
+        SCOPED_TRACE(made_one_saved ? "the file the run made is saved" : "the file the run replaced is saved");
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+        const fs::path form = put("FORM1.FRM", "old form\r\n");
+        const fs::path library = dir_ / "FORM10001.FPR";
+        const fs::path saved = made_one_saved ? library : form;
+        use_file_layer(std::make_unique<SaveBeforeRename>(dir_ / "NOFOLDER" / "PROJ.VBP",
+                                                          std::vector<std::pair<fs::path, std::string>>{
+                                                              {saved, "saved\r\n"}}));
+        try {
+            replace_files({{form, "new form\r\n", dir_ / "FORM1.F~M"},
+                           {library, "new library\r\n"},
+                           {dir_ / "NOFOLDER" / "PROJ.VBP", "new project\r\n", dir_ / "PROJ.V~P"}});
+            ADD_FAILURE() << "replaced";
+        } catch (const FileError& e) {
+            EXPECT_NE(e.reason().find(saved.string() + " は" + kChangedSinceReplaced), std::string::npos) << e.reason();
+        }
+        use_file_layer(nullptr);
+        EXPECT_EQ(bytes_of(saved), "saved\r\n");
+        if (made_one_saved) {
+            EXPECT_EQ(bytes_of(form), "old form\r\n");
+        } else {
+            EXPECT_FALSE(fs::exists(library));
+        }
+        EXPECT_EQ(entries().size(), made_one_saved ? 2u : 1u);
+    }
+}
+
 TEST_F(AtomicReplaceTest, AFileKeptReadOnlyIsReplacedAndStaysReadOnly) {
     fs::path lib = put("FORM10001.FPR", "old\r\n");
     fs::permissions(lib, fs::perms::owner_read | fs::perms::group_read);

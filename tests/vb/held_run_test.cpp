@@ -1012,8 +1012,11 @@ TEST_F(HeldCommitTest, ASameSizeChangeThatKeepsTheTimeIsSeen) {
 // their bytes); a save stays under a name of its own and is named.
 TEST_F(HeldCommitTest, TheNextRunKeepsASaveAnEndedRunLeftAtItsName) {
     enum class Ended { KilledAfterTheExchange, KilledAfterASaveAndTheExchange, LeftASaveAtItsWorkName };
+    // The next run holds its replacements (a batch run) or makes them at once
+    // (a run at a window): either names what it kept.
+    for (const bool next_held : {true, false})
     for (const Ended ended : {Ended::KilledAfterTheExchange, Ended::KilledAfterASaveAndTheExchange, Ended::LeftASaveAtItsWorkName}) {
-        SCOPED_TRACE(static_cast<int>(ended));
+        SCOPED_TRACE(std::string(next_held ? "held, " : "at once, ") + std::to_string(static_cast<int>(ended)));
         for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
         put_form_a();
         const pid_t run_pid = ::fork();
@@ -1047,9 +1050,11 @@ TEST_F(HeldCommitTest, TheNextRunKeepsASaveAnEndedRunLeftAtItsName) {
             if (bytes_of(e.path()) == "taken\r\n") fs::remove(e.path());
         EXPECT_FALSE(run_names(entries()).empty());
 
-        HeldRun next;
+        HeldRun held_next;
+        DiskFiles disk_next;
+        FileStore& next = next_held ? static_cast<FileStore&>(held_next) : disk_next;
         next.replace({{dir_ / "OTHER.BAS", "other\r\n"}});
-        EXPECT_TRUE(next.commit().empty());
+        EXPECT_TRUE(held_next.commit().empty());
         const std::vector<replacing::LeftFile> named = next.take_left_files();
         const std::vector<std::string> left = run_names(entries());
         if (ended == Ended::KilledAfterTheExchange) {

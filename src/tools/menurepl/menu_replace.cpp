@@ -66,12 +66,13 @@ private:
 };
 
 // Makes the work file and removes it again, to see that it can be written; the errno
-// when it cannot.  A link in its place is not followed.
+// when it cannot.  Only a file this call made is removed: anything already at
+// the name (a link, someone's file) stays, and the work file cannot be had.
 int work_file_fault(const std::string& path) {
-    const int fd = vb::files().open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = vb::files().open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return errno;
     const int e = vb::files().close(fd) == 0 ? 0 : errno;
-    ::unlink(path.c_str());  // the replacement makes it anew
+    vb::files().unlink(path.c_str());  // the replacement makes it anew
     return e;
 }
 
@@ -270,8 +271,9 @@ Integer MenuReplace(MenuReplEnv& env) {
     } catch (const vb::FileError& e) {
         read_fault = s.G_CrLf + "(" + FaultText(e) + ")";
     }
+    // (The work file exists only inside the replacement, which removes its
+    // own: what may stand at its name now is not the run's.)
     if (end != MenuFilterEnd::Done) {
-        analysis::FileKill(env.messages.files, work_path);
         if (end == MenuFilterEnd::Unbalanced) {
             analysis::MsgBoxLog(env.messages, form_text + " の内容が正しくありません。" + read_fault, 48);
         }
@@ -283,7 +285,6 @@ Integer MenuReplace(MenuReplEnv& env) {
     try {
         env.messages.files.replace_file(p.G_FormPath, work_bytes(work), work_path);
     } catch (const vb::FileError& e) {
-        analysis::FileKill(env.messages.files, work_path);
         analysis::MsgBoxLog(env.messages, form_text + " を置き換えられません。" + s.G_CrLf + "(" + e.reason() + ")", 48);
         return kMenuReplNone;
     }
