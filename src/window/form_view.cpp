@@ -1094,7 +1094,11 @@ void FormView::hand_keyboard_on(QWidget* top) {
     if (!function_keys_ || !top->isWindow()) return;
     const Qt::WindowType kind = top->windowType();
     if (kind != Qt::Window && kind != Qt::Dialog) return;
-    if (QGuiApplication::focusWindow() != top->windowHandle() && QApplication::activeWindow() != top) return;
+    // Qt may not have heard yet that the window manager gave it the keyboard.
+    if (QGuiApplication::focusWindow() != top->windowHandle() && QApplication::activeWindow() != top &&
+        function_keys_->input_focus() != static_cast<std::uint32_t>(top->internalWinId())) {
+        return;
+    }
     // The window that had the keyboard is going: the X server reverts its
     // focus, and the keys typed until the window manager has chosen the next
     // window would go to none (or the one under the pointer).  They go to a

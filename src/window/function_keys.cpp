@@ -133,8 +133,9 @@ std::uint32_t FunctionKeys::take_focus_first(std::uint32_t window) {
 void FunctionKeys::hand_focus_to(std::uint32_t window) {
     if (!connection_ || window == 0) return;
     auto* c = static_cast<xcb_connection_t*>(connection_);
-    // The time of the key that closed the window the focus leaves.
-    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, window, last_time_ != 0 ? last_time_ : XCB_CURRENT_TIME);
+    // The server's time now: the key that closed the window the focus leaves
+    // can be older than the focus the window manager gave that window.
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
     xcb_flush(c);
 }
 
@@ -166,7 +167,6 @@ bool FunctionKeys::nativeEventFilter(const QByteArray& type, void* message, qint
     }
     if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
     auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
-    if (!(event->response_type & 0x80)) last_time_ = key->time;
     // A key the front end sent again goes Qt's way as it is (its turn has
     // come), once Qt has taken in the focus changes read before it (one not
     // yet taken in, the window manager's for a window that has closed since,

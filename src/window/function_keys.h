@@ -87,7 +87,6 @@ private:
     Host host_;
     void* connection_ = nullptr;  // the xcb connection; null off X
     std::map<std::uint8_t, std::pair<std::uint32_t, std::uint32_t>> symbols_;
-    std::uint32_t last_time_ = 0;  // the time of the last key read
     std::set<std::uint8_t> held_;  // taken keys down: a press again is a repeat, the release is taken too
 };
 
