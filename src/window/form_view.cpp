@@ -118,8 +118,13 @@ TakenKey taken_key(const QKeyEvent& k) {
     return key;
 }
 
-// The longest a key typed ahead waits for a timer of the program that is due.
+// The longest a key typed ahead waits for a timer of the program that is
+// due, or for the window manager to give the window the keyboard.
 constexpr std::chrono::milliseconds kTimerWait{200};
+// The longest a key sent again through the X server is waited for.
+constexpr std::chrono::milliseconds kSentAgainWait{500};
+// How often a key sent again may come back for want of the keyboard.
+constexpr int kMostReturns = 3;
 
 // The platform's defaults for colours: the widget's own look stands for them.
 constexpr long kDefaultFore = 0x80000008;
@@ -300,7 +305,9 @@ FormView::FormView(platform::Desktop& desktop, ViewHost host)
     QObject::connect(key_timer_, &QTimer::timeout, this, [this] { deliver_waiting_keys(); });
     FunctionKeys::Host keys;
     keys.take = [this](const TakenKey& key) { return take_key(key); };
-    keys.taken_on_the_way = [this] { return taken_on_the_way_ > 0; };
+    keys.sent_again = [this](std::uint8_t keycode, bool press, std::uint32_t time, bool to_qt) {
+        return sent_again(keycode, press, time, to_qt);
+    };
     keys.keyboard_window = [this]() -> QWindow* {
         QWidget* top = keyboard_window();
         return top ? top->windowHandle() : nullptr;
@@ -724,6 +731,10 @@ void FormView::sync_form(Window& w, ViewChange what) {
                 w.top->show();
                 show_focus(w);
             } else {
+                // The keyboard goes on before the window does: the window
+                // manager then has none to hand on (it would hold the keys
+                // in a window of its own meanwhile).
+                hand_keyboard_on(w.top);
                 w.top->hide();
                 if (host_.form_hidden) host_.form_hidden(form);
             }
@@ -748,6 +759,12 @@ void FormView::show_focus(Window& w) {
     if (!w.form->Visible() || !w.top->isVisible()) return;
     if (desktop_.ActiveForm() == w.form) {
         w.top->raise();
+        // Keys typed from now on are this window's, also before the window
+        // manager has given it the keyboard (keyboard_window).
+        // A window asked for before and not yet given can still be given
+        // after this one (Qt asks for a window not yet mapped once it is).
+        if (activating_ && activating_ != w.top) superseded_ = activating_;
+        activating_ = QApplication::activeWindow() != w.top ? w.top : nullptr;
         w.top->activateWindow();
     }
     // The cell's input-method state first: the input method looks at it as the focus arrives.
@@ -890,6 +907,9 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
     const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
                        type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
     if (type == QEvent::InputMethodQuery && !forwarding_) return input_method_query(watched, event);
+    if (type == QEvent::Hide && watched->isWidgetType()) window_hidden(static_cast<QWidget*>(watched));
+    if (type == QEvent::WindowActivate && watched == activating_) activating_ = nullptr;
+    else if (type == QEvent::WindowActivate && watched == superseded_) window_activated_late();
     if (!key && !mouse && type != QEvent::Close && type != QEvent::Wheel) return false;
     if (forwarding_) return false;
     if (!watched->isWidgetType()) return false;
@@ -905,7 +925,18 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
         key_arrived(nullptr, taken_key(*static_cast<QKeyEvent*>(event)));
         return true;
     }
-    if (!w) return false;  // a dialog of Qt's own (message box, file dialog) or a drop-down list
+    if (!w && type == QEvent::Close && !event->spontaneous() && widget->isWindow()) {
+        // A dialog of Qt's own closing (a message box answered): the keyboard
+        // goes on before it hides.
+        hand_keyboard_on(widget);
+    }
+    if (!w) {
+        // A dialog of Qt's own (message box, file dialog) or a drop-down list;
+        // what the input method sends it answers a key sent again.
+        if (type == QEvent::InputMethod) input_method_answered();
+        if (type == QEvent::KeyPress) sent_key_arrived(*static_cast<QKeyEvent*>(event));
+        return false;
+    }
     if (updating_ && type != QEvent::ShortcutOverride) {
         // A person's input waits for the handler that is letting the screen draw.
         QCoreApplication::postEvent(watched, event->clone());
@@ -943,15 +974,26 @@ bool FormView::key_event(Window& w, QEvent* event) {
         return true;
     }
     if (type == QEvent::InputMethod) return input_method_event(w, static_cast<QInputMethodEvent*>(event));
-    key_arrived(&w, taken_key(*static_cast<QKeyEvent*>(event)));
+    auto* k = static_cast<QKeyEvent*>(event);
+    const TakenKey key = taken_key(*k);
+    // A key sent again for the input method, which let it through: its turn is now.
+    if (sent_key_arrived(*k)) {
+        act_on_key(w, key);
+        return true;
+    }
+    key_arrived(&w, key);
     return true;
 }
 
 void FormView::key_arrived(Window* w, const TakenKey& key) {
+    // Once the window the program made active has the keyboard, a person's
+    // key ends the wait for an activation asked for before it: a window the
+    // person gives the keyboard from now on keeps it.
+    if (!activating_) superseded_ = nullptr;
     // A key typed while earlier ones wait, or while the keyboard is between
     // windows, waits too: keys act in the order they were typed, each at the
     // window that has the keyboard when its turn comes.
-    const bool wait = !waiting_keys_.empty() || (host_.keys_wait && host_.keys_wait()) ||
+    const bool wait = !waiting_keys_.empty() || !sent_.empty() || (host_.keys_wait && host_.keys_wait()) ||
                       (host_.timer_due && host_.timer_due());
     if (w && !wait) {
         act_on_key(*w, key);
@@ -962,6 +1004,116 @@ void FormView::key_arrived(Window* w, const TakenKey& key) {
     deliver_waiting_keys();
 }
 
+bool FormView::sent_again(std::uint8_t keycode, bool press, std::uint32_t time, bool to_qt) {
+    for (auto it = sent_.begin(); it != sent_.end(); ++it) {
+        if (it->back || it->key.keycode != keycode || it->key.press != press || it->key.time != time) continue;
+        // Qt may have moved its focus since the key was sent.
+        QWidget* to = keyboard_window();
+        if (to_qt && input_method_serves(to, composing_cell(to, it->key))) {
+            it->back = true;
+            // Qt can leave its input method thinking no cell has the focus
+            // when a window closes after the cell got it back (it hands a key
+            // on to the input method only for a focus that takes it): it
+            // looks at the focus again before the key.
+            QGuiApplication::inputMethod()->update(Qt::ImEnabled);
+        } else {
+            // The window lost the keyboard: the key is the next to go again
+            // (a few times at most: then it types as it is).
+            TakenKey again = it->key;
+            ++again.returned;
+            waiting_keys_.push_front(again);
+            first_waiting_since_ = it->at;
+            sent_.erase(it);
+            if (!key_timer_->isActive()) key_timer_->start();
+        }
+        return true;
+    }
+    return false;
+}
+
+bool FormView::sent_key_arrived(const QKeyEvent& k) {
+    for (auto it = sent_.begin(); it != sent_.end(); ++it) {
+        if (it->back && it->key.keycode == k.nativeScanCode() && it->key.press == (k.type() == QEvent::KeyPress) &&
+            it->key.time == static_cast<std::uint32_t>(k.timestamp())) {
+            // Those sent before it the input method kept.
+            sent_.erase(sent_.begin(), it + 1);
+            QTimer::singleShot(0, this, [this] { deliver_waiting_keys(); });
+            return true;
+        }
+    }
+    return false;
+}
+
+void FormView::input_method_answered() {
+    if (sent_.empty() || !sent_.front().back) return;
+    sent_.pop_front();
+    // The next key goes once what the input method sent with this one is in.
+    QTimer::singleShot(0, this, [this] { deliver_waiting_keys(); });
+}
+
+QWidget* FormView::composing_cell(QWidget* to, const TakenKey& key) const {
+    if (!key.press || key.function || key.keycode == 0 || (key.modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
+        return nullptr;
+    }
+    QWidget* cell = nullptr;
+    if (Window* w = window_of_top(to)) {
+        if (mouse_.dragging()) return nullptr;
+        Control* active = w->form->ActiveControl();
+        cell = active ? editor_of(*active) : nullptr;
+    } else if (!QApplication::activePopupWidget()) {
+        cell = to->focusWidget();  // a dialog of Qt's own
+    }
+    return cell && cell->testAttribute(Qt::WA_InputMethodEnabled) && cell->isVisible() ? cell : nullptr;
+}
+
+bool FormView::input_method_serves(QWidget* to, QWidget* cell) {
+    // Qt hands a key to the input method only while its focus object takes
+    // it; as windows change hands that can be none for a moment.
+    auto* focus = qobject_cast<QWidget*>(QGuiApplication::focusObject());
+    return to && cell && QGuiApplication::focusWindow() == to->windowHandle() && focus &&
+           focus->testAttribute(Qt::WA_InputMethodEnabled) &&
+           (focus == cell || focus->isAncestorOf(cell) || cell->isAncestorOf(focus));
+}
+
+void FormView::window_hidden(QWidget* top) {
+    // A dialog of Qt's own hidden with no word before.
+    if (top->isWindow() && !top->isVisible() && !window_of_top(top)) hand_keyboard_on(top);
+}
+
+void FormView::window_activated_late() {
+    // The window manager gave a window the program had asked for before the
+    // one it asked for last: the window the program made active gets it back.
+    Form* form = desktop_.ActiveForm();
+    Window* w = form ? find_window(*form) : nullptr;
+    if (!w || w->top == superseded_ || !form->Visible() || !w->top->isVisible()) return;
+    activating_ = w->top;
+    w->top->activateWindow();
+}
+
+void FormView::hand_keyboard_on(QWidget* top) {
+    if (!function_keys_ || !top->isWindow()) return;
+    const Qt::WindowType kind = top->windowType();
+    if (kind != Qt::Window && kind != Qt::Dialog) return;
+    // Qt may not have heard yet that the window manager gave it the keyboard.
+    if (QGuiApplication::focusWindow() != top->windowHandle() && QApplication::activeWindow() != top &&
+        function_keys_->input_focus() != static_cast<std::uint32_t>(top->internalWinId())) {
+        return;
+    }
+    // The window that had the keyboard is going: the X server reverts its
+    // focus, and the keys typed until the window manager has chosen the next
+    // window would go to none (or the one under the pointer).  They go to a
+    // window of the program's, as the window a box belongs to gets the
+    // keyboard back at once on any desktop: its owner, else the one with the
+    // keyboard, else any (each key waits in the queue for its window).
+    auto shown = [top](QWidget* w) { return w && w != top && w->isVisible() && w->internalWinId() != 0; };
+    QWidget* next = top->parentWidget() ? top->parentWidget()->window() : nullptr;
+    if (!shown(next)) next = keyboard_window();
+    for (auto it = windows_.begin(); !shown(next) && it != windows_.end(); ++it) next = it->second->top;
+    if (shown(next)) {
+        function_keys_->hand_focus_to(static_cast<std::uint32_t>(next->internalWinId()));
+    }
+}
+
 FormView::Window* FormView::window_of_top(const QWidget* top) const {
     for (const auto& [form, w] : windows_) {
         if (top && w->top == top) return w.get();
@@ -970,7 +1122,14 @@ FormView::Window* FormView::window_of_top(const QWidget* top) const {
 }
 
 QWidget* FormView::keyboard_window() const {
+    if (QWidget* popup = QApplication::activePopupWidget(); popup && popup->isVisible()) return popup;
     if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) return modal;
+    // A window the program has made the active one has the keyboard before
+    // the window manager gives it (as the desktop's activation does at once).
+    if (Window* asked = window_of_top(activating_); asked && asked->top->isVisible() &&
+                                                    asked->form == desktop_.ActiveForm() && asked->form->Visible()) {
+        return asked->top;
+    }
     if (Window* active = window_of_top(QApplication::activeWindow()); active && active->form->Visible()) return active->top;
     Form* form = desktop_.ActiveForm();
     Window* w = form ? find_window(*form) : nullptr;
@@ -989,24 +1148,44 @@ void FormView::deliver_waiting_keys() {
             QApplication::setActiveWindow(to);
         }
     }
-    while (!waiting_keys_.empty() && !updating_) {
+    // A key sent again that never came back (its window went first) is lost,
+    // as a key typed into a window that goes is; one the input method kept
+    // without a word is done.
+    const auto now = std::chrono::steady_clock::now();
+    while (!sent_.empty() && now - sent_.front().at > kSentAgainWait) sent_.pop_front();
+    while (!waiting_keys_.empty() && !updating_ && sent_.empty()) {
         // A dialog of Qt's own takes its keys whatever step is under way (it
         // runs its own loop inside one); the program's windows wait for it.
         QWidget* to = keyboard_window();
+        const bool long_enough = std::chrono::steady_clock::now() - first_waiting_since_ > kTimerWait;
         if (!(to && !window_of_top(to))) {
             if (host_.keys_wait && host_.keys_wait()) break;
             // A timer due does not hold the keys for long: one that keeps
             // falling due would hold them for ever.
-            const bool long_enough = std::chrono::steady_clock::now() - first_waiting_since_ > kTimerWait;
             if (!long_enough && host_.timer_due && host_.timer_due()) break;
         }
         const TakenKey key = waiting_keys_.front();
+        QWidget* cell = to && function_keys_ && key.returned < kMostReturns ? composing_cell(to, key) : nullptr;
+        if (cell) {
+            // The input method composes for Qt's focus window and object: the
+            // key waits until the window manager has given the window the
+            // keyboard and Qt its cell the focus (a little while at most;
+            // then it types as it is).
+            const bool served = input_method_serves(to, cell);
+            if (!served && !long_enough) break;
+            if (served && function_keys_->resend(key, static_cast<std::uint32_t>(to->winId()))) {
+                waiting_keys_.pop_front();
+                first_waiting_since_ = std::chrono::steady_clock::now();
+                sent_.push_back({key, first_waiting_since_, false});
+                break;
+            }
+        }
         waiting_keys_.pop_front();
         first_waiting_since_ = std::chrono::steady_clock::now();
         deliver_key(key);
     }
     // The rest are looked at again shortly, from whichever loop runs then.
-    if (waiting_keys_.empty()) key_timer_->stop();
+    if (waiting_keys_.empty() && sent_.empty()) key_timer_->stop();
     else if (!key_timer_->isActive()) key_timer_->start();
 }
 
@@ -1017,7 +1196,8 @@ void FormView::deliver_key(const TakenKey& key) {
         act_on_key(*w, key);
         return;
     }
-    // A dialog of Qt's own (a message box): its widget with the focus, as Qt sends it.
+    // An open menu or list, or a dialog of Qt's own (a message box): its
+    // widget with the focus, as Qt sends it.
     QWidget* focus = to->focusWidget() ? to->focusWidget() : to;
     QKeyEvent event(key.press ? QEvent::KeyPress : QEvent::KeyRelease, key.qt_key, key.modifiers, key.text,
                     key.auto_repeat);
@@ -1069,6 +1249,9 @@ void FormView::act_on_key(Window& w, const TakenKey& k) {
             }
         }
     }
+    // A key that is none of the program's (Shift, Ctrl or a kana key alone)
+    // does nothing, nor moves the activation to the window Qt sent it to.
+    if (!typed && code == 0) return;
     // A key the input method let through acts on the cell's text as it stands:
     // a composition under way is finished into the cell first.
     if (typed || code != 0) finish_composition();
@@ -1125,10 +1308,6 @@ public:
 }  // namespace
 
 bool FormView::take_key(const TakenKey& key) {
-    if (QApplication::activePopupWidget()) return false;  // an open menu or list takes the keys
-    // A dialog of Qt's own gets its keys from Qt, unless keys taken earlier
-    // are still on their way: this one goes after them.
-    if (taken_on_the_way_ == 0 && !key.astray && !window_of_top(QApplication::activeWindow())) return false;
     ++taken_on_the_way_;
     QCoreApplication::postEvent(this, new TakenKeyEvent(key));
     return true;
@@ -1177,6 +1356,7 @@ void FormView::finish_composition() {
 }
 
 bool FormView::input_method_event(Window& w, QInputMethodEvent* im) {
+    input_method_answered();
     Form* form = w.form;
     Control* cell = form->ActiveControl();
     // A composition belongs to the cell it was made in.  Text that the input

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <chrono>
 #include <deque>
@@ -26,6 +27,7 @@ class QWidget;
 class QMenuBar;
 class QAction;
 class QInputMethodEvent;
+class QKeyEvent;
 class QPushButton;
 class QTimer;
 class QPointF;
@@ -127,10 +129,30 @@ private:
     void deliver_key(const TakenKey& key);
     // A key taken before the input method: posted to the view, in order.
     bool take_key(const TakenKey& key);
-    // The window that has the keyboard: a modal window, Qt's active window of
-    // ours, else the active form's (null when there is none).
+    // The cell whose input method a key whose turn has come at the window to
+    // goes through: a character or editing key for a cell that composes
+    // (null for none).
+    QWidget* composing_cell(QWidget* to, const TakenKey& key) const;
+    // Qt gives the keys at the window to to the input method for cell now.
+    static bool input_method_serves(QWidget* to, QWidget* cell);
+    // The input method answered the key sent again first: the next may go.
+    void input_method_answered();
+    // k is a key sent again, which the input method let through: the next may go.
+    bool sent_key_arrived(const QKeyEvent& k);
+    // A key sent again through the X server is back (FunctionKeys::Host::sent_again).
+    bool sent_again(std::uint8_t keycode, bool press, std::uint32_t time, bool to_qt);
+    // The window that has the keyboard: an open menu or list, a modal
+    // window, Qt's active window of ours, else the active form's (null when
+    // there is none).
     QWidget* keyboard_window() const;
     Window* window_of_top(const QWidget* top) const;
+    // The window superseded_ was given the keyboard after the program asked for another.
+    void window_activated_late();
+    // A window of Qt's own was hidden.
+    void window_hidden(QWidget* top);
+    // The window top, which may have the keyboard, goes: the X server's
+    // focus goes to the window that has it next.
+    void hand_keyboard_on(QWidget* top);
     bool mouse_event(Window& w, platform::Control& c, QWidget* target, QEvent* event);
     // Qt's focus back on the widget of the form's active control, where a
     // press put it on another widget of the window.
@@ -162,7 +184,21 @@ private:
     std::deque<TakenKey> waiting_keys_;             // keys typed ahead, waiting for the keyboard's window
     std::chrono::steady_clock::time_point first_waiting_since_;  // the first of them waits since
     bool forwarding_key_ = false;                   // a key on its way to a dialog of Qt's own
+    // Keys sent again through the X server for the input method, until the
+    // input method has answered each (Qt hands it to the window, or a
+    // composition changes); the next key waits for them.
+    struct SentKey {
+        TakenKey key;
+        std::chrono::steady_clock::time_point at;
+        bool back = false;  // through the X connection again, gone Qt's way
+    };
+    std::deque<SentKey> sent_;
     QTimer* key_timer_ = nullptr;                   // looks at the waiting keys while there are any
+    // The window the program made active, until Qt has it as its active
+    // window; and one asked for before it, which the window manager may
+    // still give the keyboard to afterwards.
+    QPointer<QWidget> activating_;
+    QPointer<QWidget> superseded_;
 };
 
 }  // namespace korvale::window

@@ -20,8 +20,9 @@ namespace {
 // How often the platform's queue and timers are looked at (their resolution).
 constexpr int kPumpIntervalMs = 10;
 // A timer of the program due within this is waited for by the keys typed
-// ahead: a form's start-up timer (one millisecond) finishes its showing.
-constexpr long long kTimerAheadMs = 20;
+// ahead: a form's start-up timer finishes its showing, the help window's
+// gives the keyboard back to the main screen (30 ms after Shift+F1).
+constexpr long long kTimerAheadMs = 50;
 
 // Qt's messages, less those of the sound system's server when the machine
 // has none: the sound service says that once, in the program's words.

@@ -12,6 +12,7 @@ namespace korvale::window {
 namespace {
 
 constexpr std::uint32_t kKeysymF1 = 0xffbe;  // XK_F1; XK_F12 is XK_F1 + 11
+constexpr std::uint32_t kKeysymAltL = 0xffe9, kKeysymAltR = 0xffea;
 
 bool is_function_key(std::uint32_t keysym) { return keysym >= kKeysymF1 && keysym < kKeysymF1 + 12; }
 
@@ -129,10 +130,31 @@ std::uint32_t FunctionKeys::take_focus_first(std::uint32_t window) {
     return static_cast<std::uint32_t>(target->winId());
 }
 
-bool FunctionKeys::astray(std::uint32_t window) {
-    QWindow* to = QGuiApplication::focusWindow();
-    if (!to) to = window_of_id(window);
-    return to && (!to->isVisible() || modal_over(to));
+void FunctionKeys::hand_focus_to(std::uint32_t window) {
+    if (!connection_ || window == 0) return;
+    auto* c = static_cast<xcb_connection_t*>(connection_);
+    // The server's time now: the key that closed the window the focus leaves
+    // can be older than the focus the window manager gave that window.
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
+    xcb_flush(c);
+}
+
+bool FunctionKeys::resend(const TakenKey& key, std::uint32_t window) {
+    if (!connection_ || key.keycode == 0 || window == 0) return false;
+    auto* c = static_cast<xcb_connection_t*>(connection_);
+    xcb_key_press_event_t e{};
+    e.response_type = key.press ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
+    e.detail = key.keycode;
+    e.time = key.time;  // the key's own time: the window manager reads the person's last input from it
+    e.root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    e.event = window;
+    e.child = XCB_NONE;
+    e.state = key.state;
+    e.same_screen = 1;
+    xcb_send_event(c, 0, window, key.press ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
+                   reinterpret_cast<const char*>(&e));
+    xcb_flush(c);
+    return true;
 }
 
 bool FunctionKeys::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
@@ -145,12 +167,40 @@ bool FunctionKeys::nativeEventFilter(const QByteArray& type, void* message, qint
     }
     if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
     auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
+    // A key the front end sent again goes Qt's way as it is (its turn has
+    // come), once Qt has taken in the focus changes read before it (one not
+    // yet taken in, the window manager's for a window that has closed since,
+    // would take the input method's focus away after the key): the input
+    // method composes for Qt's focus window, which must be the one the key
+    // was sent to.  After a modal window closes the window manager can hand
+    // the keyboard back and forth for a moment: the key waits then.
+    if ((event->response_type & 0x80) && host_.sent_again) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QWindow* focus = QGuiApplication::focusWindow();
+        const bool to_qt = focus && focus->winId() == key->event && focus->isVisible() && input_focus() == key->event;
+        if (host_.sent_again(key->detail, kind == XCB_KEY_PRESS, key->time, to_qt)) return !to_qt;
+    }
     key->event = take_focus_first(key->event);
     auto found = symbols_.find(key->detail);
     if (found == symbols_.end()) return false;
-    const Qt::KeyboardModifiers modifiers = (key->state & XCB_MOD_MASK_SHIFT) ? Qt::ShiftModifier : Qt::NoModifier;
+    // The Alt key alone is none of the screens' keys.  Qt's menu bar would
+    // take it going down and up with no key between as it sees them (the key
+    // Alt modified is taken here) for a move to the menu bar, closing the
+    // menu that key opened.  An open menu keeps it.
+    if (found->second.first == kKeysymAltL || found->second.first == kKeysymAltR) {
+        QWindow* focus = QGuiApplication::focusWindow();
+        return !(focus && focus->type() == Qt::Popup);
+    }
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    if (key->state & XCB_MOD_MASK_SHIFT) modifiers |= Qt::ShiftModifier;
+    if (key->state & XCB_MOD_MASK_CONTROL) modifiers |= Qt::ControlModifier;
+    if (key->state & XCB_MOD_MASK_1) modifiers |= Qt::AltModifier;
     TakenKey taken;
     taken.modifiers = modifiers;
+    taken.keycode = key->detail;
+    taken.state = key->state;
+    taken.time = key->time;
+    taken.function = is_function_key(found->second.first);
     if (kind == XCB_KEY_RELEASE) {
         if (held_.erase(key->detail) == 0) return false;  // its press went the usual way
         taken.qt_key = qt_key_of(found->second.first, taken.text);
@@ -161,15 +211,18 @@ bool FunctionKeys::nativeEventFilter(const QByteArray& type, void* message, qint
         host_.take(taken);
         return true;
     }
-    // With Ctrl, Alt or the logo key it is none of the keys taken here.
-    if (key->state & (XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4)) return false;
-    const bool function = is_function_key(found->second.first);
-    taken.astray = astray(key->event);
-    if (!function && !taken.astray && !(host_.taken_on_the_way && host_.taken_on_the_way())) return false;
+    // The logo key's combinations are the desktop's.
+    if (key->state & XCB_MOD_MASK_4) return false;
+    const bool control = (key->state & (XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1)) != 0;
+    // A function key with Ctrl or Alt is none of the screen's keys.
+    const bool function = taken.function && !control;
+    taken.function = function;
     std::uint32_t keysym = found->second.first;
     if (!function && (modifiers & Qt::ShiftModifier) && found->second.second != 0) keysym = found->second.second;
     taken.qt_key = qt_key_of(keysym, taken.text);
     if (taken.qt_key == 0) return false;
+    // Ctrl and Alt type no character.
+    if (control) taken.text.clear();
     taken.auto_repeat = held_.count(key->detail) > 0;
     if (!host_.take(taken)) return false;
     held_.insert(key->detail);

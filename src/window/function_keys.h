@@ -1,16 +1,19 @@
-// The keys before any input method.  An input method (IBus and its engines)
-// sees every key of the X connection before Qt makes an event of it, and may
-// keep F1-F12 for itself (Anthy binds F6-F12).  This filter takes F1-F12,
-// alone or with Shift, off the X connection first and hands them to the
-// front end, which gives them to the screen with the keyboard as Qt key
-// events; keys for a window of Qt's own go on as usual.  The keys typed after
-// a key it took are taken too, in order, until the front end has received the
-// taken ones: a key that went Qt's own way meanwhile could act before them.
+// The keys before any input method, and the one gate every key of the X
+// connection passes.  Qt reads the keys in batches and binds each to the
+// window that has its focus as it reads it; an input method (IBus and its
+// engines) sees every key before Qt makes an event of it, sends it on later
+// to that same window, and may keep F1-F12 for itself (Anthy binds F6-F12).
+// A key read with one that opens or closes a window went to the wrong window
+// or to none.  So this filter hands every key (F1-F12, alone or with Shift,
+// marked as the screen's function keys) to the front end, which takes it
+// into its queue and gives it, in the order typed, to the window that has
+// the keyboard when its turn comes (an open menu or list too).  A key whose
+// turn comes at a cell that composes is sent again through the X server to
+// its window (resend()): it comes back here marked as the front end's own
+// and goes Qt's way, through the input method, in its order.
 //
 // Before any key goes on, Qt takes in the window that the X server made
-// active with it.  Qt sends a key to the window it has as active: a key it
-// would send to a window behind a modal window (the modal window not yet
-// active), or to a window hidden, which drop keys, is taken too.
+// active with it.
 #pragma once
 
 #include <QAbstractNativeEventFilter>
@@ -31,16 +34,24 @@ struct TakenKey {
     QString text;  // the character it types, if any
     bool press = true;
     bool auto_repeat = false;
-    bool astray = false;  // Qt would send it to a window that drops it
+    bool function = false;  // F1-F12: never through the input method
+    // The key as the X server sent it, to send it again (0: a key of Qt's).
+    std::uint8_t keycode = 0;
+    std::uint16_t state = 0;
+    std::uint32_t time = 0;
+    int returned = 0;  // times sent again and back for want of the keyboard
 };
 
 class FunctionKeys : public QAbstractNativeEventFilter {
 public:
     struct Host {
-        // True when the front end took the key (it reaches the screen with the keyboard).
+        // True when the front end took the key (it reaches the screen with
+        // the keyboard in its turn); false lets it go Qt's way now.
         std::function<bool(const TakenKey&)> take;
-        // Keys taken earlier are still on their way to the front end.
-        std::function<bool()> taken_on_the_way;
+        // The key is one the front end sent again (resend); with to_qt it
+        // goes Qt's way now, else it waits for its turn again (the window
+        // it was sent to lost the keyboard meanwhile).
+        std::function<bool(std::uint8_t keycode, bool press, std::uint32_t time, bool to_qt)> sent_again;
         // The window that has the keyboard (null: none of the program's).
         std::function<QWindow*()> keyboard_window;
     };
@@ -52,9 +63,16 @@ public:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
     // The window that has the keyboard as the X server routes it (0: none, or off X).
     std::uint32_t input_focus() const;
+    // Gives the X server's input focus to window, which has the keyboard next
+    // (a window of the program's that had it is being hidden): keys pressed
+    // from now on go there and not, as the server reverts the focus, nowhere.
+    void hand_focus_to(std::uint32_t window);
+    // Sends a taken key again to window through the X server, so that it
+    // comes back through Qt and its input method; false off X.
+    bool resend(const TakenKey& key, std::uint32_t window);
 
     // A key symbol as a Qt key, and the character it types ("" for none); 0
-    // for a key that is not taken after a taken one (modifiers, kana keys).
+    // for a key that is never taken (modifiers, kana keys).
     static int qt_key_of(std::uint32_t keysym, QString& text);
 
 private:
@@ -63,8 +81,6 @@ private:
     std::uint32_t take_focus_first(std::uint32_t window);
     // The modal window that blocks window, or null.
     static QWindow* modal_over(QWindow* window);
-    // Qt would send a key for window to a window that drops it.
-    static bool astray(std::uint32_t window);
     // The keyboard map: each keycode's symbols without and with Shift.
     void read_keyboard_map();
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "input_method_daemon.h"
+#include "input_method_probe.h"
 #include "window_run.h"
 #include "x_display.h"
 #include "x_keyboard.h"
@@ -35,25 +36,8 @@ constexpr uint32_t kEscape = 0xff1b;
 constexpr uint32_t kF11 = 0xffc8;
 constexpr uint32_t kF12 = 0xffc9;
 
-// The input method's events, as "cell [composing|committed]" ("cell [|]"
-// ends a composition), the cell being the one with the cursor when the event
-// came.  (The cell's editor is handed each again to show it: notes come twice.)
-struct Compositions : QObject {
-    explicit Compositions(std::function<std::string()> where) : where(std::move(where)) { qApp->installEventFilter(this); }
-    ~Compositions() override { qApp->removeEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::InputMethod) return false;
-        auto* im = static_cast<QInputMethodEvent*>(event);
-        seen.push_back(where() + " [" + im->preeditString().toStdString() + "|" + im->commitString().toStdString() + "]");
-        return false;
-    }
-    // Whether note came after the first `since` notes.
-    bool saw(const std::string& note, std::size_t since = 0) const {
-        return std::find(seen.begin() + static_cast<std::ptrdiff_t>(std::min(since, seen.size())), seen.end(), note) != seen.end();
-    }
-    std::function<std::string()> where;
-    std::vector<std::string> seen;
-};
+using testing::Compositions;
+using testing::ibus_composes;
 
 platform::Control& cell(WindowRun& w, int column) { return w.s().main_screen.body(0, column); }
 constexpr int kTypeColumn = 4;
@@ -165,33 +149,6 @@ TEST(WindowInputMethod, ACompositionGoesIntoTheCellItWasMadeInOrNowhere) {
 }
 
 // ---- With IBus and Anthy ---------------------------------------------------------------------
-
-// Whether the input method composes at all on this display: "ka" typed into
-// a line edit of Qt's own shows か as a composition (then dropped).
-bool ibus_composes(testing::XConnection& x) {
-    QLineEdit probe;
-    Compositions notes([] { return std::string("probe"); });
-    probe.setWindowTitle(QStringLiteral("probe"));
-    probe.show();
-    probe.activateWindow();
-    auto wait = [](const std::function<bool()>& ready) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!ready() && std::chrono::steady_clock::now() < until) {
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return ready();
-    };
-    if (!wait([&probe] { return probe.isActiveWindow() && probe.hasFocus(); })) return false;
-    const auto window = static_cast<uint32_t>(probe.winId());
-    for (uint32_t key : {uint32_t{'k'}, uint32_t{'a'}}) {
-        x.send_key(window, key, true);
-        x.send_key(window, key, false);
-    }
-    const bool composed = wait([&notes] { return notes.saw("probe [か|]"); });
-    // The input method drops it (nothing is committed when the probe goes).
-    QGuiApplication::inputMethod()->reset();
-    return composed;
-}
 
 // A person's keys through IBus with Anthy composing hiragana (and committing
 // a composition when its window loses the focus, as many set it): the type
@@ -306,13 +263,6 @@ TEST(WindowInputMethodIBus, ARealInputMethodComposesOnlyWhereTheItemAllowsAndLea
     EXPECT_THAT(answers.texts, ::testing::Contains(::testing::HasSubstr("開始画面の復元")));
 }
 
-}  // namespace
-}  // namespace korvale::window
-
-namespace korvale::window {
-namespace {
-
-using testing::Script;
 namespace key = testing::keysym;
 
 // A screen opened by a function key and closed again, the cursor in a cell
