@@ -96,6 +96,16 @@ public:
     void MousePointer(int pointer);
     const std::string& Tag() const { return tag_; }
     void Tag(std::string_view tag) { tag_ = std::string(tag); }
+    // The window's title-bar buttons, set as the form is designed (before
+    // its window is first made): the control box (the window menu and the
+    // close button) and, with it, the minimise and maximise buttons.  A form
+    // without a control box and without a caption has no title bar.
+    bool ControlBox() const { return control_box_; }
+    void ControlBox(bool shown) { control_box_ = shown; }
+    bool MinButton() const { return min_button_; }
+    void MinButton(bool shown) { min_button_ = shown; }
+    bool MaxButton() const { return max_button_; }
+    void MaxButton(bool shown) { max_button_ = shown; }
     bool Loaded() const { return loaded_; }
     bool shown_modally() const { return modal_; }
     // The form this one stays in front of; null when none.
@@ -176,6 +186,9 @@ private:
     bool enabled_ = true;
     bool visible_ = false;
     bool key_preview_ = false;
+    bool control_box_ = true;
+    bool min_button_ = true;
+    bool max_button_ = true;
     int mouse_pointer_ = 0;
     std::string tag_;
     bool loaded_ = false;

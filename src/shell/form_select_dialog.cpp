@@ -38,6 +38,9 @@ FormSelectDialog::FormSelectDialog(platform::Desktop& desktop, FormSelectHost ho
 
     form_.Caption("生成処理の対象となるﾌｫｰﾑ系ﾓｼﾞｭｰﾙの選択");
     form_.KeyPreview(true);
+    form_.ControlBox(false);
+    form_.MinButton(false);
+    form_.MaxButton(false);
     form_.Move(0, 0, 5610, 3600);
     ok_->Caption("ＯＫ (Enter)");
     cancel_->Caption("ｷｬﾝｾﾙ (Esc)");

@@ -34,7 +34,11 @@ TypeListDialog::TypeListDialog(platform::Desktop& desktop, TypeListHost host)
     list_->BackColor(kListBack);
     select_->Caption("選択");
     cancel_->Caption("ｷｬﾝｾﾙ");
+    // No caption and no control box: no title bar.
     form_.Caption("");
+    form_.ControlBox(false);
+    form_.MinButton(false);
+    form_.MaxButton(false);
     form_.KeyPreview(true);
 
     form_.Load = [this] { prepare(); };

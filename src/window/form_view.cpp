@@ -35,6 +35,7 @@
 
 #include "platform/keys.h"
 #include "window/pictures.h"
+#include "window/window_frame.h"
 #include "vb/strings.h"
 
 namespace korvale::window {
@@ -353,7 +354,7 @@ FormView::Window& FormView::make_window(Form& form) {
     Window& w = *owned;
     windows_[&form] = std::move(owned);
     w.form = &form;
-    w.top = new QWidget(nullptr, Qt::Window);
+    w.top = new QWidget(nullptr, frame_flags(form));
     w.top->setObjectName(q(form.Name()));
     w.client = new QWidget(w.top);
     w.client->setObjectName(QStringLiteral("client"));

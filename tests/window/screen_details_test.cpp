@@ -4,8 +4,8 @@
 // window that can be made smaller, Qt's own dialogs in the desktop's
 // language, one yellow cell after the type list, the form selection's first
 // arrow key, Enter in a menu opened by its letter, the help window in front,
-// names shown in full.  Under a window manager where the machine has one
-// (openbox).
+// names shown in full, the title bars of the form selection and the type
+// list.  Under a window manager where the machine has one (openbox).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -263,6 +263,70 @@ TEST(ScreenDetails, AfterTheTypeListOnlyTheCellWithTheFocusIsYellow) {
         EXPECT_THAT(seen, ElementsAre(std::string("list closed: ") + k.after_list, "click: only BD_Length1(7)",
                                       std::string("keys: ") + k.after_keys));
     }
+}
+
+// The frames of the windows as the X server has them: the form selection a
+// title bar that asks for none of the buttons (no control box, no minimise
+// or maximise button), the type list no title bar at all (no caption, no
+// control box), the main screen its title bar with every button.
+TEST(ScreenDetails, TheFormSelectionAndTheTypeListHaveNoTitleBarButtons) {
+    WindowRun w;
+    if (!w.managed) GTEST_SKIP() << "no window manager (openbox) on this machine";
+    Script script(w.front);
+    testing::XConnection x;
+    ASSERT_TRUE(x.ok());
+    std::vector<std::string> seen;
+    shell::FormSelectDialog& dialog = w.s().form_select;
+    shell::TypeListDialog& types = w.s().type_list;
+    shell::MainScreen& main = w.s().main_screen;
+    auto id = [&w](platform::Form& form) { return static_cast<uint32_t>(w.window(form)->winId()); };
+    // The window manager has framed the window (its frame's extents are on the window).
+    auto framed = [&](platform::Form& form) {
+        return form.Visible() && x.viewable(id(form)) && x.cardinals(id(form), "_NET_FRAME_EXTENTS").size() == 4;
+    };
+    // "title bar" when the manager gave the window one, with the buttons its
+    // hints ask for (the Motif hints' functions), all of them when the hints
+    // name none.
+    auto frame = [&](platform::Form& form) {
+        if (x.cardinals(id(form), "_NET_FRAME_EXTENTS")[2] == 0) return std::string("no title bar");
+        std::string out = "title bar";
+        const std::vector<uint32_t> hints = x.cardinals(id(form), "_MOTIF_WM_HINTS");
+        const bool functions_named = !hints.empty() && (hints[0] & 1) != 0;
+        const uint32_t functions = functions_named ? hints[1] : 0x3e;
+        out += ", buttons:";
+        if (functions & 0x08) out += " minimise";
+        if (functions & 0x10) out += " maximise";
+        if (functions & 0x20) out += " close";
+        return out;
+    };
+    script.when("the form selection framed", [&] { return framed(dialog.form()); }, [&] {
+        seen.push_back("form selection: " + frame(dialog.form()));
+        auto* list = qobject_cast<QListWidget*>(w.widget(dialog.list()));
+        testing::post_click(list->viewport(), list->visualItemRect(list->item(1)).center());
+    });
+    script.when("TOKUI chosen", settled(), [&] { testing::post_click(w.widget(dialog.ok_button())); });
+    script.when("the main screen", [&w] { return main_screen_ready(w); }, [&] {
+        seen.push_back("main screen: " + frame(main.form()));
+        testing::post_click(w.widget(main.body(0, shell::kBD_TypeNm)));
+    });
+    script.when("the type cell", [&w] { return w.focus_name() == "BD_TypeNm(0)"; },
+                [&] { testing::post_key(w.key_target(), Qt::Key_F4); });
+    script.when("the type list framed", [&] { return framed(types.form()); }, [&] {
+        seen.push_back("type list: " + frame(types.form()));
+        const std::vector<uint32_t> extents = x.cardinals(id(types.form()), "_NET_FRAME_EXTENTS");
+        seen.push_back("type list's frame: " + std::to_string(extents[0]) + " " + std::to_string(extents[1]) + " " +
+                       std::to_string(extents[2]) + " " + std::to_string(extents[3]));
+    });
+    script.when("the type list with the keyboard", [&] { return w.s().desktop.ActiveForm() == &types.form(); },
+                [&] { testing::post_key(w.key_target(), Qt::Key_Escape); });
+    script.when("the list closed", [&] { return !types.form().Visible() && main_screen_ready(w); }, [] {});
+    close_the_run(w, script);
+    w.run();
+
+    EXPECT_EQ(script.failure(), "");
+    EXPECT_TRUE(script.done()) << "stopped before: " << script.next_step();
+    EXPECT_THAT(seen, ElementsAre("form selection: title bar, buttons:", "main screen: title bar, buttons: minimise maximise close",
+                                  "type list: no title bar", "type list's frame: 0 0 0 0"));
 }
 
 // The form selection as a person meets it, the keys coming from the X server

@@ -160,17 +160,19 @@ TEST(Screens, MenusHelpKeysAndPicturesOfTheMainScreen) {
         testing::screenshot(w.window(help), "help_window");
         testing::post_key(w.window(help), Qt::Key_Escape);
     });
-    // The help window draws while the run waits: a timer of the window's runs
-    // inside the wait and finds the window drawn.
+    // The help window draws while the run waits: what was posted to the
+    // window before the wait runs inside it and finds the window drawn.
+    // (Posted, not timed: a timer races the wait's own, and a machine that
+    // holds the program up for longer than the wait ends it first.)
     bool drawn_while_waiting = false;
     script.when("the help window closed", [&] { return !help.Visible(); }, [&] {
         w.front.guarded([&] {
             w.s().help.HelpMsgShow("生成しています。", "KORVALE");
             w.s().help.form().Show(platform::vbModeless);
-            QTimer::singleShot(60, [&] {
+            QMetaObject::invokeMethod(w.window(help), [&] {
                 drawn_while_waiting = w.s().help_state.G_HelpWorkId != 0 && w.window(help)->isVisible();
                 testing::screenshot(w.window(help), "help_window_waiting");
-            });
+            }, Qt::QueuedConnection);
             w.s().help.wait(400);
             w.s().help.hide();
         });
