@@ -80,6 +80,8 @@ HelpWindow::HelpWindow(platform::Desktop& desktop, platform::Form& main_form, co
     label_ = &form_.add(ControlKind::Label, "Label1");
     timer_ = &form_.add(ControlKind::Timer, "TimerWork");
     form_.Caption("KORVALE のヘルプメッセージ");
+    form_.MinButton(false);
+    form_.MaxButton(false);
     form_.Move(3240, 1920, 5760, 2835);
     label_->Move(240, 240, 5295, 255);
     label_->FontName("ＭＳ ゴシック");

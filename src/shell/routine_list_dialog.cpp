@@ -25,6 +25,9 @@ RoutineListDialog::RoutineListDialog(platform::Desktop& desktop, RoutineListHost
     list_ = &form_.add(ControlKind::ListBox, "GnrlRoutine");
 
     form_.Caption("一般ルーチンの宣言部 (高級イベントルーチン以外) の一覧");
+    form_.ControlBox(false);
+    form_.MinButton(false);
+    form_.MaxButton(false);
     form_.KeyPreview(true);
     form_.Move(0, 0, 8400, 4200);
     ok_->Caption("ＯＫ");

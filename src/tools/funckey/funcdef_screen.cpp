@@ -109,6 +109,9 @@ FuncDefScreen::FuncDefScreen(platform::Desktop& desktop, FuncDefEnv env)
 
 void FuncDefScreen::build_controls() {
     form_.Caption(kFuncDefCaption);
+    form_.ControlBox(false);
+    form_.MinButton(false);
+    form_.MaxButton(false);
     form_.Move(2205, 1950, 3390, 4410);
 
     Control& label = form_.add(ControlKind::Label, "Label1");

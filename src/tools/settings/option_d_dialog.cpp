@@ -25,6 +25,9 @@ constexpr std::array<const char*, 10> kCaptions = {
 OptionDDialog::OptionDDialog(platform::Desktop& desktop, std::string& G_Auxili, std::function<void()> on_close)
     : G_Auxili_(G_Auxili), on_close_(std::move(on_close)), form_(desktop, "frmOptionD") {
     form_.Caption("ｒｖ３８システム向け固有仕様の詳細");
+    form_.ControlBox(false);
+    form_.MinButton(false);
+    form_.MaxButton(false);
     form_.Move(0, 0, 4800, 4500);
     int top = 120;
     for (int i = 0; i < 10; ++i) {

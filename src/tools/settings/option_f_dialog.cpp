@@ -49,6 +49,9 @@ OptionFDialog::OptionFDialog(platform::Desktop& desktop, OptionFEnv env)
 
 void OptionFDialog::build_controls() {
     form_.Caption(kOptionFCaption);
+    form_.ControlBox(false);
+    form_.MinButton(false);
+    form_.MaxButton(false);
     form_.Move(0, 0, 7800, 7200);
     form_.KeyPreview(true);
 
