@@ -7,6 +7,7 @@
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -47,10 +48,15 @@ inline bool ibus_composes(XConnection& x) {
     probe.setWindowTitle(QStringLiteral("probe"));
     probe.show();
     probe.activateWindow();
+    // Waits for events (a tick every 20 ms at the latest) rather than asking
+    // for them in a loop: the input method starts up meanwhile, and the
+    // tests beside this one want the processor too.
     auto wait = [](const std::function<bool()>& ready) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        QTimer tick;
+        tick.start(20);
         while (!ready() && std::chrono::steady_clock::now() < until) {
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
         return ready();
     };
