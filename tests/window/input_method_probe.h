@@ -46,6 +46,9 @@ inline bool ibus_composes(XConnection& x) {
     QLineEdit probe;
     Compositions notes([] { return std::string("probe"); });
     probe.setWindowTitle(QStringLiteral("probe"));
+    // Modal, as the program's own dialogs are: the keys typed meanwhile are
+    // the program's to hand on, and the window a modal window shows has them.
+    probe.setWindowModality(Qt::ApplicationModal);
     probe.show();
     probe.activateWindow();
     // Waits for events (a tick every 20 ms at the latest) rather than asking

@@ -163,7 +163,8 @@ TEST(WindowInputMethodIBus, ARealInputMethodComposesOnlyWhereTheItemAllowsAndLea
     WindowRun w;
     testing::XConnection x;
     ASSERT_TRUE(x.ok());
-    if (!ibus_composes(x)) GTEST_SKIP() << "IBus with Anthy composed nothing on this display";
+    // IBus took Anthy: a window of the program's that composes nothing is a fault, no reason to skip.
+    ASSERT_TRUE(ibus_composes(x)) << "IBus runs with Anthy, yet a line edit in a window composed nothing";
     Compositions compositions([&w] { return w.focus_name(); });
     Script script(w.front);
     BoxAnswers answers;
@@ -295,7 +296,8 @@ TEST_P(ClosedScreen, TheCellThatGetsTheCursorBackComposes) {
     testing::XConnection x;
     testing::XKeyboard keyboard;
     ASSERT_TRUE(x.ok() && keyboard.ok());
-    if (!ibus_composes(x)) GTEST_SKIP() << "IBus with Anthy composed nothing on this display";
+    // IBus took Anthy: a window of the program's that composes nothing is a fault, no reason to skip.
+    ASSERT_TRUE(ibus_composes(x)) << "IBus runs with Anthy, yet a line edit in a window composed nothing";
     Compositions compositions([&w] { return w.focus_name(); });
     Script script(w.front);
     std::vector<std::string> layout, seen;

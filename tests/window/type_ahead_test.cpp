@@ -182,7 +182,6 @@ bool for_the_input_method(WindowRun& w, const Key& key, const testing::Compositi
 Outcome type_sequence(const Sequence& sequence, bool slow, int gap_ms) {
     Outcome out;
     testing::InputMethodDaemon& ibus = input_method();
-    (void)ibus;
     WindowRun w;
     Script script(w.front);
     XConnection x;
@@ -192,6 +191,12 @@ Outcome type_sequence(const Sequence& sequence, bool slow, int gap_ms) {
         return out;
     }
     const bool composing = input_method_composes(x);
+    // IBus took Anthy: composing nothing is a fault, which would leave the
+    // kana of these sequences untried.
+    if (ibus.ready() && !composing) {
+        out.failure = "IBus runs with Anthy, yet a line edit in a window composed nothing";
+        return out;
+    }
     testing::Compositions compositions([&w] { return w.focus_name(); });
     BoxAnswers answers;
     std::vector<std::string> layout;
