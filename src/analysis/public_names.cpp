@@ -15,7 +15,6 @@
 #include <optional>
 #include <set>
 #include <string_view>
-#include <unordered_map>
 
 #include "analysis/file_paths.h"
 #include "analysis/project_reader.h"
@@ -705,29 +704,24 @@ void GeneratedPublicNamesSay(MessageLog& m, const std::string& project_path) {
     // alone, name by name.
     std::vector<bool> shares(modules.size(), false);
     {
-        struct Seen {
-            std::size_t first;   // the first module that declares it
-            bool several;        // another module declares it too
-            bool generated;      // a generated module declares it
-        };
-        std::unordered_map<std::size_t, Seen> seen;  // by the hash of the upper-case name
-        std::vector<std::vector<std::size_t>> hashes(modules.size());
-        for (std::size_t i = 0; i < modules.size(); ++i) {
-            for (const std::string& name : names_of(modules[i])) {
-                const std::size_t hash = std::hash<std::string>{}(vb::UCase(name));
-                const auto [at, fresh] = seen.try_emplace(hash, Seen{i, false, i < generated});
-                if (!fresh) {
-                    at->second.several = at->second.several || at->second.first != i;
-                    at->second.generated = at->second.generated || i < generated;
-                }
-                hashes[i].push_back(hash);
+        // Each declaration as the hash of its upper-case name and its module,
+        // sorted: the declarations of one name stand together.  (A flat list
+        // takes a third of the memory of a table of the names, and this is the
+        // run's largest moment.)
+        std::vector<std::pair<std::size_t, std::size_t>> declarations;  // hash, module
+        for (std::size_t i = 0; i < modules.size(); ++i)
+            for (const std::string& name : names_of(modules[i]))
+                declarations.emplace_back(std::hash<std::string>{}(vb::UCase(name)), i);
+        std::sort(declarations.begin(), declarations.end());
+        for (std::size_t from = 0, to = 0; from < declarations.size(); from = to) {
+            bool several = false;
+            bool generated_one = false;
+            for (to = from; to < declarations.size() && declarations[to].first == declarations[from].first; ++to) {
+                several = several || declarations[to].second != declarations[from].second;
+                generated_one = generated_one || declarations[to].second < generated;
             }
-        }
-        for (std::size_t i = 0; i < modules.size(); ++i) {
-            for (const std::size_t hash : hashes[i]) {
-                const Seen& s = seen.at(hash);
-                if (s.several && s.generated) shares[i] = true;
-            }
+            if (several && generated_one)
+                for (std::size_t d = from; d < to; ++d) shares[declarations[d].second] = true;
         }
     }
     for (std::size_t i = 0; i < modules.size(); ++i) {

@@ -311,7 +311,7 @@ int create_work_file(const fs::path& target, const fs::path& given, bool linked,
 }
 
 [[noreturn]] void work_file_failure(const Replacement& r, const std::string& what, int e) {
-    throw FileError(r.name, 0, "作業ファイル " + r.work.string() + " " + what + ": " + errno_reason(e));
+    throw FileError(r.name, 0, "作業ファイル " + r.work + " " + what + ": " + errno_reason(e));
 }
 
 // A path as the key of the held run's tables.
@@ -487,8 +487,10 @@ void compare_old(Replacement& r, std::string_view bytes, const std::optional<std
 // started.  Throws FileError; the work file is then gone.
 void write_work(Replacement& r, const FileText& text, bool taking_own) {
     std::string why;
-    Fd fd(create_work_file(r.target, text.work_path, r.target.string() != r.name, r.work, why, taking_own));
-    if (fd.get() < 0) throw FileError(r.name, 0, "作業ファイル " + r.work.string() + " を作成できません: " + why);
+    fs::path work;
+    Fd fd(create_work_file(r.target, text.work_path, r.target != r.name, work, why, taking_own));
+    r.work = work.native();
+    if (fd.get() < 0) throw FileError(r.name, 0, "作業ファイル " + r.work + " を作成できません: " + why);
     auto fail = [&](const std::string& what) {
         const int e = errno;
         fd.close();
@@ -589,7 +591,7 @@ namespace {
 // before a plain rename.
 bool no_links(int e) { return unsupported(e) || e == EPERM || e == EMLINK || e == EXDEV; }
 
-bool exchange(const fs::path& a, const fs::path& b) {
+bool exchange_files(const fs::path& a, const fs::path& b) {
     return files().rename_with(a.c_str(), b.c_str(), RENAME_EXCHANGE) == 0;
 }
 
@@ -711,7 +713,7 @@ void settle_after_put_back(Replacement& r, const std::optional<FileState>& put, 
     if (remove_own(r.work, r.mine, true)) return;
     struct stat st {};
     if (::lstat(r.work.c_str(), &st) != 0) return;
-    if (!put || !same_inode(r.target, *put) || !exchange(r.work, r.target)) {
+    if (!put || !same_inode(r.target, *put) || !exchange_files(r.work, r.target)) {
         // A newer save stands at the name already.
         leave(r, r.work);
         return;
@@ -729,7 +731,7 @@ void settle_after_put_back(Replacement& r, const std::optional<FileState>& put, 
 bool put_back_displaced(Replacement& r) {
     r.changed = true;
     const std::optional<FileState> theirs = inode_at(r.work);
-    if (!exchange(r.work, r.target)) return false;  // the rollback that follows tries again
+    if (!exchange_files(r.work, r.target)) return false;  // the rollback that follows tries again
     r.stage = Stage::Kept;
     r.old_at.clear();
     settle_after_put_back(r, theirs, std::nullopt);
@@ -875,7 +877,7 @@ bool swap_in(Replacement& r) {
         files().unlink(r.work.c_str());
         return true;
     }
-    if (exchange(r.work, r.target)) {
+    if (exchange_files(r.work, r.target)) {
         r.stage = Stage::Placed;
         r.old_at = r.work;
         note_mine(r);
@@ -896,7 +898,7 @@ std::string swap_failure(const Replacement& r, int e) {
         return reason;
     }
     if (r.chmod_only) return "ファイルの属性を設定できません: " + errno_reason(e);
-    return "作業ファイル " + r.work.string() + " でファイルを置き換えられません: " + errno_reason(e);
+    return "作業ファイル " + r.work + " でファイルを置き換えられません: " + errno_reason(e);
 }
 
 Undo roll_back(Replacement& r) {
@@ -943,7 +945,7 @@ Undo roll_back(Replacement& r) {
     }
     if (!r.old_at.empty() && r.old_at == r.work) {
         const std::optional<FileState> displaced = r.expect;
-        if (!exchange(r.work, r.target)) return Undo::Failed;
+        if (!exchange_files(r.work, r.target)) return Undo::Failed;
         r.old_at.clear();
         // The work name holds what the exchange took away: the run's file,
         // unless someone put another at the name at the last moment, which

@@ -125,9 +125,11 @@ enum class Stage {
 // One file of a replacement: checked, its new text written to its work file,
 // then made durable with the others of its batch and renamed over the file.
 struct Replacement {
-    std::filesystem::path target;  // the file renamed over (a link's target)
-    std::string name;              // the path as given, for messages
-    std::filesystem::path work;
+    // Plain strings: a run of many forms holds thousands of these at its
+    // commit, and a path keeps each of its parts apart as well.
+    std::string target;  // the file renamed over (a link's target)
+    std::string name;    // the path as given, for messages
+    std::string work;
     io::Fd fd{-1};  // the work file, open until it is durable
     bool exists = false;
     mode_t mode = 0;

@@ -239,7 +239,7 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts) {
             }
             // (A held file's work file is the run's own.)
             if (st.swept.insert(folder_key_of(r.target)).second) {
-                std::vector<LeftFile> left = drop_ended_runs_work(r.target.parent_path());
+                std::vector<LeftFile> left = drop_ended_runs_work(fs::path(r.target).parent_path());
                 st.left_files.insert(st.left_files.end(), left.begin(), left.end());
             }
             if (held_now && !r.unchanged) taken.push_back(key_of(r.target));
@@ -290,7 +290,7 @@ void hold(HeldRun::State& st, const std::vector<FileText>& texts) {
             list_made(st, r.target);
         }
         st.files[key] = {group, st.groups[group].files.size()};
-        st.groups[group].files.push_back({r.target.native(), std::move(r.name), r.work.native(), r.exists, r.mode,
+        st.groups[group].files.push_back({r.target, std::move(r.name), r.work, r.exists, r.mode,
                                           r.chmod_only, r.new_mode, false, std::move(expects[i]), r.new_hash});
     }
 }
