@@ -202,6 +202,18 @@ Outcome type_sequence(const Sequence& sequence, bool slow, int gap_ms) {
     std::vector<std::string> layout;
     shell::MainScreen& main = w.s().main_screen;
     Typist typist(sequence.keys, gap_ms);
+    // A wait that times out says where the keyboard was, for Qt and for the
+    // X server, and what the screen showed.
+    script.on_timeout([&] {
+        const auto id = [](QWidget* wd) {
+            return wd ? wd->metaObject()->className() + std::string(" \"") + wd->windowTitle().toStdString() + "\" " +
+                            std::to_string(wd->winId())
+                      : std::string("none");
+        };
+        return "keyboard window " + id(keyboard_window(w)) + ", active " + id(QApplication::activeWindow()) +
+               ", X focus " + std::to_string(x.input_focus()) + ", keys " + (typist.done() ? "all typed" : "not all typed") +
+               ", screen " + screen_state(w);
+    });
     if (sequence.start == KeysFrom::FormSelection) {
         shell::FormSelectDialog& dialog = w.s().form_select;
         script.when("the form selection with the keyboard", [&, s = settled()] {

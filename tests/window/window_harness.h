@@ -96,6 +96,8 @@ public:
     void then(std::string what, std::function<void()> act) {
         when(std::move(what), [] { return true; }, std::move(act));
     }
+    // What a timed-out wait adds to its message: the state it waited on.
+    void on_timeout(std::function<std::string()> describe) { describe_ = std::move(describe); }
     bool done() const { return steps_.empty(); }
     const std::string& failure() const { return failure_; }
     std::string next_step() const { return steps_.empty() ? "" : steps_.front().what; }
@@ -117,6 +119,7 @@ private:
         if (!step.ready()) {
             if (now - since_ > std::chrono::seconds(20)) {
                 failure_ = "timed out waiting for: " + step.what;
+                if (describe_) failure_ += " (" + describe_() + ")";
                 steps_.clear();
                 front_.guarded([this] { throw ScriptTimeout(failure_); });
             }
@@ -133,6 +136,7 @@ private:
     FrontEnd& front_;
     QTimer timer_;
     std::deque<Step> steps_;
+    std::function<std::string()> describe_;
     std::string failure_;
     bool busy_ = false;
     bool started_ = false;
