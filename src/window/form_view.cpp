@@ -995,7 +995,7 @@ void FormView::key_arrived(Window* w, const TakenKey& key) {
     // windows, waits too: keys act in the order they were typed, each at the
     // window that has the keyboard when its turn comes.
     const bool wait = !waiting_keys_.empty() || !sent_.empty() || (host_.keys_wait && host_.keys_wait()) ||
-                      (host_.timer_due && host_.timer_due());
+                      (host_.timer_due && host_.timer_due()) || (function_keys_ && function_keys_->taking_in());
     if (w && !wait) {
         act_on_key(*w, key);
         return;
@@ -1154,7 +1154,10 @@ void FormView::deliver_waiting_keys() {
     // without a word is done.
     const auto now = std::chrono::steady_clock::now();
     while (!sent_.empty() && now - sent_.front().at > kSentAgainWait) sent_.pop_front();
-    while (!waiting_keys_.empty() && !updating_ && sent_.empty()) {
+    // Not from inside the key filter's taking in of window changes: the key
+    // it filters was typed before any it has not yet taken.
+    const bool filtering = function_keys_ && function_keys_->taking_in();
+    while (!waiting_keys_.empty() && !updating_ && !filtering && sent_.empty()) {
         // A dialog of Qt's own takes its keys whatever step is under way (it
         // runs its own loop inside one); the program's windows wait for it.
         QWidget* to = keyboard_window();

@@ -113,7 +113,11 @@ std::uint32_t FunctionKeys::take_focus_first(std::uint32_t window) {
     // before the key are taken in first (user input stays queued, in order).
     QWindow* focus = QGuiApplication::focusWindow();
     const bool taken_in = focus && focus->winId() == window && focus->isVisible();
-    if (!taken_in && window_of_id(window)) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!taken_in && window_of_id(window)) {
+        ++taking_in_;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        --taking_in_;
+    }
     QWindow* target = taken_in ? focus : window_of_id(window);
     // A key for a window that is gone or hidden (a question that has just
     // closed, the keyboard not yet back where it goes) is the keyboard's.
@@ -175,7 +179,9 @@ bool FunctionKeys::nativeEventFilter(const QByteArray& type, void* message, qint
     // was sent to.  After a modal window closes the window manager can hand
     // the keyboard back and forth for a moment: the key waits then.
     if ((event->response_type & 0x80) && host_.sent_again) {
+        ++taking_in_;
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        --taking_in_;
         QWindow* focus = QGuiApplication::focusWindow();
         const bool to_qt = focus && focus->winId() == key->event && focus->isVisible() && input_focus() == key->event;
         if (host_.sent_again(key->detail, kind == XCB_KEY_PRESS, key->time, to_qt)) return !to_qt;

@@ -61,6 +61,11 @@ public:
     FunctionKeys& operator=(const FunctionKeys&) = delete;
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
+    // The filter is letting Qt take in the window changes read before a key
+    // (its own processEvents): no key may be handed on meanwhile, or one read
+    // later (by a modal window's loop that a key handed on opens) would go
+    // before the key being filtered.
+    bool taking_in() const { return taking_in_ > 0; }
     // The window that has the keyboard as the X server routes it (0: none, or off X).
     std::uint32_t input_focus() const;
     // Gives the X server's input focus to window, which has the keyboard next
@@ -87,7 +92,8 @@ private:
     Host host_;
     void* connection_ = nullptr;  // the xcb connection; null off X
     std::map<std::uint8_t, std::pair<std::uint32_t, std::uint32_t>> symbols_;
-    std::set<std::uint8_t> held_;  // taken keys down: a press again is a repeat, the release is taken too
+    std::set<std::uint8_t> held_;
+    int taking_in_ = 0;  // taken keys down: a press again is a repeat, the release is taken too
 };
 
 }  // namespace korvale::window
