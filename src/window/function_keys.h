@@ -92,8 +92,8 @@ private:
     Host host_;
     void* connection_ = nullptr;  // the xcb connection; null off X
     std::map<std::uint8_t, std::pair<std::uint32_t, std::uint32_t>> symbols_;
-    std::set<std::uint8_t> held_;
-    int taking_in_ = 0;  // taken keys down: a press again is a repeat, the release is taken too
+    std::set<std::uint8_t> held_;  // taken keys down: a press again is a repeat, the release is taken too
+    int taking_in_ = 0;            // depth of the filter's own processEvents (taking_in)
 };
 
 }  // namespace korvale::window
