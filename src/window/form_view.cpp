@@ -764,7 +764,10 @@ void FormView::show_focus(Window& w) {
         // manager has given it the keyboard (keyboard_window).
         // A window asked for before and not yet given can still be given
         // after this one (Qt asks for a window not yet mapped once it is).
-        if (activating_ && activating_ != w.top) superseded_ = activating_;
+        if (activating_ && activating_ != w.top) {
+            superseded_ = activating_;
+            superseded_mapped_ = superseded_->windowHandle() && superseded_->windowHandle()->isExposed();
+        }
         activating_ = QApplication::activeWindow() != w.top ? w.top : nullptr;
         w.top->activateWindow();
     }
@@ -909,8 +912,14 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
                        type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
     if (type == QEvent::InputMethodQuery && !forwarding_) return input_method_query(watched, event);
     if (type == QEvent::Hide && watched->isWidgetType()) window_hidden(static_cast<QWidget*>(watched));
+    if (type == QEvent::Hide && watched == superseded_) superseded_ = nullptr;  // given to none now
     if (type == QEvent::WindowActivate && watched == activating_) activating_ = nullptr;
     else if (type == QEvent::WindowActivate && watched == superseded_) window_activated_late();
+    else if (type == QEvent::Expose && superseded_ && !superseded_mapped_ && watched == superseded_->windowHandle() &&
+             superseded_->windowHandle()->isExposed()) {
+        superseded_mapped_ = true;
+        window_activated_late();
+    }
     if (!key && !mouse && type != QEvent::Close && type != QEvent::Wheel) return false;
     if (forwarding_) return false;
     if (!watched->isWidgetType()) return false;
@@ -989,8 +998,9 @@ bool FormView::key_event(Window& w, QEvent* event) {
 void FormView::key_arrived(Window* w, const TakenKey& key) {
     // Once the window the program made active has the keyboard, a person's
     // key ends the wait for an activation asked for before it: a window the
-    // person gives the keyboard from now on keeps it.
-    if (!activating_) superseded_ = nullptr;
+    // person gives the keyboard from now on keeps it.  Not before that window
+    // is mapped: as it maps it can still be given the keyboard.
+    if (!activating_ && superseded_mapped_) superseded_ = nullptr;
     // A key typed while earlier ones wait, or while the keyboard is between
     // windows, waits too: keys act in the order they were typed, each at the
     // window that has the keyboard when its turn comes.
@@ -1083,11 +1093,14 @@ void FormView::window_hidden(QWidget* top) {
 
 void FormView::window_activated_late() {
     // The window manager gave a window the program had asked for before the
-    // one it asked for last: the window the program made active gets it back.
+    // one it asked for last, or is mapping it now (Qt asks for a window that
+    // was not yet mapped as it maps, and the window manager may give a new
+    // window the keyboard as it maps it, both after any key typed meanwhile):
+    // the window the program made active is asked for again, after those.
     Form* form = desktop_.ActiveForm();
     Window* w = form ? find_window(*form) : nullptr;
     if (!w || w->top == superseded_ || !form->Visible() || !w->top->isVisible()) return;
-    activating_ = w->top;
+    if (QApplication::activeWindow() != w->top) activating_ = w->top;
     w->top->activateWindow();
 }
 

@@ -146,7 +146,8 @@ private:
     // there is none).
     QWidget* keyboard_window() const;
     Window* window_of_top(const QWidget* top) const;
-    // The window superseded_ was given the keyboard after the program asked for another.
+    // The window superseded_ was given the keyboard after the program asked
+    // for another, or is being mapped.
     void window_activated_late();
     // A window of Qt's own was hidden.
     void window_hidden(QWidget* top);
@@ -199,6 +200,7 @@ private:
     // still give the keyboard to afterwards.
     QPointer<QWidget> activating_;
     QPointer<QWidget> superseded_;
+    bool superseded_mapped_ = false;  // mapped already when superseded_ was
 };
 
 }  // namespace korvale::window

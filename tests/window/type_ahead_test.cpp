@@ -177,9 +177,21 @@ bool for_the_input_method(WindowRun& w, const Key& key, const testing::Compositi
                                       QApplication::activeWindow() == w.window(w.s().main_screen.form()));
 }
 
-// One run of a sequence: gap_ms between keys, or, with slow, each key once the
-// screen is ready for it (and the input method has answered the one before).
-Outcome type_sequence(const Sequence& sequence, bool slow, int gap_ms) {
+// How the keys of a run are typed.
+enum class Pace {
+    Slowly,  // each key once the screen is ready for it (and the input method has answered the one before)
+    AtOnce,  // gap_ms apart
+    // While the window manager is stopped: the first two keys (a window
+    // shown and the main screen made active again before the window manager
+    // has mapped it), the others at once when the main screen is the active
+    // form again; the window manager goes on once the program has acted on
+    // every key (its screen is then slow_screen).
+    WindowManagerLate,
+};
+
+// One run of a sequence.
+Outcome type_sequence(const Sequence& sequence, Pace pace, int gap_ms, const std::string& slow_screen = "") {
+    const bool slow = pace == Pace::Slowly;
     Outcome out;
     testing::InputMethodDaemon& ibus = input_method();
     WindowRun w;
@@ -201,7 +213,13 @@ Outcome type_sequence(const Sequence& sequence, bool slow, int gap_ms) {
     BoxAnswers answers;
     std::vector<std::string> layout;
     shell::MainScreen& main = w.s().main_screen;
-    Typist typist(sequence.keys, gap_ms);
+    const bool two_first = pace == Pace::WindowManagerLate;
+    Typist typist({sequence.keys.begin() + (two_first ? 2 : 0), sequence.keys.end()}, gap_ms);
+    // The window manager goes on whatever the end of the run.
+    bool manager_stopped = false;
+    const std::unique_ptr<bool, void (*)(bool*)> go_on(&manager_stopped, [](bool* stopped) {
+        if (*stopped) the_window_manager().go_on();
+    });
     // A wait that times out says where the keyboard was, for Qt and for the
     // X server, and what the screen showed.
     script.on_timeout([&] {
@@ -254,6 +272,20 @@ Outcome type_sequence(const Sequence& sequence, bool slow, int gap_ms) {
                             keyboard.type(k);
                         });
         }
+    } else if (pace == Pace::WindowManagerLate) {
+        script.then("the first two keys, the window manager stopped", [&] {
+            the_window_manager().stop();
+            manager_stopped = true;
+            keyboard.type(sequence.keys[0]);
+            keyboard.type(sequence.keys[1]);
+        });
+        script.when("the main screen active again", [&] {
+            return w.s().desktop.ActiveForm() == &main.form() && w.s().help.form().Visible();
+        }, [&] { typist.start(); });
+        script.when("every key acted on", [&] { return typist.done() && screen_state(w) == slow_screen; }, [&] {
+            manager_stopped = false;
+            the_window_manager().go_on();
+        });
     } else {
         script.then("the keys", [&] { typist.start(); });
     }
@@ -303,10 +335,10 @@ class TypeAhead : public ::testing::TestWithParam<Sequence> {};
 // Each sequence with no pause between its keys ends as when typed slowly.
 TEST_P(TypeAhead, EndsAsWhenTypedSlowly) {
     const Sequence& sequence = GetParam();
-    const Outcome slowly = type_sequence(sequence, true, 0);
+    const Outcome slowly = type_sequence(sequence, Pace::Slowly, 0);
     ASSERT_EQ(slowly.failure, "") << "typed slowly";
     if (!sequence.at_once) return;
-    const Outcome fast = type_sequence(sequence, false, 0);
+    const Outcome fast = type_sequence(sequence, Pace::AtOnce, 0);
     EXPECT_EQ(fast.failure, "");
     EXPECT_EQ(fast.screen, slowly.screen);
     EXPECT_THAT(line_differences(fast.saved, slowly.saved), ::testing::IsEmpty());
@@ -320,13 +352,13 @@ TEST_P(TypeAhead, RepeatedAtTheGapsAskedFor) {
     std::vector<int> gaps;
     for (const std::string& gap : vb::Split(gaps_text ? gaps_text : "0,10,30,80", ",")) gaps.push_back(std::stoi(gap));
     const Sequence& sequence = GetParam();
-    const Outcome slowly = type_sequence(sequence, true, 0);
+    const Outcome slowly = type_sequence(sequence, Pace::Slowly, 0);
     ASSERT_EQ(slowly.failure, "");
     for (int gap : gaps) {
         int same = 0;
         const int runs = std::atoi(runs_text);
         for (int i = 0; i < runs; ++i) {
-            const Outcome fast = type_sequence(sequence, false, gap);
+            const Outcome fast = type_sequence(sequence, Pace::AtOnce, gap);
             const bool ok = fast.failure.empty() && fast.screen == slowly.screen && fast.saved == slowly.saved;
             if (ok) ++same;
             else ADD_FAILURE() << gap << " ms, run " << i << ": " << fast.failure << " / " << fast.screen << " / expected "
@@ -338,6 +370,24 @@ TEST_P(TypeAhead, RepeatedAtTheGapsAskedFor) {
 
 INSTANTIATE_TEST_SUITE_P(Sequences, TypeAhead, ::testing::ValuesIn(kSequences),
                          [](const ::testing::TestParamInfo<Sequence>& info) { return std::string(info.param.name); });
+
+// F1, Shift+F1 and keys after them typed while the window manager is busy:
+// it maps the help window, and gives it the keyboard as a new window, only
+// after the program has acted on every key.  The keyboard ends on the main
+// screen all the same, where Shift+F1 sent it.
+TEST(TypeAheadHelpWindow, TheMainScreenKeepsTheKeyboardWhenTheWindowManagerMapsTheHelpWindowLate) {
+    if (!window_manager()) GTEST_SKIP() << "no window manager (openbox) on this machine";
+    const auto sequence = std::find_if(std::begin(kSequences), std::end(kSequences), [](const Sequence& s) {
+        return std::string(s.name) == "F1_ShiftF1_Down_1_Return";
+    });
+    ASSERT_NE(sequence, std::end(kSequences));
+    const Outcome slowly = type_sequence(*sequence, Pace::Slowly, 0);
+    ASSERT_EQ(slowly.failure, "") << "typed slowly";
+    const Outcome late = type_sequence(*sequence, Pace::WindowManagerLate, 0, slowly.screen);
+    EXPECT_EQ(late.failure, "");
+    EXPECT_EQ(late.screen, slowly.screen);
+    EXPECT_THAT(line_differences(late.saved, slowly.saved), ::testing::IsEmpty());
+}
 
 }  // namespace
 }  // namespace korvale::window

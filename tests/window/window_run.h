@@ -38,11 +38,12 @@ inline testing::VirtualDisplay& display() {
 // The test's display with a window manager (openbox) on it, where the
 // machine has one: the windows are mapped, framed and focused as on a desktop.
 // One for the whole test program, running before the first run shows a window.
-inline bool window_manager() {
+inline testing::WindowManager& the_window_manager() {
     display();
     static testing::WindowManager manager;
-    return manager.running();
+    return manager;
 }
+inline bool window_manager() { return the_window_manager().running(); }
 
 // korvale /tool SAMPLE.VBP on a copy of the example project, at a window.
 struct WindowRun {

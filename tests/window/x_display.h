@@ -240,6 +240,14 @@ public:
     WindowManager(const WindowManager&) = delete;
     WindowManager& operator=(const WindowManager&) = delete;
     bool running() const { return running_; }
+    // Stopped and started again, as a window manager busy elsewhere: what
+    // the windows ask of it meanwhile waits for it.
+    void stop() {
+        if (running_) ::kill(pid_, SIGSTOP);
+    }
+    void go_on() {
+        if (running_) ::kill(pid_, SIGCONT);
+    }
 
 private:
     pid_t pid_ = -1;
