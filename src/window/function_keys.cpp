@@ -104,6 +104,12 @@ QWindow* FunctionKeys::modal_over(QWindow* target) {
     return blocked ? modal : nullptr;
 }
 
+void FunctionKeys::take_in_window_changes() {
+    ++taking_in_;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    --taking_in_;
+}
+
 std::uint32_t FunctionKeys::take_focus_first(std::uint32_t window) {
     // The X server sends a window its focus before the keys that follow, but
     // Qt takes in the new active window only after the keys read with it.  An
@@ -113,11 +119,7 @@ std::uint32_t FunctionKeys::take_focus_first(std::uint32_t window) {
     // before the key are taken in first (user input stays queued, in order).
     QWindow* focus = QGuiApplication::focusWindow();
     const bool taken_in = focus && focus->winId() == window && focus->isVisible();
-    if (!taken_in && window_of_id(window)) {
-        ++taking_in_;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        --taking_in_;
-    }
+    if (!taken_in && window_of_id(window)) take_in_window_changes();
     QWindow* target = taken_in ? focus : window_of_id(window);
     // A key for a window that is gone or hidden (a question that has just
     // closed, the keyboard not yet back where it goes) is the keyboard's.
@@ -179,9 +181,7 @@ bool FunctionKeys::nativeEventFilter(const QByteArray& type, void* message, qint
     // was sent to.  After a modal window closes the window manager can hand
     // the keyboard back and forth for a moment: the key waits then.
     if ((event->response_type & 0x80) && host_.sent_again) {
-        ++taking_in_;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        --taking_in_;
+        take_in_window_changes();
         QWindow* focus = QGuiApplication::focusWindow();
         const bool to_qt = focus && focus->winId() == key->event && focus->isVisible() && input_focus() == key->event;
         if (host_.sent_again(key->detail, kind == XCB_KEY_PRESS, key->time, to_qt)) return !to_qt;

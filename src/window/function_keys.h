@@ -84,6 +84,8 @@ private:
     // Qt's pending change of the active window, before a key for window goes
     // on; the window the key goes to.
     std::uint32_t take_focus_first(std::uint32_t window);
+    // Lets Qt take in what the X connection read but user input (taking_in meanwhile).
+    void take_in_window_changes();
     // The modal window that blocks window, or null.
     static QWindow* modal_over(QWindow* window);
     // The keyboard map: each keycode's symbols without and with Shift.
