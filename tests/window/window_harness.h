@@ -22,12 +22,14 @@
 #include <QWidget>
 #include <chrono>
 #include <deque>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "vb/errors.h"
 #include "window/form_view.h"
 #include "window/front_end.h"
 
@@ -77,8 +79,10 @@ private:
     std::string display_;
 };
 
-// What ends a run whose script waited in vain (Script::failure() says for what).
-struct ScriptTimeout : std::runtime_error {
+// What ends a run whose script failed: a wait in vain, or a step that threw
+// (Script::failure() says which).  Nothing may be thrown through Qt's event
+// loops, so a step's exception is turned into this.
+struct ScriptFailure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
@@ -116,12 +120,13 @@ private:
             since_ = now;
         }
         Step& step = steps_.front();
-        if (!step.ready()) {
+        bool ready = false;
+        if (!attempt(step.what, [&] { ready = step.ready(); })) return;
+        if (!ready) {
             if (now - since_ > std::chrono::seconds(20)) {
-                failure_ = "timed out waiting for: " + step.what;
-                if (describe_) failure_ += " (" + describe_() + ")";
-                steps_.clear();
-                front_.guarded([this] { throw ScriptTimeout(failure_); });
+                std::string failure = "timed out waiting for: " + step.what;
+                if (describe_) failure += " (" + describe_() + ")";
+                fail(std::move(failure));
             }
             return;
         }
@@ -129,8 +134,29 @@ private:
         steps_.pop_front();
         since_ = now;
         busy_ = true;
-        current.act();
+        attempt(current.what, current.act);
         busy_ = false;
+    }
+    // Runs part of a step; what it throws fails the script, naming the step.
+    bool attempt(const std::string& what, const std::function<void()>& part) {
+        try {
+            part();
+            return true;
+        } catch (const vb::ProgramEnd&) {
+            // A step that ends the program ends the run, with its status.
+            steps_.clear();
+            front_.guarded([e = std::current_exception()] { std::rethrow_exception(e); });
+        } catch (const std::exception& e) {
+            fail("the step \"" + what + "\" threw: " + e.what());
+        } catch (...) {
+            fail("the step \"" + what + "\" threw an exception that is not a std::exception");
+        }
+        return false;
+    }
+    void fail(std::string failure) {
+        failure_ = std::move(failure);
+        steps_.clear();
+        front_.guarded([this] { throw ScriptFailure(failure_); });
     }
 
     FrontEnd& front_;

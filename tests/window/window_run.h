@@ -57,15 +57,15 @@ struct WindowRun {
                                              front.make_services(home.str(), diagnostics));
         front.attach(*session);
     }
-    // Runs to the end of the run; its exit status, -1 when its script waited
-    // in vain (the test then finds that in the script's failure(), where a
-    // table's case is named).
+    // Runs to the end of the run; its exit status, -1 when its script failed
+    // (the test then finds why in the script's failure(), where a table's case
+    // is named).
     int run() {
         try {
             return session->run(front);
         } catch (const vb::ProgramEnd& end) {
             return end.status();
-        } catch (const testing::ScriptTimeout&) {
+        } catch (const testing::ScriptFailure&) {
             return -1;
         }
     }

@@ -13,8 +13,11 @@
 #include <QListWidget>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
+#include <system_error>
 
 #include "shell/session.h"
 #include "shell/startup_harness.h"
@@ -284,6 +287,54 @@ TEST(Window, F12ReplacesTheReadOnlyItemTableOfAnEarlierGeneration) {
     const std::vector<std::string> problems =
         test_support::CheckGeneratedModules({test_support::ReadModule(psi)}, {"URIAGE"});
     EXPECT_THAT(problems, ::testing::IsEmpty());
+}
+
+// What a step of a test's script throws cannot pass through Qt's event loops
+// (the test program would crash with nothing said of the case): it fails the
+// script, naming the step, and the steps after it are not taken.  A step that
+// ends the program ends the run with its status.
+TEST(WindowScript, AStepThatThrowsEndsTheRunAndIsNamed) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void()> throws;
+        bool in_the_wait;  // thrown by what the step waits on, else by what it does
+        int status;
+        std::string failure;
+    };
+    const auto folder_error = [] {
+        throw fs::filesystem_error("cannot make the folder", fs::path("/nowhere/screenshots"),
+                                   std::make_error_code(std::errc::permission_denied));
+    };
+    const std::string folder_message =
+        fs::filesystem_error("cannot make the folder", fs::path("/nowhere/screenshots"),
+                             std::make_error_code(std::errc::permission_denied))
+            .what();
+    const std::vector<Case> cases = {
+        {"act", folder_error, false, -1, "the step \"picture\" threw: " + folder_message},
+        {"wait", [] { throw std::runtime_error("no such window"); }, true, -1,
+         "the step \"picture\" threw: no such window"},
+        {"not std", [] { throw 7; }, false, -1, "the step \"picture\" threw an exception that is not a std::exception"},
+        {"program end", [] { throw vb::ProgramEnd(3); }, false, 3, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowRun w;
+        Script script(w.front);
+        bool later = false;
+        script.when("the form selection", [&w] { return w.s().desktop.ActiveForm() != nullptr; }, [] {});
+        if (c.in_the_wait)
+            script.when("picture", [&c]() -> bool { c.throws(); return true; }, [] {});
+        else
+            script.then("picture", c.throws);
+        script.then("later", [&later] { later = true; });
+        const int status = w.run();
+
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(script.failure(), c.failure);
+        EXPECT_FALSE(later);
+        EXPECT_TRUE(script.done());
+    }
 }
 
 }  // namespace
