@@ -1187,8 +1187,11 @@ void FormView::deliver_waiting_keys() {
             // The input method composes for Qt's focus window and object: the
             // key waits until the window manager has given the window the
             // keyboard and Qt its cell the focus (a little while at most;
-            // then it types as it is).
-            const bool served = input_method_serves(to, cell);
+            // then it types as it is).  Qt can call its window focused while
+            // the X server's keyboard is still elsewhere; a key sent then
+            // would only come back, and its few returns be spent at once.
+            const bool served = input_method_serves(to, cell) &&
+                                function_keys_->input_focus() == static_cast<std::uint32_t>(to->winId());
             if (!served && !long_enough) break;
             if (served && function_keys_->resend(key, static_cast<std::uint32_t>(to->winId()))) {
                 waiting_keys_.pop_front();
