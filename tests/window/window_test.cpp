@@ -302,16 +302,10 @@ TEST(WindowScript, AStepThatThrowsEndsTheRunAndIsNamed) {
         int status;
         std::string failure;
     };
-    const auto folder_error = [] {
-        throw fs::filesystem_error("cannot make the folder", fs::path("/nowhere/screenshots"),
-                                   std::make_error_code(std::errc::permission_denied));
-    };
-    const std::string folder_message =
-        fs::filesystem_error("cannot make the folder", fs::path("/nowhere/screenshots"),
-                             std::make_error_code(std::errc::permission_denied))
-            .what();
+    const fs::filesystem_error no_folder("cannot make the folder", fs::path("/nowhere/screenshots"),
+                                         std::make_error_code(std::errc::permission_denied));
     const std::vector<Case> cases = {
-        {"act", folder_error, false, -1, "the step \"picture\" threw: " + folder_message},
+        {"act", [&no_folder] { throw no_folder; }, false, -1, std::string("the step \"picture\" threw: ") + no_folder.what()},
         {"wait", [] { throw std::runtime_error("no such window"); }, true, -1,
          "the step \"picture\" threw: no such window"},
         {"not std", [] { throw 7; }, false, -1, "the step \"picture\" threw an exception that is not a std::exception"},
