@@ -520,6 +520,27 @@ TEST(ScreenDetails, TheHelpWindowStaysInFrontOfTheMainScreen) {
         if (h == stack.end() || f == stack.end()) return "not both managed";
         return h > f ? "the help window" : "the main screen";
     };
+    // A wait that times out says where the keyboard was: the program's active
+    // form, Qt's active window, an open menu, and the X server's and the
+    // window manager's windows.
+    script.on_timeout([&] {
+        // internalWinId: asking the id of a window not yet made would make it.
+        QWidget* main_top = w.window(main);
+        QWidget* help_top = w.window(help);
+        auto named = [&](uint32_t window) {
+            if (window == 0) return std::string("none");
+            if (main_top && window == static_cast<uint32_t>(main_top->internalWinId())) return std::string("the main screen");
+            if (help_top && window == static_cast<uint32_t>(help_top->internalWinId())) return std::string("the help window");
+            return std::to_string(window);
+        };
+        QWidget* qt_active = QApplication::activeWindow();
+        platform::Form* active = w.s().desktop.ActiveForm();
+        return "active form " + (active ? active->Name() : std::string("none")) + ", Qt's active window " +
+               (qt_active ? named(static_cast<uint32_t>(qt_active->internalWinId())) : std::string("none")) +
+               (QApplication::activePopupWidget() ? ", a menu open" : "") + ", X focus " + named(x.input_focus()) +
+               ", the window manager's active window " + named(x.active_window()) +
+               (main.Visible() && help.Visible() ? ", in front " + in_front() : std::string());
+    });
     choose_first_form(w, script, layout);
     script.when("the main screen", [&w] { return main_screen_ready(w); },
                 [&] { testing::post_key(w.key_target(), Qt::Key_F1); });
